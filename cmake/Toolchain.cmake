@@ -1,0 +1,30 @@
+# Compiler settings shared by every target.
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    message(FATAL_ERROR
+        "g++ ${CMAKE_CXX_COMPILER_VERSION} miscompiles coroutines: it destroys a lambda's captures twice inside "
+        "co_await. Build with clang-19, which ./run and 'cmake --preset release' select.")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# Fused multiply-add stays off so that a seed gives the same run on every machine.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
+add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+add_link_options(-fuse-ld=mold)
+include_directories(${PROJECT_SOURCE_DIR})
+
+set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")
+if(VANTOREL_SANITIZERS)
+    add_compile_options(-fsanitize=${VANTOREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${VANTOREL_SANITIZERS})
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE} sloppiness=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+endif()
