@@ -1,0 +1,176 @@
+#pragma once
+// Multicast events. Handlers run in the order they were added; the same handler may be added twice; a raise goes
+// over a snapshot of the list, so handlers may add or remove others (or themselves) while it runs; handlers whose
+// owner is gone are skipped and later dropped. Events belong to the main thread.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/object.hpp"
+
+namespace Engine {
+
+/// Names a handler added without an owner's method, for its removal.
+using SubscriptionId = uint64_t;
+
+namespace Detail {
+
+/// The identity of an (object, method) pair: the object's address and the method pointer's bytes.
+struct MethodKey {
+    const void* owner = nullptr;
+    const std::type_info* methodType = nullptr;
+    std::array<std::byte, 2 * sizeof(void*)> bytes{};
+
+    template <class Owner, class Method>
+    static MethodKey Of(const Owner& owner, Method method) {
+        static_assert(sizeof(Method) <= sizeof(bytes), "a method pointer this large is not supported");
+        MethodKey key;
+        key.owner = &owner;
+        key.methodType = &typeid(Method);
+        std::memcpy(key.bytes.data(), &method, sizeof(Method));
+        return key;
+    }
+    bool operator==(const MethodKey& other) const {
+        return owner == other.owner && *methodType == *other.methodType && bytes == other.bytes;
+    }
+};
+
+SubscriptionId NextSubscriptionId();
+
+}  // namespace Detail
+
+template <class... Args>
+class Event {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    /// Adds `owner.method`. It is dropped once the owner is gone, and removed by the same pair.
+    template <class Owner, class Method>
+    void Add(Owner& owner, Method method) {
+        static_assert(std::is_base_of_v<Tracked, Owner>, "an owner must be Tracked, so that its death is seen");
+        Owner* self = &owner;
+        Append({Detail::MethodKey::Of(owner, method), 0, owner.Life(),
+                [self, method](Args... args) { (self->*method)(args...); }});
+    }
+
+    /// Removes the first `owner.method` in the list. Removing one that is not there does nothing.
+    template <class Owner, class Method>
+    void Remove(Owner& owner, Method method) {
+        const auto key = Detail::MethodKey::Of(owner, method);
+        RemoveFirst([&](const Handler& h) { return h.id == 0 && h.key == key; });
+    }
+
+    /// Adds a callable that lives as long as `owner`.
+    SubscriptionId Add(const Tracked& owner, Callback callback) {
+        const auto id = Detail::NextSubscriptionId();
+        Append({{&owner}, id, owner.Life(), std::move(callback)});
+        return id;
+    }
+
+    /// Adds a callable that stays until it is removed by its id.
+    SubscriptionId Add(Callback callback) {
+        const auto id = Detail::NextSubscriptionId();
+        Append({{}, id, nullptr, std::move(callback)});
+        return id;
+    }
+
+    void Remove(SubscriptionId id) {
+        RemoveFirst([&](const Handler& h) { return h.id == id; });
+    }
+
+    /// Removes every handler that `owner` added.
+    void RemoveAllOf(const Tracked& owner) {
+        auto next = Copy();
+        std::erase_if(*next, [&](const Handler& h) { return h.key.owner == &owner; });
+        handlers_ = std::move(next);
+    }
+
+    void Clear() { handlers_.reset(); }
+
+    /// Live handlers.
+    size_t Count() const {
+        size_t count = 0;
+        if (handlers_) {
+            for (const auto& h : *handlers_) {
+                count += h.Live() ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    bool Empty() const { return Count() == 0; }
+
+    /// Calls every live handler of the list as it stands now. An exception ends only that handler's call.
+    void Raise(Args... args) const {
+        const auto snapshot = handlers_;  // Shares the list; allocates nothing.
+        if (!snapshot) {
+            return;
+        }
+        for (const auto& handler : *snapshot) {
+            if (handler.Live()) {
+                Guard([&] { handler.call(args...); }, [] { return std::string("an event handler"); });
+            }
+        }
+    }
+    void operator()(Args... args) const { Raise(args...); }
+
+private:
+    struct Handler {
+        Detail::MethodKey key;
+        SubscriptionId id = 0;
+        std::shared_ptr<LifeToken> life;  ///< Null: lives until removed.
+        Callback call;
+
+        bool Live() const { return !life || life->alive; }
+    };
+    using List = std::vector<Handler>;
+
+    /// A fresh list without the handlers whose owners are gone; the running raises keep the old one.
+    std::shared_ptr<List> Copy() const {
+        auto next = std::make_shared<List>();
+        if (handlers_) {
+            next->reserve(handlers_->size() + 1);
+            for (const auto& h : *handlers_) {
+                if (h.Live()) {
+                    next->push_back(h);
+                }
+            }
+        }
+        return next;
+    }
+
+    void Append(Handler handler) {
+        auto next = Copy();
+        next->push_back(std::move(handler));
+        handlers_ = std::move(next);
+    }
+
+    template <class Match>
+    void RemoveFirst(Match match) {
+        if (!handlers_) {
+            return;
+        }
+        auto next = Copy();
+        const auto found = std::find_if(next->begin(), next->end(), match);
+        if (found == next->end()) {
+            return;
+        }
+        next->erase(found);
+        handlers_ = std::move(next);
+    }
+
+    std::shared_ptr<const List> handlers_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+// The settings store: integers, floats and strings under string keys, read from memory. What a frame wrote is
+// committed in one transaction at the frame's end, off the frame's critical path, so a purchase is never half
+// stored. An unreadable store is set aside and the game starts fresh; a failed commit keeps what was stored and
+// is tried again.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Store {
+public:
+    /// Opens (or creates) the store in `file`. Until then the store lives in memory only.
+    static void Open(const std::filesystem::path& file);
+    /// Commits what is pending, waits for it, and closes.
+    static void Close();
+
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    /// Hands what this frame wrote to the writer thread as one transaction. Driven by the loop.
+    static void Commit();
+    /// Commits and waits until it is on disk (or has failed).
+    static void Flush();
+    /// Every key with its value as text, for reports.
+    static std::vector<std::pair<std::string, std::string>> Snapshot();
+};
+
+}  // namespace Engine

@@ -1,0 +1,133 @@
+#pragma once
+// Behaviour attached to a scene object.
+//
+// Hooks, in the order a component meets them:
+// - OnCreate: at the object's first activation, even when the component is disabled; at once when the component
+//   is added or copied at run time into an active object.
+// - OnEnable / OnDisable: when it becomes enabled and active in the hierarchy, and when it stops being so.
+// - OnStart: before the first frame in which it is enabled, after every OnCreate of its scene.
+// - OnPhysicsStep, OnFrame, OnLateFrame: per physics step and per frame while enabled. Only components that
+//   override them cost anything; never call the base version.
+// - OnDestroy: once, when the component or its object is destroyed, if OnCreate ran.
+// - OnPause, OnFocus, OnQuit: the application's state.
+// A disabled component loses only its per-frame hooks: contacts, routines, delayed calls and event handlers go on.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&) = default;  ///< Copies fields only; the copy belongs to no object yet.
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Lookups on the same object and around it; see SceneObject.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* FindInParents(bool includeInactive = false) const;
+    template <class T>
+    T* FindInChildren(bool includeInactive = false) const;
+
+    // Routines. Starting one on an inactive object does nothing and logs a warning.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(const RoutineHandle& routine);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
+    // Delayed calls, in game seconds: they stop at time scale 0. They survive deactivation and disabling.
+    void CallLater(std::string name, float seconds, std::function<void()> call);
+    /// First after `seconds`, then every `interval` seconds.
+    void CallRepeating(std::string name, float seconds, float interval, std::function<void()> call);
+    void CancelCalls(std::string_view name);
+    void CancelAllCalls();
+    bool IsCallPending(std::string_view name) const;
+
+    /// "Type on Root/Child/Object", for messages.
+    std::string Describe() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep();
+    virtual void OnFrame();
+    virtual void OnLateFrame();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnQuit() {}
+    /// After this component was copied from `original`: fix up what a field copy cannot.
+    virtual void OnCopied(const Component& /*original*/) {}
+
+    // Contacts and triggers of the 3D and 2D physics, delivered after the step.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    /// A renderer of this object came into, or went out of, some camera's view.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    friend class SceneObject;
+    friend class Frame;
+    friend struct ComponentAccess;
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledHooked_ = false;  ///< OnEnable ran and OnDisable has not.
+    uint8_t frameHooks_ = 0;      ///< Which per-frame lists hold this component.
+};
+
+/// For the engine's own systems (physics, rendering, UI) that deliver hooks to components.
+struct ComponentAccess {
+    static void CollisionEnter(Component& c, const Collision& x) { c.OnCollisionEnter(x); }
+    static void CollisionStay(Component& c, const Collision& x) { c.OnCollisionStay(x); }
+    static void CollisionExit(Component& c, const Collision& x) { c.OnCollisionExit(x); }
+    static void TriggerEnter(Component& c, Collider& x) { c.OnTriggerEnter(x); }
+    static void TriggerStay(Component& c, Collider& x) { c.OnTriggerStay(x); }
+    static void TriggerExit(Component& c, Collider& x) { c.OnTriggerExit(x); }
+    static void CollisionEnter2D(Component& c, const Collision2D& x) { c.OnCollisionEnter2D(x); }
+    static void CollisionExit2D(Component& c, const Collision2D& x) { c.OnCollisionExit2D(x); }
+    static void TriggerEnter2D(Component& c, Collider2D& x) { c.OnTriggerEnter2D(x); }
+    static void TriggerExit2D(Component& c, Collider2D& x) { c.OnTriggerExit2D(x); }
+    static void BecameVisible(Component& c) { c.OnBecameVisible(); }
+    static void BecameInvisible(Component& c) { c.OnBecameInvisible(); }
+};
+
+}  // namespace Engine
+
+#include "engine/scene/scene_object.hpp"

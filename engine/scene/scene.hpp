@@ -1,0 +1,85 @@
+#pragma once
+// Scenes and their loading. Loads are deferred to the end of the frame and run in the order asked, those asked
+// for while loading included, so a scene has its roots one frame after the request. An unload runs before a
+// later load of the same name, and unloading what is gone is harmless.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.hpp"
+
+namespace Engine {
+
+class SceneObject;
+
+enum class LoadMode {
+    Single,    ///< Replaces every loaded scene; objects kept across loads stay.
+    Additive,  ///< Adds to the loaded scenes.
+};
+
+class Scene {
+public:
+    const std::string& Name() const { return name_; }
+    bool IsLoaded() const { return loaded_; }
+    /// Roots in order. The objects kept across loads belong to a scene of their own, "KeptAcrossLoads".
+    std::vector<SceneObject*> Roots() const;
+    size_t RootCount() const { return roots_.size(); }
+
+private:
+    friend class Scenes;
+    friend class SceneObject;
+    friend struct SceneAccess;
+
+    std::string name_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+/// A load that is asked for: done once the scene has been built at a frame's end.
+class SceneLoad {
+public:
+    bool IsDone() const;
+    float Progress() const { return IsDone() ? 1.0f : 0.0f; }
+    bool Failed() const;  ///< The name is not a scene.
+
+private:
+    friend class Scenes;
+    std::shared_ptr<int> state_;  ///< 0 waiting, 1 done, -1 failed.
+};
+
+/// Builds a scene's content into it. Content files register one builder for all their scenes.
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+class Scenes {
+public:
+    /// The scenes that can be loaded: `builder` says whether it knows `name` (false: not a scene) and fills it.
+    static void SetSource(std::function<bool(std::string_view name, Scene& scene)> builder);
+    /// A scene built by code, for tests and tools. It hides a content scene of the same name.
+    static void Register(std::string name, SceneBuilder builder);
+    static bool Exists(std::string_view name);
+
+    static SceneLoad Load(std::string name, LoadMode mode = LoadMode::Single);
+    static void Unload(std::string_view name);
+
+    static Scene& Active();  ///< The first loaded scene, or the scene being loaded, or an empty "Untitled".
+    static void SetActive(Scene& scene);
+    static Scene* Find(std::string_view name);
+    static std::vector<Scene*> Loaded();  ///< In load order; the kept objects' scene is not listed.
+    static Scene& Kept();
+
+    /// Raised after a scene has been built and its objects created.
+    static Event<Scene&, LoadMode>& SceneLoaded();
+    static Event<Scene&>& SceneUnloaded();
+
+    /// Runs the loads and unloads that were asked for. Driven by the loop at the end of a frame.
+    static void RunPending();
+    static bool HasPending();
+    /// Loads asked for since the start of the process.
+    static int LoadCount();
+};
+
+}  // namespace Engine

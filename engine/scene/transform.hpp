@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent. Every object's first component.
+
+#include <cstdint>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat rotation);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale);
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    void SetLocalPose(Vec3 position, Quat rotation);
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    Quat Rotation() const;
+    void SetRotation(Quat rotation);
+    void SetPose(Vec3 position, Quat rotation);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    /// The world scale, as well as a skewed hierarchy allows.
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward)); }
+
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Rotation().Inverse() * d; }
+    Vec3 TransformVector(Vec3 v) const { return LocalToWorld().MultiplyVector(v); }
+    Vec3 InverseTransformVector(Vec3 v) const { return WorldToLocal().MultiplyVector(v); }
+
+    void Translate(Vec3 offset, Space space = Space::Self);
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+    // The hierarchy, as transforms.
+    Transform* Parent() const;
+    size_t ChildCount() const;
+    Transform& Child(size_t index) const;
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    Transform* Find(std::string_view path) const;
+    Transform& Root() const;
+
+    /// Grows whenever this pose, or an ancestor's, changes: physics and drawing compare it with what they saw.
+    uint64_t Version() const;
+
+protected:
+    /// After this or an ancestor's pose changed; rectangle transforms use it.
+    virtual void OnPoseChanged() {}
+
+private:
+    friend class SceneObject;
+    void Invalidate();
+
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Mat4 localToWorld_;
+    mutable uint64_t cachedParentVersion_ = 0;
+    mutable bool dirty_ = true;
+    uint64_t ownVersion_ = 1;
+};
+
+}  // namespace Engine
