@@ -1,0 +1,12 @@
+// bench: prints one `name value unit` line per figure of the engine and the games.
+
+#include "tools/bench/bench_report.hpp"
+
+namespace Bench {
+void BenchCore();
+}
+
+int main() {
+    Bench::BenchCore();
+    return 0;
+}

@@ -1,0 +1,367 @@
+#include "tools/playtest/runner.hpp"
+
+#include <fmt/core.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/device/device.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace Playtest {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+/// A thrown failure of one command; the runner turns it into the result.
+struct CommandFailed {
+    std::string message;
+};
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += fmt::format("\\u{:04x}", c);
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void Hash(uint64_t& hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+}
+
+void HashTree(uint64_t& hash, const Engine::SceneObject& object) {
+    Hash(hash, object.Name().data(), object.Name().size());
+    const auto& transform = object.transform();
+    const Engine::Vec3 position = transform.Position();
+    const Engine::Quat rotation = transform.Rotation();
+    Hash(hash, &position, sizeof position);
+    Hash(hash, &rotation, sizeof rotation);
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        HashTree(hash, object.Child(i));
+    }
+}
+
+void CollectTypes(const Engine::SceneObject& object, std::set<std::string>& names) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        names.insert(object.ComponentAt(i).Type().FullName());
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectTypes(object.Child(i), names);
+    }
+}
+
+template <class Visit>
+void ForEachRoot(Visit visit) {
+    for (Engine::Scene* scene : Engine::Scenes::Loaded()) {
+        for (Engine::SceneObject* root : scene->Roots()) {
+            visit(*root);
+        }
+    }
+    for (Engine::SceneObject* root : Engine::Scenes::Kept().Roots()) {
+        visit(*root);
+    }
+}
+
+std::optional<double> AsNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
+    std::nth_element(values.begin(), values.begin() + index, values.end());
+    return values[index];
+}
+
+}  // namespace
+
+uint64_t StateHash() {
+    uint64_t hash = 14695981039346656037ull;
+    ForEachRoot([&](const Engine::SceneObject& root) { HashTree(hash, root); });
+    return hash;
+}
+
+Runner::Runner(const Options& options, Engine::VirtualClock& clock, Driver& driver)
+    : options_(options), clock_(clock), driver_(driver), monkeyState_(options.seed * 2654435761u + 1) {}
+
+Result Runner::Run(const std::vector<Command>& commands) {
+    Result result;
+    uncaughtBefore_ = Engine::UncaughtCount();
+    try {
+        for (const auto& command : commands) {
+            Execute(command);
+        }
+    } catch (const CommandFailed& failed) {
+        result.failure = failed.message;
+    }
+    result.frames = frames_;
+    return result;
+}
+
+void Runner::Fail(const Command& command, const std::string& message) const {
+    throw CommandFailed{fmt::format("{}: {}", command.Where(), message)};
+}
+
+void Runner::Frame() {
+    clock_.Advance(kFrameSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    Engine::Frame::Run();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frameMs_.push_back(std::max(0.0, ms - Engine::Frame::LastDrawMilliseconds()));
+    ++frames_;
+}
+
+void Runner::RunFor(double seconds) {
+    const auto frames = static_cast<int64_t>(std::ceil(seconds / kFrameSeconds - 1e-9));
+    for (int64_t i = 0; i < frames; ++i) {
+        Frame();
+    }
+}
+
+void Runner::Execute(const Command& command) {
+    switch (command.op) {
+        case Op::Wait:
+            RunFor(command.number);
+            break;
+        case Op::Until: {
+            const auto& name = command.words[0];
+            const auto limit = static_cast<int64_t>(std::ceil(command.number / kFrameSeconds));
+            int64_t waited = 0;
+            while (!driver_.IsShown(name)) {
+                if (waited++ >= limit) {
+                    Fail(command, fmt::format("'{}' was not shown within {} s", name, command.number));
+                }
+                Frame();
+            }
+            break;
+        }
+        case Op::Tap:
+        case Op::TapIfShown:
+            Tap(command, command.op == Op::Tap);
+            break;
+        case Op::Press:
+            driver_.Press({static_cast<float>(command.x), static_cast<float>(command.y)});
+            Frame();
+            break;
+        case Op::Move:
+            driver_.Move({static_cast<float>(command.x), static_cast<float>(command.y)});
+            Frame();
+            break;
+        case Op::Release:
+            driver_.Release();
+            Frame();
+            break;
+        case Op::Key:
+            driver_.Key(command.words[0]);
+            Frame();
+            break;
+        case Op::Background:
+            // The app is away: no frames run while the time passes, as on a phone.
+            Engine::Frame::SetFocused(false);
+            Engine::Frame::SetPaused(true);
+            Frame();
+            clock_.Advance(command.number);
+            Engine::Frame::SetPaused(false);
+            Engine::Frame::SetFocused(true);
+            Frame();
+            break;
+        case Op::Network:
+            Engine::Device::SetReachability(command.words[0] == "on" ? Engine::Reachability::ViaLocalArea
+                                                                     : Engine::Reachability::NotReachable);
+            Frame();
+            break;
+        case Op::Expect:
+            Expect(command);
+            break;
+        case Op::Shot: {
+            std::string error;
+            if (!driver_.WriteShot(command.words[0], error)) {
+                Fail(command, fmt::format("no shot written: {}", error));
+            }
+            break;
+        }
+        case Op::Monkey:
+            Monkey(command);
+            break;
+        case Op::Repeat:
+            for (int i = 0; i < static_cast<int>(command.number); ++i) {
+                for (const auto& inner : command.body) {
+                    Execute(inner);
+                }
+            }
+            break;
+    }
+    if (const auto uncaught = Engine::UncaughtCount(); uncaught != uncaughtBefore_) {
+        const auto count = uncaught - uncaughtBefore_;
+        uncaughtBefore_ = uncaught;
+        Fail(command, fmt::format("{} uncaught exception{} (see the log above)", count, count == 1 ? "" : "s"));
+    }
+}
+
+void Runner::Tap(const Command& command, bool required) {
+    std::string whyNot;
+    const auto point = driver_.TapPoint(command.words[0], whyNot);
+    if (!point) {
+        if (required) {
+            Fail(command, fmt::format("cannot tap '{}': {}", command.words[0], whyNot));
+        }
+        return;
+    }
+    driver_.Press(*point);
+    Frame();
+    driver_.Release();
+    Frame();
+}
+
+void Runner::Expect(const Command& command) {
+    const auto& key = command.words[0];
+    const auto& op = command.words[1];
+    const auto& wanted = command.words[2];
+    std::optional<std::string> stored;
+    for (auto& [k, v] : Engine::Store::Snapshot()) {
+        if (k == key) {
+            stored = v;
+        }
+    }
+    if (!stored) {
+        Fail(command, fmt::format("'{}' is not stored", key));
+    }
+    const auto a = AsNumber(*stored);
+    const auto b = AsNumber(wanted);
+    bool holds = false;
+    if (a && b) {
+        holds = op == "==" ? *a == *b : op == "!=" ? *a != *b : op == "<" ? *a < *b : *a > *b;
+    } else {
+        holds = op == "==" ? *stored == wanted : op == "!=" ? *stored != wanted : op == "<" ? *stored < wanted
+                                                                                            : *stored > wanted;
+    }
+    if (!holds) {
+        Fail(command, fmt::format("'{}' is {}, expected {} {}", key, *stored, op, wanted));
+    }
+}
+
+void Runner::Monkey(const Command& command) {
+    // Its own generator, so that the game's random draws stay those of the seed.
+    const auto next = [this] {
+        monkeyState_ ^= monkeyState_ << 13;
+        monkeyState_ ^= monkeyState_ >> 7;
+        monkeyState_ ^= monkeyState_ << 17;
+        return monkeyState_;
+    };
+    const auto fraction = [&] { return static_cast<float>(next() % 10001) / 10000.0f; };
+    const auto frames = static_cast<int64_t>(command.number);
+    bool pressed = false;
+    for (int64_t done = 0; done < frames;) {
+        const auto roll = next() % 100;
+        if (pressed) {
+            if (roll < 30) {
+                driver_.Move({fraction(), fraction()});
+            } else {
+                driver_.Release();
+                pressed = false;
+            }
+        } else if (roll < 55) {
+            const auto buttons = driver_.ButtonPoints();
+            driver_.Press(buttons.empty() ? Engine::Vec2{fraction(), fraction()} : buttons[next() % buttons.size()]);
+            pressed = true;
+        } else if (roll < 75) {
+            driver_.Press({fraction(), fraction()});
+            pressed = true;
+        } else if (roll < 79) {
+            driver_.Key("Escape");
+        } else if (roll < 80) {
+            Engine::Frame::SetFocused(false);
+            Engine::Frame::SetPaused(true);
+            Frame();
+            ++done;
+            clock_.Advance(static_cast<double>(next() % 120));
+            Engine::Frame::SetPaused(false);
+            Engine::Frame::SetFocused(true);
+        } else if (roll < 81) {
+            Engine::Device::SetReachability(next() % 2 ? Engine::Reachability::ViaLocalArea
+                                                       : Engine::Reachability::NotReachable);
+        }
+        // Hold for a few frames, so that drags and holds happen too.
+        const int64_t hold = 1 + static_cast<int64_t>(next() % 6);
+        for (int64_t i = 0; i < hold && done < frames; ++i, ++done) {
+            Frame();
+        }
+    }
+    if (pressed) {
+        driver_.Release();
+        Frame();
+    }
+    Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
+}
+
+void Runner::WriteReport(const std::filesystem::path& file) const {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::set<std::string> types;
+    ForEachRoot([&](const Engine::SceneObject& root) { CollectTypes(root, types); });
+    for (const auto& name : Engine::Frame::CreatedComponentTypes()) {
+        types.insert(name);
+    }
+
+    std::string json = "{\n";
+    json += fmt::format("  \"frames\": {},\n", frames_);
+    json += fmt::format("  \"scene_loads\": {},\n", Engine::Scenes::LoadCount());
+    json += fmt::format("  \"uncaught\": {},\n", Engine::UncaughtCount());
+    json += fmt::format("  \"frame_ms\": {{\"p50\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f}}},\n",
+                        Percentile(frameMs_, 0.5), Percentile(frameMs_, 0.99),
+                        frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end()));
+    json += fmt::format("  \"peak_rss_mb\": {:.1f},\n", usage.ru_maxrss / 1024.0);
+    json += fmt::format("  \"state_hash\": \"{:016x}\",\n", StateHash());
+    json += "  \"components\": [";
+    bool first = true;
+    for (const auto& name : types) {
+        json += (first ? "" : ", ") + JsonString(name);
+        first = false;
+    }
+    json += "],\n  \"settings\": {";
+    first = true;
+    for (const auto& [key, value] : Engine::Store::Snapshot()) {
+        json += fmt::format("{}\n    {}: {}", first ? "" : ",", JsonString(key), JsonString(value));
+        first = false;
+    }
+    json += first ? "}\n}\n" : "\n  }\n}\n";
+    std::ofstream(file) << json;
+}
+
+}  // namespace Playtest
