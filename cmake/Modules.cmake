@@ -14,6 +14,8 @@ set(standard_headers
     <optional> <set> <span> <string> <unordered_map> <unordered_set> <variant> <vector> <fmt/core.h>)
 vantorel_precompiled_header(precompiled ${standard_headers})
 vantorel_precompiled_header(precompiled_tests ${standard_headers} <gmock/gmock.h> <gtest/gtest.h>)
+# The tests' compile definitions (GTEST_HAS_PTHREAD) must be those the header was compiled with.
+target_link_libraries(precompiled_tests PRIVATE GTest::gmock)
 
 # Adds every folder at or below `root` that has a CMakeLists.txt.
 function(vantorel_add_folders root)
