@@ -30,6 +30,9 @@
 namespace Engine {
 
 class TypeInfo;
+namespace Detail {
+struct TypeAccess;
+}
 
 /// Base of the attributes that classes and fields carry. Look them up by their class.
 struct Attribute {
@@ -87,6 +90,8 @@ class MethodInfo {
 public:
     std::string_view Name() const { return name_; }
     size_t ParameterCount() const { return parameterCount_; }
+    /// The class that declares the method; `Invoke` wants a pointer to it (see `TypeInfo::Upcast`).
+    const TypeInfo& Owner() const { return *owner_; }
     /// Calls the method on an instance of the declaring class. Arguments are converted to the parameter types;
     /// a wrong count or an unconvertible argument throws std::invalid_argument.
     Variant Invoke(void* object, std::span<const Variant> arguments) const { return invoke_(object, arguments); }
@@ -96,6 +101,7 @@ private:
     friend class TypeBuilder;
 
     std::string name_;
+    const TypeInfo* owner_ = nullptr;
     size_t parameterCount_ = 0;
     std::function<Variant(void*, std::span<const Variant>)> invoke_;
 };
@@ -137,7 +143,8 @@ public:
     template <class A>
     const A* FindAttribute(bool inherited = true) const;
 
-    /// Converts a pointer to this type into a pointer to its direct base or one of its interfaces (`to`).
+    /// Converts a pointer to this type into a pointer to `to`: itself, a base or an interface of it or of its
+    /// bases. Null when this type is not a `to`.
     void* Upcast(void* object, const TypeInfo& to) const;
 
     // Creation. Class kinds only: a new heap object, or null for an abstract type.
@@ -162,6 +169,7 @@ public:
     std::vector<std::string> MapKeys(const void* map) const { return mapKeys_(map); }
     void* MapAt(void* map, const std::string& key) const { return mapAt_(map, key); }  ///< Inserts when missing.
     bool OptionalHasValue(const void* optional) const { return optionalHas_(optional); }
+    /// The held value, made first when there is none.
     void* OptionalEmplace(void* optional) const { return optionalEmplace_(optional); }
     void OptionalReset(void* optional) const { optionalReset_(optional); }
     Object* RefGet(const void* ref) const { return refGet_(ref); }
@@ -180,6 +188,7 @@ private:
     template <class T>
     friend const TypeInfo& MakeBuiltinType();
     friend class TypeRegistry;
+    friend struct Detail::TypeAccess;
 
     explicit TypeInfo(std::type_index cppType) : cppType_(cppType) {}
 
@@ -192,6 +201,10 @@ private:
     bool interface_ = false;
     const TypeInfo* base_ = nullptr;
     std::vector<const TypeInfo*> interfaces_;
+    // The base and interfaces by C++ type, linked to their descriptions once every type has registered, so that
+    // registration never depends on the order of static initialisation.
+    std::optional<std::type_index> baseCpp_;
+    std::vector<std::type_index> interfacesCpp_;
     std::vector<std::function<void*(void*)>> upcasts_;  ///< Base first, then the interfaces, in order.
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
@@ -334,6 +347,7 @@ private:
     TypeBuilder& AddMethod(std::string_view name, Call call) {
         MethodInfo method;
         method.name_ = std::string(name);
+        method.owner_ = info_.get();
         method.parameterCount_ = sizeof...(P);
         method.invoke_ = [call](void* object, std::span<const Variant> arguments) -> Variant {
             if (arguments.size() != sizeof...(P)) {
