@@ -279,14 +279,6 @@ const EnumEntry* TypeInfo::FindEnum(int64_t value) const {
     return nullptr;
 }
 
-const TypeInfo& Object::Type() const {
-    const TypeInfo* type = TypeRegistry::Find(std::type_index(typeid(*this)));
-    if (type == nullptr) {
-        throw std::logic_error(Detail::FullNameOf(typeid(*this)) + " never registered its type");
-    }
-    return *type;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // TypeRegistry
 
