@@ -25,6 +25,8 @@ public:
 
     /// Runs `work` on the main thread in the next `RunAfterFrameHooks`. Any thread may call it.
     static void Post(std::function<void()> work);
+    /// Whether the caller runs on the main thread, where frames, routines and tasks run.
+    static bool IsMainThread();
 };
 
 }  // namespace Engine
