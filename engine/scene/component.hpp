@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,14 @@ struct Collision;
 class Collider2D;
 struct Collision2D;
 
+class SceneWorld;
+
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component&) = default;  ///< Copies fields only; the copy belongs to no object yet.
+    /// Copies the name and whether it is enabled; the copy belongs to no object yet and has met no hook.
+    Component(const Component& other);
+    Component& operator=(const Component& other);
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
@@ -101,15 +106,21 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class SceneWorld;
     friend class Frame;
     friend struct ComponentAccess;
 
+    using Clone = std::unique_ptr<Component> (*)(const Component&);
+
     SceneObject* object_ = nullptr;
+    Clone clone_ = nullptr;                ///< Its class's copy constructor, for classes the registry does not know.
+    int32_t hookSlots_[3] = {-1, -1, -1};  ///< Index in each per-frame list, -1 when not in it.
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enabledHooked_ = false;  ///< OnEnable ran and OnDisable has not.
-    uint8_t frameHooks_ = 0;      ///< Which per-frame lists hold this component.
+    bool destroying_ = false;     ///< OnDisable/OnDestroy are under way or done.
+    uint8_t frameHooks_ = 0;      ///< Per-frame hooks known not to be overridden (their base ran once).
 };
 
 /// For the engine's own systems (physics, rendering, UI) that deliver hooks to components.

@@ -7,24 +7,25 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/macros.hpp"
 
 namespace Engine {
 
 enum class FramePhase {
-    Input,           ///< Input and UI events.
-    PhysicsSolve,    ///< Inside each physics step, after the step hooks: advance the world.
-    PhysicsContacts, ///< Inside each physics step, after the solver: deliver contacts and triggers.
+    Input,            ///< Input and UI events.
+    PhysicsSolve,     ///< Inside each physics step, after the step hooks: advance the world.
+    PhysicsContacts,  ///< Inside each physics step, after the solver: deliver contacts and triggers.
     Animation,
-    Layout,          ///< Canvas layout; runs with or without a picture.
-    Draw,            ///< Only when there is a picture.
-    Commit,          ///< The store's commit, last.
+    Layout,  ///< Canvas layout; runs with or without a picture.
+    Draw,    ///< Only when there is a picture.
+    Commit,  ///< The store's commit, last.
 };
 
 /// When load-time hooks run.
 enum class LoadStage {
-    CodeLoaded,         ///< Before anything else, once the program has started.
+    CodeLoaded,  ///< Before anything else, once the program has started.
     BeforeFirstScene,
     AfterFirstScene,
 };
@@ -43,6 +44,14 @@ public:
     /// Whether drawing runs (false in tests and in playthroughs without --draw).
     static void SetDrawing(bool drawing);
     static bool Drawing();
+    /// Real milliseconds the last frame spent in its Draw phase; 0 without drawing.
+    static double LastDrawMilliseconds();
+    /// Full names of the component classes that met OnCreate since the start, sorted.
+    static std::vector<std::string> CreatedComponentTypes();
+
+    /// Physics steps one frame runs at most. Past this the game falls behind rather than spending ever longer
+    /// frames catching up.
+    static constexpr int kMaxPhysicsStepsPerFrame = 10;
 
     /// Raises quit, commits the store and ends the loop; `Running` reads false afterwards.
     static void Quit();
@@ -57,7 +66,7 @@ public:
 
 /// Runs a block at a load stage: ENGINE_ON_LOAD(Engine::LoadStage::AfterFirstScene) { ... }
 #define ENGINE_ON_LOAD(stage) ENGINE_ON_LOAD_AT(stage, ENGINE_CONCAT(engineLoadHook_, __COUNTER__))
-#define ENGINE_ON_LOAD_AT(stage, name)                                                                         \
-    static void name();                                                                                        \
+#define ENGINE_ON_LOAD_AT(stage, name)                                                                              \
+    static void name();                                                                                             \
     [[maybe_unused]] static const bool ENGINE_CONCAT(name, Registered) = ::Engine::Frame::AddLoadHook(stage, name); \
     static void name()

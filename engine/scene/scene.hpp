@@ -32,10 +32,12 @@ public:
 private:
     friend class Scenes;
     friend class SceneObject;
+    friend class SceneWorld;
     friend struct SceneAccess;
 
     std::string name_;
     bool loaded_ = false;
+    bool building_ = false;  ///< Its content is being built: its objects wait to be activated.
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

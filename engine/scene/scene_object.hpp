@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -56,9 +57,14 @@ public:
     bool IsChildOf(const SceneObject& ancestor) const;  ///< True for the object itself as well.
 
     // Components
+    /// On an active object the component meets OnCreate (and OnEnable) before this returns.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_copy_constructible_v<T>) {
+            component->clone_ = &CloneAs<T>;
+        }
+        return static_cast<T&>(Attach(std::move(component)));
     }
     Component& AddComponent(const TypeInfo& type);
     size_t ComponentCount() const { return components_.size(); }
@@ -91,6 +97,10 @@ public:
 
     /// Copies the subtree: authored fields are copied, references into the subtree are remapped, references out
     /// of it are shared. The copy is a child of `parent` (or a root of the active scene) and created at once.
+    /// A component of a registered class is made by the registry and gets its registered fields (those of its
+    /// bases too); one of a class the registry does not know is copied whole by its copy constructor, and its
+    /// references are not remapped. OnCopied runs on every copied component before the copy's OnCreate.
+    /// Throws std::logic_error for a component that can be copied neither way.
     static SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
 
     /// Whether this object has been asked to be destroyed (it may still be readable until the end of the frame).
@@ -101,9 +111,14 @@ private:
     friend class Scenes;
     friend class Component;
     friend class Frame;
+    friend class SceneWorld;
     friend struct SceneObjectAccess;
 
     SceneObject() = default;
+    template <class T>
+    static std::unique_ptr<Component> CloneAs(const Component& original) {
+        return std::make_unique<T>(static_cast<const T&>(original));
+    }
     Component& Attach(std::unique_ptr<Component> component);
     static Component* FindComponent(const SceneObject& object, bool (*match)(const Component&));
 
@@ -118,6 +133,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     bool keptAcrossLoads_ = false;
+    bool destroying_ = false;  ///< Its OnDisable/OnDestroy calls are under way or done.
 };
 
 /// Destroys at the end of the frame, or after `delaySeconds` of game time. Destroying an object takes its
@@ -140,5 +156,5 @@ public:
 
 }  // namespace Engine
 
-#include "engine/scene/transform.hpp"
 #include "engine/scene/scene_object_impl.hpp"
+#include "engine/scene/transform.hpp"

@@ -68,7 +68,19 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class SceneWorld;
+
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    WorldPose CaptureWorldPose() const { return {Position(), Rotation(), LossyScale()}; }
+    /// After its object moved to another parent: keeps `worldPose` when given, and makes sure the version grew
+    /// past `versionBefore` although the new ancestors count differently.
+    void Reparented(uint64_t versionBefore, const WorldPose* worldPose);
     void Invalidate();
+    void NotifyPoseChanged();
 
     Vec3 localPosition_;
     Quat localRotation_;

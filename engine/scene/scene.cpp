@@ -1,0 +1,268 @@
+#include "engine/scene/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/console.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/scene_world.hpp"
+
+namespace Engine {
+
+namespace {
+
+/// Loads and unloads that one frame's end runs at most. A scene that asks for itself again on every load would
+/// otherwise never let the frame end; the rest waits for the next frame.
+constexpr int kMaxSceneRequestsPerFrame = 64;
+
+constexpr int kWaiting = 0;
+constexpr int kDone = 1;
+constexpr int kFailed = -1;
+
+SceneWorld& World() {
+    return SceneWorld::Get();
+}
+
+bool IsListed(const Scene* scene) {
+    const auto& scenes = World().scenes;
+    return std::any_of(scenes.begin(), scenes.end(), [&](const auto& owned) { return owned.get() == scene; });
+}
+
+}  // namespace
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> roots;
+    roots.reserve(roots_.size());
+    for (const auto& root : roots_) {
+        if (root->IsAlive()) {
+            roots.push_back(root.get());
+        }
+    }
+    return roots;
+}
+
+bool SceneLoad::IsDone() const {
+    return state_ && *state_ != kWaiting;
+}
+
+bool SceneLoad::Failed() const {
+    return state_ && *state_ == kFailed;
+}
+
+void Scenes::SetSource(std::function<bool(std::string_view name, Scene& scene)> builder) {
+    World().sceneSource = std::move(builder);
+}
+
+void Scenes::Register(std::string name, SceneBuilder builder) {
+    World().registeredScenes[std::move(name)] = std::move(builder);
+}
+
+bool SceneWorld::BuildScene(std::string_view name, Scene& scene) {
+    auto& world = World();
+    scene.name_ = std::string(name);
+    scene.building_ = true;
+    Scene* outer = world.loading;
+    world.loading = &scene;
+    bool found = false;
+    Guard(
+        [&] {
+            const auto registered = world.registeredScenes.find(scene.name_);
+            if (registered != world.registeredScenes.end()) {
+                found = true;
+                if (registered->second) {
+                    registered->second(scene);
+                }
+            } else if (world.sceneSource) {
+                found = world.sceneSource(name, scene);
+            }
+        },
+        [&] { return fmt::format("building the scene {}", scene.name_); });
+    world.loading = outer;
+    scene.building_ = false;
+    return found;
+}
+
+void SceneWorld::DiscardBuilt(std::unique_ptr<Scene> scene) {
+    auto& world = World();
+    for (auto& root : scene->roots_) {
+        world.DiscardUnborn(std::move(root));
+    }
+    scene->roots_.clear();
+    world.deadScenes_.push_back(std::move(scene));
+}
+
+bool Scenes::Exists(std::string_view name) {
+    auto& world = World();
+    if (world.registeredScenes.contains(std::string(name))) {
+        return true;
+    }
+    if (!world.sceneSource) {
+        return false;
+    }
+    // The source only answers by building; the scratch copy never meets a hook.
+    auto scratch = std::make_unique<Scene>();
+    const bool found = world.BuildScene(name, *scratch);
+    world.DiscardBuilt(std::move(scratch));
+    return found;
+}
+
+SceneLoad Scenes::Load(std::string name, LoadMode mode) {
+    auto& world = World();
+    ++world.loadCount;
+    SceneLoad load;
+    load.state_ = std::make_shared<int>(kWaiting);
+    world.sceneRequests.push_back({std::move(name), mode, false, load.state_});
+    return load;
+}
+
+void Scenes::Unload(std::string_view name) {
+    World().sceneRequests.push_back({std::string(name), LoadMode::Single, true, nullptr});
+}
+
+Scene& Scenes::Active() {
+    auto& world = World();
+    if (world.loading != nullptr) {
+        return *world.loading;
+    }
+    if (world.active != nullptr && IsListed(world.active)) {
+        return *world.active;
+    }
+    if (world.scenes.empty()) {
+        // Objects made before any scene was loaded (tests, tools) live here.
+        auto untitled = std::make_unique<Scene>();
+        untitled->name_ = "Untitled";
+        untitled->loaded_ = true;
+        world.scenes.push_back(std::move(untitled));
+    }
+    return *world.scenes.front();
+}
+
+void Scenes::SetActive(Scene& scene) {
+    if (IsListed(&scene)) {
+        World().active = &scene;
+    } else {
+        Console::Error("The scene {} is not loaded and cannot be made active", scene.Name());
+    }
+}
+
+Scene* Scenes::Find(std::string_view name) {
+    for (const auto& scene : World().scenes) {
+        if (scene->Name() == name) {
+            return scene.get();
+        }
+    }
+    Scene& kept = Kept();
+    return kept.Name() == name ? &kept : nullptr;
+}
+
+std::vector<Scene*> Scenes::Loaded() {
+    std::vector<Scene*> loaded;
+    for (const auto& scene : World().scenes) {
+        loaded.push_back(scene.get());
+    }
+    return loaded;
+}
+
+Scene& Scenes::Kept() {
+    auto& world = World();
+    if (!world.kept) {
+        world.kept = std::make_unique<Scene>();
+        world.kept->name_ = "KeptAcrossLoads";
+        world.kept->loaded_ = true;
+    }
+    return *world.kept;
+}
+
+Event<Scene&, LoadMode>& Scenes::SceneLoaded() {
+    static auto* event = new Event<Scene&, LoadMode>();
+    return *event;
+}
+
+Event<Scene&>& Scenes::SceneUnloaded() {
+    static auto* event = new Event<Scene&>();
+    return *event;
+}
+
+void SceneWorld::UnloadScene(Scene& scene) {
+    auto& world = World();
+    for (SceneObject* root : scene.Roots()) {
+        world.DestroyObjectNow(*root);
+    }
+    scene.loaded_ = false;
+    if (world.active == &scene) {
+        world.active = nullptr;
+    }
+    const auto found = std::find_if(world.scenes.begin(), world.scenes.end(),
+                                    [&](const auto& owned) { return owned.get() == &scene; });
+    if (found == world.scenes.end()) {
+        return;
+    }
+    auto owned = std::move(*found);
+    world.scenes.erase(found);
+    Scenes::SceneUnloaded().Raise(scene);
+    world.deadScenes_.push_back(std::move(owned));  // Handlers may still hold it until the frame's end.
+}
+
+void SceneWorld::RunLoad(const SceneRequest& request) {
+    auto& world = World();
+    auto owned = std::make_unique<Scene>();
+    Scene& scene = *owned;
+    if (!BuildScene(request.name, scene)) {
+        Console::Error("There is no scene named \"{}\"", request.name);
+        DiscardBuilt(std::move(owned));
+        *request.state = kFailed;
+        return;
+    }
+    if (request.mode == LoadMode::Single) {
+        for (Scene* loaded : Scenes::Loaded()) {
+            UnloadScene(*loaded);
+        }
+    }
+    scene.loaded_ = true;
+    world.scenes.push_back(std::move(owned));
+    if (request.mode == LoadMode::Single) {
+        world.active = &scene;
+        Time::MarkSceneLoaded();
+    }
+    // Objects made by the OnCreate calls below belong to this scene as well.
+    Scene* outer = world.loading;
+    world.loading = &scene;
+    for (SceneObject* root : scene.Roots()) {
+        if (root->IsAlive() && root->ActiveSelf() && !root->ActiveInHierarchy()) {
+            root->activeInHierarchy_ = true;
+            world.ActivateTree(*root);
+        }
+    }
+    world.loading = outer;
+    *request.state = kDone;
+    Scenes::SceneLoaded().Raise(scene, request.mode);
+}
+
+void Scenes::RunPending() {
+    auto& world = World();
+    // Requests made while this runs (by builders, hooks or handlers) join the queue and run now too.
+    for (int done = 0; done < kMaxSceneRequestsPerFrame && !world.sceneRequests.empty(); ++done) {
+        const auto request = std::move(world.sceneRequests.front());
+        world.sceneRequests.pop_front();
+        if (request.unload) {
+            if (Scene* scene = Find(request.name); scene != nullptr && scene != world.kept.get()) {
+                world.UnloadScene(*scene);
+            }
+        } else {
+            world.RunLoad(request);
+        }
+    }
+    if (!world.sceneRequests.empty()) {
+        Console::Warning("{} scene loads wait for the next frame", world.sceneRequests.size());
+    }
+}
+
+bool Scenes::HasPending() {
+    return !World().sceneRequests.empty();
+}
+
+int Scenes::LoadCount() {
+    return World().loadCount;
+}
+
+}  // namespace Engine

@@ -1,0 +1,369 @@
+#include "engine/scene/scene_object.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "engine/core/console.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_world.hpp"
+
+namespace Engine {
+
+SceneObject::~SceneObject() = default;
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+    if (parent != nullptr && (!parent->IsAlive() || parent->destroying_)) {
+        ThrowMissing(typeid(SceneObject).name());
+    }
+    std::unique_ptr<SceneObject> owned(new SceneObject());
+    SceneObject& object = *owned;
+    object.SetName(std::move(name));
+    object.scene_ = parent != nullptr ? parent->scene_ : &Scenes::Active();
+    object.parent_ = parent;
+    object.Attach(std::make_unique<Transform>());
+    (parent != nullptr ? parent->children_ : object.scene_->roots_).push_back(std::move(owned));
+    if (SceneWorld::WouldBeActive(true, parent, object.scene_)) {
+        object.activeInHierarchy_ = true;
+        SceneWorld::Get().ActivateTree(object);
+    }
+    return object;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Console::Error("{}: there is no layer {}", Path(), layer);
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || !IsAlive() || (active && destroying_)) {
+        return;
+    }
+    activeSelf_ = active;
+    const bool now = SceneWorld::WouldBeActive(active, parent_, scene_);
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    if (now) {
+        SceneWorld::Get().ActivateTree(*this);
+    } else {
+        SceneWorld::Get().DeactivateTree(*this);
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || !IsAlive() || destroying_) {
+        return;
+    }
+    if (parent != nullptr && (!parent->IsAlive() || parent->destroying_)) {
+        ThrowMissing(typeid(SceneObject).name());
+    }
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        Console::Error("{} cannot become a child of {}, which is below it", Path(), parent->Path());
+        return;
+    }
+    auto& world = SceneWorld::Get();
+    Transform& pose = transform();
+    const Transform::WorldPose worldPose = pose.CaptureWorldPose();
+    const uint64_t versionBefore = pose.Version();
+
+    auto owned = world.Detach(*this);
+    if (!owned) {
+        return;
+    }
+    parent_ = parent;
+    Scene* scene = parent != nullptr ? parent->scene_ : scene_;
+    if (scene != scene_) {
+        SceneWorld::SetSceneOfTree(*this, scene);
+    }
+    (parent != nullptr ? parent->children_ : scene->roots_).push_back(std::move(owned));
+
+    pose.Reparented(versionBefore, keepWorldPose ? &worldPose : nullptr);
+
+    const bool now = SceneWorld::WouldBeActive(activeSelf_, parent_, scene_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (now) {
+            world.ActivateTree(*this);
+        } else {
+            world.DeactivateTree(*this);
+        }
+    }
+}
+
+size_t SceneObject::SiblingIndex() const {
+    const auto& owners = parent_ != nullptr ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < owners.size(); ++i) {
+        if (owners[i].get() == this) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    auto* owners = parent_ != nullptr ? &parent_->children_ : &scene_->roots_;
+    const size_t from = SiblingIndex();
+    if (from >= owners->size() || (*owners)[from].get() != this) {
+        return;
+    }
+    const size_t to = std::min(index, owners->size() - 1);
+    auto owned = std::move((*owners)[from]);
+    owners->erase(owners->begin() + static_cast<std::ptrdiff_t>(from));
+    owners->insert(owners->begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* object = this;
+    while (object->parent_ != nullptr) {
+        object = object->parent_;
+    }
+    return *object;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    if (path.empty()) {
+        return nullptr;
+    }
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const SceneObject* next = nullptr;
+        for (const auto& child : at->children_) {
+            if (child->IsAlive() && child->Name() == name) {
+                next = child.get();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        at = next;
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::Path() const {
+    std::string path = Name();
+    for (const SceneObject* object = parent_; object != nullptr; object = object->parent_) {
+        path = object->Name() + "/" + path;
+    }
+    return path;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    if (!type.IsA<Component>() || type.IsAbstract()) {
+        throw std::invalid_argument(fmt::format("{} is not a component that can be made", type.FullName()));
+    }
+    auto made = type.CreateObject();
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (component == nullptr) {
+        throw std::invalid_argument(fmt::format("{} did not make a component", type.FullName()));
+    }
+    made.release();
+    return Attach(std::unique_ptr<Component>(component));
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    if (!IsAlive() || destroying_) {
+        ThrowMissing(typeid(SceneObject).name());
+    }
+    auto* transform = dynamic_cast<Transform*>(component.get());
+    if (transform != nullptr && transform_ != nullptr) {
+        throw std::logic_error(fmt::format("{} already has its transform", Path()));
+    }
+    Component& attached = *component;
+    attached.object_ = this;
+    components_.push_back(std::move(component));
+    if (transform != nullptr) {
+        transform_ = transform;
+    }
+    if (activeInHierarchy_) {
+        auto& world = SceneWorld::Get();
+        world.CreateComponent(attached);
+        if (activeInHierarchy_ && attached.IsAlive() && attached.enabled_ && !attached.enabledHooked_) {
+            world.EnableComponent(attached);
+        }
+    }
+    return attached;
+}
+
+Component* SceneObject::FindComponent(const SceneObject& object, bool (*match)(const Component&)) {
+    for (const auto& component : object.components_) {
+        if (component->IsAlive() && match(*component)) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+namespace Detail {
+void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
+    std::vector<Scene*> scenes = Scenes::Loaded();
+    scenes.push_back(&Scenes::Kept());
+    const std::function<bool(SceneObject&)> walk = [&](SceneObject& object) {
+        if (!object.IsAlive() || (!includeInactive && !object.ActiveInHierarchy())) {
+            return true;
+        }
+        if (!visit(object)) {
+            return false;
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            if (!walk(object.Child(i))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (Scene* scene : scenes) {
+        for (SceneObject* root : scene->Roots()) {
+            if (!walk(*root)) {
+                return;
+            }
+        }
+    }
+}
+}  // namespace Detail
+
+SceneObject* SceneObject::FindNamed(std::string_view name) {
+    // "Root/Child" names a path from a root.
+    const size_t slash = name.find('/');
+    SceneObject* found = nullptr;
+    Detail::VisitSceneObjects(false, [&](SceneObject& object) {
+        if (slash == std::string_view::npos) {
+            if (object.Name() == name) {
+                found = &object;
+            }
+        } else if (object.parent_ == nullptr && object.Name() == name.substr(0, slash)) {
+            SceneObject* below = object.Find(name.substr(slash + 1));
+            if (below != nullptr && below->ActiveInHierarchy()) {
+                found = below;
+            }
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    SceneObject* found = nullptr;
+    Detail::VisitSceneObjects(false, [&](SceneObject& object) {
+        if (object.CompareTag(tag)) {
+            found = &object;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> all;
+    Detail::VisitSceneObjects(false, [&](SceneObject& object) {
+        if (object.CompareTag(tag)) {
+            all.push_back(&object);
+        }
+        return true;
+    });
+    return all;
+}
+
+void SceneObject::KeepAcrossLoads() {
+    SceneObject& root = Root();
+    Scene& kept = Scenes::Kept();
+    if (!root.IsAlive() || root.scene_ == &kept) {
+        return;
+    }
+    auto owned = SceneWorld::Get().Detach(root);
+    if (!owned) {
+        return;
+    }
+    SceneWorld::SetSceneOfTree(root, &kept);
+    root.keptAcrossLoads_ = true;
+    kept.roots_.push_back(std::move(owned));
+}
+
+void Destroy(SceneObject& object, float delaySeconds) {
+    if (object.IsAlive()) {
+        SceneWorld::Get().RequestDestroy(&object, nullptr, delaySeconds);
+    }
+}
+
+void Destroy(Component& component, float delaySeconds) {
+    if (component.IsAlive()) {
+        SceneWorld::Get().RequestDestroy(nullptr, &component, delaySeconds);
+    }
+}
+
+void DestroyNow(SceneObject& object) {
+    SceneWorld::Get().DestroyObjectNow(object);
+}
+
+void DestroyNow(Component& component) {
+    SceneWorld::Get().DestroyComponentNow(component);
+}
+
+namespace {
+std::array<std::string, 32>& LayerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> initial;
+        initial[0] = "Default";
+        return initial;
+    }();
+    return names;
+}
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    if (name.empty()) {
+        return -1;
+    }
+    const auto& names = LayerNames();
+    for (int layer = 0; layer < 32; ++layer) {
+        if (names[layer] == name) {
+            return layer;
+        }
+    }
+    return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? LayerNames()[layer] : none;
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (layer < 0 || layer > 31) {
+        Console::Error("There is no layer {} to name {}", layer, name);
+        return;
+    }
+    LayerNames()[layer] = std::move(name);
+}
+
+uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (const auto name : names) {
+        const int layer = NameToLayer(name);
+        if (layer >= 0) {
+            mask |= 1u << layer;
+        }
+    }
+    return mask;
+}
+
+}  // namespace Engine

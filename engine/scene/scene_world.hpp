@@ -1,0 +1,142 @@
+#pragma once
+// The scene layer's private state and the lifecycle steps that every public call shares: activation and its
+// hooks, the per-frame lists, pending starts, destruction and the memory it waits to release. Only engine/scene
+// includes this.
+
+#include <fmt/core.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/errors.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace Engine {
+
+class SceneWorld {
+public:
+    /// The per-frame lists, in the order a frame runs them.
+    enum HookList { kPhysicsList = 0, kFrameList = 1, kLateList = 2, kHookListCount = 3 };
+
+    /// Lives for the whole process and is never freed, so objects may outlive every other static.
+    static SceneWorld& Get();
+
+    // Lifecycle. Every call tolerates hooks that deactivate or destroy anything, this object included.
+    /// `object.activeInHierarchy_` was just set: OnCreate and OnEnable down the subtree.
+    void ActivateTree(SceneObject& object);
+    /// `object.activeInHierarchy_` was just cleared: OnDisable down the subtree; routines end.
+    void DeactivateTree(SceneObject& object);
+    /// Whether an object under `parent` (or a root of `scene`) with `activeSelf` is active in the hierarchy.
+    static bool WouldBeActive(bool activeSelf, const SceneObject* parent, const Scene* scene);
+    void CreateComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    /// Ends the lives of a subtree that never met a hook (a scratch build), and queues its memory.
+    void DiscardUnborn(std::unique_ptr<SceneObject> object);
+
+    // Copying.
+    static std::unique_ptr<Component> CloneComponent(const Component& original);
+    /// A detached copy of the subtree; `copies` maps originals to copies, `components` lists the copied
+    /// components (transforms aside) with their originals.
+    std::unique_ptr<SceneObject> CopyTree(const SceneObject& original,
+                                          std::unordered_map<const Object*, Object*>& copies,
+                                          std::vector<std::pair<Component*, const Component*>>& components);
+
+    // Per-frame lists.
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void Unregister(Component& component, HookList list);
+    void RunHooks(HookList list);
+    void RunStarts();
+
+    // Destruction.
+    void RequestDestroy(SceneObject* object, Component* component, float delaySeconds);
+    void RunDestruction();
+    /// Frees what was destroyed. Called only where no callback can be on the stack.
+    void FreeDead();
+
+    /// Takes `object` out of its parent's children or its scene's roots. Null when it was in neither.
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    static void SetSceneOfTree(SceneObject& object, Scene* scene);
+
+    /// Calls a hook, reporting an exception that leaves it as "<hook> of <component description>".
+    template <class Call>
+    static void CallHook(Component& component, const char* hook, Call&& call) {
+        Guard(std::forward<Call>(call), [&] { return fmt::format("{} of {}", hook, component.Describe()); });
+    }
+
+    // Scenes.
+    struct SceneRequest {
+        std::string name;
+        LoadMode mode = LoadMode::Single;
+        bool unload = false;
+        std::shared_ptr<int> state;
+    };
+    std::vector<std::unique_ptr<Scene>> scenes;  ///< Loaded, in load order.
+    std::unique_ptr<Scene> kept;
+    Scene* active = nullptr;   ///< Set by Scenes::SetActive; else the first loaded scene is active.
+    Scene* loading = nullptr;  ///< The scene being built and activated.
+    std::deque<SceneRequest> sceneRequests;
+    std::unordered_map<std::string, SceneBuilder> registeredScenes;
+    std::function<bool(std::string_view, Scene&)> sceneSource;
+    int loadCount = 0;
+    /// Builds `name` into `scene`, whose objects stay inactive meanwhile. False when there is no such scene.
+    bool BuildScene(std::string_view name, Scene& scene);
+    /// Frees a scene whose objects never met a hook.
+    void DiscardBuilt(std::unique_ptr<Scene> scene);
+    /// Destroys every object of a loaded scene (OnDisable, OnDestroy) and takes the scene off the list.
+    void UnloadScene(Scene& scene);
+    void RunLoad(const SceneRequest& request);
+
+    // The frame.
+    struct System {
+        std::string name;
+        std::function<void()> run;
+    };
+    std::vector<System> systems[static_cast<int>(FramePhase::Commit) + 1];
+    std::vector<std::function<void()>> loadHooks[3];
+    bool loadStageRan[3] = {};
+    double physicsAccumulator = 0;  ///< Game seconds not yet stepped.
+    bool drawing = false;
+    bool running = false;
+    bool paused = false;
+    bool focused = true;
+    double lastDrawMilliseconds = 0;
+    std::unordered_map<std::type_index, const std::type_info*> createdTypes;
+
+private:
+    struct DestroyRequest {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double due = 0;  ///< Game time.
+    };
+
+    SceneWorld() = default;
+    void EndLives(SceneObject& object);
+    void CallDestroyHooks(SceneObject& object);
+
+    std::vector<Component*> hooks_[kHookListCount];
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<DestroyRequest> destroyQueue_;
+    std::vector<DestroyRequest> delayedDestroys_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<Scene>> deadScenes_;
+
+    friend class Scenes;
+};
+
+/// Bits of Component::frameHooks_: the base hook ran, so the class does not override it.
+inline constexpr uint8_t kHookNotOverridden[SceneWorld::kHookListCount] = {1, 2, 4};
+
+}  // namespace Engine

@@ -1,0 +1,184 @@
+#include "engine/scene/transform.hpp"
+
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+namespace {
+
+/// A world scale over a parent's, leaving an axis alone where the parent's scale is (nearly) zero.
+float ScaleOver(float world, float parent, float fallback) {
+    return std::fabs(parent) > 1e-12f ? world / parent : fallback;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+    localRotation_ = rotation.Normalized();
+    Invalidate();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    Invalidate();
+}
+
+void Transform::SetLocalPose(Vec3 position, Quat rotation) {
+    localPosition_ = position;
+    localRotation_ = rotation.Normalized();
+    Invalidate();
+}
+
+Vec3 Transform::Position() const {
+    const Mat4& world = LocalToWorld();
+    return {world.m[3][0], world.m[3][1], world.m[3][2]};
+}
+
+void Transform::SetPosition(Vec3 position) {
+    const Transform* parent = Parent();
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(position) : position);
+}
+
+Quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quat rotation) {
+    const Transform* parent = Parent();
+    SetLocalRotation(parent != nullptr ? parent->Rotation().Inverse() * rotation : rotation);
+}
+
+void Transform::SetPose(Vec3 position, Quat rotation) {
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        SetLocalPose(position, rotation);
+        return;
+    }
+    SetLocalPose(parent->InverseTransformPoint(position), parent->Rotation().Inverse() * rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+    // Undo the world rotation; what is left on the diagonal is the scale along the object's own axes.
+    const Mat4 unrotated = Mat4::Rotate(Rotation().Inverse()) * LocalToWorld();
+    return {unrotated.m[0][0], unrotated.m[1][1], unrotated.m[2][2]};
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    const Transform* parent = Parent();
+    const uint64_t parentVersion = parent != nullptr ? parent->Version() : 0;
+    if (dirty_ || parentVersion != cachedParentVersion_) {
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local : local;
+        cachedParentVersion_ = parentVersion;
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+void Transform::Translate(Vec3 offset, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+    const Quat turn = Quat::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * turn);
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat turn = Quat::AngleAxis(degrees, axis);
+    SetPose(point + turn * (Position() - point), turn * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    const Vec3 forward = target - Position();
+    if (forward.SquaredLength() <= kNormalizeEpsilon * kNormalizeEpsilon) {
+        return;  // Looking at itself: no direction to take.
+    }
+    SetRotation(Quat::LookRotation(forward, up));
+}
+
+Transform* Transform::Parent() const {
+    const SceneObject* parent = object().Parent();
+    return parent != nullptr ? &parent->transform() : nullptr;
+}
+
+size_t Transform::ChildCount() const {
+    return object().ChildCount();
+}
+
+Transform& Transform::Child(size_t index) const {
+    return object().Child(index).transform();
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    object().SetParent(parent != nullptr ? &parent->object() : nullptr, keepWorldPose);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* found = object().Find(path);
+    return found != nullptr ? &found->transform() : nullptr;
+}
+
+Transform& Transform::Root() const {
+    return object().Root().transform();
+}
+
+uint64_t Transform::Version() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? ownVersion_ + parent->Version() : ownVersion_;
+}
+
+void Transform::Reparented(uint64_t versionBefore, const WorldPose* worldPose) {
+    if (worldPose != nullptr) {
+        const Transform* parent = Parent();
+        if (parent == nullptr) {
+            localPosition_ = worldPose->position;
+            localRotation_ = worldPose->rotation;
+            localScale_ = worldPose->scale;
+        } else {
+            const Vec3 parentScale = parent->LossyScale();
+            localPosition_ = parent->InverseTransformPoint(worldPose->position);
+            localRotation_ = (parent->Rotation().Inverse() * worldPose->rotation).Normalized();
+            localScale_ = {ScaleOver(worldPose->scale.x, parentScale.x, localScale_.x),
+                           ScaleOver(worldPose->scale.y, parentScale.y, localScale_.y),
+                           ScaleOver(worldPose->scale.z, parentScale.z, localScale_.z)};
+        }
+    }
+    // The version sums this pose's count and its ancestors'; new ancestors may count less than the old ones.
+    const uint64_t versionNow = Version();
+    if (versionNow <= versionBefore) {
+        ownVersion_ += versionBefore - versionNow;
+    }
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    ++ownVersion_;
+    dirty_ = true;
+    NotifyPoseChanged();
+}
+
+void Transform::NotifyPoseChanged() {
+    OnPoseChanged();
+    const SceneObject& self = object();
+    for (size_t i = 0; i < self.ChildCount(); ++i) {
+        self.Child(i).transform().NotifyPoseChanged();
+    }
+}
+
+}  // namespace Engine
+
+ENGINE_TYPE(Engine::Transform, Engine::Component);

@@ -1,0 +1,51 @@
+#include "tests/support/engine_test.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/random.hpp"
+#include "engine/core/store.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace Engine::Testing {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}
+
+void EngineTest::SetUp() {
+    auto source = std::make_unique<VirtualClock>();
+    clock = source.get();
+    Time::Install(std::move(source));
+    Random::Seed(1);
+    // The store stays in memory: it is never opened on a file.
+    Store::DeleteAll();
+    Frame::SetDrawing(false);
+}
+
+void EngineTest::TearDown() {
+    clock = nullptr;
+}
+
+void EngineTest::StartWithScene(const std::string& name, std::function<void()> build) {
+    Scenes::Register(name, [build = std::move(build)](Scene&) {
+        if (build) {
+            build();
+        }
+    });
+    Frame::Start(name);
+}
+
+void EngineTest::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        clock->Advance(kFrameSeconds);
+        Frame::Run();
+    }
+}
+
+void EngineTest::RunSeconds(double seconds) {
+    RunFrames(static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-9)));
+}
+
+}  // namespace Engine::Testing
