@@ -156,5 +156,7 @@ public:
 
 }  // namespace Engine
 
-#include "engine/scene/scene_object_impl.hpp"
+// Transform completes Component; the lookup templates need both.
 #include "engine/scene/transform.hpp"
+
+#include "engine/scene/scene_object_impl.hpp"
