@@ -367,3 +367,5 @@ uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
 }
 
 }  // namespace Engine
+
+ENGINE_TYPE(Engine::SceneObject, Engine::Object);

@@ -176,6 +176,11 @@ void SceneWorld::RunHooks(HookList list) {
     components.resize(kept);
 }
 
+size_t SceneWorld::HookCount(HookList list) const {
+    return static_cast<size_t>(std::count_if(hooks_[list].begin(), hooks_[list].end(),
+                                             [](const Component* component) { return component != nullptr; }));
+}
+
 void SceneWorld::RunStarts() {
     // OnStart may enable or create more components; they start in this same pass.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {

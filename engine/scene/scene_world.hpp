@@ -58,6 +58,8 @@ public:
     void Unregister(Component& component, HookList list);
     void RunHooks(HookList list);
     void RunStarts();
+    /// Components in a per-frame list; what a frame pays for.
+    size_t HookCount(HookList list) const;
 
     // Destruction.
     void RequestDestroy(SceneObject* object, Component* component, float delaySeconds);

@@ -1,0 +1,142 @@
+// Children, paths, searches, tags and layers.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_object.hpp"
+#include "tests/engine/scene/recorder.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace SceneTests {
+namespace {
+
+using Engine::Layers;
+using Engine::SceneObject;
+using ::testing::ElementsAre;
+
+std::vector<std::string> ChildNames(const SceneObject& object) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        names.push_back(object.Child(i).Name());
+    }
+    return names;
+}
+
+class HierarchyTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Level");
+        car = &SceneObject::Create("Car");
+        body = &SceneObject::Create("Body", car);
+        wheel = &SceneObject::Create("Wheel FL", body);
+        SceneObject::Create("Wheel FR", body);
+    }
+
+    SceneObject* car = nullptr;
+    SceneObject* body = nullptr;
+    SceneObject* wheel = nullptr;
+};
+
+TEST_F(HierarchyTest, PathsAndFindByPath) {
+    EXPECT_EQ(wheel->Path(), "Car/Body/Wheel FL");
+    EXPECT_EQ(car->Find("Body/Wheel FL"), wheel);
+    EXPECT_EQ(car->Find("Body/Wheel RR"), nullptr);
+    EXPECT_EQ(car->Find("Wheel FL"), nullptr);  // Paths start at the children.
+    EXPECT_EQ(car->Find(""), nullptr);
+    EXPECT_EQ(&wheel->Root(), car);
+    EXPECT_TRUE(wheel->IsChildOf(*car));
+    EXPECT_TRUE(car->IsChildOf(*car));
+    EXPECT_FALSE(car->IsChildOf(*wheel));
+    EXPECT_EQ(SceneObject::FindNamed("Car/Body/Wheel FL"), wheel);
+    EXPECT_EQ(SceneObject::FindNamed("Wheel FL"), wheel);
+}
+
+TEST_F(HierarchyTest, SiblingOrderAndReparenting) {
+    auto& spare = SceneObject::Create("Spare", body);
+    EXPECT_THAT(ChildNames(*body), ElementsAre("Wheel FL", "Wheel FR", "Spare"));
+    spare.SetSiblingIndex(0);
+    EXPECT_THAT(ChildNames(*body), ElementsAre("Spare", "Wheel FL", "Wheel FR"));
+    EXPECT_EQ(spare.SiblingIndex(), 0u);
+    spare.SetSiblingIndex(99);
+    EXPECT_THAT(ChildNames(*body), ElementsAre("Wheel FL", "Wheel FR", "Spare"));
+
+    spare.SetParent(car);
+    EXPECT_THAT(ChildNames(*car), ElementsAre("Body", "Spare"));
+    EXPECT_THAT(ChildNames(*body), ElementsAre("Wheel FL", "Wheel FR"));
+
+    // A parent below itself is refused.
+    car->SetParent(wheel);
+    EXPECT_EQ(car->Parent(), nullptr);
+    EXPECT_EQ(wheel->Parent(), body);
+}
+
+TEST_F(HierarchyTest, MovingUnderAnInactiveParentDeactivates) {
+    auto& shed = SceneObject::Create("Shed");
+    shed.SetActive(false);
+    AddRecorder(*wheel, "Wheel");
+    wheel->SetParent(&shed);
+    EXPECT_TRUE(wheel->ActiveSelf());
+    EXPECT_FALSE(wheel->ActiveInHierarchy());
+    wheel->SetParent(body);
+    EXPECT_TRUE(wheel->ActiveInHierarchy());
+    EXPECT_THAT(JournalOf("Wheel"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnEnable"));
+}
+
+TEST_F(HierarchyTest, ComponentSearchesHonourInactiveObjects) {
+    auto& top = car->AddComponent<Recorder>("top");
+    auto& low = wheel->AddComponent<Recorder>("low");
+    EXPECT_EQ(wheel->FindInParents<Recorder>(), &low);
+    EXPECT_EQ(body->FindInParents<Recorder>(), &top);
+    EXPECT_EQ(car->FindInChildren<Recorder>(), &top);
+    EXPECT_EQ(body->FindInChildren<Recorder>(), &low);
+    EXPECT_EQ(low.FindInParents<Ticker>(), nullptr);
+
+    std::vector<Recorder*> all;
+    car->FindAllInChildren(all);
+    EXPECT_THAT(all, ElementsAre(&top, &low));
+
+    wheel->SetActive(false);
+    EXPECT_EQ(body->FindInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(body->FindInChildren<Recorder>(true), &low);
+    EXPECT_EQ(wheel->FindInParents<Recorder>(), &top);
+    EXPECT_EQ(wheel->FindInParents<Recorder>(true), &low);
+    EXPECT_THAT(SceneObject::FindAll<Recorder>(), ElementsAre(&top));
+    EXPECT_THAT(SceneObject::FindAll<Recorder>(true), ElementsAre(&top, &low));
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &top);
+    EXPECT_EQ(SceneObject::FindNamed("Wheel FL"), nullptr);
+
+    std::vector<Recorder*> own;
+    car->AddComponent<Ticker>("second");
+    car->GetComponents(own);
+    EXPECT_EQ(own.size(), 2u);
+    EXPECT_EQ(car->GetComponent<Ticker>()->label, "second");
+}
+
+TEST_F(HierarchyTest, TagsFindActiveObjects) {
+    EXPECT_EQ(car->Tag(), "Untagged");
+    body->SetTag("Player");
+    wheel->SetTag("Player");
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), body);
+    EXPECT_THAT(SceneObject::FindAllWithTag("Player"), ElementsAre(body, wheel));
+    body->SetActive(false);
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), nullptr);
+    EXPECT_TRUE(wheel->CompareTag("Player"));
+}
+
+TEST_F(HierarchyTest, LayersHaveNamesAndMasks) {
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::LayerToName(0), "Default");
+    EXPECT_EQ(Layers::NameToLayer("Car"), -1);
+    Layers::SetName(8, "Car");
+    Layers::SetName(9, "Water");
+    EXPECT_EQ(Layers::NameToLayer("Car"), 8);
+    EXPECT_EQ(Layers::Mask({"Default", "Water", "Unknown"}), (1u << 0) | (1u << 9));
+    EXPECT_EQ(Layers::LayerToName(40), "");
+    car->SetLayer(8);
+    car->SetLayer(32);  // Refused.
+    EXPECT_EQ(car->Layer(), 8);
+}
+
+}  // namespace
+}  // namespace SceneTests

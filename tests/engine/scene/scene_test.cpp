@@ -1,0 +1,181 @@
+// Loading and unloading scenes at the frame's end, kept objects, and the events around them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "tests/engine/scene/recorder.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace SceneTests {
+namespace {
+
+using Engine::LoadMode;
+using Engine::Scene;
+using Engine::SceneObject;
+using Engine::Scenes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string> LoadedNames() {
+    std::vector<std::string> names;
+    for (Scene* scene : Scenes::Loaded()) {
+        names.push_back(scene->Name());
+    }
+    return names;
+}
+
+/// Each scene holds one root named after it, with a recorder labelled the same.
+void RegisterScenes(std::initializer_list<std::string> names) {
+    for (const auto& name : names) {
+        Scenes::Register(name, [name](Scene&) { AddRecorder(SceneObject::Create(name), name); });
+    }
+}
+
+class SceneTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterScenes({"Menu", "Level1", "Level2", "Hud"});
+        StartWithScene("Main");
+    }
+};
+
+TEST_F(SceneTest, LoadWaitsForTheFramesEndAndHasRootsOneFrameLater) {
+    const auto load = Scenes::Load("Level1");
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(Scenes::Find("Level1"), nullptr);
+    EXPECT_TRUE(Scenes::HasPending());
+    RunFrames(1);
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_FALSE(load.Failed());
+    ASSERT_NE(Scenes::Find("Level1"), nullptr);
+    EXPECT_EQ(Scenes::Find("Level1")->RootCount(), 1u);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level1"));
+    EXPECT_EQ(&Scenes::Active(), Scenes::Find("Level1"));
+}
+
+TEST_F(SceneTest, LoadsRunInTheOrderAskedIncludingThoseAskedWhileLoading) {
+    std::vector<std::string> events;
+    const auto loaded = Scenes::SceneLoaded().Add([&](Scene& scene, LoadMode) {
+        events.push_back("loaded " + scene.Name());
+        if (scene.Name() == "Level1") {
+            Scenes::Load("Hud", LoadMode::Additive);
+        }
+    });
+    const auto unloaded = Scenes::SceneUnloaded().Add([&](Scene& scene) { events.push_back("unloaded " + scene.Name()); });
+    Scenes::Load("Menu");
+    Scenes::Load("Level1");
+    Scenes::Load("Level2", LoadMode::Additive);
+    RunFrames(1);
+    EXPECT_THAT(events, ElementsAre("unloaded Main", "loaded Menu", "unloaded Menu", "loaded Level1", "loaded Level2",
+                                    "loaded Hud"));
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level1", "Level2", "Hud"));
+    EXPECT_EQ(Scenes::Active().Name(), "Level1");
+    EXPECT_EQ(JournalCount("Menu.OnDestroy"), 1);
+    Scenes::SceneLoaded().Remove(loaded);
+    Scenes::SceneUnloaded().Remove(unloaded);
+}
+
+TEST_F(SceneTest, UnloadRunsBeforeALaterLoadOfTheSameName) {
+    Scenes::Load("Level1", LoadMode::Additive);
+    RunFrames(1);
+    SceneObject* first = SceneObject::FindNamed("Level1");
+    Scenes::Unload("Level1");
+    Scenes::Load("Level1", LoadMode::Additive);
+    RunFrames(1);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Main", "Level1"));
+    EXPECT_THAT(JournalOf("Level1"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy", "OnCreate",
+                                                 "OnEnable", "OnStart"));
+    EXPECT_NE(SceneObject::FindNamed("Level1"), first);
+}
+
+TEST_F(SceneTest, UnloadingWhatIsGoneOrUnknownIsHarmless) {
+    Scenes::Unload("Level2");
+    Scenes::Unload("Nowhere");
+    RunFrames(1);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Main"));
+
+    const auto load = Scenes::Load("Nowhere");
+    RunFrames(1);
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_TRUE(load.Failed());
+    EXPECT_THAT(LoadedNames(), ElementsAre("Main"));  // A failed single load replaces nothing.
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveSingleLoads) {
+    auto& keeper = SceneObject::Create("Keeper");
+    AddRecorder(keeper, "Keeper");
+    auto& child = SceneObject::Create("Child", &keeper);
+    child.KeepAcrossLoads();  // Keeps its root, and so the whole object.
+    Scenes::Load("Level1");
+    RunFrames(1);
+    Scenes::Load("Level2");
+    RunFrames(1);
+    EXPECT_EQ(SceneObject::FindNamed("Keeper"), &keeper);
+    EXPECT_EQ(SceneObject::FindNamed("Keeper/Child"), &child);
+    EXPECT_EQ(&keeper.scene(), &Scenes::Kept());
+    EXPECT_EQ(&child.scene(), &Scenes::Kept());
+    EXPECT_EQ(JournalCount("Keeper.OnDestroy"), 0);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level2"));
+}
+
+TEST_F(SceneTest, BuildersObjectsAreCreatedOnlyOnceTheSceneIsBuilt) {
+    std::vector<std::string> seen;
+    Scenes::Register("Pair", [&](Scene&) {
+        auto& a = SceneObject::Create("A");
+        AddRecorder(a, "A", "OnCreate", [&](Recorder&) {
+            // Every object of the scene exists when the first OnCreate runs.
+            seen.push_back(SceneObject::FindNamed("B") != nullptr ? "B found" : "B missing");
+        });
+        AddRecorder(SceneObject::Create("B"), "B");
+        EXPECT_EQ(JournalCount("A.OnCreate"), 0);
+    });
+    Scenes::Load("Pair", LoadMode::Additive);
+    RunFrames(1);
+    EXPECT_THAT(seen, ElementsAre("B found"));
+    ASSERT_NE(Scenes::Find("Pair"), nullptr);
+    EXPECT_EQ(&SceneObject::FindNamed("A")->scene(), Scenes::Find("Pair"));
+}
+
+TEST_F(SceneTest, ContentSourceBuildsScenesRegisteredOnesHide) {
+    Scenes::SetSource([](std::string_view name, Scene&) {
+        if (name != "FromContent" && name != "Menu") {
+            return false;
+        }
+        SceneObject::Create("content " + std::string(name));
+        return true;
+    });
+    EXPECT_TRUE(Scenes::Exists("FromContent"));
+    EXPECT_TRUE(Scenes::Exists("Menu"));
+    EXPECT_FALSE(Scenes::Exists("Elsewhere"));
+    Scenes::Load("FromContent");
+    Scenes::Load("Menu", LoadMode::Additive);
+    RunFrames(1);
+    EXPECT_NE(SceneObject::FindNamed("content FromContent"), nullptr);
+    EXPECT_EQ(SceneObject::FindNamed("content Menu"), nullptr);
+    EXPECT_NE(SceneObject::FindNamed("Menu"), nullptr);
+    EXPECT_EQ(Scenes::LoadCount(), 3);  // Main, FromContent, Menu.
+}
+
+TEST_F(SceneTest, HandlerThatUnsubscribesAnotherDuringARaise) {
+    std::vector<std::string> heard;
+    auto& event = Scenes::SceneLoaded();
+    Engine::SubscriptionId second = 0;
+    const auto first = event.Add([&](Scene&, LoadMode) {
+        heard.push_back("first");
+        event.Remove(second);
+    });
+    second = event.Add([&](Scene&, LoadMode) { heard.push_back("second"); });
+    Scenes::Load("Level1");
+    RunFrames(1);
+    Scenes::Load("Level2");
+    RunFrames(1);
+    // The raise that removed it still reached it; the next one did not.
+    EXPECT_THAT(heard, ElementsAre("first", "second", "first"));
+    event.Remove(first);
+}
+
+}  // namespace
+}  // namespace SceneTests

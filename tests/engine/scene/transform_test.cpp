@@ -1,0 +1,167 @@
+// Poses through the hierarchy: world and local round trips, reparenting that keeps the world pose, versions.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_object.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace SceneTests {
+namespace {
+
+using Engine::Quat;
+using Engine::SceneObject;
+using Engine::Transform;
+using Engine::Vec3;
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+    EXPECT_NEAR(actual.z, expected.z, kTolerance);
+}
+
+/// Same rotation: q and -q are one.
+void ExpectSameRotation(Quat actual, Quat expected) {
+    EXPECT_NEAR(std::fabs(Quat::Dot(actual, expected)), 1.0f, kTolerance);
+}
+
+class TransformTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Level");
+    }
+};
+
+TEST_F(TransformTest, ChildPoseFollowsItsParent) {
+    auto& parent = SceneObject::Create("Parent").transform();
+    auto& child = SceneObject::Create("Child", &parent.object()).transform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Quat::Euler(0, 90, 0));  // Turns +z onto +x.
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(parent.TransformPoint({0, 0, 1}), {12, 0, 0});
+    ExpectNear(parent.InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
+
+    // The cached matrix follows a parent that moves afterwards.
+    parent.SetPosition({0, 5, 0});
+    ExpectNear(child.Position(), {2, 5, 0});
+}
+
+TEST_F(TransformTest, WorldSettersRoundTripThroughLocal) {
+    struct Case {
+        Vec3 parentPosition;
+        Vec3 parentEuler;
+        Vec3 parentScale;
+        Vec3 worldPosition;
+        Vec3 worldEuler;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {0, 45, 0}},
+        {{5, -3, 2}, {30, 60, 10}, {1, 1, 1}, {-4, 8, 0.5f}, {10, 20, 30}},
+        {{1, 1, 1}, {0, 0, 90}, {2, 0.5f, 3}, {0, 0, 0}, {0, 0, 0}},
+        {{0, 100, -50}, {270, 0, 0}, {0.25f, 0.25f, 0.25f}, {3, 3, 3}, {350, 5, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "parent at " << c.parentPosition.x << "," << c.parentPosition.y);
+        auto& parent = SceneObject::Create("Parent").transform();
+        parent.SetLocalPosition(c.parentPosition);
+        parent.SetLocalEulerAngles(c.parentEuler);
+        parent.SetLocalScale(c.parentScale);
+        auto& child = SceneObject::Create("Child", &parent.object()).transform();
+        child.SetPose(c.worldPosition, Quat::Euler(c.worldEuler));
+        ExpectNear(child.Position(), c.worldPosition);
+        ExpectSameRotation(child.Rotation(), Quat::Euler(c.worldEuler));
+        ExpectNear(parent.TransformPoint(child.LocalPosition()), c.worldPosition);
+        ExpectNear(child.InverseTransformPoint(child.TransformPoint({1, 2, 3})), {1, 2, 3});
+    }
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseWhenAsked) {
+    auto& from = SceneObject::Create("From").transform();
+    from.SetLocalPosition({3, 0, 0});
+    from.SetLocalEulerAngles({0, 30, 0});
+    auto& to = SceneObject::Create("To").transform();
+    to.SetLocalPosition({-2, 4, 1});
+    to.SetLocalEulerAngles({0, 0, 45});
+    to.SetLocalScale({2, 2, 2});
+    auto& moving = SceneObject::Create("Moving", &from.object()).transform();
+    moving.SetLocalPosition({0, 1, 2});
+    moving.SetLocalEulerAngles({10, 0, 0});
+
+    const Vec3 position = moving.Position();
+    const Quat rotation = moving.Rotation();
+    const Vec3 scale = moving.LossyScale();
+    moving.SetParent(&to);
+    EXPECT_EQ(moving.Parent(), &to);
+    ExpectNear(moving.Position(), position);
+    ExpectSameRotation(moving.Rotation(), rotation);
+    ExpectNear(moving.LossyScale(), scale);
+    ExpectNear(moving.LocalScale(), {0.5f, 0.5f, 0.5f});
+
+    // Without keeping it, the local pose stays and the world pose follows the new parent.
+    const Vec3 local = moving.LocalPosition();
+    moving.SetParent(nullptr, false);
+    ExpectNear(moving.Position(), local);
+    EXPECT_EQ(moving.Parent(), nullptr);
+    EXPECT_EQ(&moving.object().scene(), &to.object().scene());
+}
+
+TEST_F(TransformTest, VersionGrowsWithOwnAndAncestorChangesAndReparenting) {
+    auto& a = SceneObject::Create("A").transform();
+    auto& b = SceneObject::Create("B", &a.object()).transform();
+    auto& other = SceneObject::Create("Other").transform();
+    uint64_t seen = b.Version();
+    auto grew = [&] {
+        const uint64_t now = b.Version();
+        const bool result = now > seen;
+        seen = now;
+        return result;
+    };
+    b.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(grew());
+    a.SetLocalRotation(Quat::Euler(0, 10, 0));
+    EXPECT_TRUE(grew());
+    EXPECT_FALSE(grew());
+    other.SetLocalPosition({0, 1, 0});
+    EXPECT_FALSE(grew());
+    // A fresh parent has counted less than the old one; the version still grows.
+    for (int i = 0; i < 20; ++i) {
+        a.SetLocalPosition({static_cast<float>(i), 0, 0});
+    }
+    seen = b.Version();
+    b.SetParent(&other);
+    EXPECT_TRUE(grew());
+}
+
+TEST_F(TransformTest, TranslateRotateAndLookAt) {
+    auto& t = SceneObject::Create("Mover").transform();
+    t.SetLocalEulerAngles({0, 90, 0});
+    t.Translate({0, 0, 2});  // Along its own forward, which is +x.
+    ExpectNear(t.Position(), {2, 0, 0});
+    t.Translate({0, 0, 2}, Engine::Space::World);
+    ExpectNear(t.Position(), {2, 0, 2});
+
+    t.SetPose({0, 0, 0}, Quat::Identity());
+    t.Rotate({0, 90, 0});
+    ExpectNear(t.Forward(), {1, 0, 0});
+    t.RotateAround({0, 0, 5}, {0, 1, 0}, 180);
+    ExpectNear(t.Position(), {0, 0, 10});
+    ExpectNear(t.Forward(), {-1, 0, 0});
+
+    t.LookAt({0, 0, 20});
+    ExpectNear(t.Forward(), {0, 0, 1});
+    t.LookAt(t.Position());  // No direction: stays as it was.
+    ExpectNear(t.Forward(), {0, 0, 1});
+}
+
+}  // namespace
+}  // namespace SceneTests
