@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+/// Until it is seeded, the sequence differs from run to run.
 class Random {
 public:
     static void Seed(uint64_t seed);

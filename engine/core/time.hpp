@@ -62,8 +62,11 @@ public:
     static void Install(std::unique_ptr<ClockSource> source);
     static ClockSource& Source();
 
-    // Driven by the loop only.
+    // Driven by the loop only. A frame is: BeginFrame, then `while (PhysicsStepDue()) { BeginPhysicsStep(); ...;
+    // EndPhysicsStep(); }`, then the rest of the frame.
     static void BeginFrame();
+    /// Whether game time has moved far enough past the last step for another one.
+    static bool PhysicsStepDue();
     static void BeginPhysicsStep();
     static void EndPhysicsStep();
     static void MarkSceneLoaded();
