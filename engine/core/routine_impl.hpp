@@ -200,7 +200,7 @@ struct Routine::promise_type {
 
     /// A routine waits only for what the scheduler knows how to resume.
     template <class Other>
-    void await_transform(Other&&) = delete;
+    void await_transform(Other&&) const = delete;
 };
 
 }  // namespace Engine

@@ -225,15 +225,23 @@ void RunFrameWaits() {
     current.TakeAll(registry.frameWaits);
     // Popping one at a time lets any routine stop any other, which then leaves `current` too.
     while (RoutineState* state = current.PopFront()) {
+        if (!state->ownerLife->alive) {
+            End(*state);  // Its component went without telling us; its predicate may reach into it.
+            continue;
+        }
         bool due = false;
+        // A predicate may stop its own routine or destroy its object; its frame must outlive the call.
+        state->running = true;
         try {
             due = IsDue(*state, frame);
         } catch (...) {
             ReportUncaught(DescribeOwner(*state), std::current_exception());
-            End(*state);
-            continue;
+            state->stopRequested = true;
         }
-        if (due) {
+        state->running = false;
+        if (state->stopRequested) {
+            End(*state);
+        } else if (due) {
             Resume(*state);
         } else {
             notYet.PushBack(*state);

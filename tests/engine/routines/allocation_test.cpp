@@ -1,0 +1,105 @@
+// Resuming routines must not allocate: a frame full of waiting routines costs no heap traffic.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/routine.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class Busy : public Engine::Component {
+public:
+    long long atStart = 0;
+    long long during = 0;  ///< Allocations between the first and the last routine of each frame.
+    int frames = 0;
+    int resumes = 0;
+    bool flag = false;
+
+    Engine::Routine First() {
+        for (;;) {
+            co_await Engine::NextFrame();
+            atStart = allocations.load();
+        }
+    }
+    Engine::Routine Last() {
+        for (;;) {
+            co_await Engine::NextFrame();
+            during += allocations.load() - atStart;
+            ++frames;
+        }
+    }
+    Engine::Routine Work(int kind) {
+        for (;;) {
+            switch (kind) {
+                case 0:
+                    co_await Engine::NextFrame();
+                    break;
+                case 1:
+                    co_await Engine::GameSeconds(0.05);
+                    break;
+                case 2:
+                    co_await Engine::RealSeconds(0.1);
+                    break;
+                default:
+                    co_await Engine::Until([this] { return (++resumes % 3) == 0; });
+                    break;
+            }
+            ++resumes;
+        }
+    }
+};
+
+class RoutineAllocationTest : public Engine::Testing::EngineTest {};
+
+TEST_F(RoutineAllocationTest, WaitingAndResumingAllocateNothing) {
+    Busy* busy = nullptr;
+    StartWithScene("Busy", [&] { busy = &Engine::SceneObject::Create("Busy").AddComponent<Busy>(); });
+    busy->StartRoutine(busy->First());
+    for (int i = 0; i < 40; ++i) {
+        busy->StartRoutine(busy->Work(i % 4));
+    }
+    busy->StartRoutine(busy->Last());
+    RunFrames(2);
+    busy->during = 0;
+    busy->frames = 0;
+    const int resumesBefore = busy->resumes;
+    RunFrames(60);
+    EXPECT_EQ(busy->frames, 60);
+    EXPECT_GT(busy->resumes - resumesBefore, 60 * 10);
+    EXPECT_EQ(busy->during, 0);
+}
+
+}  // namespace
