@@ -332,7 +332,8 @@ TEST_F(RoutineTest, ARoutineStopsItselfAtItsNextWait) {
     probe->StartRoutine(probe->StopsAllAfterFrame());
     probe->StartRoutine(probe->Forever("sibling"));
     RunFrames(2);
-    EXPECT_EQ(Take(), Events({"self gone", "sibling gone"}));
+    // The sibling is not running, so it goes at once; the caller goes when it reaches its wait.
+    EXPECT_EQ(Take(), Events({"sibling gone", "self gone"}));
 
     const auto inPredicate = probe->StartRoutine(probe->StopsInItsPredicate());
     RunFrames(1);
@@ -384,7 +385,7 @@ TEST_F(RoutineTest, OnAnInactiveObjectItDoesNotStartAndWarns) {
     const auto handle = probe->StartRoutine(probe->Steps("idle", 1));
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Warning), warnings + 1);
     EXPECT_FALSE(handle.IsRunning());
-    EXPECT_EQ(Take(), Events({"idle gone"}));  // The frame was freed without running.
+    EXPECT_TRUE(Take().empty());  // Not a line of it ran; the leak check sees that its frame went.
 }
 
 TEST_F(RoutineTest, DeactivationEndsRoutinesButNotDelayedCallsAndDisablingEndsNeither) {
