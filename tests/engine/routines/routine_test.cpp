@@ -52,8 +52,7 @@ public:
             events.push_back(tag);
         }
     }
-    Routine EachPhase() {
-        // Three routines, one per frame wait; each logs where it resumed.
+    Routine EachFrame() {
         for (;;) {
             co_await Engine::NextFrame();
             events.push_back("next frame");
@@ -196,8 +195,9 @@ TEST_F(RoutineTest, FrameWaitsResumeBetweenTheFramesHooksInOrder) {
     holder->AddComponent<HookLog>();
     probe->StartRoutine(probe->EachStep());
     probe->StartRoutine(probe->EachEnd());
-    probe->StartRoutine(probe->EachPhase());
-    // Frames of 1/60 s hold a 0.02 s physics step in five frames out of six; check one that holds one.
+    probe->StartRoutine(probe->EachFrame());
+    // Frames of 1/60 s hold a 0.02 s physics step in five frames out of six.
+    int withStep = 0;
     for (int i = 0; i < 6; ++i) {
         Take();
         RunFrames(1);
@@ -206,8 +206,10 @@ TEST_F(RoutineTest, FrameWaitsResumeBetweenTheFramesHooksInOrder) {
             EXPECT_EQ(frame, Events({"frame hook", "next frame", "late hook", "end of frame"}));
             continue;
         }
+        ++withStep;
         EXPECT_EQ(frame, Events({"step hook", "after step", "frame hook", "next frame", "late hook", "end of frame"}));
     }
+    EXPECT_GT(withStep, 0);
 }
 
 TEST_F(RoutineTest, ZeroSecondsAndPredicatesThatHoldStillCostAFrame) {
