@@ -227,12 +227,15 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
     // Objects made by the OnCreate calls below belong to this scene as well.
     Scene* outer = world.loading;
     world.loading = &scene;
+    // Every object of the scene reads as active before the first OnCreate runs.
+    std::vector<SceneObject*> marked;
     for (SceneObject* root : scene.Roots()) {
-        if (root->IsAlive() && root->ActiveSelf() && !root->ActiveInHierarchy()) {
+        if (root->ActiveSelf() && !root->ActiveInHierarchy()) {
             root->activeInHierarchy_ = true;
-            world.ActivateTree(*root);
+            SceneWorld::MarkActive(*root, marked);
         }
     }
+    world.RunActivation(marked);
     world.loading = outer;
     *request.state = kDone;
     Scenes::SceneLoaded().Raise(scene, request.mode);

@@ -39,57 +39,71 @@ bool SceneWorld::WouldBeActive(bool activeSelf, const SceneObject* parent, const
     return scene != nullptr && !scene->building_;
 }
 
-void SceneWorld::ActivateTree(SceneObject& object) {
-    for (Component* component : Snapshot(object.components_)) {
-        if (!object.activeInHierarchy_ || object.destroying_) {
-            return;  // A hook switched it off again, or destroyed it.
-        }
-        if (!component->IsAlive() || component->object_ != &object) {
-            continue;
-        }
-        if (!component->created_) {
-            CreateComponent(*component);
-            if (!object.activeInHierarchy_ || !component->IsAlive()) {
-                continue;
-            }
-        }
-        if (component->enabled_ && !component->enabledHooked_) {
-            EnableComponent(*component);
-        }
-    }
-    for (SceneObject* child : Snapshot(object.children_)) {
-        if (!object.activeInHierarchy_ || object.destroying_) {
-            return;
-        }
-        if (child->IsAlive() && child->parent_ == &object && child->activeSelf_ && !child->activeInHierarchy_) {
+void SceneWorld::MarkActive(SceneObject& object, std::vector<SceneObject*>& marked) {
+    marked.push_back(&object);
+    for (const auto& child : object.children_) {
+        if (child->IsAlive() && !child->destroying_ && child->activeSelf_ && !child->activeInHierarchy_) {
             child->activeInHierarchy_ = true;
-            ActivateTree(*child);
+            MarkActive(*child, marked);
         }
     }
 }
 
-void SceneWorld::DeactivateTree(SceneObject& object) {
-    for (Component* component : Snapshot(object.components_)) {
-        if (object.activeInHierarchy_) {
-            return;  // A hook switched it on again; that activation did the rest.
-        }
-        if (!component->IsAlive() || component->object_ != &object || !component->created_) {
-            continue;
-        }
-        if (component->enabledHooked_) {
-            DisableComponent(*component);
-        }
-        if (!object.activeInHierarchy_ && component->IsAlive()) {
-            Scheduler::ComponentDeactivated(*component);
+void SceneWorld::RunActivation(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* object : objects) {
+        for (Component* component : Snapshot(object->components_)) {
+            if (!object->IsAlive() || object->destroying_ || !object->activeInHierarchy_) {
+                break;  // A hook switched it off again, or destroyed it.
+            }
+            if (!component->IsAlive() || component->object_ != object) {
+                continue;
+            }
+            if (!component->created_) {
+                CreateComponent(*component);
+                if (!object->activeInHierarchy_ || !component->IsAlive()) {
+                    continue;
+                }
+            }
+            if (component->enabled_ && !component->enabledHooked_) {
+                EnableComponent(*component);
+            }
         }
     }
-    for (SceneObject* child : Snapshot(object.children_)) {
-        if (object.activeInHierarchy_) {
-            return;
+}
+
+void SceneWorld::ActivateTree(SceneObject& object) {
+    // The whole subtree reads as active before the first of its hooks runs, so that each hook finds the others.
+    std::vector<SceneObject*> marked;
+    MarkActive(object, marked);
+    RunActivation(marked);
+}
+
+void SceneWorld::DeactivateTree(SceneObject& object) {
+    std::vector<SceneObject*> marked;
+    const std::function<void(SceneObject&)> mark = [&](SceneObject& at) {
+        marked.push_back(&at);
+        for (const auto& child : at.children_) {
+            if (child->activeInHierarchy_) {
+                child->activeInHierarchy_ = false;
+                mark(*child);
+            }
         }
-        if (child->IsAlive() && child->parent_ == &object && child->activeInHierarchy_) {
-            child->activeInHierarchy_ = false;
-            DeactivateTree(*child);
+    };
+    mark(object);
+    for (SceneObject* at : marked) {
+        for (Component* component : Snapshot(at->components_)) {
+            if (at->activeInHierarchy_) {
+                break;  // A hook switched it on again; that activation did the rest.
+            }
+            if (!component->IsAlive() || component->object_ != at || !component->created_) {
+                continue;
+            }
+            if (component->enabledHooked_) {
+                DisableComponent(*component);
+            }
+            if (!at->activeInHierarchy_ && component->IsAlive()) {
+                Scheduler::ComponentDeactivated(*component);
+            }
         }
     }
 }

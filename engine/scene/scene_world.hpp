@@ -34,6 +34,10 @@ public:
     void ActivateTree(SceneObject& object);
     /// `object.activeInHierarchy_` was just cleared: OnDisable down the subtree; routines end.
     void DeactivateTree(SceneObject& object);
+    /// Sets the flag down the subtree of `object` (whose own flag is set) and lists the objects, parents first.
+    static void MarkActive(SceneObject& object, std::vector<SceneObject*>& marked);
+    /// OnCreate and OnEnable for the components of objects that `MarkActive` listed.
+    void RunActivation(const std::vector<SceneObject*>& objects);
     /// Whether an object under `parent` (or a root of `scene`) with `activeSelf` is active in the hierarchy.
     static bool WouldBeActive(bool activeSelf, const SceneObject* parent, const Scene* scene);
     void CreateComponent(Component& component);

@@ -7,6 +7,7 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/type.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/engine/scene/recorder.hpp"
 #include "tests/support/engine_test.hpp"
@@ -120,8 +121,7 @@ TEST_F(CopyTest, ReferencesInsideAreRemappedAndThoseOutsideShared) {
     EXPECT_EQ(&copy.scene(), &root.scene());
 
     // Fixed up first, then created at once, the disabled one too.
-    EXPECT_THAT(Journal(),
-                ElementsAre("top.OnCopied remapped", "bottom.OnCopied", "top.OnCreate", "bottom.OnCreate"));
+    EXPECT_THAT(Journal(), ElementsAre("top.OnCopied remapped", "bottom.OnCopied", "top.OnCreate", "bottom.OnCreate"));
 }
 
 TEST_F(CopyTest, CopyUnderAParentAndOfUnregisteredComponents) {

@@ -8,6 +8,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/engine/scene/recorder.hpp"
 #include "tests/support/engine_test.hpp"
@@ -36,7 +37,7 @@ TEST_F(DestroyTest, DeferredDestroyWaitsForTheFramesEnd) {
                 ElementsAre("OnCreate", "OnEnable", "OnStart", "OnFrame", "OnLateFrame", "OnDisable", "OnDestroy"));
     EXPECT_TRUE(objectRef.IsAbsent());
     EXPECT_TRUE(tickerRef.IsAbsent());
-    EXPECT_THROW(objectRef->Name(), Engine::MissingObject);
+    EXPECT_THROW(static_cast<void>(objectRef->Name()), Engine::MissingObject);
     EXPECT_EQ(SceneObject::FindNamed("Doomed"), nullptr);
     RunFrames(1);
     EXPECT_EQ(JournalCount("C.OnDestroy"), 1);
@@ -69,7 +70,8 @@ TEST_F(DestroyTest, DestroyNowInsideOwnHookEndsItAtOnceAndSkipsTheRest) {
     Ref<SceneObject> ref(object);
 
     RunFrames(1);
-    EXPECT_THAT(JournalOf("First"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnFrame", "OnDisable", "OnDestroy"));
+    EXPECT_THAT(JournalOf("First"),
+                ElementsAre("OnCreate", "OnEnable", "OnStart", "OnFrame", "OnDisable", "OnDestroy"));
     EXPECT_THAT(JournalOf("Second"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnDisable", "OnDestroy"));
     EXPECT_NE(JournalIndex("absent"), -1);
     EXPECT_NE(JournalIndex("First"), -1);
@@ -121,7 +123,7 @@ TEST_F(DestroyTest, ComponentOfADestroyedObjectReadsAbsentEverywhere) {
     EXPECT_TRUE(ticker.IsAbsent());
     EXPECT_TRUE(childRef.IsAbsent());
     EXPECT_EQ(ticker.As<Recorder>(), nullptr);
-    EXPECT_THROW(ticker->label, Engine::MissingObject);
+    EXPECT_THROW(static_cast<void>(ticker->label), Engine::MissingObject);
     RunFrames(2);
     EXPECT_EQ(JournalCount("T.OnFrame"), 0);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/engine/scene/recorder.hpp"
 #include "tests/support/engine_test.hpp"
@@ -12,8 +13,8 @@
 namespace SceneTests {
 namespace {
 
-using Engine::FramePhase;
 using Engine::Frame;
+using Engine::FramePhase;
 using Engine::SceneObject;
 using ::testing::ElementsAre;
 
@@ -61,11 +62,11 @@ TEST_F(FrameTest, PhasesRunInTheFramesOrder) {
     Engine::Scenes::Register("Next", [](Engine::Scene&) { Journal().push_back("scene load"); });
     Journal().clear();
     RunFrames(2);  // The second frame holds the first physics step.
-    EXPECT_THAT(Journal(), ElementsAre("input", "T.OnStart", "T.OnFrame", "animation", "T.OnLateFrame", "layout",
-                                       "commit",  //
-                                       "input", "T.OnPhysicsStep", "solve", "contacts", "T.OnFrame", "animation",
-                                       "T.OnLateFrame", "layout", "T.OnDisable", "T.OnDestroy", "scene load",
-                                       "commit"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("input", "T.OnStart", "T.OnFrame", "animation", "T.OnLateFrame", "layout",
+                            "commit",  //
+                            "input", "T.OnPhysicsStep", "solve", "contacts", "T.OnFrame", "animation", "T.OnLateFrame",
+                            "layout", "T.OnDisable", "T.OnDestroy", "scene load", "commit"));
 
     Journal().clear();
     Frame::SetDrawing(true);

@@ -28,8 +28,8 @@ TEST_F(LifecycleTest, SceneHooksRunInOrderAndStartsFollowEveryCreate) {
         AddTicker(second, "B");
         AddTicker(SceneObject::Create("Child", &second), "C");
     });
-    EXPECT_THAT(Journal(), ElementsAre("A.OnCreate", "A.OnEnable", "B.OnCreate", "B.OnEnable", "C.OnCreate",
-                                       "C.OnEnable"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("A.OnCreate", "A.OnEnable", "B.OnCreate", "B.OnEnable", "C.OnCreate", "C.OnEnable"));
     Journal().clear();
     RunFrames(1);
     // One frame of 1/60 s holds no full physics step of 0.02 s.

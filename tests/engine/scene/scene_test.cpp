@@ -64,7 +64,8 @@ TEST_F(SceneTest, LoadsRunInTheOrderAskedIncludingThoseAskedWhileLoading) {
             Scenes::Load("Hud", LoadMode::Additive);
         }
     });
-    const auto unloaded = Scenes::SceneUnloaded().Add([&](Scene& scene) { events.push_back("unloaded " + scene.Name()); });
+    const auto unloaded =
+        Scenes::SceneUnloaded().Add([&](Scene& scene) { events.push_back("unloaded " + scene.Name()); });
     Scenes::Load("Menu");
     Scenes::Load("Level1");
     Scenes::Load("Level2", LoadMode::Additive);
@@ -81,14 +82,15 @@ TEST_F(SceneTest, LoadsRunInTheOrderAskedIncludingThoseAskedWhileLoading) {
 TEST_F(SceneTest, UnloadRunsBeforeALaterLoadOfTheSameName) {
     Scenes::Load("Level1", LoadMode::Additive);
     RunFrames(1);
-    SceneObject* first = SceneObject::FindNamed("Level1");
+    const Engine::Ref<SceneObject> first(SceneObject::FindNamed("Level1"));
     Scenes::Unload("Level1");
     Scenes::Load("Level1", LoadMode::Additive);
     RunFrames(1);
     EXPECT_THAT(LoadedNames(), ElementsAre("Main", "Level1"));
-    EXPECT_THAT(JournalOf("Level1"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy", "OnCreate",
-                                                 "OnEnable", "OnStart"));
-    EXPECT_NE(SceneObject::FindNamed("Level1"), first);
+    EXPECT_THAT(JournalOf("Level1"),
+                ElementsAre("OnCreate", "OnEnable", "OnStart", "OnDisable", "OnDestroy", "OnCreate", "OnEnable"));
+    EXPECT_TRUE(first.IsAbsent());
+    EXPECT_NE(SceneObject::FindNamed("Level1"), nullptr);
 }
 
 TEST_F(SceneTest, UnloadingWhatIsGoneOrUnknownIsHarmless) {
