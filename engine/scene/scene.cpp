@@ -1,6 +1,7 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
@@ -231,6 +232,13 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
     std::vector<SceneObject*> marked;
     for (SceneObject* root : scene.Roots()) {
         if (root->ActiveSelf() && !root->ActiveInHierarchy()) {
+            root->activeInHierarchy_ = true;
+            SceneWorld::MarkActive(*root, marked);
+        }
+    }
+    for (const auto& kept : std::exchange(world.keptWhileBuilding, {})) {
+        SceneObject* root = kept.Get();
+        if (root != nullptr && root->ActiveSelf() && !root->ActiveInHierarchy()) {
             root->activeInHierarchy_ = true;
             SceneWorld::MarkActive(*root, marked);
         }

@@ -289,13 +289,18 @@ void SceneObject::KeepAcrossLoads() {
     if (!root.IsAlive() || root.scene_ == &kept) {
         return;
     }
-    auto owned = SceneWorld::Get().Detach(root);
+    auto& world = SceneWorld::Get();
+    const bool building = root.scene_ != nullptr && root.scene_->building_;
+    auto owned = world.Detach(root);
     if (!owned) {
         return;
     }
     SceneWorld::SetSceneOfTree(root, &kept);
     root.keptAcrossLoads_ = true;
     kept.roots_.push_back(std::move(owned));
+    if (building) {
+        world.keptWhileBuilding.emplace_back(root);
+    }
 }
 
 void Destroy(SceneObject& object, float delaySeconds) {

@@ -92,6 +92,8 @@ public:
     std::unique_ptr<Scene> kept;
     Scene* active = nullptr;   ///< Set by Scenes::SetActive; else the first loaded scene is active.
     Scene* loading = nullptr;  ///< The scene being built and activated.
+    /// Roots that a scene's builder kept across loads; they are activated with that scene.
+    std::vector<Ref<SceneObject>> keptWhileBuilding;
     std::deque<SceneRequest> sceneRequests;
     std::unordered_map<std::string, SceneBuilder> registeredScenes;
     std::function<bool(std::string_view, Scene&)> sceneSource;

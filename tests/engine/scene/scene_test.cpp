@@ -123,6 +123,20 @@ TEST_F(SceneTest, KeptObjectsSurviveSingleLoads) {
     EXPECT_THAT(LoadedNames(), ElementsAre("Level2"));
 }
 
+TEST_F(SceneTest, ObjectKeptByASceneBuilderIsCreatedWithTheScene) {
+    Scenes::Register("WithManager", [](Scene&) {
+        auto& manager = SceneObject::Create("Manager");
+        AddRecorder(manager, "Manager");
+        manager.KeepAcrossLoads();
+    });
+    Scenes::Load("WithManager");
+    RunFrames(1);
+    Scenes::Load("Level1");
+    RunFrames(2);
+    EXPECT_THAT(JournalOf("Manager"), ElementsAre("OnCreate", "OnEnable", "OnStart"));
+    EXPECT_NE(SceneObject::FindNamed("Manager"), nullptr);
+}
+
 TEST_F(SceneTest, BuildersObjectsAreCreatedOnlyOnceTheSceneIsBuilt) {
     std::vector<std::string> seen;
     Scenes::Register("Pair", [&](Scene&) {
