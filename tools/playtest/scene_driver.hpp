@@ -3,6 +3,10 @@
 
 #include "tools/playtest/driver.hpp"
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace Playtest {
 
 class SceneDriver : public Driver {
