@@ -36,8 +36,8 @@ void AddName(std::map<std::string, const TypeInfo*, std::less<>>& names, const s
              const TypeInfo& type) {
     const auto [at, added] = names.emplace(name, &type);
     if (!added && at->second != &type) {
-        throw std::logic_error("both " + at->second->FullName() + " and " + type.FullName() +
-                               " claim the type name " + name);
+        throw std::logic_error("both " + at->second->FullName() + " and " + type.FullName() + " claim the type name " +
+                               name);
     }
 }
 
@@ -91,10 +91,9 @@ void IndexBuiltinScalars(Registry& registry) {
     if (!registry.builtinsByName.empty()) {
         return;
     }
-    for (const TypeInfo* type :
-         {&TypeOf<bool>(), &TypeOf<int8_t>(), &TypeOf<uint8_t>(), &TypeOf<int16_t>(), &TypeOf<uint16_t>(),
-          &TypeOf<int32_t>(), &TypeOf<uint32_t>(), &TypeOf<int64_t>(), &TypeOf<uint64_t>(), &TypeOf<float>(),
-          &TypeOf<double>(), &TypeOf<std::string>()}) {
+    for (const TypeInfo* type : {&TypeOf<bool>(), &TypeOf<int8_t>(), &TypeOf<uint8_t>(), &TypeOf<int16_t>(),
+                                 &TypeOf<uint16_t>(), &TypeOf<int32_t>(), &TypeOf<uint32_t>(), &TypeOf<int64_t>(),
+                                 &TypeOf<uint64_t>(), &TypeOf<float>(), &TypeOf<double>(), &TypeOf<std::string>()}) {
         registry.builtinsByName.emplace(type->FullName(), type);
     }
 }
@@ -140,7 +139,9 @@ const TypeInfo& Detail::AddBuiltin(std::unique_ptr<TypeInfo> type) {
 // ---------------------------------------------------------------------------------------------------------------
 // Names
 
-std::string Detail::FullNameOf(const std::type_info& type) { return DottedName(type.name()); }
+std::string Detail::FullNameOf(const std::type_info& type) {
+    return DottedName(type.name());
+}
 
 std::string DottedName(const char* mangled) {
     int status = 0;
@@ -168,7 +169,9 @@ std::string DottedName(const char* mangled) {
 // ---------------------------------------------------------------------------------------------------------------
 // TypeInfo
 
-std::string_view TypeInfo::ShortName() const { return AfterLastDot(fullName_); }
+std::string_view TypeInfo::ShortName() const {
+    return AfterLastDot(fullName_);
+}
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     if (this == &other) {
@@ -313,7 +316,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return found == registry.byCppType.end() ? nullptr : found->second;
 }
 
-std::span<const TypeInfo* const> TypeRegistry::All() { return Linked().sorted; }
+std::span<const TypeInfo* const> TypeRegistry::All() {
+    return Linked().sorted;
+}
 
 std::vector<const TypeInfo*> TypeRegistry::Derived(const TypeInfo& base, bool includeAbstract) {
     std::vector<const TypeInfo*> derived;

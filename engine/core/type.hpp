@@ -49,11 +49,11 @@ enum class TypeKind : uint8_t {
     Real,     ///< float or double.
     String,
     Enum,
-    Value,   ///< A struct copied by value (vectors, colours, plain data): its fields are its content.
-    Class,   ///< An object with identity, created on the heap (components, services, configuration nodes).
-    List,    ///< std::vector of an element type.
-    Map,     ///< std::map or std::unordered_map from string to a value type.
-    Ref,     ///< Ref<T> to an `Object`.
+    Value,  ///< A struct copied by value (vectors, colours, plain data): its fields are its content.
+    Class,  ///< An object with identity, created on the heap (components, services, configuration nodes).
+    List,   ///< std::vector of an element type.
+    Map,    ///< std::map or std::unordered_map from string to a value type.
+    Ref,    ///< Ref<T> to an `Object`.
     Optional,
 };
 
@@ -405,21 +405,20 @@ bool DefineEnum(std::vector<EnumEntry> (*entries)());
 #define INTERFACE() Interface()
 
 /// Registers `Class`, derived from `Base` (Engine::NoBase for a root), with any of the clauses above.
-#define ENGINE_TYPE(Class, Base, ...)                                                                              \
-    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineTypeRegistered_) =                                     \
-        ::Engine::Detail::Define<Class, Base>([](::Engine::TypeBuilder<Class>& type) {                            \
-            using Self [[maybe_unused]] = Class;                                                                  \
-            type ENGINE_FOR_EACH(ENGINE_CLAUSE, __VA_ARGS__);                                                      \
+#define ENGINE_TYPE(Class, Base, ...)                                                  \
+    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineTypeRegistered_) =          \
+        ::Engine::Detail::Define<Class, Base>([](::Engine::TypeBuilder<Class>& type) { \
+            using Self [[maybe_unused]] = Class;                                       \
+            type ENGINE_FOR_EACH(ENGINE_CLAUSE, __VA_ARGS__);                          \
         })
 
 #define ENGINE_ENUM_ENTRY(value) ::Engine::EnumEntry{#value, static_cast<int64_t>(Self::value)},
 
 /// Registers an enum with the names of its values: ENGINE_ENUM(Shape, Box, Sphere).
-#define ENGINE_ENUM(Enum, ...)                                                                                     \
-    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineEnumRegistered_) =                                     \
-        ::Engine::Detail::DefineEnum<Enum>([] {                                                                   \
-            using Self [[maybe_unused]] = Enum;                                                                   \
-            return std::vector<::Engine::EnumEntry>{ENGINE_FOR_EACH(ENGINE_ENUM_ENTRY, __VA_ARGS__)};             \
-        })
+#define ENGINE_ENUM(Enum, ...)                                                                                        \
+    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineEnumRegistered_) = ::Engine::Detail::DefineEnum<Enum>([] { \
+        using Self [[maybe_unused]] = Enum;                                                                           \
+        return std::vector<::Engine::EnumEntry>{ENGINE_FOR_EACH(ENGINE_ENUM_ENTRY, __VA_ARGS__)};                     \
+    })
 
 #include "engine/core/type_impl.hpp"

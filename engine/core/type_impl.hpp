@@ -46,8 +46,8 @@ inline constexpr bool IsScalar =
     std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_floating_point_v<T> || std::is_same_v<T, std::string>;
 
 template <class T>
-inline constexpr bool IsBuiltin = IsScalar<T> || IsVector<T>::value || IsStringMap<T>::value ||
-                                  IsOptional<T>::value || IsRef<T>::value;
+inline constexpr bool IsBuiltin =
+    IsScalar<T> || IsVector<T>::value || IsStringMap<T>::value || IsOptional<T>::value || IsRef<T>::value;
 
 template <class T>
 std::string IntegerName() {
@@ -111,7 +111,7 @@ std::vector<std::string> KeysOf(const void* map) {
 /// Describes a built-in type once: scalars, strings, lists, string-keyed maps, optionals and handles.
 template <class T>
 const TypeInfo& MakeBuiltinType() {
-    static const TypeInfo& made = [] () -> const TypeInfo& {
+    static const TypeInfo& made = []() -> const TypeInfo& {
         std::unique_ptr<TypeInfo> info(new TypeInfo(typeid(T)));
         info->size_ = sizeof(T);
         info->copy_ = &Detail::CopyByAssignment<T>;

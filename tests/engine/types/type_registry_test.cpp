@@ -69,9 +69,8 @@ class Coin : public Engine::Object {};
 }  // namespace Shop
 
 ENGINE_TYPE(Shop::Crate, Shop::Item, INTERFACES(Shop::IStackable), FORMER("Old.Box"), FORMER("Older.Box"),
-            ATTRIBUTES(Shop::Tooltip("a wooden crate")),
-            FIELDS(grade, tags, weights, limit, spare, stock), FIELD_ATTRIBUTES(stock, Shop::Persistent{}),
-            METHODS(Worth, Stack, Describe, Small, Upgrade, Keep, Limit));
+            ATTRIBUTES(Shop::Tooltip("a wooden crate")), FIELDS(grade, tags, weights, limit, spare, stock),
+            FIELD_ATTRIBUTES(stock, Shop::Persistent{}), METHODS(Worth, Stack, Describe, Small, Upgrade, Keep, Limit));
 ENGINE_TYPE(Shop::Barrel, Shop::Item, NAME("Shop.Goods.Barrel"), FIELDS(volume));
 ENGINE_TYPE(Shop::Item, Engine::Object, ATTRIBUTES(Shop::Persistent{}), FIELDS(price, title),
             FIELD_ATTRIBUTES(price, Shop::Tooltip("coins")));

@@ -1,0 +1,72 @@
+#pragma once
+// Turning parsed content into objects: templates resolved into one tree, then built into scene objects with
+// their fields and references. Private to the content loader.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_node.hpp"
+
+namespace Engine {
+class SceneObject;
+class TypeInfo;
+}  // namespace Engine
+
+namespace Engine::Content {
+
+/// The parsed file at a resource path, from the cache; null when no folder has it.
+const Node* ParsedResource(std::string_view path);
+
+/// A template file with its extensions and overrides applied, cached per path. `chain` holds the templates
+/// being resolved, to refuse one that extends itself; `at` is where the path was written.
+std::shared_ptr<const Node> ResolvedTemplate(const std::string& path, const Node& at, std::vector<std::string>& chain);
+
+/// One object entry, with `template:` (or `extends:`), overlays and overrides applied; its children too.
+Node ResolveObject(const Node& entry, std::vector<std::string>& chain);
+
+/// Builds resolved objects. Objects are created inactive and switched on only once every field and reference
+/// of the batch is set, so that no component meets a hook half made.
+class Builder {
+public:
+    /// Builds one resolved tree; references are paths from its root.
+    SceneObject& BuildInstance(const Node& root, SceneObject* parent);
+    /// Builds the `objects:` of a scene file into the active scene; references start with a root's name.
+    void BuildScene(const Node& file);
+
+private:
+    struct Scope {
+        SceneObject* root = nullptr;  ///< Null for a scene's scope.
+        std::vector<std::shared_ptr<const std::string>> files;
+    };
+    struct PendingRef {
+        void* address;
+        const TypeInfo* type;
+        const Node* node;
+        std::vector<Scope> scopes;
+    };
+
+    SceneObject& BuildObject(const Node& node, SceneObject* parent, bool top);
+    void BuildComponents(const Node& list, SceneObject& object);
+    void BuildTransform(const Node& node, SceneObject& object);
+    void ResolveReferences();
+    SceneObject& FindReferenced(const Node& path, const std::vector<Scope>& scopes) const;
+    void Finish();
+    void Abandon();
+
+    friend void Assign(const Node& node, const TypeInfo& type, void* address, Builder* builder);
+
+    std::vector<Scope> scopes_;
+    std::vector<PendingRef> references_;
+    std::vector<std::pair<SceneObject*, bool>> tops_;  ///< With the active flag the file gives them.
+    std::vector<SceneObject*> sceneRoots_;
+};
+
+/// Sets a value from content. `builder` takes references to objects; without one (assets) they are refused.
+void Assign(const Node& node, const TypeInfo& type, void* address, Builder* builder);
+/// Sets the fields of `self`, an instance of `type`, from a map of field names.
+void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder* builder);
+/// A registered type that is a `base`, by full or short name; null when there is none.
+const TypeInfo* FindNamedType(const std::string& name, const TypeInfo& base, const Node& at);
+
+}  // namespace Engine::Content

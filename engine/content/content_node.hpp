@@ -1,0 +1,68 @@
+#pragma once
+// A parsed content file: maps, lists and scalars, each knowing the file and line it was written on. Private to
+// the content loader; nothing outside this folder sees the YAML library.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/content/content_error.hpp"
+
+namespace Engine::Content {
+
+struct Node {
+    enum class Kind { Null, Scalar, List, Map };
+
+    Kind kind = Kind::Null;
+    std::string scalar;
+    std::vector<Node> items;        ///< A list's.
+    std::vector<std::string> keys;  ///< A map's, in the written order, each with the value of the same index.
+    std::vector<Node> values;
+    std::shared_ptr<const std::string> file;  ///< As shown in messages: relative to the content root.
+    int line = 0;                             ///< From 1.
+    /// On a resolved template's root: the files whose references are paths from this object.
+    std::vector<std::shared_ptr<const std::string>> scope;
+
+    bool IsNull() const { return kind == Kind::Null; }
+    bool IsScalar() const { return kind == Kind::Scalar; }
+    bool IsList() const { return kind == Kind::List; }
+    bool IsMap() const { return kind == Kind::Map; }
+
+    size_t Size() const { return keys.size(); }
+    const Node* Find(std::string_view key) const {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) {
+                return &values[i];
+            }
+        }
+        return nullptr;
+    }
+    Node* Find(std::string_view key) { return const_cast<Node*>(std::as_const(*this).Find(key)); }
+    /// Replaces the entry or adds it at the end.
+    void Set(std::string_view key, Node value) {
+        if (Node* existing = Find(key)) {
+            *existing = std::move(value);
+        } else {
+            keys.emplace_back(key);
+            values.push_back(std::move(value));
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ContentError(file ? *file : std::string("?"), line, message);
+    }
+    const std::string& Scalar(std::string_view what) const {
+        if (!IsScalar()) {
+            Fail(std::string(what) + " must be a single value");
+        }
+        return scalar;
+    }
+};
+
+/// Parses a YAML file. `shownName` names it in messages. Malformed YAML throws a ContentError.
+Node ParseFile(const std::filesystem::path& path, const std::string& shownName);
+
+}  // namespace Engine::Content

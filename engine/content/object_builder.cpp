@@ -1,0 +1,438 @@
+// Content trees into scene objects: properties, components, fields and references.
+
+#include <charconv>
+#include <map>
+
+#include "engine/content/content_build.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/type.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+
+namespace Engine::Content {
+
+namespace {
+
+std::string KnownValues(const TypeInfo& type) {
+    std::string known;
+    for (const auto& entry : type.EnumEntries()) {
+        known += (known.empty() ? "" : ", ") + entry.name;
+    }
+    return known;
+}
+
+void AssignScalar(const Node& node, const TypeInfo& type, void* address) {
+    if (node.IsNull() && type.Kind() == TypeKind::String) {
+        static_cast<std::string*>(address)->clear();
+        return;
+    }
+    const std::string& text = node.Scalar("a " + type.FullName());
+    if (type.Kind() == TypeKind::Enum) {
+        if (const EnumEntry* entry = type.FindEnum(text)) {
+            type.SetEnumValue(address, entry->value);
+            return;
+        }
+        int64_t number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        const EnumEntry* entry =
+            error == std::errc() && end == text.data() + text.size() ? type.FindEnum(number) : nullptr;
+        if (entry == nullptr) {
+            node.Fail("unknown " + type.FullName() + " value '" + text + "' (known: " + KnownValues(type) + ")");
+        }
+        type.SetEnumValue(address, entry->value);
+        return;
+    }
+    try {
+        Detail::FromVariant(Variant(text), type, address);
+    } catch (const std::invalid_argument& error) {
+        node.Fail(error.what());
+    }
+}
+
+void AssignValue(const Node& node, const TypeInfo& type, void* address, Builder* builder) {
+    if (&type == &TypeOf<Quat>() && node.IsList() && node.items.size() == 3) {
+        Vec3 degrees;
+        Assign(node, TypeOf<Vec3>(), &degrees, builder);
+        *static_cast<Quat*>(address) = Quat::Euler(degrees);
+        return;
+    }
+    if (node.IsMap()) {
+        AssignFields(node, type, address, builder);
+        return;
+    }
+    if (!node.IsList()) {
+        node.Fail("a " + type.FullName() + " is written as a list or a map of its fields");
+    }
+    const auto fields = type.AllFields();
+    if (node.items.size() != fields.size()) {
+        node.Fail("a " + type.FullName() + " takes " + std::to_string(fields.size()) + " values, not " +
+                  std::to_string(node.items.size()));
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Assign(node.items[i], fields[i]->Type(), fields[i]->Address(type.Upcast(address, fields[i]->Owner())), builder);
+    }
+}
+
+}  // namespace
+
+void Assign(const Node& node, const TypeInfo& type, void* address, Builder* builder) {
+    switch (type.Kind()) {
+        case TypeKind::Bool:
+        case TypeKind::Integer:
+        case TypeKind::Real:
+        case TypeKind::String:
+        case TypeKind::Enum:
+            return AssignScalar(node, type, address);
+        case TypeKind::Value:
+        case TypeKind::Class:
+            return AssignValue(node, type, address, builder);
+        case TypeKind::List:
+            if (node.IsNull()) {
+                type.ListResize(address, 0);
+                return;
+            }
+            if (!node.IsList()) {
+                node.Fail("a " + type.FullName() + " is written as a list");
+            }
+            type.ListResize(address, node.items.size());
+            for (size_t i = 0; i < node.items.size(); ++i) {
+                Assign(node.items[i], type.Element(), type.ListAt(address, i), builder);
+            }
+            return;
+        case TypeKind::Map:
+            if (node.IsNull()) {
+                return;
+            }
+            if (!node.IsMap()) {
+                node.Fail("a " + type.FullName() + " is written as a map");
+            }
+            for (size_t i = 0; i < node.Size(); ++i) {
+                Assign(node.values[i], type.Element(), type.MapAt(address, node.keys[i]), builder);
+            }
+            return;
+        case TypeKind::Optional:
+            if (node.IsNull()) {
+                type.OptionalReset(address);
+                return;
+            }
+            return Assign(node, type.Element(), type.OptionalEmplace(address), builder);
+        case TypeKind::Ref: {
+            if (node.IsNull()) {
+                type.RefSet(address, nullptr);
+                return;
+            }
+            const TypeInfo& element = type.Element();
+            const bool toSceneObject = element.IsA<SceneObject>() || element.IsA<Component>() || element.IsInterface();
+            if (node.IsMap()) {
+                if (builder == nullptr) {
+                    node.Fail("an asset cannot refer to the objects of a scene");
+                }
+                for (size_t i = 0; i < node.Size(); ++i) {
+                    if (node.keys[i] != "ref" && node.keys[i] != "component") {
+                        node.values[i].Fail("a reference is written {ref: path, component: Type}, not with '" +
+                                            node.keys[i] + "'");
+                    }
+                }
+                if (node.Find("ref") == nullptr) {
+                    node.Fail("a reference needs 'ref: path'");
+                }
+                builder->references_.push_back({address, &type, &node, builder->scopes_});
+                return;
+            }
+            const std::string& name = node.Scalar("a reference");
+            if (toSceneObject) {
+                node.Fail("a reference to an object is written {ref: " + name + "}");
+            }
+            Object* asset = Resources::LoadAsset(name, element);
+            if (asset == nullptr) {
+                node.Fail("there is no " + element.FullName() + " named '" + name + "'");
+            }
+            type.RefSet(address, asset);
+            return;
+        }
+        default:
+            node.Fail("a " + type.FullName() + " cannot be written in a content file");
+    }
+}
+
+void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder* builder) {
+    if (fields.IsNull()) {
+        return;
+    }
+    if (!fields.IsMap()) {
+        fields.Fail("the fields of " + type.FullName() + " must be a map");
+    }
+    for (size_t i = 0; i < fields.Size(); ++i) {
+        const std::string& name = fields.keys[i];
+        const Node& value = fields.values[i];
+        const FieldInfo* field = type.FindField(name);
+        if (field == nullptr) {
+            value.Fail(std::string(type.ShortName()) + " has no field '" + name + "'");
+        }
+        Assign(value, field->Type(), field->Address(type.Upcast(self, field->Owner())), builder);
+    }
+}
+
+const TypeInfo* FindNamedType(const std::string& name, const TypeInfo& base, const Node& at) {
+    if (const TypeInfo* type = TypeRegistry::Find(name); type && type->IsA(base)) {
+        return type;
+    }
+    // Short names, indexed once per base: the registry does not change once the program runs.
+    static std::map<const TypeInfo*, std::multimap<std::string, const TypeInfo*, std::less<>>> byShortName;
+    auto [index, made] = byShortName.try_emplace(&base);
+    if (made) {
+        for (const TypeInfo* type : TypeRegistry::Derived(base, true)) {
+            index->second.emplace(std::string(type->ShortName()), type);
+        }
+    }
+    const auto [first, last] = index->second.equal_range(name);
+    if (first == last) {
+        return nullptr;
+    }
+    if (std::next(first) != last) {
+        std::string names;
+        for (auto it = first; it != last; ++it) {
+            names += (names.empty() ? "" : ", ") + it->second->FullName();
+        }
+        at.Fail("'" + name + "' could be any of " + names + "; write the full name");
+    }
+    return first->second;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Builder
+
+SceneObject& Builder::BuildInstance(const Node& root, SceneObject* parent) {
+    try {
+        SceneObject& object = BuildObject(root, parent, true);
+        Finish();
+        return object;
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+}
+
+void Builder::BuildScene(const Node& file) {
+    if (!file.IsMap()) {
+        file.Fail("a scene is a map with its 'objects'");
+    }
+    for (size_t i = 0; i < file.Size(); ++i) {
+        if (file.keys[i] != "objects") {
+            file.values[i].Fail("unknown scene property '" + file.keys[i] + "'");
+        }
+    }
+    const Node* objects = file.Find("objects");
+    if (objects == nullptr || objects->IsNull()) {
+        return;
+    }
+    if (!objects->IsList()) {
+        objects->Fail("'objects' must be a list");
+    }
+    try {
+        std::vector<std::string> chain;
+        std::vector<Node> resolved;
+        resolved.reserve(objects->items.size());  // References point into these nodes: they must not move.
+        for (const Node& entry : objects->items) {
+            resolved.push_back(ResolveObject(entry, chain));
+        }
+        scopes_.push_back({nullptr, {file.file}});
+        for (const Node& root : resolved) {
+            sceneRoots_.push_back(&BuildObject(root, nullptr, true));
+        }
+        scopes_.pop_back();
+        Finish();
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+}
+
+SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool top) {
+    if (!node.IsMap()) {
+        node.Fail("an object must be a map of its properties");
+    }
+    const Node* name = node.Find("name");
+    SceneObject& object = SceneObject::Create(name ? name->Scalar("a name") : std::string("Object"), parent);
+    bool active = true;
+    if (const Node* authored = node.Find("active")) {
+        Assign(*authored, TypeOf<bool>(), &active, this);
+    }
+    if (top) {
+        object.SetActive(false);
+        tops_.emplace_back(&object, active);
+    } else {
+        object.SetActive(active);
+    }
+    if (!node.scope.empty()) {
+        scopes_.push_back({&object, node.scope});
+    }
+    if (const Node* tag = node.Find("tag")) {
+        object.SetTag(tag->Scalar("a tag"));
+    }
+    if (const Node* layer = node.Find("layer")) {
+        const std::string& text = layer->Scalar("a layer");
+        int number = Layers::NameToLayer(text);
+        if (number < 0) {
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error != std::errc() || end != text.data() + text.size() || number < 0 || number > 31) {
+                layer->Fail("unknown layer '" + text + "'");
+            }
+        }
+        object.SetLayer(number);
+    }
+    BuildTransform(node, object);
+    if (const Node* components = node.Find("components"); components && !components->IsNull()) {
+        BuildComponents(*components, object);
+    }
+    if (const Node* children = node.Find("children"); children && !children->IsNull()) {
+        for (const Node& child : children->items) {
+            BuildObject(child, &object, false);
+        }
+    }
+    if (!node.scope.empty()) {
+        scopes_.pop_back();
+    }
+    return object;
+}
+
+void Builder::BuildTransform(const Node& node, SceneObject& object) {
+    Transform& transform = object.transform();
+    if (const Node* position = node.Find("position")) {
+        Vec3 value;
+        Assign(*position, TypeOf<Vec3>(), &value, this);
+        transform.SetLocalPosition(value);
+    }
+    if (const Node* rotation = node.Find("rotation")) {
+        Vec3 degrees;
+        Assign(*rotation, TypeOf<Vec3>(), &degrees, this);
+        transform.SetLocalEulerAngles(degrees);
+    }
+    if (const Node* scale = node.Find("scale")) {
+        Vec3 value;
+        if (scale->IsScalar()) {
+            float uniform = 1;
+            Assign(*scale, TypeOf<float>(), &uniform, this);
+            value = {uniform, uniform, uniform};
+        } else {
+            Assign(*scale, TypeOf<Vec3>(), &value, this);
+        }
+        transform.SetLocalScale(value);
+    }
+}
+
+void Builder::BuildComponents(const Node& list, SceneObject& object) {
+    if (!list.IsList()) {
+        list.Fail("'components' must be a list");
+    }
+    for (const Node& item : list.items) {
+        if (!item.IsMap() || item.Size() != 1) {
+            item.Fail("a component is written {TypeName: {field: value}}");
+        }
+        const std::string& name = item.keys.front();
+        const Node& fields = item.values.front();
+        const TypeInfo* type = FindNamedType(name, TypeOf<Component>(), item);
+        if (type == nullptr) {
+            item.Fail("unknown component type '" + name + "'");
+        }
+        if (type->IsA<Transform>()) {
+            item.Fail("the transform is set through position, rotation and scale");
+        }
+        if (type->IsAbstract()) {
+            item.Fail(type->FullName() + " cannot be made: it is abstract");
+        }
+        Component& component = object.AddComponent(*type);
+        AssignFields(fields, *type, dynamic_cast<void*>(&component), this);
+    }
+}
+
+SceneObject& Builder::FindReferenced(const Node& path, const std::vector<Scope>& scopes) const {
+    // The innermost scope written in the same file as the reference.
+    const Scope* scope = scopes.empty() ? nullptr : &scopes.back();
+    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+        const bool same =
+            std::any_of(it->files.begin(), it->files.end(), [&](const auto& file) { return *file == *path.file; });
+        if (same) {
+            scope = &*it;
+            break;
+        }
+    }
+    const std::string& text = path.Scalar("a path");
+    if (scope == nullptr) {
+        path.Fail("a reference needs an object around it");
+    }
+    SceneObject* found = nullptr;
+    if (scope->root != nullptr) {
+        found = text.empty() || text == "." ? scope->root : scope->root->Find(text);
+    } else {
+        const size_t slash = text.find('/');
+        const std::string rootName = text.substr(0, slash);
+        for (SceneObject* root : sceneRoots_) {
+            if (root->Name() == rootName) {
+                found = slash == std::string::npos ? root : root->Find(text.substr(slash + 1));
+                if (found) {
+                    break;
+                }
+            }
+        }
+    }
+    if (found == nullptr) {
+        path.Fail("there is no object '" + text + "' to refer to");
+    }
+    return *found;
+}
+
+void Builder::ResolveReferences() {
+    for (const PendingRef& pending : references_) {
+        const Node& ref = *pending.node->Find("ref");
+        SceneObject& object = FindReferenced(ref, pending.scopes);
+        const TypeInfo& element = pending.type->Element();
+        Object* target = nullptr;
+        if (element.IsA<SceneObject>()) {
+            target = &object;
+        } else {
+            const TypeInfo* wanted = &element;
+            if (const Node* component = pending.node->Find("component")) {
+                const std::string& name = component->Scalar("a component type");
+                wanted = FindNamedType(name, TypeOf<Component>(), *component);
+                if (wanted == nullptr) {
+                    component->Fail("unknown component type '" + name + "'");
+                }
+            }
+            for (size_t i = 0; i < object.ComponentCount() && target == nullptr; ++i) {
+                Component& candidate = object.ComponentAt(i);
+                if (candidate.Type().IsA(*wanted)) {
+                    target = &candidate;
+                }
+            }
+            if (target == nullptr) {
+                ref.Fail("'" + ref.scalar + "' has no " + wanted->FullName());
+            }
+        }
+        if (!pending.type->RefSet(pending.address, target)) {
+            pending.node->Fail("'" + ref.scalar + "' is no " + element.FullName());
+        }
+    }
+    references_.clear();
+}
+
+void Builder::Finish() {
+    ResolveReferences();
+    for (auto& [object, active] : tops_) {
+        object->SetActive(active);
+    }
+    tops_.clear();
+}
+
+void Builder::Abandon() {
+    // Nothing in the batch was ever switched on, so no component has met a hook.
+    for (auto& [object, active] : tops_) {
+        DestroyNow(*object);
+    }
+    tops_.clear();
+    references_.clear();
+}
+
+}  // namespace Engine::Content

@@ -1,0 +1,352 @@
+#include "engine/content/resources.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/content/content_build.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ResourceState {
+    fs::path root = ".";
+    std::string variant;
+    std::vector<std::string> folders{"."};
+    std::map<std::string, std::unique_ptr<Content::Node>, std::less<>> parsed;  ///< By file, relative to root.
+    std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
+    std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
+    bool sourceSet = false;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+/// Resource names come from files and stored data: they must not reach outside the content root.
+bool IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    const fs::path parts(path);
+    return std::none_of(parts.begin(), parts.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+std::string Shown(const fs::path& file) {
+    return file.lexically_relative(State().root).generic_string();
+}
+
+const Content::Node& Parsed(const fs::path& file) {
+    auto& parsed = State().parsed;
+    const std::string key = file.generic_string();
+    if (const auto found = parsed.find(key); found != parsed.end()) {
+        return *found->second;
+    }
+    auto node = std::make_unique<Content::Node>(Content::ParseFile(file, Shown(file)));
+    return *parsed.emplace(key, std::move(node)).first->second;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined.empty() ? "none" : joined;
+}
+
+void BuildSceneFile(const Content::Node& file) {
+    Content::Builder builder;
+    builder.BuildScene(file);
+}
+
+bool LoadContentScene(std::string_view name, Scene& /*scene*/) {
+    const Content::Node* file = Content::ParsedResource("scenes/" + std::string(name));
+    if (file == nullptr) {
+        return false;
+    }
+    try {
+        BuildSceneFile(*file);
+        return true;
+    } catch (const ContentError&) {
+        // The load fails as a whole, with the one message that names the file and line.
+        ReportUncaught("loading the scene " + std::string(name), std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Looking up
+
+const Content::Node* Content::ParsedResource(std::string_view path) {
+    const auto file = Resources::Locate(std::string(path) + ".yaml");
+    return file ? &Parsed(*file) : nullptr;
+}
+
+std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string& path, const Node& at,
+                                                               std::vector<std::string>& chain) {
+    auto& resolved = State().resolved;
+    if (const auto found = resolved.find(path); found != resolved.end()) {
+        return found->second;
+    }
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+        chain.push_back(path);
+        std::string cycle;
+        for (size_t i = std::find(chain.begin(), chain.end(), path) - chain.begin(); i < chain.size(); ++i) {
+            cycle += (cycle.empty() ? "" : " -> ") + chain[i];
+        }
+        chain.pop_back();
+        at.Fail("template '" + path + "' extends itself (" + cycle + ")");
+    }
+    if (!IsSafePath(path)) {
+        at.Fail("'" + path + "' is not a resource path");
+    }
+    const Node* file = ParsedResource(path);
+    if (file == nullptr) {
+        at.Fail("there is no template '" + path + "'");
+    }
+    chain.push_back(path);
+    auto node = std::make_shared<Node>(ResolveObject(*file, chain));
+    chain.pop_back();
+    if (node->Find("name") == nullptr) {
+        Node name;
+        name.kind = Node::Kind::Scalar;
+        name.scalar = fs::path(path).filename().string();
+        name.file = file->file;
+        name.line = file->line;
+        node->Set("name", std::move(name));
+    }
+    node->scope.push_back(file->file);
+    resolved.emplace(path, node);
+    return node;
+}
+
+void Resources::SetRoot(fs::path root) {
+    ResourceState& state = State();
+    state.root = std::move(root);
+    state.variant.clear();
+    state.folders = {"."};
+    ClearCache();
+    if (!state.sourceSet) {
+        state.sourceSet = true;
+        Scenes::SetSource(&LoadContentScene);
+    }
+}
+
+const fs::path& Resources::Root() {
+    return State().root;
+}
+
+std::vector<std::string> Resources::KnownVariants() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(State().root / "variants", error)) {
+        if (fs::exists(entry.path() / "variant.yaml")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Resources::SetVariant(std::string_view name) {
+    ResourceState& state = State();
+    const fs::path file = state.root / "variants" / std::string(name) / "variant.yaml";
+    if (!IsSafePath(name) || name.find('/') != std::string_view::npos || !fs::exists(file)) {
+        throw ContentError(
+            "variants/" + std::string(name) + "/variant.yaml", 1,
+            "unknown variant '" + std::string(name) + "'; known variants: " + JoinNames(KnownVariants()));
+    }
+    const Content::Node& node = Parsed(file);
+    const Content::Node* folders = node.IsMap() ? node.Find("folders") : nullptr;
+    if (folders == nullptr || !folders->IsList() || folders->items.empty()) {
+        node.Fail("a variant lists its 'folders', most specific first");
+    }
+    std::vector<std::string> list;
+    for (const auto& folder : folders->items) {
+        const std::string& path = folder.Scalar("a folder");
+        if (!IsSafePath(path)) {
+            folder.Fail("'" + path + "' is not a folder under the content root");
+        }
+        list.push_back(path);
+    }
+    state.variant = std::string(name);
+    state.folders = std::move(list);
+    // What a name means depends on the folders; parsed files stay valid.
+    state.resolved.clear();
+    state.templates.clear();
+    state.assets.clear();
+}
+
+const std::string& Resources::Variant() {
+    return State().variant;
+}
+
+std::span<const std::string> Resources::Folders() {
+    return State().folders;
+}
+
+std::optional<fs::path> Resources::Locate(std::string_view path) {
+    if (!IsSafePath(path)) {
+        return std::nullopt;
+    }
+    const ResourceState& state = State();
+    for (const auto& folder : state.folders) {
+        const fs::path file = (state.root / folder / std::string(path)).lexically_normal();
+        std::error_code error;
+        if (fs::is_regular_file(file, error)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view path) {
+    return Locate(std::string(path) + ".yaml").has_value() || Locate(path).has_value();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Templates
+
+Template::Template(std::string path, std::shared_ptr<const Content::Node> root)
+    : path_(std::move(path)), root_(std::move(root)) {}
+
+Template::~Template() = default;
+
+const std::string& Template::Name() const {
+    return root_->Find("name")->scalar;
+}
+
+SceneObject& Template::Instantiate(SceneObject* parent) const {
+    Content::Builder builder;
+    return builder.BuildInstance(*root_, parent);
+}
+
+const Template* Resources::LoadTemplate(std::string_view path) {
+    auto& templates = State().templates;
+    if (const auto found = templates.find(path); found != templates.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<Template> made;
+    if (IsSafePath(path) && Locate(std::string(path) + ".yaml")) {
+        Content::Node at;
+        std::vector<std::string> chain;
+        made = std::make_unique<Template>(std::string(path), Content::ResolvedTemplate(std::string(path), at, chain));
+    }
+    return templates.emplace(std::string(path), std::move(made)).first->second.get();
+}
+
+struct ResourceRequest::State {
+    std::string path;
+    int64_t askedInFrame = 0;
+    bool done = false;
+    const Template* result = nullptr;
+    std::string error;
+};
+
+ResourceRequest Resources::RequestTemplate(std::string path) {
+    ResourceRequest request;
+    request.state_ = std::make_shared<ResourceRequest::State>();
+    request.state_->path = std::move(path);
+    request.state_->askedInFrame = Time::FrameCount();
+    return request;
+}
+
+bool ResourceRequest::IsDone() const {
+    if (!state_) {
+        return false;
+    }
+    if (!state_->done && Time::FrameCount() > state_->askedInFrame) {
+        state_->done = true;
+        try {
+            state_->result = Resources::LoadTemplate(state_->path);
+        } catch (const ContentError& error) {
+            state_->error = error.what();
+            ReportUncaught("loading the template " + state_->path, std::current_exception());
+        }
+    }
+    return state_->done;
+}
+
+float ResourceRequest::Progress() const {
+    return IsDone() ? 1.0f : 0.0f;
+}
+
+const Template* ResourceRequest::Result() const {
+    return IsDone() ? state_->result : nullptr;
+}
+
+const std::string& ResourceRequest::Error() const {
+    static const std::string kNone;
+    return state_ ? state_->error : kNone;
+}
+
+const std::string& ResourceRequest::Path() const {
+    static const std::string kNone;
+    return state_ ? state_->path : kNone;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Assets and texts
+
+Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
+    std::string folder(expected.ShortName());
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string path(name);
+    if (!Locate(path + ".yaml")) {
+        path = folder + "s/" + std::string(name);
+    }
+    auto& assets = State().assets;
+    if (const auto found = assets.find(path); found != assets.end()) {
+        return found->second && found->second->Type().IsA(expected) ? found->second.get() : nullptr;
+    }
+    const Content::Node* file = Content::ParsedResource(path);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    if (!file->IsMap() || file->Size() != 1) {
+        file->Fail("an asset is written {TypeName: {field: value}}");
+    }
+    const std::string& typeName = file->keys.front();
+    const Content::Node& fields = file->values.front();
+    const TypeInfo* type = Content::FindNamedType(typeName, expected, *file);
+    if (type == nullptr || type->Kind() != TypeKind::Class || type->IsAbstract()) {
+        file->Fail("'" + typeName + "' is not a kind of " + expected.FullName() + " that can be made");
+    }
+    std::unique_ptr<Object> asset = type->CreateObject();
+    asset->SetName(fs::path(std::string(name)).filename().string());
+    Content::AssignFields(fields, *type, dynamic_cast<void*>(asset.get()), nullptr);
+    return assets.emplace(path, std::move(asset)).first->second.get();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    const auto file = Locate(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ifstream stream(*file, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void Resources::ClearCache() {
+    ResourceState& state = State();
+    state.parsed.clear();
+    state.resolved.clear();
+    state.templates.clear();
+    state.assets.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+// The packaged resources: content files found by name under the content root, in the folders the variant
+// lists, most specific first. `content/variants/<Name>/variant.yaml` lists them:
+//
+//     folders: [variants/Marvesh, racing, common]
+//
+// Templates, assets and scenes are YAML (a path names them without the ".yaml"); texts are read as they are.
+// Each file is parsed once per process. Scenes load from "scenes/<Name>" through Scenes::Load.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/content_error.hpp"
+#include "engine/content/template.hpp"
+
+namespace Engine {
+
+class Object;
+class TypeInfo;
+
+/// A template load that finishes on a later frame; poll it once a frame.
+class ResourceRequest {
+public:
+    ResourceRequest() = default;
+
+    /// Done on the first check in a frame after the one that asked; never in the asking frame.
+    bool IsDone() const;
+    /// 0 while waiting, 1 when done.
+    float Progress() const;
+    /// The template once done; null when there is none by that path or its file is wrong (see Error).
+    const Template* Result() const;
+    /// The ContentError's text when the file was wrong; empty otherwise.
+    const std::string& Error() const;
+    const std::string& Path() const;
+
+private:
+    friend class Resources;
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+class Resources {
+public:
+    /// The content folder. Also makes the scenes under it loadable through Scenes.
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    /// Looks names up in the variant's folders. An unknown variant throws a ContentError that lists the known
+    /// ones. Without a variant, names are looked up in the root itself.
+    static void SetVariant(std::string_view name);
+    static const std::string& Variant();
+    /// Variants found under content/variants, sorted.
+    static std::vector<std::string> KnownVariants();
+    /// The folders searched, most specific first, relative to the root.
+    static std::span<const std::string> Folders();
+
+    /// Whether a resource has this path (with ".yaml", or exactly as given for texts).
+    static bool Exists(std::string_view path);
+    /// The file a resource path names, in the first folder that has it.
+    static std::optional<std::filesystem::path> Locate(std::string_view path);
+
+    /// A template by path, "Cars/Sedan"; null when there is none. A wrong file throws ContentError.
+    static const Template* LoadTemplate(std::string_view path);
+    /// A template load checked on later frames.
+    static ResourceRequest RequestTemplate(std::string path);
+
+    /// An asset (material, clip, settings...) by name: a file holding one `{TypeName: {field: value}}` entry of
+    /// a class that is an `expected`. Looked up as `name`, then as `<type>s/name` with the expected type's short
+    /// name in lower case ("materials/Wood"). Loaded once and kept for the process; null when there is none.
+    static Object* LoadAsset(std::string_view name, const TypeInfo& expected);
+    template <class T>
+    static T* LoadAsset(std::string_view name);
+
+    /// A text file by path with its extension, "texts/credits.txt"; none when there is none.
+    static std::optional<std::string> LoadText(std::string_view path);
+
+    /// Forgets every parsed file and loaded asset; for tests and tools.
+    static void ClearCache();
+};
+
+}  // namespace Engine
+
+#include "engine/core/type.hpp"
+
+template <class T>
+T* Engine::Resources::LoadAsset(std::string_view name) {
+    return dynamic_cast<T*>(LoadAsset(name, TypeOf<T>()));
+}
