@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/type.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "tests/engine/content/crowd_scene.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace Garage {
+
+enum class Drive { Front, Rear, All };
+
+/// A paint read from an asset file.
+class Paint : public Engine::Object {
+public:
+    std::string finish = "matte";
+    float gloss = 0;
+};
+
+class Lamp : public Engine::Component {
+public:
+    float intensity = 1;
+};
+
+struct Mount {
+    std::string socket;
+    Engine::Vec3 offset;
+};
+
+class Motor : public Engine::Component {
+public:
+    float power = 100;
+    Drive drive = Drive::Front;
+    int gears = 5;
+    bool turbo = false;
+    std::vector<Mount> mounts;
+    std::map<std::string, int> ratios;
+    Engine::Quat tilt;
+    Engine::Ref<Lamp> headlight;
+    Engine::Ref<Engine::SceneObject> body;
+    Engine::Ref<Paint> paint;
+
+    float powerAtCreate = -1;  ///< What OnCreate saw: fields must be set before it.
+    bool headlightAtCreate = false;
+
+protected:
+    void OnCreate() override {
+        powerAtCreate = power;
+        headlightAtCreate = static_cast<bool>(headlight);
+    }
+};
+
+class CrateMark : public Engine::Component {
+public:
+    int weight = 0;
+    Engine::Ref<Lamp> lamp;
+};
+
+}  // namespace Garage
+
+ENGINE_ENUM(Garage::Drive, Front, Rear, All);
+ENGINE_TYPE(Garage::Paint, Engine::Object, FIELDS(finish, gloss));
+ENGINE_TYPE(Garage::Lamp, Engine::Component, FIELDS(intensity));
+ENGINE_TYPE(Garage::Mount, Engine::NoBase, FIELDS(socket, offset));
+ENGINE_TYPE(Garage::Motor, Engine::Component,
+            FIELDS(power, drive, gears, turbo, mounts, ratios, tilt, headlight, body, paint));
+ENGINE_TYPE(Garage::CrateMark, Engine::Component, FIELDS(weight, lamp));
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Resources;
+using Engine::SceneObject;
+
+class ContentTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = fs::temp_directory_path() / ("vantorel-content-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        Resources::SetRoot(root);
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        EngineTest::TearDown();
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+
+    /// Loads the scene as the first one and returns the named root.
+    SceneObject& StartContentScene(const std::string& name) {
+        Engine::Frame::Start(name);
+        RunFrames(1);
+        return *FindRoot(name == "Main" ? "Garage" : name);
+    }
+
+    static SceneObject* FindRoot(const std::string& name) {
+        for (SceneObject* object : Engine::Scenes::Active().Roots()) {
+            if (object->Name() == name) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+
+    fs::path root;
+};
+
+TEST_F(ContentTest, SceneWithNestedChildrenReferencesAndAssets) {
+    Write("paints/Gloss.yaml", "Paint: {finish: shiny, gloss: 0.9}\n");
+    Write("scenes/Main.yaml", R"(# The garage and a lamp post outside it.
+objects:
+  - name: Garage
+    tag: Building
+    position: [0, 0.5, 120]
+    rotation: [0, 90, 0]
+    scale: 2
+    components:
+      - Motor:
+          power: 250.5
+          drive: Rear
+          gears: 6
+          turbo: true
+          mounts: [{socket: front, offset: [1, 2, 3]}, {socket: back, offset: {z: -1}}]
+          ratios: {first: 3, second: 2}
+          tilt: [0, 0, 90]
+          headlight: {ref: Garage/Bay/Car/Front Lamp}
+          body: {ref: Garage/Bay/Car}
+          paint: Gloss
+    children:
+      - name: Bay
+        layer: 3
+        children:
+          - name: Car
+            active: false
+            children:
+              - name: Front Lamp
+                components:
+                  - Lamp: {intensity: 4}
+  - name: Post
+    components:
+      - Garage.Motor: {headlight: {ref: Garage/Bay/Car/Front Lamp, component: Lamp}}
+)");
+    SceneObject& garage = StartContentScene("Main");
+    EXPECT_EQ(garage.Tag(), "Building");
+    EXPECT_EQ(garage.transform().LocalPosition(), Engine::Vec3(0, 0.5f, 120));
+    EXPECT_NEAR(garage.transform().LocalEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(garage.transform().LocalScale(), Engine::Vec3(2, 2, 2));
+
+    auto* motor = garage.GetComponent<Garage::Motor>();
+    ASSERT_NE(motor, nullptr);
+    EXPECT_FLOAT_EQ(motor->power, 250.5f);
+    EXPECT_EQ(motor->drive, Garage::Drive::Rear);
+    EXPECT_EQ(motor->gears, 6);
+    EXPECT_TRUE(motor->turbo);
+    ASSERT_EQ(motor->mounts.size(), 2u);
+    EXPECT_EQ(motor->mounts[0].offset, Engine::Vec3(1, 2, 3));
+    EXPECT_EQ(motor->mounts[1].offset, Engine::Vec3(0, 0, -1));
+    EXPECT_EQ(motor->ratios, (std::map<std::string, int>{{"first", 3}, {"second", 2}}));
+    EXPECT_NEAR(motor->tilt.EulerAngles().z, 90, 1e-3);
+
+    SceneObject* car = garage.Find("Bay/Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(garage.Find("Bay")->Layer(), 3);
+    EXPECT_FALSE(car->ActiveSelf());
+    EXPECT_EQ(motor->body.Get(), car);
+    EXPECT_EQ(motor->headlight.Get(), car->Find("Front Lamp")->GetComponent<Garage::Lamp>());
+    EXPECT_FLOAT_EQ(motor->headlight->intensity, 4);
+    EXPECT_FLOAT_EQ(motor->powerAtCreate, 250.5f) << "fields are set before OnCreate";
+    EXPECT_TRUE(motor->headlightAtCreate) << "references are set before OnCreate";
+
+    ASSERT_TRUE(motor->paint);
+    EXPECT_EQ(motor->paint->finish, "shiny");
+    EXPECT_EQ(motor->paint.Get(), Resources::LoadAsset<Garage::Paint>("Gloss")) << "an asset is loaded once";
+
+    auto* post = FindRoot("Post")->GetComponent<Garage::Motor>();
+    EXPECT_EQ(post->headlight.Get(), motor->headlight.Get()) << "a reference across roots";
+    EXPECT_EQ(Engine::UncaughtCount(), 0u);
+}
+
+TEST_F(ContentTest, TemplatesExtendAndOverrideByPath) {
+    Write("Cars/Base.yaml", R"(
+name: Base Car
+components:
+  - Motor: {power: 80, headlight: {ref: Body/Lamp}, body: {ref: ""}}
+children:
+  - name: Body
+    children:
+      - name: Lamp
+        components:
+          - Lamp: {intensity: 2}
+)");
+    Write("Cars/Sport.yaml", R"(
+extends: Cars/Base
+name: Sport
+position: [1, 0, 0]
+children:
+  - name: Wing
+    components:
+      - Lamp: {intensity: 5}
+  - name: Trim
+    components:
+      - CrateMark: {weight: 3, lamp: {ref: Wing}}
+overrides:
+  Motor.power: 300
+  Motor.mounts: [{socket: roof, offset: [0, 1, 0]}]
+  Body/Lamp/Lamp.intensity: 9
+  Body/position: [0, 0.4, 0]
+)");
+    Write("Cars/Sport Plus.yaml", R"(
+extends: Cars/Sport
+children:
+  - name: Spoiler
+overrides:
+  Motor.mounts.0.socket: boot
+  Body/Lamp/Lamp.intensity: 12
+)");
+    StartWithScene("Empty");
+
+    const Engine::Template* sport = Resources::LoadTemplate("Cars/Sport");
+    ASSERT_NE(sport, nullptr);
+    EXPECT_EQ(sport->Name(), "Sport");
+    SceneObject& first = sport->Instantiate();
+    SceneObject& second = sport->Instantiate(&first);
+
+    for (SceneObject* car : {&first, &second}) {
+        auto* motor = car->GetComponent<Garage::Motor>();
+        ASSERT_NE(motor, nullptr);
+        EXPECT_FLOAT_EQ(motor->power, 300);
+        EXPECT_FLOAT_EQ(motor->powerAtCreate, 300);
+        ASSERT_EQ(motor->mounts.size(), 1u);
+        EXPECT_EQ(motor->mounts[0].socket, "roof");
+        EXPECT_EQ(motor->body.Get(), car) << "an empty path is the template's root";
+        EXPECT_EQ(motor->headlight.Get(), car->Find("Body/Lamp")->GetComponent<Garage::Lamp>())
+            << "each copy refers inside itself";
+        EXPECT_FLOAT_EQ(motor->headlight->intensity, 9);
+        EXPECT_EQ(car->Find("Body")->transform().LocalPosition(), Engine::Vec3(0, 0.4f, 0));
+        EXPECT_EQ(car->Find("Trim")->GetComponent<Garage::CrateMark>()->lamp.Get(),
+                  car->Find("Wing")->GetComponent<Garage::Lamp>());
+    }
+    EXPECT_EQ(first.Name(), "Sport");
+    EXPECT_EQ(first.transform().LocalPosition(), Engine::Vec3(1, 0, 0));
+
+    // A template two steps from the base, overriding inside a list.
+    SceneObject& plus = Resources::LoadTemplate("Cars/Sport Plus")->Instantiate();
+    EXPECT_EQ(plus.Name(), "Sport");
+    EXPECT_EQ(plus.GetComponent<Garage::Motor>()->mounts.at(0).socket, "boot");
+    EXPECT_EQ(plus.GetComponent<Garage::Motor>()->mounts.at(0).offset, Engine::Vec3(0, 1, 0));
+    EXPECT_FLOAT_EQ(plus.Find("Body/Lamp")->GetComponent<Garage::Lamp>()->intensity, 12);
+    EXPECT_NE(plus.Find("Spoiler"), nullptr);
+    EXPECT_NE(plus.Find("Wing"), nullptr);
+
+    // The bases are untouched by what extends them.
+    SceneObject& base = Resources::LoadTemplate("Cars/Base")->Instantiate();
+    EXPECT_EQ(base.Name(), "Base Car");
+    EXPECT_FLOAT_EQ(base.GetComponent<Garage::Motor>()->power, 80);
+    EXPECT_FLOAT_EQ(base.Find("Body/Lamp")->GetComponent<Garage::Lamp>()->intensity, 2);
+    EXPECT_EQ(base.Find("Wing"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Cars/Nothing"), nullptr);
+}
+
+TEST_F(ContentTest, TemplateInstancesInsideAScene) {
+    Write("Props/Lamp Post.yaml", R"(
+components:
+  - Motor: {headlight: {ref: Head}}
+children:
+  - name: Head
+    components:
+      - Lamp: {}
+)");
+    Write("scenes/Street.yaml", R"(
+objects:
+  - name: Street
+    children:
+      - template: Props/Lamp Post
+        name: North
+        position: [0, 0, 10]
+        overrides:
+          Head/Lamp.intensity: 7
+      - template: Props/Lamp Post
+  - name: Watcher
+    components:
+      - CrateMark: {lamp: {ref: Street/North/Head}}
+)");
+    Engine::Frame::Start("Street");
+    RunFrames(1);
+    SceneObject* street = FindRoot("Street");
+    ASSERT_NE(street, nullptr);
+    ASSERT_EQ(street->ChildCount(), 2u);
+    SceneObject& north = street->Child(0);
+    EXPECT_EQ(north.Name(), "North");
+    EXPECT_EQ(street->Child(1).Name(), "Lamp Post") << "named after its file";
+    EXPECT_EQ(north.transform().LocalPosition(), Engine::Vec3(0, 0, 10));
+    auto* northLamp = north.Find("Head")->GetComponent<Garage::Lamp>();
+    EXPECT_FLOAT_EQ(northLamp->intensity, 7);
+    EXPECT_FLOAT_EQ(street->Child(1).Find("Head")->GetComponent<Garage::Lamp>()->intensity, 1);
+    EXPECT_EQ(north.GetComponent<Garage::Motor>()->headlight.Get(), northLamp);
+    EXPECT_EQ(FindRoot("Watcher")->GetComponent<Garage::CrateMark>()->lamp.Get(), northLamp);
+}
+
+TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
+    Write("variants/Red/variant.yaml", "folders: [variants/Red, racing, common]\n");
+    Write("variants/Blue/variant.yaml", "folders: [common]\n");
+    Write("variants/Red/Cars/Car.yaml", "name: Red Car\n");
+    Write("racing/Cars/Car.yaml", "name: Racing Car\n");
+    Write("racing/Cars/Truck.yaml", "name: Racing Truck\n");
+    Write("common/Cars/Car.yaml", "name: Common Car\n");
+    Write("common/Cars/Truck.yaml", "name: Common Truck\n");
+    Write("common/Cars/Van.yaml", "name: Common Van\n");
+    Write("common/texts/hello.txt", "hello");
+
+    Resources::SetVariant("Red");
+    EXPECT_EQ(Resources::Folders().size(), 3u);
+    EXPECT_EQ(Resources::LoadTemplate("Cars/Car")->Name(), "Red Car");
+    EXPECT_EQ(Resources::LoadTemplate("Cars/Truck")->Name(), "Racing Truck");
+    EXPECT_EQ(Resources::LoadTemplate("Cars/Van")->Name(), "Common Van");
+    EXPECT_EQ(Resources::LoadText("texts/hello.txt"), "hello");
+    EXPECT_TRUE(Resources::Exists("Cars/Van"));
+    EXPECT_FALSE(Resources::Exists("Cars/Bus"));
+    EXPECT_FALSE(Resources::Exists("../outside")) << "names never leave the content root";
+
+    Resources::SetVariant("Blue");
+    EXPECT_EQ(Resources::LoadTemplate("Cars/Car")->Name(), "Common Car");
+
+    try {
+        Resources::SetVariant("Green");
+        FAIL() << "an unknown variant is refused";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("unknown variant 'Green'; known variants: Blue, Red"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(Resources::Variant(), "Blue");
+}
+
+TEST_F(ContentTest, RequestsFinishOnALaterFrame) {
+    Write("Props/Cone.yaml", "components: [{Lamp: {}}]\n");
+    StartWithScene("Empty");
+    auto request = Resources::RequestTemplate("Props/Cone");
+    auto missing = Resources::RequestTemplate("Props/Nothing");
+    EXPECT_FALSE(request.IsDone());
+    EXPECT_EQ(request.Progress(), 0.0f);
+    RunFrames(1);
+    ASSERT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Progress(), 1.0f);
+    ASSERT_NE(request.Result(), nullptr);
+    EXPECT_EQ(request.Result()->Name(), "Cone");
+    EXPECT_TRUE(missing.IsDone());
+    EXPECT_EQ(missing.Result(), nullptr);
+    EXPECT_TRUE(missing.Error().empty());
+}
+
+TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;  ///< The template loaded is Bad/Thing.
+        const char* where;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"malformed", {{"Bad/Thing.yaml", "name: Thing\ncomponents: [ {Lamp: {}\n"}}, "Bad/Thing.yaml:3", ""},
+        {"unknown type",
+         {{"Bad/Thing.yaml", "name: Thing\ncomponents:\n  - Lamp: {}\n  - Lanp: {}\n"}},
+         "Bad/Thing.yaml:4",
+         "unknown component type 'Lanp'"},
+        {"unknown field",
+         {{"Bad/Thing.yaml", "components:\n  - Lamp:\n      intensity: 2\n      colour: red\n"}},
+         "Bad/Thing.yaml:4",
+         "Lamp has no field 'colour'"},
+        {"unknown enum name",
+         {{"Bad/Thing.yaml", "components:\n  - Motor: {drive: Sideways}\n"}},
+         "Bad/Thing.yaml:2",
+         "unknown Garage.Drive value 'Sideways' (known: Front, Rear, All)"},
+        {"not a number",
+         {{"Bad/Thing.yaml", "components:\n  - Motor:\n      gears: many\n"}},
+         "Bad/Thing.yaml:3",
+         "cannot convert \"many\" to int"},
+        {"unknown reference",
+         {{"Bad/Thing.yaml", "components:\n  - Motor:\n      headlight: {ref: Nose/Lamp}\n"}},
+         "Bad/Thing.yaml:3",
+         "there is no object 'Nose/Lamp'"},
+        {"reference to the wrong component",
+         {{"Bad/Thing.yaml", "children: [{name: Nose}]\ncomponents:\n  - Motor: {headlight: {ref: Nose}}\n"}},
+         "Bad/Thing.yaml:3",
+         "'Nose' has no Garage.Lamp"},
+        {"unknown asset",
+         {{"Bad/Thing.yaml", "components:\n  - Motor: {paint: Plaid}\n"}},
+         "Bad/Thing.yaml:2",
+         "there is no Garage.Paint named 'Plaid'"},
+        {"unknown layer", {{"Bad/Thing.yaml", "name: Thing\nlayer: Nowhere\n"}}, "Bad/Thing.yaml:2", "layer"},
+        {"unknown property", {{"Bad/Thing.yaml", "name: Thing\ncolour: red\n"}}, "Bad/Thing.yaml:2", "colour"},
+        {"extends itself", {{"Bad/Thing.yaml", "\nextends: Bad/Thing\n"}}, "Bad/Thing.yaml:2", "extends itself"},
+        {"extends in a cycle",
+         {{"Bad/Thing.yaml", "extends: Bad/Other\n"}, {"Bad/Other.yaml", "name: Other\nextends: Bad/Thing\n"}},
+         "Bad/Other.yaml:2",
+         "Bad/Thing -> Bad/Other -> Bad/Thing"},
+        {"extends nothing", {{"Bad/Thing.yaml", "extends: Bad/Ghost\n"}}, "Bad/Thing.yaml:1", "no template"},
+        {"override of a missing component",
+         {{"Bad/Thing.yaml", "components: [{Lamp: {}}]\noverrides:\n  Motor.power: 3\n"}},
+         "Bad/Thing.yaml:3",
+         "there is no Motor to override"},
+        {"override of a missing child",
+         {{"Bad/Thing.yaml", "overrides:\n  Wheel/Lamp.intensity: 3\n"}},
+         "Bad/Thing.yaml:2",
+         "there is no object 'Wheel'"},
+        {"wrong value count", {{"Bad/Thing.yaml", "position: [1, 2]\n"}}, "Bad/Thing.yaml:1", "takes 3 values, not 2"},
+    };
+    StartWithScene("Empty");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "Bad");
+        for (const auto& [path, text] : c.files) {
+            Write(path, text);
+        }
+        Resources::ClearCache();
+        try {
+            if (const auto* made = Resources::LoadTemplate("Bad/Thing")) {
+                made->Instantiate();
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const Engine::ContentError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(std::string(c.where) + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(Engine::Scenes::Active().RootCount(), 0u) << "a failed build leaves nothing behind";
+}
+
+TEST_F(ContentTest, ABadSceneFailsItsLoadWithOneReport) {
+    Write("scenes/Broken.yaml", "objects:\n  - name: A\n    components:\n      - Bogus: {}\n");
+    StartWithScene("Empty");
+    const auto load = Engine::Scenes::Load("Broken");
+    RunFrames(1);
+    EXPECT_TRUE(load.Failed());
+    EXPECT_EQ(Engine::UncaughtCount(), 1u);
+    EXPECT_EQ(FindRoot("A"), nullptr);
+}
+
+TEST_F(ContentTest, ALargeGeneratedSceneLoadsWhole) {
+    Engine::Testing::WriteCrowdScene(root, "Crowd", 2000);
+    Engine::Frame::Start("Crowd");
+    RunFrames(1);
+    size_t objects = 0;
+    size_t linked = 0;
+    for (SceneObject* row : Engine::Scenes::Active().Roots()) {
+        ++objects;
+        for (size_t i = 0; i < row->ChildCount(); ++i) {
+            ++objects;
+            if (auto* mark = row->Child(i).GetComponent<Garage::CrateMark>()) {
+                linked += mark->lamp.Get() == row->Find("Lamp")->GetComponent<Garage::Lamp>() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(objects, 2000u);
+    EXPECT_GT(linked, 1900u);
+}
+
+}  // namespace
