@@ -51,7 +51,70 @@ void AssignScalar(const Node& node, const TypeInfo& type, void* address) {
     }
 }
 
+/// The fields r, g, b, a of a colour type, in that order; empty for any other type.
+std::vector<const FieldInfo*> ColourChannels(const TypeInfo& type) {
+    auto fields = type.AllFields();
+    constexpr std::string_view kNames[] = {"r", "g", "b", "a"};
+    if (fields.size() != 4) {
+        return {};
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        const TypeKind kind = fields[i]->Type().Kind();
+        if (fields[i]->Name() != kNames[i] || (kind != TypeKind::Real && kind != TypeKind::Integer)) {
+            return {};
+        }
+    }
+    return fields;
+}
+
+/// Colours may be written "#RRGGBB" or "#RRGGBBAA", or as three values with an opaque alpha.
+bool AssignColour(const Node& node, const TypeInfo& type, void* address, Builder* builder) {
+    const auto channels = ColourChannels(type);
+    if (channels.empty()) {
+        return false;
+    }
+    auto set = [&](size_t channel, double byte) {
+        const FieldInfo& field = *channels[channel];
+        void* at = field.Address(type.Upcast(address, field.Owner()));
+        if (field.Type().Kind() == TypeKind::Real) {
+            field.Type().SetReal(at, byte / 255.0);
+        } else {
+            field.Type().SetInteger(at, static_cast<int64_t>(byte));
+        }
+    };
+    if (node.IsScalar()) {
+        const std::string& text = node.scalar;
+        unsigned value = 0;
+        const bool hex =
+            (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+            std::from_chars(text.data() + 1, text.data() + text.size(), value, 16).ptr == text.data() + text.size();
+        if (!hex) {
+            node.Fail("a colour is written \"#RRGGBB\", \"#RRGGBBAA\" or as a list of its channels, not '" + text +
+                      "'");
+        }
+        if (text.size() == 7) {
+            value = value << 8 | 0xFF;
+        }
+        for (size_t channel = 0; channel < 4; ++channel) {
+            set(channel, (value >> (24 - 8 * channel)) & 0xFF);
+        }
+        return true;
+    }
+    if (node.IsList() && node.items.size() == 3) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const FieldInfo& field = *channels[channel];
+            Assign(node.items[channel], field.Type(), field.Address(type.Upcast(address, field.Owner())), builder);
+        }
+        set(3, 255);
+        return true;
+    }
+    return false;
+}
+
 void AssignValue(const Node& node, const TypeInfo& type, void* address, Builder* builder) {
+    if (AssignColour(node, type, address, builder)) {
+        return;
+    }
     if (&type == &TypeOf<Quat>() && node.IsList() && node.items.size() == 3) {
         Vec3 degrees;
         Assign(node, TypeOf<Vec3>(), &degrees, builder);

@@ -5,7 +5,23 @@
 //     folders: [variants/Marvesh, racing, common]
 //
 // Templates, assets and scenes are YAML (a path names them without the ".yaml"); texts are read as they are.
-// Each file is parsed once per process. Scenes load from "scenes/<Name>" through Scenes::Load.
+// Each file is parsed once per process. Scenes load from "scenes/<Name>" through Scenes::Load; a scene file lists
+// its root objects, each written like a template (see template.hpp) or made from one:
+//
+//     objects:
+//       - name: Garage
+//         position: [0, 0, 120]
+//         components:
+//           - Door: {opensTo: {ref: Garage/Bay}}   # Paths in a scene start with a root's name.
+//         children:
+//           - name: Bay
+//       - template: Cars/Sedan
+//         position: [2, 0, 118]
+//         overrides: {Body/MeshRenderer.material: Red}
+//
+// Values: numbers, true/false, enum names (or numbers), lists, maps; structs as a list of their fields in order
+// or a map of them; rotations as Euler degrees [x, y, z]; colours also as "#RRGGBB" or "#RRGGBBAA". A field that
+// refers to an asset gives its name ("material: Wood").
 
 #include <filesystem>
 #include <memory>

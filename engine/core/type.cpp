@@ -98,10 +98,10 @@ void IndexBuiltinScalars(Registry& registry) {
     }
 }
 
-}  // namespace
-
 /// "Engine::Vec3" as "Engine.Vec3", from the compiler's mangled name.
 std::string DottedName(const char* mangled);
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Linking
@@ -143,6 +143,7 @@ std::string Detail::FullNameOf(const std::type_info& type) {
     return DottedName(type.name());
 }
 
+namespace {
 std::string DottedName(const char* mangled) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -165,6 +166,7 @@ std::string DottedName(const char* mangled) {
     }
     return dotted;
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // TypeInfo

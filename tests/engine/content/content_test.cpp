@@ -30,9 +30,14 @@ public:
     float gloss = 0;
 };
 
+struct Tint {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
 class Lamp : public Engine::Component {
 public:
     float intensity = 1;
+    Tint tint;
 };
 
 struct Mount {
@@ -73,7 +78,8 @@ public:
 
 ENGINE_ENUM(Garage::Drive, Front, Rear, All);
 ENGINE_TYPE(Garage::Paint, Engine::Object, FIELDS(finish, gloss));
-ENGINE_TYPE(Garage::Lamp, Engine::Component, FIELDS(intensity));
+ENGINE_TYPE(Garage::Tint, Engine::NoBase, FIELDS(r, g, b, a));
+ENGINE_TYPE(Garage::Lamp, Engine::Component, FIELDS(intensity, tint));
 ENGINE_TYPE(Garage::Mount, Engine::NoBase, FIELDS(socket, offset));
 ENGINE_TYPE(Garage::Motor, Engine::Component,
             FIELDS(power, drive, gears, turbo, mounts, ratios, tilt, headlight, body, paint));
@@ -315,6 +321,32 @@ objects:
     EXPECT_EQ(FindRoot("Watcher")->GetComponent<Garage::CrateMark>()->lamp.Get(), northLamp);
 }
 
+TEST_F(ContentTest, ColoursTakeTheirShortForms) {
+    struct Case {
+        const char* text;
+        Garage::Tint expected;
+    };
+    const Case cases[] = {
+        {"\"#FF8000\"", {1, 128 / 255.0f, 0, 1}},
+        {"\"#00000080\"", {0, 0, 0, 128 / 255.0f}},
+        {"[0.25, 0.5, 0.75]", {0.25f, 0.5f, 0.75f, 1}},
+        {"[0.25, 0.5, 0.75, 0]", {0.25f, 0.5f, 0.75f, 0}},
+        {"{g: 1}", {0, 1, 0, 0}},
+    };
+    StartWithScene("Empty");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Resources::ClearCache();
+        Write("Props/Tinted.yaml", std::string("components: [{Lamp: {tint: ") + c.text + "}}]\n");
+        const Garage::Tint tint =
+            Resources::LoadTemplate("Props/Tinted")->Instantiate().GetComponent<Garage::Lamp>()->tint;
+        EXPECT_FLOAT_EQ(tint.r, c.expected.r);
+        EXPECT_FLOAT_EQ(tint.g, c.expected.g);
+        EXPECT_FLOAT_EQ(tint.b, c.expected.b);
+        EXPECT_FLOAT_EQ(tint.a, c.expected.a);
+    }
+}
+
 TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
     Write("variants/Red/variant.yaml", "folders: [variants/Red, racing, common]\n");
     Write("variants/Blue/variant.yaml", "folders: [common]\n");
@@ -420,6 +452,10 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
          {{"Bad/Thing.yaml", "overrides:\n  Wheel/Lamp.intensity: 3\n"}},
          "Bad/Thing.yaml:2",
          "there is no object 'Wheel'"},
+        {"bad colour",
+         {{"Bad/Thing.yaml", "components:\n  - Lamp: {tint: \"#12345\"}\n"}},
+         "Bad/Thing.yaml:2",
+         "a colour is written"},
         {"wrong value count", {{"Bad/Thing.yaml", "position: [1, 2]\n"}}, "Bad/Thing.yaml:1", "takes 3 values, not 2"},
     };
     StartWithScene("Empty");
