@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -102,6 +104,23 @@ void IndexBuiltinScalars(Registry& registry) {
 std::string DottedName(const char* mangled);
 
 }  // namespace
+
+template const TypeInfo& MakeBuiltinType<bool>();
+template const TypeInfo& MakeBuiltinType<int8_t>();
+template const TypeInfo& MakeBuiltinType<uint8_t>();
+template const TypeInfo& MakeBuiltinType<int16_t>();
+template const TypeInfo& MakeBuiltinType<uint16_t>();
+template const TypeInfo& MakeBuiltinType<int32_t>();
+template const TypeInfo& MakeBuiltinType<uint32_t>();
+template const TypeInfo& MakeBuiltinType<int64_t>();
+template const TypeInfo& MakeBuiltinType<uint64_t>();
+template const TypeInfo& MakeBuiltinType<float>();
+template const TypeInfo& MakeBuiltinType<double>();
+template const TypeInfo& MakeBuiltinType<std::string>();
+
+void Detail::SortKeys(std::vector<std::string>& keys) {
+    std::sort(keys.begin(), keys.end());
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Linking

@@ -282,6 +282,24 @@ const TypeInfo& FindOrThrow(std::type_index type);
 Variant ToVariantResult(const TypeInfo& type, const void* value);
 void FromVariant(const Variant& value, const TypeInfo& type, void* target);  ///< Throws std::invalid_argument.
 
+template <class P>
+struct MemberOf;
+template <class M, class C>
+struct MemberOf<M C::*> {
+    using Type = M;
+};
+/// The plain signature of a member function, const or not.
+template <class P>
+struct MethodOf;
+template <class R, class C, class... P>
+struct MethodOf<R (C::*)(P...)> {
+    using Signature = R(P...);
+};
+template <class R, class C, class... P>
+struct MethodOf<R (C::*)(P...) const> {
+    using Signature = R(P...);
+};
+
 template <class T>
 struct ArgumentSlot {
     std::decay_t<T> value{};
@@ -329,6 +347,26 @@ public:
     template <class... A>
     TypeBuilder& FieldAttributes(std::string_view name, A... attributes);
 
+    /// A field given as a template argument: its accessor is a plain function, cheaper to compile.
+    template <auto member>
+    TypeBuilder& Field(std::string_view name) {
+        using M = typename Detail::MemberOf<decltype(member)>::Type;
+        FieldInfo field;
+        field.name_ = std::string(name);
+        field.type_ = &TypeOf<M>;
+        field.address_ = &FieldAddress<member>;
+        field.owner_ = info_.get();
+        info_->fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    /// A method given as a template argument; it may be declared by a base.
+    template <auto method>
+    TypeBuilder& Method(std::string_view name) {
+        return AddFixedMethod<method>(name,
+                                      static_cast<typename Detail::MethodOf<decltype(method)>::Signature*>(nullptr));
+    }
+
     template <class R, class... P>
     TypeBuilder& Method(std::string_view name, R (T::*method)(P...)) {
         return AddMethod<R, P...>(name, [method](T& self, auto&&... args) { return (self.*method)(args...); });
@@ -359,6 +397,31 @@ private:
         return *this;
     }
 
+    template <auto member>
+    static void* FieldAddress(void* object) {
+        return &(static_cast<T*>(object)->*member);
+    }
+
+    template <auto method, class R, class... P>
+    TypeBuilder& AddFixedMethod(std::string_view name, R (*)(P...)) {
+        MethodInfo info;
+        info.name_ = std::string(name);
+        info.owner_ = info_.get();
+        info.parameterCount_ = sizeof...(P);
+        info.invoke_ = &InvokeFixed<method, R, P...>;
+        info_->methods_.push_back(std::move(info));
+        return *this;
+    }
+
+    template <auto method, class R, class... P>
+    static Variant InvokeFixed(void* object, std::span<const Variant> arguments) {
+        if (arguments.size() != sizeof...(P)) {
+            throw std::invalid_argument("wrong number of arguments");
+        }
+        return InvokeWith<R, P...>([](T& self, auto&&... args) -> R { return (self.*method)(args...); },
+                                   *static_cast<T*>(object), arguments, std::index_sequence_for<P...>{});
+    }
+
     template <class R, class... P, class Call, size_t... I>
     static Variant InvokeWith(const Call& call, T& self, std::span<const Variant> arguments,
                               std::index_sequence<I...>) {
@@ -387,8 +450,8 @@ bool DefineEnum(std::vector<EnumEntry> (*entries)());
 
 // Clauses of ENGINE_TYPE.
 #define ENGINE_CLAUSE(clause) .clause
-#define ENGINE_FIELD_ENTRY(field) .Field(#field, &Self::field)
-#define ENGINE_METHOD_ENTRY(method) .Method(#method, &Self::method)
+#define ENGINE_FIELD_ENTRY(field) .Field<&Self::field>(#field)
+#define ENGINE_METHOD_ENTRY(method) .Method<&Self::method>(#method)
 
 /// The authored fields, copied, saved and shown by name.
 #define FIELDS(...) Fields() ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, __VA_ARGS__)

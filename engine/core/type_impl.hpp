@@ -2,7 +2,6 @@
 // The templates behind type registration: built-in descriptions, the builder and the static registrars. Kept to
 // what a registering file needs, so that registration stays cheap to compile.
 
-#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 #include <typeinfo>
@@ -96,13 +95,18 @@ bool SetRefTarget(void* ref, Object* target) {
     return true;
 }
 
+void SortKeys(std::vector<std::string>& keys);
+
 template <class T>
 std::vector<std::string> KeysOf(const void* map) {
     std::vector<std::string> keys;
     for (const auto& entry : *static_cast<const T*>(map)) {
         keys.push_back(entry.first);
     }
-    std::sort(keys.begin(), keys.end());  // Unordered maps still list in a stable order.
+    if constexpr (!std::is_same_v<T, std::map<std::string, typename T::mapped_type, typename T::key_compare,
+                                              typename T::allocator_type>>) {
+        SortKeys(keys);  // Unordered maps still list in a stable order.
+    }
     return keys;
 }
 
@@ -175,6 +179,20 @@ const TypeInfo& MakeBuiltinType() {
     }();
     return made;
 }
+
+// The scalars are described once, in the registry's own file.
+extern template const TypeInfo& MakeBuiltinType<bool>();
+extern template const TypeInfo& MakeBuiltinType<int8_t>();
+extern template const TypeInfo& MakeBuiltinType<uint8_t>();
+extern template const TypeInfo& MakeBuiltinType<int16_t>();
+extern template const TypeInfo& MakeBuiltinType<uint16_t>();
+extern template const TypeInfo& MakeBuiltinType<int32_t>();
+extern template const TypeInfo& MakeBuiltinType<uint32_t>();
+extern template const TypeInfo& MakeBuiltinType<int64_t>();
+extern template const TypeInfo& MakeBuiltinType<uint64_t>();
+extern template const TypeInfo& MakeBuiltinType<float>();
+extern template const TypeInfo& MakeBuiltinType<double>();
+extern template const TypeInfo& MakeBuiltinType<std::string>();
 
 template <class T>
 const TypeInfo& TypeOf() {
