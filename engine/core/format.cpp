@@ -6,6 +6,7 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/numberformatter.h>
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/uloc.h>
@@ -340,7 +341,10 @@ std::unique_ptr<Culture> CultureBuilder::FromIcu(const std::string& name, const 
         if (secondary > 0 && secondary != primary) {
             c->groupSizes_.push_back(secondary);
         }
-        c->minimumGroupingDigits_ = std::max(1, static_cast<int>(format->getMinimumGroupingDigits()));
+        // The locale's own rule only shows in what it writes: does 1000 get a separator, or only 10000?
+        const icu::UnicodeString thousand =
+            icu::number::NumberFormatter::withLocale(numbers).formatInt(1000, status).toString(status);
+        c->minimumGroupingDigits_ = U_SUCCESS(status) && thousand.length() == 4 ? 2 : 1;
     }
     std::unique_ptr<icu::NumberFormat> percent(icu::NumberFormat::createPercentInstance(numbers, status));
     if (auto* format = dynamic_cast<icu::DecimalFormat*>(percent.get())) {
@@ -702,7 +706,7 @@ std::string General(Decimal d, int precision, bool upper, const Culture& culture
     const int limit = precision > 0 ? precision : 15;
     const int power = d.IsZero() ? 0 : d.exponent - 1;
     std::string body;
-    if (power >= -5 && power < std::max(limit, static_cast<int>(d.digits.size()))) {
+    if (power > -5 && power < std::max(limit, static_cast<int>(d.digits.size()))) {
         std::string integer = d.IntegerDigits();
         body = integer.empty() ? "0" : integer;
         const std::string fraction = d.AllFractionDigits();

@@ -259,15 +259,15 @@ Quat Quat::Euler(Vec3 degrees) {
 
 Vec3 Quat::EulerAngles() const {
     const Basis b = ToBasis(Normalized());
-    const double sinX = Clamp1(-b.m[1][2]);
-    double x, y, z;
-    if (std::abs(sinX) > 0.9999999) {
+    // atan2 of sine and cosine keeps x exact near ±90°, where asin would lose half the digits.
+    const double cosX = std::hypot(b.m[1][0], b.m[1][1]);
+    const double x = std::atan2(-b.m[1][2], cosX);
+    double y, z;
+    if (cosX < 5e-4) {
         // Looking straight up or down: y and z turn about the same axis, so all of it goes to y.
-        x = std::asin(sinX);
         y = std::atan2(-b.m[2][0], b.m[0][0]);
         z = 0;
     } else {
-        x = std::asin(sinX);
         y = std::atan2(b.m[0][2], b.m[2][2]);
         z = std::atan2(b.m[1][0], b.m[1][1]);
     }
