@@ -324,10 +324,20 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
     if (type == nullptr || type->Kind() != TypeKind::Class || type->IsAbstract()) {
         file->Fail("'" + typeName + "' is not a kind of " + expected.FullName() + " that can be made");
     }
-    std::unique_ptr<Object> asset = type->CreateObject();
-    asset->SetName(fs::path(std::string(name)).filename().string());
-    Content::AssignFields(fields, *type, dynamic_cast<void*>(asset.get()), nullptr);
-    return assets.emplace(path, std::move(asset)).first->second.get();
+    std::unique_ptr<Object> made = type->CreateObject();
+    if (made == nullptr) {
+        file->Fail("'" + typeName + "' is no engine object, so it cannot be an asset");
+    }
+    made->SetName(fs::path(std::string(name)).filename().string());
+    // Kept before its fields are read, so that assets may refer to each other in a circle.
+    Object* asset = assets.emplace(path, std::move(made)).first->second.get();
+    try {
+        Content::AssignFields(fields, *type, dynamic_cast<void*>(asset), nullptr);
+    } catch (...) {
+        assets.erase(path);
+        throw;
+    }
+    return asset;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

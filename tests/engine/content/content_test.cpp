@@ -28,6 +28,7 @@ class Paint : public Engine::Object {
 public:
     std::string finish = "matte";
     float gloss = 0;
+    Engine::Ref<Paint> undercoat;
 };
 
 struct Tint {
@@ -77,7 +78,7 @@ public:
 }  // namespace Garage
 
 ENGINE_ENUM(Garage::Drive, Front, Rear, All);
-ENGINE_TYPE(Garage::Paint, Engine::Object, FIELDS(finish, gloss));
+ENGINE_TYPE(Garage::Paint, Engine::Object, FIELDS(finish, gloss, undercoat));
 ENGINE_TYPE(Garage::Tint, Engine::NoBase, FIELDS(r, g, b, a));
 ENGINE_TYPE(Garage::Lamp, Engine::Component, FIELDS(intensity, tint));
 ENGINE_TYPE(Garage::Mount, Engine::NoBase, FIELDS(socket, offset));
@@ -130,7 +131,8 @@ protected:
 };
 
 TEST_F(ContentTest, SceneWithNestedChildrenReferencesAndAssets) {
-    Write("paints/Gloss.yaml", "Paint: {finish: shiny, gloss: 0.9}\n");
+    Write("paints/Gloss.yaml", "Paint: {finish: shiny, gloss: 0.9, undercoat: Primer}\n");
+    Write("paints/Primer.yaml", "Garage.Paint: {undercoat: Gloss}\n");  // Assets may refer in a circle.
     Write("scenes/Main.yaml", R"(# The garage and a lamp post outside it.
 objects:
   - name: Garage
@@ -195,6 +197,9 @@ objects:
     ASSERT_TRUE(motor->paint);
     EXPECT_EQ(motor->paint->finish, "shiny");
     EXPECT_EQ(motor->paint.Get(), Resources::LoadAsset<Garage::Paint>("Gloss")) << "an asset is loaded once";
+    ASSERT_TRUE(motor->paint->undercoat);
+    EXPECT_EQ(motor->paint->undercoat->Name(), "Primer");
+    EXPECT_EQ(motor->paint->undercoat->undercoat.Get(), motor->paint.Get());
 
     auto* post = FindRoot("Post")->GetComponent<Garage::Motor>();
     EXPECT_EQ(post->headlight.Get(), motor->headlight.Get()) << "a reference across roots";
@@ -436,6 +441,10 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
          {{"Bad/Thing.yaml", "components:\n  - Motor: {paint: Plaid}\n"}},
          "Bad/Thing.yaml:2",
          "there is no Garage.Paint named 'Plaid'"},
+        {"bad asset",
+         {{"Bad/Thing.yaml", "components:\n  - Motor: {paint: Odd}\n"}, {"paints/Odd.yaml", "Paint: {shine: 2}\n"}},
+         "paints/Odd.yaml:1",
+         "Paint has no field 'shine'"},
         {"unknown layer", {{"Bad/Thing.yaml", "name: Thing\nlayer: Nowhere\n"}}, "Bad/Thing.yaml:2", "layer"},
         {"unknown property", {{"Bad/Thing.yaml", "name: Thing\ncolour: red\n"}}, "Bad/Thing.yaml:2", "colour"},
         {"extends itself", {{"Bad/Thing.yaml", "\nextends: Bad/Thing\n"}}, "Bad/Thing.yaml:2", "extends itself"},
