@@ -499,6 +499,3 @@ void Builder::Abandon() {
 }
 
 }  // namespace Engine::Content
-
-// Fields may hold handles to whole objects; their type must be known by name.
-ENGINE_TYPE(Engine::SceneObject, Engine::Object);
