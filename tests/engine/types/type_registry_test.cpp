@@ -24,6 +24,7 @@ public:
     int price = 10;
     std::string title = "item";
     virtual int Worth() const = 0;
+    int Tax() const { return price / 10; }
 };
 
 class IStackable {
@@ -71,7 +72,7 @@ class Coin : public Engine::Object {};
 ENGINE_TYPE(Shop::Crate, Shop::Item, INTERFACES(Shop::IStackable), FORMER("Old.Box"), FORMER("Older.Box"),
             ATTRIBUTES(Shop::Tooltip("a wooden crate")), FIELDS(grade, tags, weights, limit, spare, stock),
             FIELD_ATTRIBUTES(stock, Shop::Persistent{}), METHODS(Worth, Stack, Describe, Small, Upgrade, Keep, Limit));
-ENGINE_TYPE(Shop::Barrel, Shop::Item, NAME("Shop.Goods.Barrel"), FIELDS(volume));
+ENGINE_TYPE(Shop::Barrel, Shop::Item, NAME("Shop.Goods.Barrel"), FIELDS(volume), METHODS(Tax));
 ENGINE_TYPE(Shop::Item, Engine::Object, ATTRIBUTES(Shop::Persistent{}), FIELDS(price, title),
             FIELD_ATTRIBUTES(price, Shop::Tooltip("coins")));
 ENGINE_TYPE(Shop::IStackable, Engine::NoBase, INTERFACE(), METHODS(Stack));
@@ -239,6 +240,12 @@ TEST(TypeMethods, InvokeConvertsArguments) {
         EXPECT_EQ(method->Invoke(type.Upcast(&crate, method->Owner()), c.args), c.expected);
     }
     EXPECT_EQ(crate.spare.Get(), &barrel);
+
+    // A class may list a method that its base declares.
+    barrel.price = 50;
+    const auto* tax = TypeOf<Shop::Barrel>().FindMethod("Tax");
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->Invoke(&barrel, {}), Variant(int64_t{5}));
 }
 
 TEST(TypeMethods, InvokeRefusesWhatItCannotConvert) {
