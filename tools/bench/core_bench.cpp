@@ -1,17 +1,38 @@
 // Figures of the engine's core: what a frame costs, and what allocates.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
+#include "engine/content/resources.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
+#include "tests/engine/content/crowd_scene.hpp"
 #include "tools/bench/bench_report.hpp"
 
 namespace Bench {
+
+/// The components of the crowd scene.
+class Lamp : public Engine::Component {
+public:
+    float intensity = 1;
+};
+
+class CrateMark : public Engine::Component {
+public:
+    float weight = 0;
+    Engine::Ref<Lamp> lamp;
+};
+
+ENGINE_TYPE(Bench::Lamp, Engine::Component, FIELDS(intensity));
+ENGINE_TYPE(Bench::CrateMark, Engine::Component, FIELDS(weight, lamp));
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -64,6 +85,25 @@ double MedianFrameMicroseconds(int frames) {
 }
 
 Engine::SceneObject& Holder(const char* name) { return Engine::SceneObject::Create(name); }
+
+/// Real milliseconds of the frame at whose end the scene `name` is built.
+double LoadMilliseconds(const char* name) {
+    Engine::Scenes::Load(name);
+    const auto start = Clock::now();
+    RunFrame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BenchSceneCreation() {
+    const auto folder = std::filesystem::temp_directory_path() / fmt::format("vantorel-bench-{}", getpid());
+    Engine::Testing::WriteCrowdScene(folder, "Crowd", 2000);
+    Engine::Resources::SetRoot(folder);
+    Print("scene_2000_objects_parse_and_create", LoadMilliseconds("Crowd"), "ms");
+    LoadMilliseconds("Bench");
+    Print("scene_2000_objects_create", LoadMilliseconds("Crowd"), "ms");
+    LoadMilliseconds("Bench");
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace
 
@@ -124,6 +164,8 @@ void BenchCore() {
     const auto frameAllocations = Allocations() - beforeResume;
     Print("routine_resumes", waiter.resumed - resumedBefore, "count");
     Print("frame_with_routine_allocations", static_cast<double>(frameAllocations) / kResumes, "per_frame");
+
+    BenchSceneCreation();
 }
 
 }  // namespace Bench
