@@ -50,21 +50,21 @@ LocaleParts Split(std::string_view locale) {
     size_t index = 0;
     while (!locale.empty()) {
         const auto end = locale.find_first_of("_-");
-        std::string piece(locale.substr(0, end));
+        std::string subtag(locale.substr(0, end));
         locale = end == std::string_view::npos ? std::string_view{} : locale.substr(end + 1);
-        for (auto& c : piece) {
+        for (auto& c : subtag) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         if (index++ == 0) {
-            parts.language = std::move(piece);
-        } else if (piece.size() == 4 && parts.script.empty() && parts.region.empty()) {
-            piece[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
-            parts.script = std::move(piece);
-        } else if ((piece.size() == 2 || piece.size() == 3) && parts.region.empty()) {
-            for (auto& c : piece) {
+            parts.language = std::move(subtag);
+        } else if (subtag.size() == 4 && parts.script.empty() && parts.region.empty()) {
+            subtag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(subtag[0])));
+            parts.script = std::move(subtag);
+        } else if ((subtag.size() == 2 || subtag.size() == 3) && parts.region.empty()) {
+            for (auto& c : subtag) {
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             }
-            parts.region = std::move(piece);
+            parts.region = std::move(subtag);
         }
     }
     return parts;

@@ -257,13 +257,17 @@ std::string BridgeTypeName(const Variant& value) {
         std::string operator()(const std::string&) const { return "string"; }
         std::string operator()(const Ref<Object>& ref) const {
             const Object* target = ref.Get();
-            if (const auto* instance = dynamic_cast<const BridgeInstance*>(target)) {
-                return instance->ClassName();
+            const auto* shared = dynamic_cast<const BridgeShared*>(target);
+            if (!shared) {
+                return target ? "engine object" : "destroyed object";
             }
-            if (const auto* proxy = dynamic_cast<const BridgeProxy*>(target)) {
-                return proxy->InterfaceName();
+            const auto* instance = dynamic_cast<const BridgeInstance*>(shared);
+            std::string name =
+                instance ? instance->ClassName() : dynamic_cast<const BridgeProxy&>(*shared).InterfaceName();
+            if (shared->weak_from_this().expired()) {
+                name += " not made with std::make_shared";  // The phone side cannot keep such an object.
             }
-            return target ? "engine object" : "destroyed object";
+            return name;
         }
     };
     return std::visit(Name{}, value);

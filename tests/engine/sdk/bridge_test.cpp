@@ -112,6 +112,11 @@ TEST(Bridge, MistakesThrowItsOwnErrorNamingWhatWasWrong) {
         {"No static field SIZE", [&] { counters.GetStatic<int>("SIZE"); }},
         {"No static field SIZE", [&] { counters.SetStatic("SIZE", 1); }},
         {"add used on a null object", [] { BridgeObject().Call<int>("add", 1); }},
+        {"not (com.example.FetchListener not made with std::make_shared)",
+         [] {
+             BridgeProxy owned("com.example.FetchListener", nullptr);  // The phone side could not keep it.
+             BridgeClass("com.example.Fetcher").CallStatic("fetch", owned);
+         }},
     };
     for (const auto& c : cases) {
         try {
