@@ -300,6 +300,8 @@ void RunWriter() {
     }
 }
 
+/// Frames that come while the writer is busy join its next transaction, behind the earlier ones: each frame is
+/// still stored whole or not at all.
 void HandToWriter(StoreState& state) {
     if (!state.database) {
         return;  // In memory only: the changes wait for a file.
