@@ -324,8 +324,7 @@ void Runner::Monkey(const Command& command) {
         }
     }
     if (pressed) {
-        driver_.Release();
-        Frame();
+        driver_.Release();  // Seen by the next command's first frame.
     }
     Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
 }

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/random.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/type.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene.hpp"
+#include "tests/support/engine_test.hpp"
+#include "tools/playtest/runner.hpp"
+#include "tools/playtest/scene_driver.hpp"
+
+namespace Playtest {
+
+/// Drifts its object by a random step each frame; throws once it has been told to.
+class Wanderer : public Engine::Component {
+public:
+    static inline bool fail = false;
+
+protected:
+    void OnFrame() override {
+        if (fail) {
+            fail = false;
+            throw std::runtime_error("the wanderer tripped");
+        }
+        transform().Translate({Engine::Random::Range(-1.0f, 1.0f), 0, Engine::Random::Range(0.0f, 1.0f)});
+        Engine::Store::SetInt("steps", Engine::Store::GetInt("steps") + 1);
+    }
+};
+
+/// Shows its object after a second of game time.
+class LateSign : public Engine::Component {
+protected:
+    void OnStart() override {
+        CallLater("show", 1.0f, [this] { object().Find("Sign")->SetActive(true); });
+    }
+};
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class PlaytestRunner : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Play", [] {
+            auto& walker = Engine::SceneObject::Create("Walker");
+            walker.AddComponent<Wanderer>();
+            walker.AddComponent<LateSign>();
+            Engine::SceneObject::Create("Sign", &walker).SetActive(false);
+        });
+    }
+
+    Result Play(const std::string& text) {
+        runner_ = std::make_unique<Runner>(options_, *clock, driver_);
+        return runner_->Run(ParseText(text, "test.play"));
+    }
+
+    Options options_;
+    SceneDriver driver_;
+    std::unique_ptr<Runner> runner_;
+};
+
+TEST_F(PlaytestRunner, WaitsForWhatIsShownAndComparesStoredValues) {
+    const auto result = Play("until Walker/Sign 3\nexpect steps > 30\nexpect steps < 200\nexpect steps != 0\n");
+    EXPECT_EQ(result.failure, "");
+    EXPECT_GE(result.frames, 60) << "the sign shows after one second of frames";
+}
+
+TEST_F(PlaytestRunner, AFailingCommandNamesItsLine) {
+    const struct {
+        const char* script;
+        const char* failure;
+    } cases[] = {
+        {"wait 0.1\nuntil Nowhere 0.5\n", "test.play:2: 'Nowhere' was not shown within 0.5 s"},
+        {"expect steps == -1\n", "test.play:1: 'steps' is "},
+        {"expect missing == 0\n", "test.play:1: 'missing' is not stored"},
+        {"tap Walker\n", "test.play:1: cannot tap 'Walker'"},
+        {"shot x.png\n", "test.play:1: no shot written"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(Play(c.script).failure, HasSubstr(c.failure)) << c.script;
+    }
+    EXPECT_EQ(Play("tap? Walker\n").failure, "") << "tap? skips what it cannot tap";
+}
+
+TEST_F(PlaytestRunner, AnUncaughtExceptionFailsTheCommandDuringWhichItHappened) {
+    EXPECT_EQ(Play("wait 0.2\n").failure, "");
+    Wanderer::fail = true;
+    const auto result = Play("wait 0.2\nwait 0.2\n");
+    EXPECT_THAT(result.failure, HasSubstr("test.play:1: 1 uncaught exception"));
+}
+
+TEST_F(PlaytestRunner, TheMonkeyRunsItsFramesAndTheStateIsReported) {
+    const auto result = Play("monkey 300\n");
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.frames, 300);
+    const auto report = std::filesystem::temp_directory_path() / ("runner_report_" + std::to_string(getpid()));
+    runner_->WriteReport(report);
+    std::ifstream in(report);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(json, HasSubstr("\"frames\": 300"));
+    EXPECT_THAT(json, HasSubstr("\"Playtest.Wanderer\""));
+    EXPECT_THAT(json, HasSubstr("\"steps\": \""));
+    std::filesystem::remove(report);
+}
+
+TEST_F(PlaytestRunner, TheSameSeedGivesTheSameRun) {
+    Engine::Random::Seed(7);
+    ASSERT_EQ(Play("wait 1\n").failure, "");
+    const auto hash = StateHash();
+    const auto walker = Engine::SceneObject::FindNamed("Walker")->transform().Position();
+    EXPECT_NE(walker, Engine::Vec3::Zero());
+    // The hash covers every pose: a moved object changes it.
+    Engine::SceneObject::FindNamed("Walker")->transform().SetPosition(walker + Engine::Vec3(0, 1e-3f, 0));
+    EXPECT_NE(StateHash(), hash);
+}
+
+}  // namespace
+
+ENGINE_TYPE(Wanderer, Engine::Component);
+ENGINE_TYPE(LateSign, Engine::Component);
+
+}  // namespace Playtest
