@@ -116,7 +116,8 @@ std::optional<TimeSpan> TimeSpan::Parse(std::string_view text) {
         return std::nullopt;
     }
     if (dot != std::string_view::npos && dot < colon) {
-        if (dot == 0 || dot > 8) {
+        // 10675199 days is the most that fits.
+        if (dot == 0 || dot > 8 || (dot == 8 && text.substr(0, 8) > "10675198")) {
             return std::nullopt;
         }
         if (!ReadDigits(text, static_cast<int>(dot), days) || !Take(text, '.')) {

@@ -21,9 +21,12 @@ public:
 
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
+    /// Saturates at the ends of the range (INT_MAX days do not fit).
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : ticks_(days * kTicksPerDay + hours * kTicksPerHour + minutes * kTicksPerMinute + seconds * kTicksPerSecond +
-                 milliseconds * kTicksPerMillisecond) {}
+        : ticks_(Saturate(static_cast<__int128>(days) * kTicksPerDay + static_cast<__int128>(hours) * kTicksPerHour +
+                          static_cast<__int128>(minutes) * kTicksPerMinute +
+                          static_cast<__int128>(seconds) * kTicksPerSecond +
+                          static_cast<__int128>(milliseconds) * kTicksPerMillisecond)) {}
 
     /// Rounded to the nearest tick, saturating at the ends of the range; NaN gives zero.
     static TimeSpan FromSeconds(double seconds);
@@ -58,6 +61,10 @@ public:
     static std::optional<TimeSpan> Parse(std::string_view text);
 
 private:
+    static constexpr int64_t Saturate(__int128 ticks) {
+        return ticks > INT64_MAX ? INT64_MAX : (ticks < INT64_MIN ? INT64_MIN : static_cast<int64_t>(ticks));
+    }
+
     int64_t ticks_ = 0;
 };
 

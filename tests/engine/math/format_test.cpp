@@ -195,7 +195,8 @@ TEST(Format, Durations) {
     });
     EXPECT_EQ(TimeSpan::Parse("1.02:03:04.5"), TimeSpan(1, 2, 3, 4, 500));
     EXPECT_EQ(TimeSpan::Parse("-00:01:30"), -TimeSpan(0, 0, 1, 30));
-    for (const char* bad : {"1:2:3", "01:02", "01:60:00", "01:02:03.", "x01:02:03"}) {
+    EXPECT_EQ(TimeSpan(1 << 30, 0, 0, 0), TimeSpan::MaxValue());
+    for (const char* bad : {"1:2:3", "01:02", "01:60:00", "01:02:03.", "x01:02:03", "99999999.00:00:00"}) {
         EXPECT_FALSE(TimeSpan::Parse(bad).has_value()) << bad;
     }
 }
