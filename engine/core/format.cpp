@@ -65,40 +65,44 @@ size_t CharacterLength(std::string_view text, size_t at) {
 }
 
 // A pattern of the date library's own syntax, turned into ours. Literal text is quoted; fields we do not show
-// (eras, time zones) are dropped.
+// (eras, time zones) are dropped, and so is the spacing they leave at either end.
 std::string ConvertDatePattern(const std::string& source) {
-    std::string out;
-    std::string literal;
-    auto flushLiteral = [&] {
-        if (literal.empty()) {
-            return;
+    struct Part {
+        bool literal;
+        std::string text;
+    };
+    std::vector<Part> parts;
+    auto addLiteral = [&](std::string_view text) {
+        if (parts.empty() || !parts.back().literal) {
+            parts.push_back({true, {}});
         }
-        out += '\'';
-        for (char c : literal) {
-            if (c == '\'') {
-                out += "'\\''";  // Close, escaped quote, reopen.
-            } else {
-                out += c;
-            }
-        }
-        out += '\'';
-        literal.clear();
+        parts.back().text += text;
     };
     for (size_t i = 0; i < source.size();) {
         const char c = source[i];
         if (c == '\'') {
             if (i + 1 < source.size() && source[i + 1] == '\'') {
-                literal += '\'';
+                addLiteral("'");  // '' is a quote, inside quotes or out.
                 i += 2;
                 continue;
             }
-            const size_t end = source.find('\'', i + 1);
-            literal += source.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? source.size() : end + 1;
+            ++i;
+            while (i < source.size()) {
+                if (source[i] == '\'' && i + 1 < source.size() && source[i + 1] == '\'') {
+                    addLiteral("'");
+                    i += 2;
+                } else if (source[i] == '\'') {
+                    ++i;
+                    break;
+                } else {
+                    addLiteral(std::string_view(source).substr(i, 1));
+                    ++i;
+                }
+            }
             continue;
         }
         if (!IsAsciiLetter(c)) {
-            literal += c;
+            addLiteral(std::string_view(source).substr(i, 1));
             ++i;
             continue;
         }
@@ -152,15 +156,29 @@ std::string ConvertDatePattern(const std::string& source) {
                 break;  // Era, zone, week and quarter fields.
         }
         if (!field.empty()) {
-            flushLiteral();
-            out += field;
+            parts.push_back({false, field});
         }
     }
-    flushLiteral();
-    // A dropped field can leave a space or comma at an end.
-    while (!out.empty() && out.size() >= 3 && out.front() == '\'' && out.find('\'', 1) == 2 &&
-           (out[1] == ' ' || out[1] == ',')) {
-        out.erase(0, 3);
+    auto blank = [](const Part& part) {
+        return part.literal && part.text.find_first_not_of(" ,") == std::string::npos;
+    };
+    while (!parts.empty() && blank(parts.front())) {
+        parts.erase(parts.begin());
+    }
+    while (!parts.empty() && blank(parts.back())) {
+        parts.pop_back();
+    }
+    std::string out;
+    for (const Part& part : parts) {
+        if (!part.literal) {
+            out += part.text;
+            continue;
+        }
+        out += '\'';
+        for (char c : part.text) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);  // Close, escaped quote, reopen.
+        }
+        out += '\'';
     }
     return out;
 }
