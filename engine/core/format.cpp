@@ -631,33 +631,37 @@ struct Decimal {
     }
 };
 
-// Separators inserted into a run of integer digits by the culture's group sizes.
-std::string Group(const std::string& digits, const Culture& culture) {
+// Each integer digit with the culture's group separator before it where a group starts.
+std::vector<std::string> GroupedDigits(const std::string& digits, const Culture& culture, bool grouped) {
+    std::vector<bool> cut(digits.size() + 1, false);  // By digits counted from the right.
     const std::vector<int>& sizes = culture.GroupSizes();
-    if (sizes.empty() || sizes[0] <= 0 ||
-        static_cast<int>(digits.size()) < sizes[0] + culture.MinimumGroupingDigits()) {
-        return digits;
-    }
-    std::vector<size_t> cuts;  // Digits from the right after which a separator goes.
-    size_t at = 0;
-    for (size_t i = 0;; ++i) {
-        const int size = sizes[std::min(i, sizes.size() - 1)];
-        if (size <= 0) {
-            break;
+    if (grouped && !sizes.empty() && sizes[0] > 0 &&
+        static_cast<int>(digits.size()) >= sizes[0] + culture.MinimumGroupingDigits()) {
+        size_t at = 0;
+        for (size_t i = 0;; ++i) {
+            const int size = sizes[std::min(i, sizes.size() - 1)];
+            if (size <= 0) {
+                break;
+            }
+            at += static_cast<size_t>(size);
+            if (at >= digits.size()) {
+                break;
+            }
+            cut[at] = true;
         }
-        at += static_cast<size_t>(size);
-        if (at >= digits.size()) {
-            break;
-        }
-        cuts.push_back(at);
     }
-    std::string out;
+    std::vector<std::string> out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        const size_t fromRight = digits.size() - i;
-        if (i > 0 && std::find(cuts.begin(), cuts.end(), fromRight) != cuts.end()) {
-            out += culture.GroupSeparator();
-        }
-        out += digits[i];
+        out.push_back(i > 0 && cut[digits.size() - i] ? culture.GroupSeparator() + digits[i]
+                                                      : std::string(1, digits[i]));
+    }
+    return out;
+}
+
+std::string Group(const std::string& digits, const Culture& culture) {
+    std::string out;
+    for (const std::string& piece : GroupedDigits(digits, culture, true)) {
+        out += piece;
     }
     return out;
 }
@@ -946,26 +950,14 @@ std::string ApplySection(const NumberSection& s, const Decimal& d, const Culture
     while (static_cast<int>(fraction.size()) > s.minimumDecimals && fraction.back() == '0') {
         fraction.pop_back();
     }
-    const std::string grouped = s.grouped ? Group(integer, culture) : integer;
-    // Where each integer digit lands: all the surplus goes to the first placeholder.
+    // Integer digits fill the placeholders from the right; those beyond them all go to the first placeholder,
+    // or in front of the point when there is no integer placeholder at all.
+    const std::vector<std::string> pieces = GroupedDigits(integer, culture, s.grouped);
+    const int surplus = static_cast<int>(integer.size()) - s.integerPlaceholders;
     std::string out;
     int placeholder = 0;
     int decimal = 0;
     bool afterPoint = false;
-    const int surplus = static_cast<int>(integer.size()) - s.integerPlaceholders;
-    // Map digit index in `integer` to its text in `grouped` (a digit plus any separator before it).
-    std::vector<std::string> pieces;
-    {
-        size_t g = 0;
-        for (size_t i = 0; i < integer.size(); ++i) {
-            std::string piece;
-            while (g < grouped.size() && grouped[g] != integer[i]) {
-                piece += grouped[g++];
-            }
-            piece += grouped[g++];
-            pieces.push_back(piece);
-        }
-    }
     auto emitDigit = [&](int index) {
         if (index >= 0 && index < static_cast<int>(pieces.size())) {
             out += pieces[index];
@@ -990,6 +982,11 @@ std::string ApplySection(const NumberSection& s, const Decimal& d, const Culture
         } else if (kind == '.') {
             if (!afterPoint) {
                 afterPoint = true;
+                if (s.integerPlaceholders == 0) {
+                    for (int i = 0; i < surplus; ++i) {
+                        emitDigit(i);
+                    }
+                }
                 if (!fraction.empty()) {
                     out += culture.DecimalSeparator();
                 }
