@@ -36,10 +36,11 @@ public:
     static constexpr float kPhysicsStep = 0.02f;
 
     // Per frame, in seconds.
-    static float Delta();          ///< Scaled; 0 while the time scale is 0.
+    /// Scaled; 0 while the time scale is 0. Inside a physics step: the step.
+    static float Delta();
     static float UnscaledDelta();  ///< Real.
     static float SmoothDelta();    ///< Scaled, smoothed over the last frames.
-    /// Inside a physics step: the step. Elsewhere: the same as `Delta`.
+    /// The physics step, inside a step or not.
     static float FixedDelta() { return kPhysicsStep; }
 
     // Since the start of the process, in seconds.
