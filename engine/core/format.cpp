@@ -72,10 +72,15 @@ std::string ConvertDatePattern(const std::string& source) {
         std::string text;
     };
     std::vector<Part> parts;
+    bool dropped = false;  // A field was just left out: its two spaces become one.
     auto addLiteral = [&](std::string_view text) {
         if (parts.empty() || !parts.back().literal) {
             parts.push_back({true, {}});
         }
+        if (dropped && text == " " && !parts.back().text.empty() && parts.back().text.back() == ' ') {
+            return;
+        }
+        dropped = false;
         parts.back().text += text;
     };
     for (size_t i = 0; i < source.size();) {
@@ -155,7 +160,8 @@ std::string ConvertDatePattern(const std::string& source) {
             default:
                 break;  // Era, zone, week and quarter fields.
         }
-        if (!field.empty()) {
+        dropped = field.empty();
+        if (!dropped) {
             parts.push_back({false, field});
         }
     }

@@ -181,7 +181,8 @@ TEST(Format, DatesInCustomAndStandardForms) {
         {Format(Named("es-ES"), "{0:dddd d MMMM}", d), "sábado 7 marzo"},
         {Format(Named("ar-SA"), "{0:dddd}", d), "السبت"},
         {Format(Named("zh-CN"), "{0:D}", d), "2026年3月7日星期六"},
-        {Format(Named("fr-CA"), "{0:t}", d), "14 h 05"},  // Quoted text inside the culture's own pattern.
+        {Format(Named("th-TH"), "{0:D}", d), "วันเสาร์ที่ 7 มีนาคม 2026"},  // Gregorian years; the era is left out.
+        {Format(Named("fr-CA"), "{0:t}", d), "14 h 05"},               // Quoted text inside the culture's own pattern.
     });
 }
 
