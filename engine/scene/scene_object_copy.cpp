@@ -16,11 +16,11 @@ using CopyMap = std::unordered_map<const Object*, Object*>;
 using CopiedComponents = std::vector<std::pair<Component*, const Component*>>;
 
 bool MayHoldRefs(TypeKind kind) {
-    return kind == TypeKind::Ref || kind == TypeKind::List || kind == TypeKind::Map || kind == TypeKind::Value;
+    return kind == TypeKind::Ref || kind == TypeKind::List || kind == TypeKind::Map || kind == TypeKind::Value ||
+           kind == TypeKind::Optional;
 }
 
 /// Points every Ref reachable in the value at `address` (of type `type`) that names an original at its copy.
-/// Optional values are left alone: they hold no references in authored data.
 void RemapValue(const TypeInfo& type, void* address, const CopyMap& copies) {
     switch (type.Kind()) {
         case TypeKind::Ref: {
@@ -49,6 +49,11 @@ void RemapValue(const TypeInfo& type, void* address, const CopyMap& copies) {
             }
             break;
         }
+        case TypeKind::Optional:
+            if (type.OptionalHasValue(address) && MayHoldRefs(type.Element().Kind())) {
+                RemapValue(type.Element(), type.OptionalEmplace(address), copies);  // Emplace gives the held value.
+            }
+            break;
         case TypeKind::Value:
             for (const FieldInfo* field : type.AllFields()) {
                 if (MayHoldRefs(field->Type().Kind())) {

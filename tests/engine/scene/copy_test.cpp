@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/event.hpp"
@@ -27,6 +28,7 @@ public:
     Engine::Ref<Wiring> peer;
     std::vector<Engine::Ref<Engine::Transform>> transforms;
     Link link;
+    std::optional<Link> spare;
     int notAuthored = 0;
     const Component* copiedFrom = nullptr;
 
@@ -42,7 +44,7 @@ protected:
 }  // namespace SceneTests
 
 ENGINE_TYPE(SceneTests::Link, Engine::NoBase, FIELDS(target, weight));
-ENGINE_TYPE(SceneTests::Wiring, Engine::Component, FIELDS(count, inside, outside, peer, transforms, link));
+ENGINE_TYPE(SceneTests::Wiring, Engine::Component, FIELDS(count, inside, outside, peer, transforms, link, spare));
 
 namespace SceneTests {
 namespace {
@@ -81,6 +83,7 @@ TEST_F(CopyTest, ReferencesInsideAreRemappedAndThoseOutsideShared) {
     top.peer = bottom;
     top.transforms = {child.transform(), other.transform()};
     top.link = {child, 0.5f};
+    top.spare = Link{child, 2.0f};
     bottom.peer = top;
     bottom.SetEnabled(false);
     Journal().clear();
@@ -104,11 +107,14 @@ TEST_F(CopyTest, ReferencesInsideAreRemappedAndThoseOutsideShared) {
     EXPECT_EQ(copyTop->transforms[1].Get(), &other.transform());
     EXPECT_EQ(copyTop->link.target.Get(), copyChild);
     EXPECT_FLOAT_EQ(copyTop->link.weight, 0.5f);
+    ASSERT_TRUE(copyTop->spare.has_value());
+    EXPECT_EQ(copyTop->spare->target.Get(), copyChild);
     EXPECT_EQ(copyTop->copiedFrom, &top);
     EXPECT_FALSE(copyBottom->Enabled());
 
     // The original is untouched.
     EXPECT_EQ(top.inside.Get(), &child);
+    EXPECT_EQ(top.spare->target.Get(), &child);
     EXPECT_EQ(bottom.peer.Get(), &top);
 
     EXPECT_EQ(copy.Name(), "Crate");
