@@ -69,19 +69,17 @@ void BuildSceneFile(const Content::Node& file) {
     builder.BuildScene(file);
 }
 
-bool LoadContentScene(std::string_view name, Scene& /*scene*/) {
+bool HasContentScene(std::string_view name) {
+    return Resources::Locate("scenes/" + std::string(name) + ".yaml").has_value();
+}
+
+/// A wrong file throws its ContentError, naming file and line; the scene's load fails as a whole on it.
+void BuildContentScene(std::string_view name, Scene& /*scene*/) {
     const Content::Node* file = Content::ParsedResource("scenes/" + std::string(name));
     if (file == nullptr) {
-        return false;
+        throw ContentError("scenes/" + std::string(name) + ".yaml", 1, "the scene's file is gone");
     }
-    try {
-        BuildSceneFile(*file);
-        return true;
-    } catch (const ContentError&) {
-        // The load fails as a whole, with the one message that names the file and line.
-        ReportUncaught("loading the scene " + std::string(name), std::current_exception());
-        return false;
-    }
+    BuildSceneFile(*file);
 }
 
 }  // namespace
@@ -140,7 +138,7 @@ void Resources::SetRoot(fs::path root) {
     ClearCache();
     if (!state.sourceSet) {
         state.sourceSet = true;
-        Scenes::SetSource(&LoadContentScene);
+        Scenes::SetSource(&HasContentScene, &BuildContentScene);
     }
 }
 

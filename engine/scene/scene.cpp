@@ -50,37 +50,43 @@ bool SceneLoad::Failed() const {
     return state_ && *state_ == kFailed;
 }
 
-void Scenes::SetSource(std::function<bool(std::string_view name, Scene& scene)> builder) {
-    World().sceneSource = std::move(builder);
+void Scenes::SetSource(std::function<bool(std::string_view name)> has,
+                       std::function<void(std::string_view name, Scene& scene)> build) {
+    World().sceneSourceHas = std::move(has);
+    World().sceneSourceBuild = std::move(build);
 }
 
 void Scenes::Register(std::string name, SceneBuilder builder) {
     World().registeredScenes[std::move(name)] = std::move(builder);
 }
 
-bool SceneWorld::BuildScene(std::string_view name, Scene& scene) {
+SceneWorld::BuildResult SceneWorld::BuildScene(std::string_view name, Scene& scene) {
     auto& world = World();
+    const auto registered = world.registeredScenes.find(std::string(name));
+    const bool isRegistered = registered != world.registeredScenes.end();
+    if (!isRegistered && !(world.sceneSourceHas && world.sceneSourceHas(name))) {
+        return BuildResult::NotAScene;
+    }
     scene.name_ = std::string(name);
     scene.building_ = true;
     Scene* outer = world.loading;
     world.loading = &scene;
-    bool found = false;
+    bool built = false;
     Guard(
         [&] {
-            const auto registered = world.registeredScenes.find(scene.name_);
-            if (registered != world.registeredScenes.end()) {
-                found = true;
+            if (isRegistered) {
                 if (registered->second) {
                     registered->second(scene);
                 }
-            } else if (world.sceneSource) {
-                found = world.sceneSource(name, scene);
+            } else {
+                world.sceneSourceBuild(name, scene);
             }
+            built = true;
         },
         [&] { return fmt::format("building the scene {}", scene.name_); });
     world.loading = outer;
     scene.building_ = false;
-    return found;
+    return built ? BuildResult::Built : BuildResult::Failed;
 }
 
 void SceneWorld::DiscardBuilt(std::unique_ptr<Scene> scene) {
@@ -94,17 +100,7 @@ void SceneWorld::DiscardBuilt(std::unique_ptr<Scene> scene) {
 
 bool Scenes::Exists(std::string_view name) {
     auto& world = World();
-    if (world.registeredScenes.contains(std::string(name))) {
-        return true;
-    }
-    if (!world.sceneSource) {
-        return false;
-    }
-    // The source only answers by building; the scratch copy never meets a hook.
-    auto scratch = std::make_unique<Scene>();
-    const bool found = world.BuildScene(name, *scratch);
-    world.DiscardBuilt(std::move(scratch));
-    return found;
+    return world.registeredScenes.contains(std::string(name)) || (world.sceneSourceHas && world.sceneSourceHas(name));
 }
 
 SceneLoad Scenes::Load(std::string name, LoadMode mode) {
@@ -208,8 +204,11 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
     auto& world = World();
     auto owned = std::make_unique<Scene>();
     Scene& scene = *owned;
-    if (!BuildScene(request.name, scene)) {
-        Console::Error("There is no scene named \"{}\"", request.name);
+    const BuildResult result = BuildScene(request.name, scene);
+    if (result != BuildResult::Built) {
+        if (result == BuildResult::NotAScene) {
+            Console::Error("There is no scene named \"{}\"", request.name);
+        }
         DiscardBuilt(std::move(owned));
         *request.state = kFailed;
         return;

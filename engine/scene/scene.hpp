@@ -46,7 +46,7 @@ class SceneLoad {
 public:
     bool IsDone() const;
     float Progress() const { return IsDone() ? 1.0f : 0.0f; }
-    bool Failed() const;  ///< The name is not a scene.
+    bool Failed() const;  ///< The name is not a scene, or building it failed.
 
 private:
     friend class Scenes;
@@ -58,8 +58,10 @@ using SceneBuilder = std::function<void(Scene& scene)>;
 
 class Scenes {
 public:
-    /// The scenes that can be loaded: `builder` says whether it knows `name` (false: not a scene) and fills it.
-    static void SetSource(std::function<bool(std::string_view name, Scene& scene)> builder);
+    /// The scenes that can be loaded: `has` says whether `name` is one, without building it; `build` fills the
+    /// scene and throws when it cannot, which fails that load with the one report of what was wrong.
+    static void SetSource(std::function<bool(std::string_view name)> has,
+                          std::function<void(std::string_view name, Scene& scene)> build);
     /// A scene built by code, for tests and tools. It hides a content scene of the same name.
     static void Register(std::string name, SceneBuilder builder);
     static bool Exists(std::string_view name);

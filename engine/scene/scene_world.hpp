@@ -96,10 +96,12 @@ public:
     std::vector<Ref<SceneObject>> keptWhileBuilding;
     std::deque<SceneRequest> sceneRequests;
     std::unordered_map<std::string, SceneBuilder> registeredScenes;
-    std::function<bool(std::string_view, Scene&)> sceneSource;
+    std::function<bool(std::string_view)> sceneSourceHas;
+    std::function<void(std::string_view, Scene&)> sceneSourceBuild;
     int loadCount = 0;
-    /// Builds `name` into `scene`, whose objects stay inactive meanwhile. False when there is no such scene.
-    bool BuildScene(std::string_view name, Scene& scene);
+    enum class BuildResult { Built, NotAScene, Failed };
+    /// Builds `name` into `scene`, whose objects stay inactive meanwhile. A builder's exception is reported here.
+    BuildResult BuildScene(std::string_view name, Scene& scene);
     /// Frees a scene whose objects never met a hook.
     void DiscardBuilt(std::unique_ptr<Scene> scene);
     /// Destroys every object of a loaded scene (OnDisable, OnDestroy) and takes the scene off the list.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/type.hpp"
@@ -490,13 +491,39 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
 }
 
 TEST_F(ContentTest, ABadSceneFailsItsLoadWithOneReport) {
-    Write("scenes/Broken.yaml", "objects:\n  - name: A\n    components:\n      - Bogus: {}\n");
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* where;
+    };
+    const std::vector<Case> cases = {
+        {"unknown type", "objects:\n  - name: A\n    components:\n      - Bogus: {}\n", "scenes/Broken.yaml:4"},
+        {"malformed", "objects:\n  - name: A\n    components: [ {Lamp: {}\n", "scenes/Broken.yaml:"},
+    };
     StartWithScene("Empty");
-    const auto load = Engine::Scenes::Load("Broken");
-    RunFrames(1);
-    EXPECT_TRUE(load.Failed());
-    EXPECT_EQ(Engine::UncaughtCount(), 1u);
-    EXPECT_EQ(FindRoot("A"), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/Broken.yaml", c.text);
+        Resources::ClearCache();
+        std::vector<std::string> reports;
+        const auto subscription = Engine::Console::MessageLogged().Add(
+            [&](const std::string& message, const std::string&, Engine::LogType type) {
+                if (type >= Engine::LogType::Error) {
+                    reports.push_back(message);
+                }
+            });
+        EXPECT_TRUE(Engine::Scenes::Exists("Broken"));
+        EXPECT_TRUE(reports.empty());  // Asking reads no file.
+        const auto load = Engine::Scenes::Load("Broken");
+        RunFrames(1);
+        Engine::Console::MessageLogged().Remove(subscription);
+        EXPECT_TRUE(load.Failed());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(c.where), std::string::npos) << reports[0];
+        EXPECT_EQ(FindRoot("A"), nullptr);
+        EXPECT_EQ(Engine::Scenes::Find("Broken"), nullptr);
+    }
+    EXPECT_FALSE(Engine::Scenes::Exists("Missing"));
 }
 
 TEST_F(ContentTest, ALargeGeneratedSceneLoadsWhole) {

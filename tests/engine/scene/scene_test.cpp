@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/console.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/engine/scene/recorder.hpp"
@@ -156,16 +160,16 @@ TEST_F(SceneTest, BuildersObjectsAreCreatedOnlyOnceTheSceneIsBuilt) {
 }
 
 TEST_F(SceneTest, ContentSourceBuildsScenesRegisteredOnesHide) {
-    Scenes::SetSource([](std::string_view name, Scene&) {
-        if (name != "FromContent" && name != "Menu") {
-            return false;
-        }
-        SceneObject::Create("content " + std::string(name));
-        return true;
-    });
+    int builds = 0;
+    Scenes::SetSource([](std::string_view name) { return name == "FromContent" || name == "Menu"; },
+                      [&](std::string_view name, Scene&) {
+                          ++builds;
+                          SceneObject::Create("content " + std::string(name));
+                      });
     EXPECT_TRUE(Scenes::Exists("FromContent"));
     EXPECT_TRUE(Scenes::Exists("Menu"));
     EXPECT_FALSE(Scenes::Exists("Elsewhere"));
+    EXPECT_EQ(builds, 0);  // Asking builds nothing.
     Scenes::Load("FromContent");
     Scenes::Load("Menu", LoadMode::Additive);
     RunFrames(1);
@@ -173,6 +177,31 @@ TEST_F(SceneTest, ContentSourceBuildsScenesRegisteredOnesHide) {
     EXPECT_EQ(SceneObject::FindNamed("content Menu"), nullptr);
     EXPECT_NE(SceneObject::FindNamed("Menu"), nullptr);
     EXPECT_EQ(Scenes::LoadCount(), 3);  // Main, FromContent, Menu.
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(SceneTest, AFailedBuildAndAnUnknownNameAreReportedOnceEach) {
+    Scenes::Register("Broken", [](Scene&) {
+        SceneObject::Create("Half");
+        throw std::runtime_error("missing piece");
+    });
+    const auto errors = Engine::Console::Count(Engine::LogType::Error);
+    const auto uncaught = Engine::UncaughtCount();
+
+    const auto broken = Scenes::Load("Broken");
+    RunFrames(1);
+    EXPECT_TRUE(broken.Failed());
+    EXPECT_EQ(Engine::UncaughtCount() - uncaught, 1u);
+    EXPECT_EQ(Engine::Console::Count(Engine::LogType::Error), errors);  // Not also "no scene named".
+    EXPECT_EQ(SceneObject::FindNamed("Half"), nullptr);
+    EXPECT_EQ(Scenes::Find("Broken"), nullptr);
+    EXPECT_NE(Scenes::Find("Main"), nullptr);  // A failed single load unloads nothing.
+
+    const auto unknown = Scenes::Load("Nowhere");
+    RunFrames(1);
+    EXPECT_TRUE(unknown.Failed());
+    EXPECT_EQ(Engine::UncaughtCount() - uncaught, 1u);
+    EXPECT_EQ(Engine::Console::Count(Engine::LogType::Error), errors + 1);
 }
 
 TEST_F(SceneTest, HandlerThatUnsubscribesAnotherDuringARaise) {
