@@ -14,9 +14,8 @@ constexpr std::array<const char*, 4> kPrefixes = {"info", "warning", "error", "e
 /// Shared by every thread that logs. Built on first use and never destroyed, so that code running during static
 /// destruction may still log.
 struct ConsoleState {
-    std::recursive_mutex raising;  ///< Handlers may log again from inside a handler.
     std::mutex printing;
-    Event<const std::string&, const std::string&, LogType> messageLogged;
+    LogEvent messageLogged;
     std::array<std::atomic<int>, 4> counts{};
     std::atomic<int> printLevel{static_cast<int>(LogType::Info)};
 };
@@ -44,13 +43,12 @@ void Console::Write(LogType type, std::string_view message) {
     }
     const std::string text(message);
     static const std::string noTrace;
-    const std::lock_guard lock(state.raising);
     ++depth;
     state.messageLogged.Raise(text, noTrace, type);
     --depth;
 }
 
-Event<const std::string&, const std::string&, LogType>& Console::MessageLogged() {
+LogEvent& Console::MessageLogged() {
     return State().messageLogged;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,56 @@
 namespace Engine {
 
 enum class LogType { Info, Warning, Error, Exception };
+
+/// The console's event. Unlike other events, any thread may add and remove handlers while another logs: each of
+/// these, and each raise, holds the console's lock, so a handler runs while no other thread raises or subscribes.
+class LogEvent {
+public:
+    using Signature = Event<const std::string&, const std::string&, LogType>;
+    using Callback = Signature::Callback;
+
+    template <class Owner, class Method>
+    void Add(Owner& owner, Method method) {
+        const std::lock_guard lock(mutex_);
+        event_.Add(owner, method);
+    }
+    template <class Owner, class Method>
+    void Remove(Owner& owner, Method method) {
+        const std::lock_guard lock(mutex_);
+        event_.Remove(owner, method);
+    }
+    SubscriptionId Add(const Tracked& owner, Callback callback) {
+        const std::lock_guard lock(mutex_);
+        return event_.Add(owner, std::move(callback));
+    }
+    SubscriptionId Add(Callback callback) {
+        const std::lock_guard lock(mutex_);
+        return event_.Add(std::move(callback));
+    }
+    void Remove(SubscriptionId id) {
+        const std::lock_guard lock(mutex_);
+        event_.Remove(id);
+    }
+    void RemoveAllOf(const Tracked& owner) {
+        const std::lock_guard lock(mutex_);
+        event_.RemoveAllOf(owner);
+    }
+    size_t Count() const {
+        const std::lock_guard lock(mutex_);
+        return event_.Count();
+    }
+
+private:
+    friend class Console;
+
+    void Raise(const std::string& message, const std::string& trace, LogType type) const {
+        const std::lock_guard lock(mutex_);
+        event_.Raise(message, trace, type);
+    }
+
+    mutable std::recursive_mutex mutex_;  ///< Recursive: handlers may log, add or remove from inside a raise.
+    Signature event_;
+};
 
 class Console {
 public:
@@ -34,7 +85,7 @@ public:
     }
 
     /// (message, stack trace or empty, type). Raised on the logging thread.
-    static Event<const std::string&, const std::string&, LogType>& MessageLogged();
+    static LogEvent& MessageLogged();
     /// Messages of each type since the start; tests read them.
     static int Count(LogType type);
     /// Below this nothing is printed to standard error (messages are still raised). Info by default.

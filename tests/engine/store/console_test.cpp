@@ -41,6 +41,42 @@ TEST(Console, EveryThreadsMessagesAreCountedAndRaisedOnThatThread) {
     EXPECT_EQ(Console::Count(LogType::Info), 0);
 }
 
+TEST(Console, HandlersMayComeAndGoWhileAnotherThreadLogs) {
+    struct Listener : Tracked {
+        std::atomic<int> heard{0};
+        void Hear(const std::string&, const std::string&, LogType) { heard.fetch_add(1); }
+    };
+    constexpr int kMessages = 3000;
+    std::atomic<int> kept{0};
+    Console::MessageLogged().Add([&](const std::string&, const std::string&, LogType) { kept.fetch_add(1); });
+    Console::SetPrintLevel(LogType::Exception);
+
+    std::atomic<bool> done{false};
+    std::thread logger([&] {
+        for (int i = 0; i < kMessages; ++i) {
+            Console::Info("tick {}", i);
+        }
+        done = true;
+    });
+    Listener listener;
+    int rounds = 0;
+    while (!done || rounds < 100) {
+        const auto id = Console::MessageLogged().Add([](const std::string&, const std::string&, LogType) {});
+        Console::MessageLogged().Add(listener, &Listener::Hear);
+        Console::MessageLogged().Remove(id);
+        if (rounds % 2 == 0) {
+            Console::MessageLogged().Remove(listener, &Listener::Hear);
+        } else {
+            Console::MessageLogged().RemoveAllOf(listener);
+        }
+        ++rounds;
+    }
+    logger.join();
+
+    EXPECT_EQ(kept.load(), kMessages);
+    EXPECT_EQ(Console::MessageLogged().Count(), 1u);
+}
+
 TEST(Console, PrintsWithItsLevelFromThePrintLevelUp) {
     Console::SetPrintLevel(LogType::Warning);
     testing::internal::CaptureStderr();
