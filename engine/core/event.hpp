@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
     /// Adds `owner.method`. It is dropped once the owner is gone, and removed by the same pair.
     template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>  // A callable with its owner takes the overload below.
     void Add(Owner& owner, Method method) {
         static_assert(std::is_base_of_v<Tracked, Owner>, "an owner must be Tracked, so that its death is seen");
         Owner* self = &owner;
@@ -67,6 +69,7 @@ public:
 
     /// Removes the first `owner.method` in the list. Removing one that is not there does nothing.
     template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
     void Remove(Owner& owner, Method method) {
         const auto key = Detail::MethodKey::Of(owner, method);
         RemoveFirst([&](const Handler& h) { return h.id == 0 && h.key == key; });

@@ -1,0 +1,157 @@
+// Events: order, duplicates, removal, raises over a snapshot without allocating, and owners that are gone.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/event.hpp"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+// Counts every allocation of this program, so that a test can see a raise make none.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Engine::Event;
+using ::testing::ElementsAre;
+
+/// A plain class that listens: no object, no component.
+struct Listener : Engine::Tracked {
+    explicit Listener(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+    void Hear(int value) { heard.push_back(name + std::to_string(value)); }
+    void Other(int value) { heard.push_back(name + " other " + std::to_string(value)); }
+
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+TEST(Event, KeepsOrderAndDuplicatesAndRemovesTheFirstMatchingPair) {
+    std::vector<std::string> heard;
+    Listener a(heard, "a");
+    Listener b(heard, "b");
+    Event<int> event;
+    const auto first = event.Add([&](int v) { heard.push_back("lambda" + std::to_string(v)); });
+    event.Add(a, &Listener::Hear);
+    event.Add(b, &Listener::Hear);
+    event.Add(a, &Listener::Hear);  // A duplicate is heard twice.
+    event.Add(a, &Listener::Other);
+    event.Raise(1);
+    EXPECT_THAT(heard, ElementsAre("lambda1", "a1", "b1", "a1", "a other 1"));
+
+    heard.clear();
+    event.Remove(a, &Listener::Hear);  // Only the first of the two goes; Other stays, b stays.
+    event.Remove(first);
+    event.Raise(2);
+    EXPECT_THAT(heard, ElementsAre("b2", "a2", "a other 2"));
+
+    heard.clear();
+    Listener stranger(heard, "s");
+    event.Remove(stranger, &Listener::Hear);  // Absent handlers: removing them changes nothing.
+    event.Remove(first);
+    event.Remove(Engine::SubscriptionId{987654});
+    event.RemoveAllOf(stranger);
+    event.Raise(3);
+    EXPECT_THAT(heard, ElementsAre("b3", "a3", "a other 3"));
+
+    heard.clear();
+    event.RemoveAllOf(a);
+    event.Raise(4);
+    EXPECT_THAT(heard, ElementsAre("b4"));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST(Event, HandlersOfAPlainClassThatIsGoneAreSkippedAndDropped) {
+    std::vector<std::string> heard;
+    Event<int> event;
+    auto gone = std::make_unique<Listener>(heard, "gone");
+    Listener stays(heard, "stays");
+    event.Add(*gone, &Listener::Hear);
+    event.Add(*gone, [&](int v) { heard.push_back("gone lambda" + std::to_string(v)); });
+    event.Add(stays, &Listener::Hear);
+    EXPECT_EQ(event.Count(), 3u);
+    gone.reset();
+    EXPECT_EQ(event.Count(), 1u);
+    event.Raise(1);
+    EXPECT_THAT(heard, ElementsAre("stays1"));
+}
+
+TEST(Event, ARaiseGoesOverTheListAsItStoodWhenItBegan) {
+    std::vector<std::string> heard;
+    Event<> event;
+    Engine::SubscriptionId self = 0;
+    Engine::SubscriptionId later = 0;
+    Engine::SubscriptionId removed = 0;
+    self = event.Add([&] {
+        heard.push_back("self");
+        event.Remove(self);
+        later = event.Add([&] { heard.push_back("added"); });
+        event.Remove(removed);
+    });
+    event.Add([&] { throw std::runtime_error("handler failed"); });
+    removed = event.Add([&] { heard.push_back("removed"); });
+    const auto uncaught = Engine::UncaughtCount();
+    event.Raise();
+    // The snapshot still holds the one removed during the raise, not the one added; the failure ends only its call.
+    EXPECT_THAT(heard, ElementsAre("self", "removed"));
+    EXPECT_EQ(Engine::UncaughtCount() - uncaught, 1u);
+
+    heard.clear();
+    event.Raise();
+    EXPECT_THAT(heard, ElementsAre("added"));
+    event.Remove(later);
+}
+
+TEST(Event, RaisingAllocatesNothing) {
+    std::vector<std::string> heard;
+    heard.reserve(8);
+    Listener listener(heard, "l");
+    int sum = 0;
+    Event<int> event;
+    event.Add(listener, &Listener::Hear);
+    event.Add([&](int v) { sum += v; });
+    Event<int> empty;
+    const long long before = allocations.load();
+    for (int i = 0; i < 3; ++i) {
+        event.Raise(1);
+        empty.Raise(1);
+    }
+    const long long during = allocations.load() - before;
+    // "l1" fits in the string's own buffer, so the handler allocates nothing either.
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(sum, 3);
+}
+
+}  // namespace
