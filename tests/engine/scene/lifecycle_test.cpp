@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/core/errors.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -151,6 +156,38 @@ TEST_F(LifecycleTest, ObjectThatHidesItselfInOnCreateStopsItsActivation) {
     Journal().clear();
     RunFrames(1);
     EXPECT_THAT(Journal(), IsEmpty());
+}
+
+TEST_F(LifecycleTest, AnObjectMaySwitchItselfOffInsideAnyHook) {
+    StartWithScene("Level");
+    auto& bystander = SceneObject::Create("Bystander");
+    AddTicker(bystander, "Z");
+    for (const char* hook : {"OnEnable", "OnStart", "OnPhysicsStep", "OnFrame", "OnLateFrame", "OnDisable"}) {
+        SCOPED_TRACE(hook);
+        Journal().clear();
+        const auto uncaught = Engine::UncaughtCount();
+        auto& object = SceneObject::Create(std::string("Quitter") + hook);
+        auto& first = AddTicker(object, "A", hook, [](Recorder& self) { self.object().SetActive(false); });
+        AddTicker(object, "B");
+        RunFrames(3);  // Holds a physics step.
+        if (std::string_view(hook) == "OnDisable") {
+            EXPECT_TRUE(object.ActiveInHierarchy());
+            first.SetEnabled(false);
+        }
+        EXPECT_FALSE(object.ActiveSelf());
+        EXPECT_FALSE(object.ActiveInHierarchy());
+        const auto met = JournalOf("A", true).size() + JournalOf("B", true).size();
+        RunFrames(3);
+        EXPECT_EQ(JournalOf("A", true).size() + JournalOf("B", true).size(), met);
+        EXPECT_EQ(JournalCount("Z.OnFrame"), 6);  // The frame goes on for the others.
+        for (const char* label : {"A", "B"}) {
+            const auto enables = std::count(Journal().begin(), Journal().end(), std::string(label) + ".OnEnable");
+            EXPECT_LE(enables, 1) << label;
+            EXPECT_EQ(std::count(Journal().begin(), Journal().end(), std::string(label) + ".OnDisable"), enables)
+                << label;
+        }
+        EXPECT_EQ(Engine::UncaughtCount(), uncaught);
+    }
 }
 
 TEST_F(LifecycleTest, SwitchingOffAnotherObjectInsideAHookSkipsItsRemainingHooks) {
