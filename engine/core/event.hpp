@@ -24,7 +24,7 @@ using SubscriptionId = uint64_t;
 
 namespace Detail {
 
-/// The identity of an (object, method) pair: the object's address and the method pointer's bytes.
+/// The identity of an (object, method) pair: the object's Tracked address and the method pointer's bytes.
 struct MethodKey {
     const void* owner = nullptr;
     const std::type_info* methodType = nullptr;
@@ -34,7 +34,12 @@ struct MethodKey {
     static MethodKey Of(const Owner& owner, Method method) {
         static_assert(sizeof(Method) <= sizeof(bytes), "a method pointer this large is not supported");
         MethodKey key;
-        key.owner = &owner;
+        // The owner's Tracked part, as RemoveAllOf sees it: with another base first, the addresses differ.
+        if constexpr (std::is_base_of_v<Tracked, Owner>) {
+            key.owner = static_cast<const Tracked*>(&owner);
+        } else {
+            key.owner = &owner;
+        }
         key.methodType = &typeid(Method);
         std::memcpy(key.bytes.data(), &method, sizeof(Method));
         return key;

@@ -46,6 +46,7 @@ namespace {
 
 using Engine::Event;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 /// A plain class that listens: no object, no component.
 struct Listener : Engine::Tracked {
@@ -105,6 +106,30 @@ TEST(Event, HandlersOfAPlainClassThatIsGoneAreSkippedAndDropped) {
     EXPECT_EQ(event.Count(), 1u);
     event.Raise(1);
     EXPECT_THAT(heard, ElementsAre("stays1"));
+}
+
+TEST(Event, AnOwnerWhoseTrackedPartIsNotItsFirstBaseIsRemovedWhole) {
+    struct Speaker {
+        virtual ~Speaker() = default;
+        virtual void Speak() {}
+    };
+    struct Both : Speaker, Listener {
+        using Listener::Listener;
+    };
+    std::vector<std::string> heard;
+    Both both(heard, "both");
+    ASSERT_NE(static_cast<const void*>(&both), static_cast<const void*>(static_cast<Engine::Tracked*>(&both)));
+    Event<int> event;
+    event.Add(both, &Both::Hear);
+    event.Add(both, [&](int) { heard.push_back("lambda"); });
+    event.RemoveAllOf(both);
+    event.Raise(1);
+    EXPECT_THAT(heard, IsEmpty());
+
+    event.Add(both, &Both::Hear);
+    event.Remove(both, &Both::Hear);
+    event.Raise(2);
+    EXPECT_THAT(heard, IsEmpty());
 }
 
 TEST(Event, ARaiseGoesOverTheListAsItStoodWhenItBegan) {
