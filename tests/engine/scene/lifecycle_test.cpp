@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/scene_world.hpp"
 #include "tests/engine/scene/recorder.hpp"
@@ -128,18 +128,22 @@ TEST_F(LifecycleTest, DeactivationEndsRoutinesButNotDelayedCalls) {
         }
     };
     StartWithScene("Level");
-    auto& object = SceneObject::Create("Worker");
-    auto& worker = object.AddComponent<Worker>();
-    const auto routine = worker.StartRoutine(worker.Count());
-    bool called = false;
-    worker.CallLater("later", 0.1f, [&] { called = true; });
-    RunFrames(2);
-    object.SetActive(false);
-    const int stepsWhenDeactivated = worker.steps;
-    RunFrames(10);
-    EXPECT_FALSE(routine.IsRunning());
-    EXPECT_EQ(worker.steps, stepsWhenDeactivated);
-    EXPECT_TRUE(called);
+    for (const bool throughParent : {false, true}) {
+        SCOPED_TRACE(throughParent ? "the parent switched off" : "the object switched off");
+        auto& parent = SceneObject::Create("Parent");
+        auto& object = SceneObject::Create("Worker", &parent);
+        auto& worker = object.AddComponent<Worker>();
+        const auto routine = worker.StartRoutine(worker.Count());
+        bool called = false;
+        worker.CallLater("later", 0.1f, [&] { called = true; });
+        RunFrames(2);
+        (throughParent ? parent : object).SetActive(false);
+        const int stepsWhenDeactivated = worker.steps;
+        RunFrames(10);
+        EXPECT_FALSE(routine.IsRunning());
+        EXPECT_EQ(worker.steps, stepsWhenDeactivated);
+        EXPECT_TRUE(called);
+    }
 }
 
 TEST_F(LifecycleTest, ObjectThatHidesItselfInOnCreateStopsItsActivation) {
@@ -162,17 +166,26 @@ TEST_F(LifecycleTest, AnObjectMaySwitchItselfOffInsideAnyHook) {
     StartWithScene("Level");
     auto& bystander = SceneObject::Create("Bystander");
     AddTicker(bystander, "Z");
-    for (const char* hook : {"OnEnable", "OnStart", "OnPhysicsStep", "OnFrame", "OnLateFrame", "OnDisable"}) {
+    for (const std::string hook : {"OnEnable", "OnStart", "OnPhysicsStep", "OnFrame", "OnLateFrame", "OnDisable",
+                                   "OnPause(true)", "OnFocus(false)"}) {
         SCOPED_TRACE(hook);
         Journal().clear();
         const auto uncaught = Engine::UncaughtCount();
-        auto& object = SceneObject::Create(std::string("Quitter") + hook);
+        auto& object = SceneObject::Create("Quitter" + hook);
         auto& first = AddTicker(object, "A", hook, [](Recorder& self) { self.object().SetActive(false); });
         AddTicker(object, "B");
         RunFrames(3);  // Holds a physics step.
-        if (std::string_view(hook) == "OnDisable") {
-            EXPECT_TRUE(object.ActiveInHierarchy());
-            first.SetEnabled(false);
+        if (object.ActiveInHierarchy()) {
+            // The hooks that the frame does not reach on its own.
+            if (hook == "OnDisable") {
+                first.SetEnabled(false);
+            } else if (hook == "OnPause(true)") {
+                Engine::Frame::SetPaused(true);
+                Engine::Frame::SetPaused(false);
+            } else {
+                Engine::Frame::SetFocused(false);
+                Engine::Frame::SetFocused(true);
+            }
         }
         EXPECT_FALSE(object.ActiveSelf());
         EXPECT_FALSE(object.ActiveInHierarchy());
