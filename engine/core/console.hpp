@@ -16,6 +16,8 @@ enum class LogType { Info, Warning, Error, Exception };
 
 /// The console's event. Unlike other events, any thread may add and remove handlers while another logs: each of
 /// these, and each raise, holds the console's lock, so a handler runs while no other thread raises or subscribes.
+/// An owner that may die while another thread logs removes its handlers first (RemoveAllOf, which waits for a
+/// running raise); seeing that the owner is gone cannot stop a raise that another thread has already begun.
 class LogEvent {
 public:
     using Signature = Event<const std::string&, const std::string&, LogType>;
