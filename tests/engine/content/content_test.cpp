@@ -119,6 +119,13 @@ protected:
         return *FindRoot(name == "Main" ? "Garage" : name);
     }
 
+    /// Warnings, errors and exceptions logged so far.
+    static int LoggedProblems() {
+        using Engine::Console;
+        using Engine::LogType;
+        return Console::Count(LogType::Warning) + Console::Count(LogType::Error) + Console::Count(LogType::Exception);
+    }
+
     static SceneObject* FindRoot(const std::string& name) {
         for (SceneObject* object : Engine::Scenes::Active().Roots()) {
             if (object->Name() == name) {
@@ -476,6 +483,7 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
             Write(path, text);
         }
         Resources::ClearCache();
+        const auto logged = LoggedProblems();
         try {
             if (const auto* made = Resources::LoadTemplate("Bad/Thing")) {
                 made->Instantiate();
@@ -486,6 +494,7 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
             EXPECT_EQ(message.rfind(std::string(c.where) + ": ", 0), 0u) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
+        EXPECT_EQ(LoggedProblems(), logged) << "the error is thrown, not also logged";
     }
     EXPECT_EQ(Engine::Scenes::Active().RootCount(), 0u) << "a failed build leaves nothing behind";
 }
