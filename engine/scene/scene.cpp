@@ -94,6 +94,14 @@ void SceneWorld::DiscardBuilt(std::unique_ptr<Scene> scene) {
     for (auto& root : scene->roots_) {
         world.DiscardUnborn(std::move(root));
     }
+    // What the failed build kept across loads goes with it, rather than waking with the next scene.
+    for (const auto& kept : std::exchange(world.keptWhileBuilding, {})) {
+        if (SceneObject* root = kept.Get()) {
+            if (auto owned = world.Detach(*root)) {
+                world.DiscardUnborn(std::move(owned));
+            }
+        }
+    }
     scene->roots_.clear();
     world.deadScenes_.push_back(std::move(scene));
 }

@@ -102,7 +102,7 @@ public:
     enum class BuildResult { Built, NotAScene, Failed };
     /// Builds `name` into `scene`, whose objects stay inactive meanwhile. A builder's exception is reported here.
     BuildResult BuildScene(std::string_view name, Scene& scene);
-    /// Frees a scene whose objects never met a hook.
+    /// Frees a scene whose objects never met a hook, with the objects its build kept across loads.
     void DiscardBuilt(std::unique_ptr<Scene> scene);
     /// Destroys every object of a loaded scene (OnDisable, OnDestroy) and takes the scene off the list.
     void UnloadScene(Scene& scene);

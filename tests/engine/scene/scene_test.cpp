@@ -183,8 +183,10 @@ TEST_F(SceneTest, ContentSourceBuildsScenesRegisteredOnesHide) {
 TEST_F(SceneTest, AFailedBuildAndAnUnknownNameAreReportedOnceEach) {
     Scenes::Register("Broken", [](Scene&) {
         SceneObject::Create("Half");
+        SceneObject::Create("Keeper").KeepAcrossLoads();
         throw std::runtime_error("missing piece");
     });
+    const auto kept = Scenes::Kept().RootCount();
     const auto errors = Engine::Console::Count(Engine::LogType::Error);
     const auto uncaught = Engine::UncaughtCount();
 
@@ -202,6 +204,12 @@ TEST_F(SceneTest, AFailedBuildAndAnUnknownNameAreReportedOnceEach) {
     EXPECT_TRUE(unknown.Failed());
     EXPECT_EQ(Engine::UncaughtCount() - uncaught, 1u);
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Error), errors + 1);
+
+    // What the failed build kept does not wake with a later scene.
+    Scenes::Load("Level1");
+    RunFrames(1);
+    EXPECT_EQ(SceneObject::FindNamed("Keeper"), nullptr);
+    EXPECT_EQ(Scenes::Kept().RootCount(), kept);
 }
 
 TEST_F(SceneTest, HandlerThatUnsubscribesAnotherDuringARaise) {
