@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/authored_event.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene.hpp"
@@ -29,6 +30,7 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> transforms;
     Link link;
     std::optional<Link> spare;
+    Engine::AuthoredEvent<> poked;
     int notAuthored = 0;
     const Component* copiedFrom = nullptr;
 
@@ -44,7 +46,8 @@ protected:
 }  // namespace SceneTests
 
 ENGINE_TYPE(SceneTests::Link, Engine::NoBase, FIELDS(target, weight));
-ENGINE_TYPE(SceneTests::Wiring, Engine::Component, FIELDS(count, inside, outside, peer, transforms, link, spare));
+ENGINE_TYPE(SceneTests::Wiring, Engine::Component,
+            FIELDS(count, inside, outside, peer, transforms, link, spare, poked));
 
 namespace SceneTests {
 namespace {
@@ -84,6 +87,8 @@ TEST_F(CopyTest, ReferencesInsideAreRemappedAndThoseOutsideShared) {
     top.transforms = {child.transform(), other.transform()};
     top.link = {child, 0.5f};
     top.spare = Link{child, 2.0f};
+    top.poked.AddCall(bottom, "Poke");
+    top.poked.AddCall(other, "Hide");
     bottom.peer = top;
     bottom.SetEnabled(false);
     Journal().clear();
@@ -109,6 +114,9 @@ TEST_F(CopyTest, ReferencesInsideAreRemappedAndThoseOutsideShared) {
     EXPECT_FLOAT_EQ(copyTop->link.weight, 0.5f);
     ASSERT_TRUE(copyTop->spare.has_value());
     EXPECT_EQ(copyTop->spare->target.Get(), copyChild);
+    ASSERT_EQ(copyTop->poked.calls.size(), 2u);
+    EXPECT_EQ(copyTop->poked.calls[0].target.Get(), copyBottom);
+    EXPECT_EQ(copyTop->poked.calls[1].target.Get(), &other);
     EXPECT_EQ(copyTop->copiedFrom, &top);
     EXPECT_FALSE(copyBottom->Enabled());
 
