@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/event.hpp"
 
@@ -24,11 +25,13 @@ public:
     using Callback = Signature::Callback;
 
     template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
     void Add(Owner& owner, Method method) {
         const std::lock_guard lock(mutex_);
         event_.Add(owner, method);
     }
     template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
     void Remove(Owner& owner, Method method) {
         const std::lock_guard lock(mutex_);
         event_.Remove(owner, method);

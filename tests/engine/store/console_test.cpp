@@ -61,7 +61,7 @@ TEST(Console, HandlersMayComeAndGoWhileAnotherThreadLogs) {
     Listener listener;
     int rounds = 0;
     while (!done || rounds < 100) {
-        const auto id = Console::MessageLogged().Add([](const std::string&, const std::string&, LogType) {});
+        const auto id = Console::MessageLogged().Add(listener, [](const std::string&, const std::string&, LogType) {});
         Console::MessageLogged().Add(listener, &Listener::Hear);
         Console::MessageLogged().Remove(id);
         if (rounds % 2 == 0) {
