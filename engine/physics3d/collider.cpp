@@ -1,0 +1,175 @@
+#include "engine/physics3d/collider.hpp"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/queries.hpp"
+#include "engine/physics3d/world.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+
+ENGINE_ENUM(Engine::MaterialCombine, Average, Minimum, Multiply, Maximum);
+ENGINE_TYPE(Engine::PhysicsMaterial, Engine::NoBase,
+            FIELDS(dynamicFriction, staticFriction, bounciness, frictionCombine, bounceCombine));
+ENGINE_TYPE(Engine::Collider, Engine::Component, FIELDS(trigger, center, material));
+ENGINE_TYPE(Engine::BoxCollider, Engine::Collider, FIELDS(size));
+ENGINE_TYPE(Engine::SphereCollider, Engine::Collider, FIELDS(radius));
+ENGINE_TYPE(Engine::CapsuleCollider, Engine::Collider, FIELDS(radius, height, direction));
+ENGINE_TYPE(Engine::MeshCollider, Engine::Collider, FIELDS(convex, vertices, triangles));
+
+namespace Engine {
+
+using Physics3D::FromBt;
+using Physics3D::ToBt;
+using Physics3D::World;
+
+Collider::Collider() = default;
+Collider::Collider(const Collider& other)
+    : Component(other), trigger(other.trigger), center(other.center), material(other.material) {}
+Collider::~Collider() { World::Get().RemoveCollider(*this); }
+
+void Collider::OnEnable() { World::Get().AddCollider(*this); }
+void Collider::OnDisable() { World::Get().RemoveCollider(*this); }
+void Collider::ShapeChanged() { World::Get().ColliderChanged(*this); }
+
+void Collider::SetTrigger(bool isTrigger) {
+    if (trigger != isTrigger) {
+        trigger = isTrigger;
+        ShapeChanged();
+    }
+}
+
+void Collider::SetMaterial(const PhysicsMaterial& surface) {
+    material = surface;
+    if (state_) {
+        state_->material = surface;
+    }
+}
+
+Body* Collider::AttachedBody() const {
+    if (state_) {
+        World::Get().Sync();
+        return state_ && state_->body ? state_->body->owner : nullptr;
+    }
+    return FindInParents<Body>();
+}
+
+Bounds Collider::WorldBounds() const {
+    World::Get().Sync();
+    if (!state_ || !state_->shape) {
+        return {transform().TransformPoint(center), Vec3::Zero()};
+    }
+    btTransform pose = state_->object ? state_->object->getWorldTransform()
+                                      : btTransform(ToBt(transform().Rotation().Normalized()),
+                                                    ToBt(transform().TransformPoint(center)));
+    if (state_->body && state_->body->rigid && !state_->object) {
+        pose = state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody;
+    }
+    btVector3 mn, mx;
+    state_->shape->getAabb(pose, mn, mx);
+    return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+}
+
+Vec3 Collider::ClosestPoint(Vec3 point) const {
+    World::Get().Sync();
+    if (!state_ || !state_->shape || !point.IsFinite()) {
+        return point;
+    }
+    auto* convex = dynamic_cast<btConvexShape*>(state_->shape.get());
+    if (!convex) {
+        return WorldBounds().ClosestPoint(point);
+    }
+    const btTransform pose = state_->object ? state_->object->getWorldTransform()
+                             : state_->body && state_->body->rigid
+                                 ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() *
+                                       state_->localToBody
+                                 : btTransform(ToBt(transform().Rotation().Normalized()),
+                                               ToBt(transform().TransformPoint(center)));
+    btSphereShape probe(0.0f);
+    btVoronoiSimplexSolver simplex;
+    btGjkPairDetector gjk(convex, &probe, &simplex, nullptr);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pose;
+    input.m_transformB = btTransform(btQuaternion::getIdentity(), ToBt(point));
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    if (!result.m_hasResult || result.m_distance <= 0) {
+        return point;  // Inside.
+    }
+    // The collector holds the point on the probe and the normal toward the shape.
+    return FromBt(result.m_pointInWorld + result.m_normalOnBInWorld * result.m_distance);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    World& world = World::Get();
+    world.Sync();
+    if (!state_ || !state_->attached || !ray.origin.IsFinite() || !ray.direction.IsFinite()) {
+        return false;
+    }
+    const float length = ray.direction.Length();
+    if (length <= kNormalizeEpsilon) {
+        return false;
+    }
+    const float reach = std::isfinite(maxDistance) ? std::max(maxDistance, 0.0f) : 1e5f;
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = from + ToBt(ray.direction / length) * reach;
+    std::vector<Physics3D::QueryHit> hits;
+    Physics3D::CastRayAll(world, from, to, {}, hits);
+    for (const auto& h : hits) {
+        if (h.collider == state_) {
+            hit.collider = const_cast<Collider*>(this);
+            hit.point = FromBt(h.point);
+            hit.normal = FromBt(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+            hit.distance = h.fraction * reach;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BoxCollider::SetSize(Vec3 metres) {
+    if (metres.IsFinite()) {
+        size = metres;
+        ShapeChanged();
+    }
+}
+
+void SphereCollider::SetRadius(float metres) {
+    if (std::isfinite(metres)) {
+        radius = metres;
+        ShapeChanged();
+    }
+}
+
+void CapsuleCollider::SetRadius(float metres) {
+    if (std::isfinite(metres)) {
+        radius = metres;
+        ShapeChanged();
+    }
+}
+
+void CapsuleCollider::SetHeight(float metres) {
+    if (std::isfinite(metres)) {
+        height = metres;
+        ShapeChanged();
+    }
+}
+
+void MeshCollider::SetMesh(std::vector<Vec3> meshVertices, std::vector<uint32_t> meshTriangles) {
+    vertices = std::move(meshVertices);
+    triangles = std::move(meshTriangles);
+    ShapeChanged();
+}
+
+void MeshCollider::SetConvex(bool isConvex) {
+    convex = isConvex;
+    ShapeChanged();
+}
+
+}  // namespace Engine

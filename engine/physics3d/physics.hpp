@@ -1,0 +1,50 @@
+#pragma once
+// World-wide settings and queries of the 3D physics.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics3d/physics_types.hpp"
+
+namespace Engine {
+
+class Physics {
+public:
+    /// m/s², (0, -9.81, 0) by default.
+    static Vec3 Gravity();
+    static void SetGravity(Vec3 gravity);
+    /// Contacts slower than this (m/s) do not bounce. 2 by default.
+    static float BounceThreshold();
+    static void SetBounceThreshold(float metresPerSecond);
+
+    /// Whether colliders on the two layers meet. All pairs do by default.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    /// Whether two colliders meet, whatever their layers say.
+    static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider& a, const Collider& b);
+
+    // Queries. A zero direction finds nothing; an infinite distance has no end. Triggers are hit unless
+    // `hitTriggers` is false.
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
+                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY, uint32_t layerMask = kAllLayers,
+                        bool hitTriggers = true);
+    /// Every collider along the ray, nearest first.
+    static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
+                                              uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    static bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = kAllLayers,
+                         bool hitTriggers = true);
+    /// A sphere swept along the ray; what it touches at the start is not reported.
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
+                           uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    static std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                                 float maxDistance = INFINITY, uint32_t layerMask = kAllLayers,
+                                                 bool hitTriggers = true);
+    /// Colliders that touch or lie inside the sphere, in the order they were created.
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                                bool hitTriggers = true);
+};
+
+}  // namespace Engine

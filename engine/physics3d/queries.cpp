@@ -1,0 +1,132 @@
+#include "engine/physics3d/queries.hpp"
+
+#include <algorithm>
+
+#include "engine/physics3d/collider.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine::Physics3D {
+namespace {
+
+bool Accepts(const World& world, const QueryFilter& filter, const ColliderState* c) {
+    if (!c || !c->attached) {
+        return false;
+    }
+    if (c->trigger && !filter.hitTriggers) {
+        return false;
+    }
+    if (!(filter.layerMask & (1u << (c->layer & 31)))) {
+        return false;
+    }
+    return !filter.self || world.ShouldCollide(filter.self, c);
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    World* world;
+    const QueryFilter* filter;
+    std::vector<QueryHit>* hits;
+    btVector3 from, to;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->getUserPointer() != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        const bool compound = object->getCollisionShape()->isCompound();
+        ColliderState* c = world->ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
+        if (!Accepts(*world, *filter, c)) {
+            return m_closestHitFraction;
+        }
+        QueryHit hit;
+        hit.collider = c;
+        hit.fraction = result.m_hitFraction;
+        hit.point = from.lerp(to, result.m_hitFraction);
+        hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                        : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hits->push_back(hit);
+        m_collisionObject = object;
+        return m_closestHitFraction;  // Keep the whole segment: every hit is wanted.
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    World* world;
+    const QueryFilter* filter;
+    std::vector<QueryHit>* hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->getUserPointer() != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        const bool compound = object->getCollisionShape()->isCompound();
+        ColliderState* c = world->ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
+        if (!Accepts(*world, *filter, c)) {
+            return m_closestHitFraction;
+        }
+        QueryHit hit;
+        hit.collider = c;
+        hit.fraction = result.m_hitFraction;
+        hit.point = result.m_hitPointLocal;
+        hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                        : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hits->push_back(hit);
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+void CastRayAll(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter,
+                std::vector<QueryHit>& hits) {
+    RayCollector collector;
+    collector.world = &world;
+    collector.filter = &filter;
+    collector.hits = &hits;
+    collector.from = from;
+    collector.to = to;
+    // Bullet reports each child of a compound and each object once; keep the nearest per collider.
+    const size_t start = hits.size();
+    world.Dynamics()->rayTest(from, to, collector);
+    std::sort(hits.begin() + long(start), hits.end(),
+              [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
+    std::vector<QueryHit> unique;
+    for (size_t i = start; i < hits.size(); ++i) {
+        if (std::none_of(unique.begin(), unique.end(), [&](const QueryHit& u) { return u.collider == hits[i].collider; })) {
+            unique.push_back(hits[i]);
+        }
+    }
+    hits.resize(start);
+    hits.insert(hits.end(), unique.begin(), unique.end());
+}
+
+bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
+    thread_local std::vector<QueryHit> hits;
+    hits.clear();
+    CastRayAll(world, from, to, filter, hits);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits.front();
+    return true;
+}
+
+void SweepSphereAll(World& world, float radius, const btVector3& from, const btVector3& to, const QueryFilter& filter,
+                    std::vector<QueryHit>& hits) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    SweepCollector collector;
+    collector.world = &world;
+    collector.filter = &filter;
+    collector.hits = &hits;
+    const size_t start = hits.size();
+    world.Dynamics()->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), collector);
+    std::sort(hits.begin() + long(start), hits.end(),
+              [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
+}
+
+}  // namespace Engine::Physics3D

@@ -1,0 +1,75 @@
+#include "engine/physics3d/wheel_collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
+#include "engine/physics3d/world.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+
+ENGINE_TYPE(Engine::WheelFrictionCurve, Engine::NoBase,
+            FIELDS(extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness));
+ENGINE_TYPE(Engine::SuspensionSpring, Engine::NoBase, FIELDS(spring, damper, targetPosition));
+ENGINE_TYPE(Engine::WheelCollider, Engine::Collider,
+            FIELDS(radius, wheelMass, suspensionDistance, forceAppPointDistance, suspensionSpring, forwardFriction,
+                   sidewaysFriction, motorTorque, brakeTorque, steerAngle));
+
+namespace Engine {
+
+namespace {
+bool Refused(const WheelCollider& wheel, float value, const char* what) {
+    if (std::isfinite(value)) {
+        return false;
+    }
+    Console::Error("Physics: refused a {} that is not a finite number ({})", what, wheel.Describe());
+    return true;
+}
+}  // namespace
+
+void WheelCollider::OnEnable() { Collider::OnEnable(); }
+
+void WheelCollider::OnDisable() {
+    grounded_ = false;
+    hit_ = {};
+    Collider::OnDisable();
+}
+
+void WheelCollider::SetMotorTorque(float newtonMetres) {
+    if (!Refused(*this, newtonMetres, "motor torque")) {
+        motorTorque = newtonMetres;
+    }
+}
+
+void WheelCollider::SetBrakeTorque(float newtonMetres) {
+    if (!Refused(*this, newtonMetres, "brake torque")) {
+        brakeTorque = std::max(newtonMetres, 0.0f);
+    }
+}
+
+void WheelCollider::SetSteerAngle(float degrees) {
+    if (!Refused(*this, degrees, "steer angle")) {
+        steerAngle = degrees;
+    }
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!grounded_) {
+        return false;
+    }
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform& t = transform();
+    const Quat turn = t.Rotation();
+    const float drop = std::max(suspensionDistance, 0.0f) - compression_;
+    position = t.TransformPoint(center) + (turn * Vec3::Down()) * drop;
+    rotation = turn * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spinAngle_, Vec3::Right());
+}
+
+float WheelCollider::Rpm() const { return spin_ * 60.0f / (2.0f * kPi); }
+
+}  // namespace Engine

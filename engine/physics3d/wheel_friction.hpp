@@ -1,0 +1,50 @@
+#pragma once
+// The grip of a tyre as a function of its slip, and the step of one tyre against the ground.
+
+namespace Engine {
+
+/// Grip against slip: it rises smoothly from 0 to the peak at `extremumSlip`, falls to `asymptoteValue` at
+/// `asymptoteSlip` and holds there. Values are friction coefficients: force = value × stiffness × load.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.0f;
+
+    /// The coefficient at `slip` (its sign is ignored), stiffness included.
+    float Evaluate(float slip) const;
+    /// What the tyre can hold at `slip`: the peak below the extremum (the tyre grips), the curve above it.
+    float Available(float slip) const;
+};
+
+/// The spring of a suspension.
+struct SuspensionSpring {
+    float spring = 35000.0f;       ///< N/m.
+    float damper = 4500.0f;        ///< N·s/m.
+    float targetPosition = 0.5f;   ///< Rest point as a fraction of the travel, from full extension.
+};
+
+namespace Tyre {
+
+/// One tyre's step along one direction (forward or sideways) of its contact.
+struct Axis {
+    float groundSpeed = 0;       ///< The chassis's speed at the contact along the axis, m/s.
+    float knownAcceleration = 0; ///< What gravity alone will add along the axis this step, m/s².
+    float effectiveMass = 0;     ///< Of the chassis at the contact along the axis, shared among grounded wheels, kg.
+};
+
+/// The force along forward that brings the wheel's rim speed and the ground speed together in one step, for a wheel
+/// spinning at `rimSpeed` (ω·r) with `inertiaTerm` = r²/I (0 when locked by its brake).
+float GripForce(const Axis& axis, float rimSpeed, float inertiaTerm, float dt);
+
+/// Forward slip: (rim speed − ground speed) / max(|ground speed|, 1 m/s).
+float ForwardSlip(float rimSpeed, float groundSpeed);
+/// Sideways slip: sideways speed / max(|forward speed|, 1 m/s).
+float SidewaysSlip(float sidewaysSpeed, float forwardSpeed);
+
+/// Scales (forward, sideways) forces so that together they stay inside the friction ellipse of their limits.
+void ClampToEllipse(float& forward, float forwardLimit, float& sideways, float sidewaysLimit);
+
+}  // namespace Tyre
+}  // namespace Engine

@@ -1,0 +1,1506 @@
+#include "engine/physics3d/world.hpp"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/console.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/collider.hpp"
+#include "engine/physics3d/joints.hpp"
+#include "engine/physics3d/wheel_collider.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+
+namespace Engine::Physics3D {
+namespace {
+
+constexpr float kMinimumSize = 1e-3f;      ///< Metres: a zero scale shrinks a shape to this, never to nothing.
+constexpr float kContactDistance = 0.005f; ///< Metres: points closer than this count as touching.
+constexpr float kHugeDistance = 1e5f;      ///< Metres: what an unlimited query reaches.
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(std::min(a, b)) << 32) | std::max(a, b); }
+uint64_t IdPair(uint64_t a, uint64_t b) {
+    // Instance ids are unique and small enough to mix like this for the ignore set.
+    return std::min(a, b) * 0x9E3779B97F4A7C15ull ^ std::max(a, b);
+}
+
+bool IsFinite(const btTransform& t) {
+    const auto& o = t.getOrigin();
+    const auto q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+float Combine(float a, float b, MaterialCombine rule) {
+    switch (rule) {
+        case MaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case MaterialCombine::Minimum:
+            return std::min(a, b);
+        case MaterialCombine::Multiply:
+            return a * b;
+        case MaterialCombine::Maximum:
+            return std::max(a, b);
+    }
+    return a;
+}
+
+ColliderState* StateOfShape(const btCollisionShape* shape) {
+    return shape ? static_cast<ColliderState*>(shape->getUserPointer()) : nullptr;
+}
+
+/// Surfaces: each point takes the combined friction and bounce of the two colliders' materials.
+bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                    const btCollisionObjectWrapper* b, int, int) {
+    const ColliderState* ca = StateOfShape(a->getCollisionShape());
+    const ColliderState* cb = StateOfShape(b->getCollisionShape());
+    const PhysicsMaterial ma = ca ? ca->material : PhysicsMaterial{};
+    const PhysicsMaterial mb = cb ? cb->material : PhysicsMaterial{};
+    point.m_combinedFriction =
+        PhysicsMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+    point.m_combinedRestitution =
+        PhysicsMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    return true;
+}
+
+bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
+    const ColliderState* ca = StateOfShape(a);
+    const ColliderState* cb = StateOfShape(b);
+    if (!ca || !cb) {
+        return true;  // A compound against a triangle of a mesh: the mesh's owner was checked already.
+    }
+    return World::Get().ShouldCollide(ca, cb);
+}
+
+class OverlapFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return World::Get().ShouldCollideObjects(static_cast<const btCollisionObject*>(a->m_clientObject),
+                                                 static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+};
+
+/// Also filters continuous detection's sweeps, which skip the broadphase's filter.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && World::Get().ShouldCollideObjects(a, b);
+    }
+};
+
+btTransform PoseOf(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation.Normalized()), ToBt(position)); }
+
+int Depth(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+bool IsImmovable(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) {
+        return true;
+    }
+    if (info->kind == ObjectKind::Static) {
+        return true;
+    }
+    return info->kind == ObjectKind::Body && object->isStaticOrKinematicObject();
+}
+
+}  // namespace
+
+float PhysicsMaterial::Combine(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB) {
+    return Physics3D::Combine(a, b, std::max(ruleA, ruleB));
+}
+
+World& World::Get() {
+    static World* world = new World();  // Never destroyed: components may outlive static destruction.
+    return *world;
+}
+
+World::World() {
+    for (auto& row : layerMatrix) {
+        row = kAllLayers;
+    }
+    gContactAddedCallback = OnContactAdded;
+    gCompoundChildShapePairCallback = ChildPairFilter;
+    gCompoundCompoundChildShapePairCallback = ChildPairFilter;
+}
+
+void World::EnsureWorld() {
+    if (dynamics_) {
+        return;
+    }
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get());
+    filter_ = std::make_unique<OverlapFilter>();
+    dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dynamics_->setGravity(ToBt(gravity));
+    dynamics_->setForceUpdateAllAabbs(false);
+    auto& info = dynamics_->getSolverInfo();
+    info.m_restitutionVelocityThreshold = bounceThreshold;
+    info.m_numIterations = 10;
+}
+
+btDiscreteDynamicsWorld* World::Dynamics() {
+    EnsureWorld();
+    return dynamics_.get();
+}
+
+void World::DropWorldIfEmpty() {
+    // A fresh Bullet world for a fresh scene: the same scene then runs the same way twice in one process.
+    if (!bodies_.empty() || !colliders_.empty() || !joints_.empty() || !dynamics_) {
+        return;
+    }
+    dynamics_.reset();
+    filter_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
+    pairs_.clear();
+    previous_.clear();
+    queue_.clear();
+    nextOrder_ = 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Settings
+
+void World::SetGravity(Vec3 g) {
+    gravity = g;
+    if (dynamics_) {
+        dynamics_->setGravity(ToBt(g));
+        for (auto& body : bodies_) {
+            if (body->rigid) {
+                body->rigid->setGravity(body->appliedGravity ? ToBt(g) : btVector3(0, 0, 0));
+                body->rigid->activate(true);
+            }
+        }
+    }
+}
+
+void World::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Console::Error("Physics: layer {} or {} is not a layer (0 to 31)", a, b);
+        return;
+    }
+    if (collide) {
+        layerMatrix[a] |= 1u << b;
+        layerMatrix[b] |= 1u << a;
+    } else {
+        layerMatrix[a] &= ~(1u << b);
+        layerMatrix[b] &= ~(1u << a);
+    }
+    if (dynamics_) {
+        // Forget every cached pair; the broadphase finds the allowed ones again.
+        for (int i = 0; i < dynamics_->getNumCollisionObjects(); ++i) {
+            auto* object = dynamics_->getCollisionObjectArray()[i];
+            if (object->getBroadphaseHandle()) {
+                broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                                            dispatcher_.get());
+            }
+        }
+    }
+}
+
+void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
+    const uint64_t key = IdPair(a.InstanceId(), b.InstanceId());
+    if (ignore) {
+        ignored_.insert(key);
+    } else {
+        ignored_.erase(key);
+    }
+    for (Collider* c : {&a, &b}) {
+        ColliderState* s = c->state_;
+        if (!s || !dynamics_) {
+            continue;
+        }
+        btCollisionObject* object = s->object ? s->object.get() : (s->body ? s->body->rigid.get() : nullptr);
+        if (object && object->getBroadphaseHandle()) {
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                                        dispatcher_.get());
+        }
+    }
+}
+
+bool World::IsIgnored(const Collider& a, const Collider& b) const {
+    return ignored_.count(IdPair(a.InstanceId(), b.InstanceId())) != 0;
+}
+
+bool World::ShouldCollide(const ColliderState* a, const ColliderState* b) const {
+    if (a == b) {
+        return false;
+    }
+    if (a->body && a->body == b->body) {
+        return false;
+    }
+    if (!(layerMatrix[a->layer & 31] & (1u << (b->layer & 31)))) {
+        return false;
+    }
+    return ignored_.empty() || !ignored_.count(IdPair(a->owner->InstanceId(), b->owner->InstanceId()));
+}
+
+bool World::ShouldCollideObjects(const btCollisionObject* a, const btCollisionObject* b) const {
+    const auto* ia = static_cast<const ObjectInfo*>(a->getUserPointer());
+    const auto* ib = static_cast<const ObjectInfo*>(b->getUserPointer());
+    if (!ia || !ib) {
+        return true;  // Query objects.
+    }
+    const bool triggerA = ia->kind == ObjectKind::Trigger;
+    const bool triggerB = ib->kind == ObjectKind::Trigger;
+    if (!triggerA && !triggerB && IsImmovable(a) && IsImmovable(b)) {
+        return false;
+    }
+    const BodyState* ba = ia->kind == ObjectKind::Body ? ia->body : (ia->collider ? ia->collider->body : nullptr);
+    const BodyState* bb = ib->kind == ObjectKind::Body ? ib->body : (ib->collider ? ib->collider->body : nullptr);
+    if (ba && ba == bb) {
+        return false;
+    }
+    // Body objects made of several colliders are filtered child by child.
+    const ColliderState* ca = ia->collider;
+    const ColliderState* cb = ib->collider;
+    if (ia->kind == ObjectKind::Body && ia->body->colliders.size() == 1) {
+        ca = ia->body->colliders[0];
+    }
+    if (ib->kind == ObjectKind::Body && ib->body->colliders.size() == 1) {
+        cb = ib->body->colliders[0];
+    }
+    if (ca && cb) {
+        return ShouldCollide(ca, cb);
+    }
+    return true;
+}
+
+ColliderState* World::ColliderAt(const btCollisionObject* object, int childIndex) const {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) {
+        return nullptr;
+    }
+    if (info->kind != ObjectKind::Body) {
+        return info->collider;
+    }
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex >= 0 && childIndex < compound->getNumChildShapes()) {
+            return StateOfShape(compound->getChildShape(childIndex));
+        }
+        return info->body->colliders.empty() ? nullptr : info->body->colliders[0];
+    }
+    return StateOfShape(shape);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Membership
+
+void World::AddBody(Body& body) {
+    if (body.state_) {
+        return;
+    }
+    auto state = std::make_unique<BodyState>();
+    state->owner = &body;
+    state->order = nextOrder_++;
+    state->info.kind = ObjectKind::Body;
+    state->info.body = state.get();
+    body.state_ = state.get();
+    bodies_.push_back(std::move(state));
+    structureDirty_ = true;
+}
+
+void World::RemoveBody(Body& body) {
+    BodyState* state = body.state_;
+    if (!state) {
+        return;
+    }
+    for (ColliderState* c : state->colliders) {
+        Detach(*c);
+        c->body = nullptr;
+        c->dirty = true;
+    }
+    for (ColliderState* c : state->triggers) {
+        Detach(*c);
+        c->body = nullptr;
+        c->dirty = true;
+    }
+    for (ColliderState* c : state->wheels) {
+        c->body = nullptr;
+    }
+    for (auto& joint : joints_) {
+        if (joint->bodyA == state || joint->bodyB == state) {
+            if (joint->constraint && dynamics_) {
+                dynamics_->removeConstraint(joint->constraint.get());
+            }
+            joint->constraint.reset();
+            joint->bodyA = joint->bodyB = nullptr;
+            joint->dirty = true;
+        }
+    }
+    if (state->rigid && dynamics_) {
+        dynamics_->removeRigidBody(state->rigid.get());
+    }
+    body.state_ = nullptr;
+    std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
+    structureDirty_ = true;
+    DropWorldIfEmpty();
+}
+
+void World::AddCollider(Collider& collider) {
+    if (collider.state_) {
+        return;
+    }
+    auto state = std::make_unique<ColliderState>();
+    state->owner = &collider;
+    state->wheel = dynamic_cast<WheelCollider*>(&collider);
+    state->order = nextOrder_++;
+    state->info.kind = ObjectKind::Static;
+    state->info.collider = state.get();
+    collider.state_ = state.get();
+    colliders_.push_back(std::move(state));
+    structureDirty_ = true;
+}
+
+void World::RemoveCollider(Collider& collider) {
+    ColliderState* state = collider.state_;
+    if (!state) {
+        return;
+    }
+    Detach(*state);
+    if (state->body) {
+        std::erase(state->body->wheels, state);
+    }
+    // Disabling sends no exit, and what was queued for it is dropped at delivery.
+    std::erase_if(previous_, [&](const Pair& p) { return p.a == state || p.b == state; });
+    std::erase_if(pairs_, [&](const Pair& p) { return p.a == state || p.b == state; });
+    collider.state_ = nullptr;
+    std::erase_if(colliders_, [&](const auto& c) { return c.get() == state; });
+    DropWorldIfEmpty();
+}
+
+void World::ColliderChanged(Collider& collider) {
+    if (collider.state_) {
+        collider.state_->dirty = true;
+    }
+}
+
+void World::AddJoint(Joint& joint) {
+    if (joint.state_) {
+        return;
+    }
+    auto state = std::make_unique<JointState>();
+    state->owner = &joint;
+    joint.state_ = state.get();
+    joints_.push_back(std::move(state));
+}
+
+void World::RemoveJoint(Joint& joint) {
+    JointState* state = joint.state_;
+    if (!state) {
+        return;
+    }
+    if (state->constraint && dynamics_) {
+        dynamics_->removeConstraint(state->constraint.get());
+    }
+    joint.state_ = nullptr;
+    std::erase_if(joints_, [&](const auto& j) { return j.get() == state; });
+    DropWorldIfEmpty();
+}
+
+void World::JointChanged(Joint& joint) {
+    if (joint.state_) {
+        joint.state_->dirty = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shapes
+
+btTransform World::ObjectPose(const Transform& transform) const {
+    return PoseOf(transform.Position(), transform.Rotation());
+}
+
+btTransform World::BodyObjectPose(const BodyState& body) const {
+    return body.rigid ? body.rigid->getWorldTransform() * body.centerOfMass.inverse() : btTransform::getIdentity();
+}
+
+void World::BuildShape(ColliderState& c) {
+    c.shape.reset();
+    c.mesh.reset();
+    Collider& owner = *c.owner;
+    if (c.wheel) {
+        return;
+    }
+    Vec3 s = owner.transform().LossyScale();
+    if (!s.IsFinite()) {
+        s = Vec3::One();
+    }
+    c.scale = s;
+    const Vec3 a{std::max(std::fabs(s.x), kMinimumSize), std::max(std::fabs(s.y), kMinimumSize),
+                 std::max(std::fabs(s.z), kMinimumSize)};
+    const bool dynamicOwner = c.body && !c.body->owner->kinematic;
+    if (auto* box = dynamic_cast<BoxCollider*>(&owner)) {
+        const Vec3 half = Vec3::Scale(box->size, a) * 0.5f;
+        c.shape = std::make_unique<btBoxShape>(btVector3(std::max(std::fabs(half.x), kMinimumSize),
+                                                         std::max(std::fabs(half.y), kMinimumSize),
+                                                         std::max(std::fabs(half.z), kMinimumSize)));
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&owner)) {
+        c.shape = std::make_unique<btSphereShape>(
+            std::max(std::fabs(sphere->radius) * std::max({a.x, a.y, a.z}), kMinimumSize));
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&owner)) {
+        const int axis = std::clamp(capsule->direction, 0, 2);
+        const float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+        const float r = std::max(std::fabs(capsule->radius) * across, kMinimumSize);
+        const float total = std::fabs(capsule->height) * a[axis];
+        const float cylinder = std::max(total - 2 * r, 0.0f);
+        if (axis == 0) {
+            c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        } else if (axis == 1) {
+            c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        } else {
+            c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        }
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(&owner)) {
+        if (mesh->vertices.empty()) {
+            return;  // An empty mesh collides with nothing.
+        }
+        const bool convex = mesh->convex || dynamicOwner;
+        if (!mesh->convex && dynamicOwner && !c.warnedConcave) {
+            c.warnedConcave = true;
+            Console::Warning("Physics: a concave mesh on a moving body collides as its hull ({})", owner.Describe());
+        }
+        const Vec3 signedScale{s.x < 0 ? -a.x : a.x, s.y < 0 ? -a.y : a.y, s.z < 0 ? -a.z : a.z};
+        if (convex) {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& v : mesh->vertices) {
+                hull->addPoint(ToBt(Vec3::Scale(v, signedScale)), false);
+            }
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            c.shape = std::move(hull);
+        } else {
+            auto triangles = std::make_unique<btTriangleMesh>();
+            const auto& idx = mesh->triangles;
+            for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+                if (idx[i] >= mesh->vertices.size() || idx[i + 1] >= mesh->vertices.size() ||
+                    idx[i + 2] >= mesh->vertices.size()) {
+                    continue;
+                }
+                triangles->addTriangle(ToBt(Vec3::Scale(mesh->vertices[idx[i]], signedScale)),
+                                       ToBt(Vec3::Scale(mesh->vertices[idx[i + 1]], signedScale)),
+                                       ToBt(Vec3::Scale(mesh->vertices[idx[i + 2]], signedScale)));
+            }
+            if (triangles->getNumTriangles() == 0) {
+                return;
+            }
+            c.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            c.mesh = std::move(triangles);
+        }
+    }
+    if (c.shape) {
+        c.shape->setUserPointer(&c);
+    }
+}
+
+void World::ResolveOwner(ColliderState& c) {
+    Collider& owner = *c.owner;
+    Body* found = owner.object().GetComponent<Body>();
+    if (!found || !found->state_) {
+        found = nullptr;
+        for (SceneObject* p = owner.object().Parent(); p; p = p->Parent()) {
+            if (Body* b = p->GetComponent<Body>(); b && b->state_) {
+                found = b;
+                break;
+            }
+        }
+    }
+    BodyState* body = found ? found->state_ : nullptr;
+    if (body != c.body) {
+        Detach(c);
+        if (c.body && c.wheel) {
+            std::erase(c.body->wheels, &c);
+        }
+        c.body = body;
+        c.dirty = true;
+        if (body && c.wheel) {
+            body->wheels.push_back(&c);
+        }
+    }
+}
+
+void World::Detach(ColliderState& c) {
+    if (!c.attached) {
+        return;
+    }
+    c.attached = false;
+    if (c.object) {
+        if (dynamics_) {
+            dynamics_->removeCollisionObject(c.object.get());
+        }
+        c.object.reset();
+    }
+    if (c.body) {
+        std::erase(c.body->colliders, &c);
+        std::erase(c.body->triggers, &c);
+        c.body->shapesDirty = true;
+    }
+}
+
+void World::Attach(ColliderState& c) {
+    Detach(c);
+    BuildShape(c);
+    c.trigger = c.owner->trigger;
+    c.layer = c.owner->object().Layer();
+    c.material = c.owner->Material();
+    c.seenVersion = c.owner->transform().Version();
+    c.dirty = false;
+    if (c.wheel || !c.shape) {
+        c.attached = c.wheel == nullptr;  // A shapeless collider still counts as attached, so it is detached once.
+        return;
+    }
+    const Transform& t = c.owner->transform();
+    const btTransform colliderPose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
+    if (c.body) {
+        const btTransform bodyPose = PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+        c.localToBody = bodyPose.inverse() * colliderPose;
+    }
+    if (c.trigger || !c.body) {
+        EnsureWorld();
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setWorldTransform(c.body ? BodyObjectPose(*c.body) * c.localToBody : colliderPose);
+        c.previousWorld = c.object->getWorldTransform();
+        c.info.kind = c.trigger ? ObjectKind::Trigger : ObjectKind::Static;
+        c.object->setUserPointer(&c.info);
+        int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (c.trigger) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            c.object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            c.object->setActivationState(ISLAND_SLEEPING);
+        }
+        c.object->setCollisionFlags(flags);
+        c.object->setFriction(1);
+        c.object->setRestitution(0);
+        dynamics_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (c.body && c.trigger) {
+            c.body->triggers.push_back(&c);
+        }
+    } else {
+        c.body->colliders.push_back(&c);
+        c.body->shapesDirty = true;
+    }
+    c.attached = true;
+}
+
+void World::CreateRigid(BodyState& body) {
+    EnsureWorld();
+    body.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(body.owner->mass, nullptr, body.empty.get());
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserPointer(&body.info);
+    const Transform& t = body.owner->transform();
+    body.rigid->setWorldTransform(PoseOf(t.Position(), t.Rotation()));
+    body.rigid->setInterpolationWorldTransform(body.rigid->getWorldTransform());
+    body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    dynamics_->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.current = body.previous = PoseOf(t.Position(), t.Rotation());
+    body.seenVersion = t.Version();
+}
+
+void World::RebuildBody(BodyState& body) {
+    if (!body.rigid) {
+        CreateRigid(body);
+    }
+    body.shapesDirty = false;
+    btRigidBody& rigid = *body.rigid;
+    const btTransform objectPose = BodyObjectPose(body);
+    // Deterministic child order: creation order of the colliders.
+    std::sort(body.colliders.begin(), body.colliders.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+
+    const float mass = std::max(body.owner->mass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    btTransform com = btTransform::getIdentity();
+    btCollisionShape* shape = body.empty.get();
+    body.compound.reset();
+
+    const bool single = body.colliders.size() == 1 && !body.customCenter &&
+                        body.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
+                        body.colliders[0]->localToBody.getRotation().angleShortestPath(btQuaternion::getIdentity()) <
+                            1e-6f &&
+                        (dynamic_cast<BoxCollider*>(body.colliders[0]->owner) ||
+                         dynamic_cast<SphereCollider*>(body.colliders[0]->owner) ||
+                         dynamic_cast<CapsuleCollider*>(body.colliders[0]->owner));
+    if (single) {
+        shape = body.colliders[0]->shape.get();
+        shape->calculateLocalInertia(mass, inertia);
+    } else if (!body.colliders.empty()) {
+        body.compound = std::make_unique<btCompoundShape>(true, int(body.colliders.size()));
+        std::vector<btScalar> masses;
+        float volume = 0;
+        for (ColliderState* c : body.colliders) {
+            body.compound->addChildShape(c->localToBody, c->shape.get());
+            btVector3 mn, mx;
+            c->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 size = mx - mn;
+            const float v = std::max(size.x() * size.y() * size.z(), 1e-9f);
+            masses.push_back(v);
+            volume += v;
+        }
+        for (auto& m : masses) {
+            m = m / volume * mass;
+        }
+        body.compound->calculatePrincipalAxisTransform(masses.data(), com, inertia);
+        if (body.customCenter) {
+            com.setOrigin(ToBt(body.customCenterValue));
+        }
+        const btTransform toCom = com.inverse();
+        for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
+            body.compound->updateChildTransform(i, toCom * body.compound->getChildTransform(i), false);
+        }
+        body.compound->recalculateLocalAabb();
+        shape = body.compound.get();
+    } else {
+        const float r = 0.5f;
+        inertia = btVector3(1, 1, 1) * (0.4f * mass * r * r);
+        if (body.customCenter) {
+            com.setOrigin(ToBt(body.customCenterValue));
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        inertia[i] = std::max(inertia[i], mass * 1e-4f);  // Shapes of zero size still turn sanely.
+    }
+    body.minExtent = 0.5f;
+    if (shape != body.empty.get()) {
+        btVector3 mn, mx;
+        shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 half = (mx - mn) * 0.5f;
+        body.minExtent = std::max(std::min({half.x(), half.y(), half.z()}), 0.01f);
+    }
+    const bool comChanged = !(com == body.centerOfMass);
+    body.centerOfMass = com;
+    if (comChanged) {
+        ++body.massVersion;
+    }
+    if (rigid.getBroadphaseHandle()) {
+        dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
+                                                                                    dispatcher_.get());
+    }
+    rigid.setCollisionShape(shape);
+    rigid.setWorldTransform(objectPose * com);
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    rigid.setCenterOfMassTransform(objectPose * com);
+    body.inertia = inertia;
+    body.inertiaMass = mass;
+    body.appliedMass = -1;  // Mass and inertia are applied again below.
+    dynamics_->updateSingleAabb(&rigid);
+    ApplyBodySettings(body);
+    rigid.activate(true);
+}
+
+void World::ApplyBodySettings(BodyState& body) {
+    if (!body.rigid) {
+        return;
+    }
+    Body& b = *body.owner;
+    btRigidBody& rigid = *body.rigid;
+    const float mass = std::max(b.mass, 1e-6f);
+    if (body.appliedMass != mass || body.appliedKinematic != b.kinematic) {
+        btVector3 inertia = body.inertia * (mass / std::max(body.inertiaMass, 1e-6f));
+        int flags = rigid.getCollisionFlags();
+        flags = b.kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
+                            : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        const bool switched = body.appliedKinematic != b.kinematic;
+        rigid.setCollisionFlags(flags);
+        rigid.setMassProps(b.kinematic ? 0 : mass, b.kinematic ? btVector3(0, 0, 0) : inertia);
+        rigid.updateInertiaTensor();
+        if (switched) {
+            if (b.kinematic) {
+                rigid.setLinearVelocity(btVector3(0, 0, 0));
+                rigid.setAngularVelocity(btVector3(0, 0, 0));
+            }
+            rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+            if (rigid.getBroadphaseHandle()) {
+                dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                    rigid.getBroadphaseHandle(), dispatcher_.get());
+            }
+        }
+        body.appliedMass = mass;
+        body.appliedKinematic = b.kinematic;
+        body.appliedGravity = !b.useGravity;  // Forces the gravity below to be applied again.
+        rigid.activate(true);
+    }
+    if (body.appliedGravity != b.useGravity) {
+        int flags = rigid.getFlags();
+        flags = b.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setFlags(flags);
+        rigid.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+        body.appliedGravity = b.useGravity;
+        rigid.activate(true);
+    }
+    if (body.appliedDrag != b.drag || body.appliedAngularDrag != b.angularDrag) {
+        // Bullet scales velocity by (1 - damping)^dt each step; this damping gives e^(-drag·dt).
+        const float linear = 1.0f - std::exp(-std::max(b.drag, 0.0f));
+        const float angular = 1.0f - std::exp(-std::max(b.angularDrag, 0.0f));
+        rigid.setDamping(linear, angular);
+        body.appliedDrag = b.drag;
+        body.appliedAngularDrag = b.angularDrag;
+    }
+    if (body.appliedFreeze != b.freeze) {
+        const Freeze f = b.freeze;
+        rigid.setLinearFactor(btVector3(HasAny(f, Freeze::PositionX) ? 0 : 1, HasAny(f, Freeze::PositionY) ? 0 : 1,
+                                        HasAny(f, Freeze::PositionZ) ? 0 : 1));
+        rigid.setAngularFactor(btVector3(HasAny(f, Freeze::RotationX) ? 0 : 1, HasAny(f, Freeze::RotationY) ? 0 : 1,
+                                         HasAny(f, Freeze::RotationZ) ? 0 : 1));
+        body.appliedFreeze = f;
+    }
+    if (body.appliedSleep != b.sleepSpeed) {
+        rigid.setSleepingThresholds(b.sleepSpeed, b.sleepSpeed);
+        body.appliedSleep = b.sleepSpeed;
+    }
+    if (body.appliedDetection != b.detection) {
+        if (b.detection == CollisionDetection::Continuous) {
+            rigid.setCcdMotionThreshold(body.minExtent * 0.5f);
+            rigid.setCcdSweptSphereRadius(body.minExtent * 0.8f);
+        } else {
+            rigid.setCcdMotionThreshold(0);
+            rigid.setCcdSweptSphereRadius(0);
+        }
+        body.appliedDetection = b.detection;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sync
+
+void World::Sync() {
+    if (bodies_.empty() && colliders_.empty() && joints_.empty()) {
+        return;
+    }
+    EnsureWorld();
+    if (structureDirty_) {
+        structureDirty_ = false;
+        // Parents first, so that writing a body's pose never moves one written before it.
+        std::stable_sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
+            return Depth(x->owner->object()) < Depth(y->owner->object());
+        });
+        for (auto& body : bodies_) {
+            if (!body->rigid) {
+                CreateRigid(*body);
+                body->shapesDirty = true;
+            }
+        }
+        for (auto& c : colliders_) {
+            ResolveOwner(*c);
+        }
+    }
+    SyncPoses();
+    for (auto& c : colliders_) {
+        if (c->dirty) {
+            Attach(*c);
+        }
+    }
+    for (auto& body : bodies_) {
+        if (body->shapesDirty) {
+            RebuildBody(*body);
+        }
+        ApplyBodySettings(*body);
+    }
+    for (auto& joint : joints_) {
+        SyncJoint(*joint);
+    }
+}
+
+void World::SyncPoses() {
+    for (auto& bodyPtr : bodies_) {
+        BodyState& body = *bodyPtr;
+        if (!body.rigid) {
+            continue;
+        }
+        Transform& t = body.owner->transform();
+        btRigidBody& rigid = *body.rigid;
+        const uint64_t version = t.Version();
+        btTransform target;
+        bool moved = false;
+        if (body.hasMove) {
+            btTransform objectPose = BodyObjectPose(body);
+            if (body.hasMovePosition) {
+                objectPose.setOrigin(body.movePosition);
+            }
+            if (body.hasMoveRotation) {
+                objectPose.setRotation(body.moveRotation);
+            }
+            target = objectPose;
+            moved = true;
+            body.hasMove = body.hasMovePosition = body.hasMoveRotation = false;
+        } else if (version != body.seenVersion) {
+            target = PoseOf(t.Position(), t.Rotation());
+            moved = true;
+        }
+        body.seenVersion = version;
+        if (!moved) {
+            continue;
+        }
+        if (!IsFinite(target)) {
+            if (!body.reportedBadPose) {
+                body.reportedBadPose = true;
+                Console::Error("Physics: refused a pose that is not a finite number ({})", body.owner->Describe());
+            }
+            continue;
+        }
+        body.reportedBadPose = false;
+        const btTransform world = target * body.centerOfMass;
+        if (rigid.isKinematicObject()) {
+            rigid.setWorldTransform(world);  // Bullet derives the push velocity from the move.
+        } else {
+            rigid.setWorldTransform(world);
+            rigid.setCenterOfMassTransform(world);
+            rigid.setInterpolationWorldTransform(world);
+            body.previous = body.current = target;
+        }
+        rigid.activate(true);
+        body.stillSteps = 0;
+        if (rigid.getBroadphaseHandle()) {
+            dynamics_->updateSingleAabb(&rigid);
+        }
+    }
+    for (auto& cPtr : colliders_) {
+        ColliderState& c = *cPtr;
+        if (c.dirty) {
+            continue;
+        }
+        Transform& t = c.owner->transform();
+        const uint64_t version = t.Version();
+        if (version == c.seenVersion) {
+            continue;
+        }
+        c.seenVersion = version;
+        // The hierarchy may have changed: a wheel or a part taken off its body, a body added above.
+        ResolveOwner(c);
+        if (c.dirty || c.wheel) {
+            continue;
+        }
+        const Vec3 scale = t.LossyScale();
+        if (!(scale == c.scale)) {
+            c.dirty = true;
+            continue;
+        }
+        if (c.layer != c.owner->object().Layer()) {
+            c.dirty = true;
+            continue;
+        }
+        const btTransform pose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
+        if (!IsFinite(pose)) {
+            if (!c.reportedBadPose) {
+                c.reportedBadPose = true;
+                Console::Error("Physics: refused a pose that is not a finite number ({})", c.owner->Describe());
+            }
+            continue;
+        }
+        if (c.body) {
+            const btTransform bodyPose = PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+            const btTransform local = bodyPose.inverse() * pose;
+            if ((local.getOrigin() - c.localToBody.getOrigin()).length2() > 1e-10f ||
+                local.getRotation().angleShortestPath(c.localToBody.getRotation()) > 1e-5f) {
+                c.localToBody = local;
+                if (!c.trigger) {
+                    c.body->shapesDirty = true;
+                }
+            }
+        } else if (c.object) {
+            c.object->setWorldTransform(pose);
+            dynamics_->updateSingleAabb(c.object.get());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Joints
+
+void World::SyncJoint(JointState& joint) {
+    Joint& owner = *joint.owner;
+    Body* self = owner.GetComponent<Body>();
+    BodyState* a = self ? self->state_ : nullptr;
+    Body* other = owner.connectedBody.Get();
+    BodyState* b = other ? other->state_ : nullptr;
+    if (!a || !a->rigid || (other && (!b || !b->rigid))) {
+        if (joint.constraint) {
+            dynamics_->removeConstraint(joint.constraint.get());
+            joint.constraint.reset();
+        }
+        joint.bodyA = joint.bodyB = nullptr;
+        return;
+    }
+    const bool rebuild = joint.dirty || !joint.constraint || joint.bodyA != a || joint.bodyB != b ||
+                         joint.versionA != a->massVersion || (b && joint.versionB != b->massVersion);
+    if (!rebuild || dynamic_cast<SpringJoint*>(&owner)) {
+        joint.bodyA = a;
+        joint.bodyB = b;
+        if (joint.dirty && dynamic_cast<SpringJoint*>(&owner)) {
+            joint.dirty = false;
+        }
+        return;
+    }
+    if (joint.constraint) {
+        dynamics_->removeConstraint(joint.constraint.get());
+        joint.constraint.reset();
+    }
+    const bool firstBuild = joint.dirty || joint.bodyA != a || joint.bodyB != b;
+    joint.dirty = false;
+    joint.bodyA = a;
+    joint.bodyB = b;
+    joint.versionA = a->massVersion;
+    joint.versionB = b ? b->massVersion : 0;
+
+    // The joint frame: origin at the anchor, x along the axis, y along the swing axis.
+    btVector3 x = ToBt(owner.axis);
+    if (x.length2() < 1e-10f) {
+        x = btVector3(1, 0, 0);
+    }
+    x.normalize();
+    btVector3 y(0, 1, 0);
+    if (auto* character = dynamic_cast<CharacterJoint*>(&owner)) {
+        y = ToBt(character->swingAxis);
+    }
+    y = y - x * x.dot(y);
+    if (y.length2() < 1e-8f) {
+        y = btVector3(0, 0, 1).cross(x);
+        if (y.length2() < 1e-8f) {
+            y = btVector3(0, 1, 0).cross(x);
+        }
+    }
+    y.normalize();
+    const btVector3 z = x.cross(y);
+    btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    const btTransform frameInObjectA(basis, ToBt(owner.anchor));
+    const btTransform objectA = BodyObjectPose(*a);
+    if (firstBuild) {
+        // The other side keeps where the anchor lies now, so the joint starts at rest.
+        const btTransform worldFrame = objectA * frameInObjectA;
+        joint.frameInB = b ? BodyObjectPose(*b).inverse() * worldFrame : worldFrame;
+    }
+    const btTransform frameA = a->centerOfMass.inverse() * frameInObjectA;
+    const btTransform frameB = b ? b->centerOfMass.inverse() * joint.frameInB : joint.frameInB;
+    btRigidBody& ra = *a->rigid;
+    btRigidBody& rb = b ? *b->rigid : btTypedConstraint::getFixedBody();
+
+    if (dynamic_cast<FixedJoint*>(&owner)) {
+        joint.constraint = std::make_unique<btFixedConstraint>(ra, rb, frameA, frameB);
+    } else if (auto* hinge = dynamic_cast<HingeJoint*>(&owner)) {
+        // Bullet's hinge turns about the frame's z: turn our x onto it.
+        const btTransform xToZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
+        auto h = std::make_unique<btHingeConstraint>(ra, rb, frameA * xToZ.inverse(), frameB * xToZ.inverse());
+        if (hinge->useLimits) {
+            h->setLimit(hinge->minAngle * kDegToRad, hinge->maxAngle * kDegToRad);
+        }
+        joint.constraint = std::move(h);
+    } else if (auto* character = dynamic_cast<CharacterJoint*>(&owner)) {
+        auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+        const float twistLow = character->lowTwistLimit * kDegToRad;
+        const float twistHigh = character->highTwistLimit * kDegToRad;
+        // Bullet's twist span is symmetric; the span covers both limits.
+        const float twistSpan = std::max(std::fabs(twistLow), std::fabs(twistHigh));
+        cone->setLimit(std::max(character->swing2Limit, 1.0f) * kDegToRad,
+                       std::max(character->swing1Limit, 1.0f) * kDegToRad, std::max(twistSpan, 0.02f), 0.9f, 0.3f,
+                       1.0f);
+        joint.constraint = std::move(cone);
+    }
+    if (joint.constraint) {
+        dynamics_->addConstraint(joint.constraint.get(), !owner.enableCollision);
+        ra.activate(true);
+        if (b) {
+            rb.activate(true);
+        }
+    }
+}
+
+void World::StepSpringJoints() {
+    for (auto& jointPtr : joints_) {
+        JointState& joint = *jointPtr;
+        auto* spring = dynamic_cast<SpringJoint*>(joint.owner);
+        if (!spring || !joint.bodyA || !joint.bodyA->rigid || !spring->IsActiveAndEnabled()) {
+            continue;
+        }
+        BodyState& a = *joint.bodyA;
+        const btVector3 pa = BodyObjectPose(a) * ToBt(spring->anchor);
+        const btVector3 pb = joint.bodyB ? BodyObjectPose(*joint.bodyB) * joint.frameInB.getOrigin()
+                                         : joint.frameInB.getOrigin();
+        btVector3 d = pb - pa;
+        const float distance = d.length();
+        if (distance < 1e-6f) {
+            continue;
+        }
+        d /= distance;
+        float stretch = 0;
+        if (distance > spring->maxDistance) {
+            stretch = distance - spring->maxDistance;
+        } else if (distance < spring->minDistance) {
+            stretch = distance - spring->minDistance;
+        }
+        if (stretch == 0) {
+            continue;
+        }
+        const btVector3 va = a.rigid->getVelocityInLocalPoint(pa - a.rigid->getCenterOfMassPosition());
+        const btVector3 vb = joint.bodyB ? joint.bodyB->rigid->getVelocityInLocalPoint(
+                                               pb - joint.bodyB->rigid->getCenterOfMassPosition())
+                                         : btVector3(0, 0, 0);
+        const float closing = (vb - va).dot(d);
+        const btVector3 f = d * (spring->spring * stretch + spring->damper * closing);
+        a.force += f;
+        a.torque += (pa - a.rigid->getCenterOfMassPosition()).cross(f);
+        a.rigid->activate(true);
+        if (joint.bodyB) {
+            joint.bodyB->force -= f;
+            joint.bodyB->torque -= (pb - joint.bodyB->rigid->getCenterOfMassPosition()).cross(f);
+            joint.bodyB->rigid->activate(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Step
+
+void World::ApplyPushes(BodyState& body, float dt) {
+    btRigidBody& rigid = *body.rigid;
+    const bool any = !body.force.isZero() || !body.torque.isZero() || !body.deltaV.isZero() || !body.deltaW.isZero();
+    if (any && !rigid.isStaticOrKinematicObject()) {
+        rigid.activate(true);
+        const btVector3 linear = rigid.getLinearFactor();
+        const btVector3 angular = rigid.getAngularFactor();
+        // Forces act through the whole step: Δv = F/m·dt. Changes of velocity act at once.
+        rigid.setLinearVelocity(rigid.getLinearVelocity() +
+                                (body.force * rigid.getInvMass() * dt + body.deltaV) * linear);
+        const btVector3 spin = rigid.getInvInertiaTensorWorld() * body.torque * dt + body.deltaW;
+        rigid.setAngularVelocity(rigid.getAngularVelocity() + spin * angular);
+    }
+    body.force.setZero();
+    body.torque.setZero();
+    body.deltaV.setZero();
+    body.deltaW.setZero();
+}
+
+void World::WriteBack(BodyState& body) {
+    btRigidBody& rigid = *body.rigid;
+    const float maxSpin = body.owner->maxAngularSpeed;
+    const btVector3 w = rigid.getAngularVelocity();
+    if (maxSpin >= 0 && w.length2() > maxSpin * maxSpin) {
+        rigid.setAngularVelocity(w * (maxSpin / w.length()));
+    }
+    const btTransform pose = rigid.getWorldTransform() * body.centerOfMass.inverse();
+    body.previous = body.current;
+    body.current = pose;
+    if (!IsFinite(pose)) {
+        return;
+    }
+    body.owner->transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+}
+
+void World::Step(float dt) {
+    if (bodies_.empty() && colliders_.empty()) {
+        lastStepTime_ = Time::GameTime();
+        return;
+    }
+    Sync();
+    StepWheels(dt);
+    StepSpringJoints();
+    for (auto& body : bodies_) {
+        if (!body->rigid) {
+            continue;
+        }
+        ApplyPushes(*body, dt);
+        body->velocityBefore = body->rigid->getLinearVelocity();
+        if (body->rigid->isKinematicObject()) {
+            // A kinematic body that has not moved for a step sleeps, so that resting props cost nothing.
+            if (++body->stillSteps > 1 && body->rigid->getActivationState() == ACTIVE_TAG) {
+                body->rigid->setActivationState(ISLAND_SLEEPING);
+            }
+        }
+        const btVector3 w = body->rigid->getAngularVelocity();
+        const float maxSpin = body->owner->maxAngularSpeed;
+        if (maxSpin >= 0 && w.length2() > maxSpin * maxSpin) {
+            body->rigid->setAngularVelocity(w * (maxSpin / w.length()));
+        }
+    }
+    for (auto& c : colliders_) {
+        if (c->trigger && c->object) {
+            c->previousWorld = c->object->getWorldTransform();
+        }
+    }
+    dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
+    dynamics_->stepSimulation(dt, 0, dt);
+    lastStepTime_ = Time::GameTime();
+
+    bool wrote = false;
+    for (auto& body : bodies_) {
+        if (body->rigid && !body->rigid->isStaticOrKinematicObject() && body->rigid->isActive()) {
+            WriteBack(*body);
+            wrote = true;
+        } else if (body->rigid) {
+            body->previous = body->current = BodyObjectPose(*body);
+        }
+    }
+    // Triggers that ride on bodies follow them.
+    for (auto& c : colliders_) {
+        if (c->object && c->body && c->body->rigid) {
+            c->object->setWorldTransform(BodyObjectPose(*c->body) * c->localToBody);
+            dynamics_->updateSingleAabb(c->object.get());
+        }
+    }
+    if (wrote) {
+        for (auto& body : bodies_) {
+            body->seenVersion = body->owner->transform().Version();
+        }
+        for (auto& c : colliders_) {
+            if (c->body && !c->dirty) {
+                c->seenVersion = c->owner->transform().Version();
+            }
+        }
+    }
+    GatherContacts();
+}
+
+void World::Interpolate(float alpha) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    bool wrote = false;
+    for (auto& bodyPtr : bodies_) {
+        BodyState& body = *bodyPtr;
+        const Interpolation mode = body.owner->interpolation;
+        if (mode == Interpolation::None || !body.rigid || body.rigid->isStaticOrKinematicObject() ||
+            !body.rigid->isActive()) {
+            continue;
+        }
+        btTransform pose;
+        if (mode == Interpolation::Interpolate) {
+            pose.setOrigin(body.previous.getOrigin().lerp(body.current.getOrigin(), alpha));
+            pose.setRotation(body.previous.getRotation().slerp(body.current.getRotation(), alpha));
+        } else {
+            const float ahead = alpha * Time::kPhysicsStep;
+            pose.setOrigin(body.current.getOrigin() + body.rigid->getLinearVelocity() * ahead);
+            pose.setRotation(body.current.getRotation());
+        }
+        if (!IsFinite(pose)) {
+            continue;
+        }
+        body.owner->transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
+        wrote = true;
+    }
+    if (wrote) {
+        for (auto& body : bodies_) {
+            body->seenVersion = body->owner->transform().Version();
+        }
+        for (auto& c : colliders_) {
+            if (c->body && !c->dirty) {
+                c->seenVersion = c->owner->transform().Version();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Contacts
+
+void World::AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0) {
+    if (!a || !b || a == b) {
+        return;
+    }
+    const uint64_t key = PairKey(a->order, b->order);
+    const bool swap = a->order > b->order;
+    if (swap) {
+        std::swap(a, b);
+        aIsBody0 = !aIsBody0;
+    }
+    auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
+    if (added) {
+        Pair pair;
+        pair.key = key;
+        pair.a = a;
+        pair.b = b;
+        pair.trigger = trigger;
+        pairs_.push_back(pair);
+    }
+    if (!point) {
+        return;
+    }
+    Pair& pair = pairs_[it->second];
+    // Points of one pair may come from several manifolds; keep them together by appending in order.
+    ContactPoint cp;
+    const btVector3 onA = aIsBody0 ? point->getPositionWorldOnA() : point->getPositionWorldOnB();
+    const btVector3 onB = aIsBody0 ? point->getPositionWorldOnB() : point->getPositionWorldOnA();
+    // Bullet's normal lies on B, pointing toward A (body 0).
+    const btVector3 normal = aIsBody0 ? point->m_normalWorldOnB : -point->m_normalWorldOnB;
+    cp.point = FromBt((onA + onB) * 0.5f);
+    cp.normal = FromBt(normal);
+    cp.separation = point->getDistance();
+    cp.thisCollider = a->owner;
+    cp.otherCollider = b->owner;
+    if (pair.pointCount == 0) {
+        pair.firstPoint = uint32_t(points_.size());
+        points_.push_back(cp);
+        pair.pointCount = 1;
+    } else if (pair.firstPoint + pair.pointCount == points_.size()) {
+        points_.push_back(cp);
+        ++pair.pointCount;
+    }
+    pair.impulseOnA += normal * point->getAppliedImpulse();
+}
+
+void World::GatherContacts() {
+    std::swap(previous_, pairs_);
+    pairs_.clear();
+    pairIndex_.clear();
+    points_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
+        const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
+        if (!i0 || !i1) {
+            continue;
+        }
+        const bool trigger = i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger;
+        for (int p = 0; p < count; ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() > kContactDistance) {
+                continue;
+            }
+            ColliderState* a = ColliderAt(o0, point.m_index0);
+            ColliderState* b = ColliderAt(o1, point.m_index1);
+            if (!a || !b || !ShouldCollide(a, b)) {
+                continue;
+            }
+            AddPair(a, b, trigger, trigger ? nullptr : &point, true);
+        }
+    }
+    // Wheels on the ground count as touching it.
+    for (auto& bodyPtr : bodies_) {
+        for (ColliderState* w : bodyPtr->wheels) {
+            if (w->wheel->grounded_ && w->wheel->hit_.collider && w->wheel->hit_.collider->state_) {
+                ColliderState* ground = w->wheel->hit_.collider->state_;
+                const uint64_t key = PairKey(w->order, ground->order);
+                auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
+                if (added) {
+                    Pair pair;
+                    pair.key = key;
+                    pair.a = w->order < ground->order ? w : ground;
+                    pair.b = w->order < ground->order ? ground : w;
+                    ContactPoint cp;
+                    cp.point = w->wheel->hit_.point;
+                    cp.normal = pair.a == w ? w->wheel->hit_.normal : -w->wheel->hit_.normal;
+                    cp.thisCollider = pair.a->owner;
+                    cp.otherCollider = pair.b->owner;
+                    pair.firstPoint = uint32_t(points_.size());
+                    pair.pointCount = 1;
+                    points_.push_back(cp);
+                    pairs_.push_back(pair);
+                }
+            }
+        }
+    }
+    SweepTriggers();
+    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+
+    // Compare with the last step: enter, stay, exit.
+    queue_.clear();
+    queuedPoints_.clear();
+    auto velocityOf = [](const ColliderState* c) {
+        return c->body && c->body->rigid ? FromBt(c->body->velocityBefore) : Vec3::Zero();
+    };
+    auto queue = [&](QueuedContact::Kind kind, const Pair& p) {
+        QueuedContact entry;
+        entry.kind = kind;
+        entry.trigger = p.trigger;
+        entry.a = p.a->owner;
+        entry.b = p.b->owner;
+        entry.bodyA = p.a->body ? p.a->body->owner : nullptr;
+        entry.bodyB = p.b->body ? p.b->body->owner : nullptr;
+        entry.velocityA = velocityOf(p.a);
+        entry.velocityB = velocityOf(p.b);
+        entry.impulseOnA = FromBt(p.impulseOnA);
+        entry.firstPoint = uint32_t(queuedPoints_.size());
+        entry.pointCount = kind == QueuedContact::Kind::Exit ? 0 : p.pointCount;
+        for (uint32_t i = 0; i < entry.pointCount; ++i) {
+            queuedPoints_.push_back(points_[p.firstPoint + i]);
+        }
+        queue_.push_back(std::move(entry));
+    };
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < previous_.size()) {
+        if (j == previous_.size() || (i < pairs_.size() && pairs_[i].key < previous_[j].key)) {
+            queue(QueuedContact::Kind::Enter, pairs_[i++]);
+        } else if (i == pairs_.size() || previous_[j].key < pairs_[i].key) {
+            queue(QueuedContact::Kind::Exit, previous_[j++]);
+        } else {
+            if (pairs_[i].trigger != previous_[j].trigger) {
+                // Switched between trigger and solid: the old kind ends, the new begins.
+                queue(QueuedContact::Kind::Exit, previous_[j]);
+                queue(QueuedContact::Kind::Enter, pairs_[i]);
+            } else {
+                queue(QueuedContact::Kind::Stay, pairs_[i]);
+            }
+            ++i;
+            ++j;
+        }
+    }
+}
+
+void World::SweepTriggers() {
+    // A body may cross a thin trigger within one step. Sweep the solid colliders of bodies that moved farther than
+    // their own half size against the triggers.
+    bool anyTrigger = false;
+    for (auto& c : colliders_) {
+        if (c->trigger && c->object) {
+            anyTrigger = true;
+            break;
+        }
+    }
+    if (!anyTrigger) {
+        return;
+    }
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        World* world;
+        ColliderState* self;
+        std::vector<ColliderState*>* hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+            return info && info->kind == ObjectKind::Trigger && world->ShouldCollide(self, info->collider);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+            const auto* info = static_cast<const ObjectInfo*>(result.m_hitCollisionObject->getUserPointer());
+            hits->push_back(info->collider);
+            return 1;  // Keep going: every trigger along the way.
+        }
+    };
+    std::vector<ColliderState*> hits;
+    for (auto& bodyPtr : bodies_) {
+        BodyState& body = *bodyPtr;
+        if (!body.rigid || body.rigid->isStaticOrKinematicObject() || !body.rigid->isActive()) {
+            continue;
+        }
+        const btVector3 travel = body.current.getOrigin() - body.previous.getOrigin();
+        if (travel.length() < body.minExtent) {
+            continue;
+        }
+        for (ColliderState* c : body.colliders) {
+            auto* convex = dynamic_cast<btConvexShape*>(c->shape.get());
+            if (!convex) {
+                continue;
+            }
+            hits.clear();
+            SweepCallback callback;
+            callback.world = this;
+            callback.self = c;
+            callback.hits = &hits;
+            dynamics_->convexSweepTest(convex, body.previous * c->localToBody, body.current * c->localToBody,
+                                       callback);
+            for (ColliderState* t : hits) {
+                AddPair(c, t, true, nullptr, true);
+            }
+        }
+    }
+}
+
+void World::DeliverTo(const QueuedContact& entry, bool fromA) {
+    Collider* self = fromA ? entry.a.Get() : entry.b.Get();
+    Collider* other = fromA ? entry.b.Get() : entry.a.Get();
+    if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) {
+        return;  // Disabled or gone since the step: dropped.
+    }
+    Body* ownBody = fromA ? entry.bodyA : entry.bodyB;
+    if (!entry.trigger) {
+        Collision& c = scratchCollision_;
+        c.collider = other;
+        c.body = fromA ? entry.bodyB : entry.bodyA;
+        if (c.body && !c.body->IsAlive()) {
+            c.body = nullptr;
+        }
+        c.relativeVelocity = fromA ? entry.velocityA - entry.velocityB : entry.velocityB - entry.velocityA;
+        c.impulse = fromA ? entry.impulseOnA : -entry.impulseOnA;
+        c.contacts.clear();
+        for (uint32_t i = 0; i < entry.pointCount; ++i) {
+            ContactPoint p = queuedPoints_[entry.firstPoint + i];
+            if (!fromA) {
+                p.normal = -p.normal;
+                std::swap(p.thisCollider, p.otherCollider);
+            }
+            c.contacts.push_back(p);
+        }
+    }
+    SceneObject* targets[2] = {&self->object(), nullptr};
+    if (ownBody && ownBody->IsAlive() && &ownBody->object() != targets[0]) {
+        targets[1] = &ownBody->object();
+    }
+    for (SceneObject* target : targets) {
+        if (!target || !target->IsAlive()) {
+            continue;
+        }
+        auto& list = scratchComponents_;
+        list.clear();
+        for (size_t i = 0; i < target->ComponentCount(); ++i) {
+            list.push_back(&target->ComponentAt(i));
+        }
+        for (Component* component : list) {
+            if (!component->IsAlive() || !other->IsAlive()) {
+                continue;
+            }
+            Guard(
+                [&] {
+                    using Kind = QueuedContact::Kind;
+                    if (entry.trigger) {
+                        if (entry.kind == Kind::Enter) {
+                            ComponentAccess::TriggerEnter(*component, *other);
+                        } else if (entry.kind == Kind::Stay) {
+                            ComponentAccess::TriggerStay(*component, *other);
+                        } else {
+                            ComponentAccess::TriggerExit(*component, *other);
+                        }
+                    } else if (entry.kind == Kind::Enter) {
+                        ComponentAccess::CollisionEnter(*component, scratchCollision_);
+                    } else if (entry.kind == Kind::Stay) {
+                        ComponentAccess::CollisionStay(*component, scratchCollision_);
+                    } else {
+                        ComponentAccess::CollisionExit(*component, scratchCollision_);
+                    }
+                },
+                [&] { return component->Describe(); });
+        }
+        list.clear();
+    }
+}
+
+void World::DeliverContacts() {
+    // Handlers may add or remove colliders, which may queue nothing new: the queue is the step's own.
+    std::vector<QueuedContact> queue;
+    queue.swap(queue_);
+    for (const QueuedContact& entry : queue) {
+        DeliverTo(entry, true);
+        DeliverTo(entry, false);
+    }
+    queue.clear();
+    if (queue_.empty()) {
+        queue_.swap(queue);  // Keep the capacity for the next step.
+    }
+}
+
+}  // namespace Engine::Physics3D

@@ -1,0 +1,241 @@
+#pragma once
+// The Bullet world behind the 3D components. Private to this folder (and its tests): it includes Bullet.
+//
+// Each physics step (0.02 s of game time) the world reads what changed in the scene (new, moved and removed
+// colliders and bodies, authored values), steps the wheels, applies the pushes gathered since the last step,
+// advances Bullet by one step, writes the poses back and queues the contacts of the step. The contacts are
+// delivered after the solver, per collider pair. Between steps, interpolated bodies are shown at a blend of
+// their last two poses.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics3d/physics_types.hpp"
+
+namespace Engine {
+class Body;
+class Collider;
+class WheelCollider;
+class Joint;
+class Component;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::Physics3D {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodyState;
+
+/// What a Bullet collision object stands for; its user pointer.
+enum class ObjectKind : uint8_t { Body, Static, Trigger };
+struct ObjectInfo {
+    ObjectKind kind = ObjectKind::Static;
+    BodyState* body = nullptr;                   ///< Body objects.
+    struct ColliderState* collider = nullptr;    ///< Static and trigger objects.
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    WheelCollider* wheel = nullptr;  ///< Set for wheels, which have no Bullet shape.
+    uint32_t order = 0;              ///< Creation order in the world; orders pairs the same way every run.
+    BodyState* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionObject> object;  ///< Own object: static colliders and triggers.
+    ObjectInfo info;
+    btTransform localToBody = btTransform::getIdentity();  ///< Shape frame in the body's object frame.
+    Vec3 scale = Vec3::One();
+    uint64_t seenVersion = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool dirty = true;            ///< Shape or owner must be rebuilt.
+    bool attached = false;        ///< In Bullet (own object added, or child of its body's shape).
+    bool reportedBadPose = false;
+    bool warnedConcave = false;
+    PhysicsMaterial material;
+    btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
+};
+
+struct BodyState {
+    Body* owner = nullptr;
+    uint32_t order = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;
+    ObjectInfo info;
+    std::vector<ColliderState*> colliders;  ///< Solid colliders that make up its shape.
+    std::vector<ColliderState*> triggers;   ///< Triggers that ride along.
+    std::vector<ColliderState*> wheels;
+    btTransform centerOfMass = btTransform::getIdentity();  ///< Body frame in the object's frame.
+    bool customCenter = false;
+    Vec3 customCenterValue;
+    bool shapesDirty = true;
+    uint64_t massVersion = 0;  ///< Grows when the centre of mass frame changes; joints rebuild then.
+    uint64_t seenVersion = 0;
+    btVector3 inertia{1, 1, 1};  ///< Principal moments for `inertiaMass`, kg·m².
+    float inertiaMass = 1;
+    float minExtent = 0.5f;  ///< Smallest half size of its shape, metres; for continuous detection.
+
+    // Authored values as last applied to Bullet.
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
+    bool appliedGravity = true, appliedKinematic = false;
+    Freeze appliedFreeze = Freeze::None;
+    CollisionDetection appliedDetection = CollisionDetection::Discrete;
+
+    // Pushes gathered until the next step.
+    btVector3 force{0, 0, 0}, torque{0, 0, 0}, deltaV{0, 0, 0}, deltaW{0, 0, 0};
+    bool hasMove = false;
+    btVector3 movePosition{0, 0, 0};
+    btQuaternion moveRotation = btQuaternion::getIdentity();
+    bool hasMoveRotation = false;
+    bool hasMovePosition = false;
+
+    // Poses of the object (not of the body frame) at the last two steps, for interpolation.
+    btTransform previous = btTransform::getIdentity();
+    btTransform current = btTransform::getIdentity();
+    btVector3 velocityBefore{0, 0, 0};
+    bool reportedBadPose = false;
+    int stillSteps = 0;  ///< Steps a kinematic body has not moved.
+};
+
+struct JointState {
+    Joint* owner = nullptr;
+    BodyState* bodyA = nullptr;
+    BodyState* bodyB = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    uint64_t versionA = 0, versionB = 0;
+    btTransform frameInB = btTransform::getIdentity();  ///< The connected anchor frame, in B's object frame (or world).
+    bool dirty = true;
+};
+
+/// One contact event waiting for delivery.
+struct QueuedContact {
+    enum class Kind : uint8_t { Enter, Stay, Exit };
+    Kind kind = Kind::Enter;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    Body* bodyA = nullptr;
+    Body* bodyB = nullptr;
+    Vec3 velocityA, velocityB;
+    Vec3 impulseOnA;
+    uint32_t firstPoint = 0, pointCount = 0;  ///< Into `points_`, as seen from a.
+};
+
+class World {
+public:
+    static World& Get();
+
+    // Membership, from the components' enable and disable.
+    void AddBody(Body& body);
+    void RemoveBody(Body& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
+
+    /// Applies authored changes to Bullet at once (kinematic switch, mass, freeze, ...).
+    void ApplyBodySettings(BodyState& body);
+    /// Brings Bullet up to date with the scene without stepping; queries call it.
+    void Sync();
+
+    /// One physics step of `dt` seconds: sync, wheels, pushes, solver, poses, contact gathering.
+    void Step(float dt);
+    /// Delivers the contacts of the last step.
+    void DeliverContacts();
+    /// Shows interpolated bodies between steps; `alpha` is the part of a step since the last one, 0 to 1.
+    void Interpolate(float alpha);
+    /// Game time of the last step, seconds.
+    double LastStepTime() const { return lastStepTime_; }
+
+    btDiscreteDynamicsWorld* Dynamics();
+    bool ShouldCollide(const ColliderState* a, const ColliderState* b) const;
+    bool ShouldCollideObjects(const btCollisionObject* a, const btCollisionObject* b) const;
+    ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) const;
+
+    // Settings.
+    Vec3 gravity{0, -9.81f, 0};
+    float bounceThreshold = 2.0f;
+    uint32_t layerMatrix[32];
+    void SetGravity(Vec3 g);
+    void SetLayerCollision(int a, int b, bool collide);
+    void SetIgnored(ColliderState* a, ColliderState* b, bool ignore);
+    void SetIgnored(Collider& a, Collider& b, bool ignore);
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+
+    /// Contacts in the pair list of the last step, for tests and tools.
+    size_t ContactPairCount() const { return pairs_.size(); }
+
+    World();
+
+private:
+    struct Pair {
+        uint64_t key = 0;
+        ColliderState* a = nullptr;  ///< The lower order.
+        ColliderState* b = nullptr;
+        bool trigger = false;
+        uint32_t firstPoint = 0, pointCount = 0;
+        btVector3 impulseOnA{0, 0, 0};
+    };
+
+    void EnsureWorld();
+    void DropWorldIfEmpty();
+    void SyncStructure();
+    void SyncPoses();
+    void ResolveOwner(ColliderState& collider);
+    void Attach(ColliderState& collider);
+    void Detach(ColliderState& collider);
+    void BuildShape(ColliderState& collider);
+    void RebuildBody(BodyState& body);
+    void CreateRigid(BodyState& body);
+    void SyncJoint(JointState& joint);
+    void StepWheels(float dt);
+    void StepWheel(BodyState& body, ColliderState& wheel, float dt, int grounded);
+    void StepSpringJoints();
+    void ApplyPushes(BodyState& body, float dt);
+    void WriteBack(BodyState& body);
+    void GatherContacts();
+    void SweepTriggers();
+    void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
+    void DeliverTo(const QueuedContact& entry, bool fromA);
+    btTransform ObjectPose(const Transform& transform) const;
+    btTransform BodyObjectPose(const BodyState& body) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::unordered_set<uint64_t> ignored_;  ///< Pairs of collider instance ids.
+    uint32_t nextOrder_ = 1;
+    bool structureDirty_ = true;
+    double lastStepTime_ = 0;
+
+    std::vector<Pair> pairs_;      ///< This step's touching pairs, sorted by key.
+    std::vector<Pair> previous_;   ///< The last step's.
+    std::unordered_map<uint64_t, size_t> pairIndex_;
+    std::vector<ContactPoint> points_;       ///< Contact points of `pairs_`, as seen from a.
+    std::vector<ContactPoint> queuedPoints_;
+    std::vector<QueuedContact> queue_;
+    std::vector<Component*> scratchComponents_;
+    Collision scratchCollision_;
+};
+
+}  // namespace Engine::Physics3D
