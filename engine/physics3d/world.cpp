@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kMinimumSize = 1e-3f;      ///< Metres: a zero scale shrinks a shape to this, never to nothing.
 constexpr float kContactDistance = 0.005f; ///< Metres: points closer than this count as touching.
-constexpr float kHugeDistance = 1e5f;      ///< Metres: what an unlimited query reaches.
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(std::min(a, b)) << 32) | std::max(a, b); }
 uint64_t IdPair(uint64_t a, uint64_t b) {
@@ -118,10 +117,6 @@ bool IsImmovable(const btCollisionObject* object) {
 }
 
 }  // namespace
-
-float PhysicsMaterial::Combine(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB) {
-    return Physics3D::Combine(a, b, std::max(ruleA, ruleB));
-}
 
 World& World::Get() {
     static World* world = new World();  // Never destroyed: components may outlive static destruction.
@@ -796,8 +791,10 @@ void World::Sync() {
     if (structureDirty_) {
         structureDirty_ = false;
         // Parents first, so that writing a body's pose never moves one written before it.
-        std::stable_sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
-            return Depth(x->owner->object()) < Depth(y->owner->object());
+        std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
+            const int dx = Depth(x->owner->object());
+            const int dy = Depth(y->owner->object());
+            return dx != dy ? dx < dy : x->order < y->order;
         });
         for (auto& body : bodies_) {
             if (!body->rigid) {
@@ -1504,3 +1501,9 @@ void World::DeliverContacts() {
 }
 
 }  // namespace Engine::Physics3D
+
+namespace Engine {
+float PhysicsMaterial::Combine(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB) {
+    return Physics3D::Combine(a, b, std::max(ruleA, ruleB));
+}
+}  // namespace Engine
