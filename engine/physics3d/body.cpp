@@ -31,8 +31,12 @@ bool Refuse(const Body& body, const char* what) {
     return true;
 }
 
-bool Bad(const Body& body, Vec3 v, const char* what) { return !v.IsFinite() && Refuse(body, what); }
-bool Bad(const Body& body, float v, const char* what) { return !std::isfinite(v) && Refuse(body, what); }
+bool Bad(const Body& body, Vec3 v, const char* what) {
+    return !v.IsFinite() && Refuse(body, what);
+}
+bool Bad(const Body& body, float v, const char* what) {
+    return !std::isfinite(v) && Refuse(body, what);
+}
 
 }  // namespace
 
@@ -49,11 +53,19 @@ Body::Body(const Body& other) : Component(other) {
     maxAngularSpeed = other.maxAngularSpeed;
     sleepSpeed = other.sleepSpeed;
 }
-Body::~Body() { World::Get().RemoveBody(*this); }
+Body::~Body() {
+    World::Get().RemoveBody(*this);
+}
 
-void Body::OnEnable() { World::Get().AddBody(*this); }
-void Body::OnDisable() { World::Get().RemoveBody(*this); }
-void Body::OnCopied(const Component&) { state_ = nullptr; }
+void Body::OnEnable() {
+    World::Get().AddBody(*this);
+}
+void Body::OnDisable() {
+    World::Get().RemoveBody(*this);
+}
+void Body::OnCopied(const Component&) {
+    state_ = nullptr;
+}
 
 void Body::SetMass(float kilograms) {
     if (Bad(*this, kilograms, "mass")) {

@@ -16,16 +16,16 @@ class World;
 /// that have no body of their own, and follows their changes at run time. Without colliders it still moves.
 class Body : public Component {
 public:
-    float mass = 1.0f;                                  ///< kg.
-    float drag = 0.0f;                                  ///< Per second: speed falls as e^(-drag·t).
-    float angularDrag = 0.05f;                          ///< Per second, on the spin.
+    float mass = 1.0f;          ///< kg.
+    float drag = 0.0f;          ///< Per second: speed falls as e^(-drag·t).
+    float angularDrag = 0.05f;  ///< Per second, on the spin.
     bool useGravity = true;
     bool kinematic = false;                             ///< Moved by code only; pushes others, is never pushed.
     Interpolation interpolation = Interpolation::None;  ///< How the pose is shown between steps.
     CollisionDetection detection = CollisionDetection::Discrete;
     Freeze freeze = Freeze::None;
-    float maxAngularSpeed = 7.0f;                       ///< rad/s.
-    float sleepSpeed = 0.05f;                           ///< m/s (and rad/s) below which a resting body may sleep.
+    float maxAngularSpeed = 7.0f;  ///< rad/s.
+    float sleepSpeed = 0.05f;      ///< m/s (and rad/s) below which a resting body may sleep.
 
     Body();
     Body(const Body& other);

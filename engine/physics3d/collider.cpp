@@ -32,11 +32,19 @@ using Physics3D::World;
 Collider::Collider() = default;
 Collider::Collider(const Collider& other)
     : Component(other), trigger(other.trigger), center(other.center), material(other.material) {}
-Collider::~Collider() { World::Get().RemoveCollider(*this); }
+Collider::~Collider() {
+    World::Get().RemoveCollider(*this);
+}
 
-void Collider::OnEnable() { World::Get().AddCollider(*this); }
-void Collider::OnDisable() { World::Get().RemoveCollider(*this); }
-void Collider::ShapeChanged() { World::Get().ColliderChanged(*this); }
+void Collider::OnEnable() {
+    World::Get().AddCollider(*this);
+}
+void Collider::OnDisable() {
+    World::Get().RemoveCollider(*this);
+}
+void Collider::ShapeChanged() {
+    World::Get().ColliderChanged(*this);
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     if (trigger != isTrigger) {
@@ -85,12 +93,11 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
     if (!convex) {
         return WorldBounds().ClosestPoint(point);
     }
-    const btTransform pose = state_->object ? state_->object->getWorldTransform()
-                             : state_->body && state_->body->rigid
-                                 ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() *
-                                       state_->localToBody
-                                 : btTransform(ToBt(transform().Rotation().Normalized()),
-                                               ToBt(transform().TransformPoint(center)));
+    const btTransform pose =
+        state_->object ? state_->object->getWorldTransform()
+        : state_->body && state_->body->rigid
+            ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody
+            : btTransform(ToBt(transform().Rotation().Normalized()), ToBt(transform().TransformPoint(center)));
     btSphereShape probe(0.0f);
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(convex, &probe, &simplex, nullptr);

@@ -21,7 +21,7 @@ class World;
 class Collider : public Component {
 public:
     bool trigger = false;
-    Vec3 center;                            ///< Offset of the shape in the object's axes, in metres.
+    Vec3 center;                              ///< Offset of the shape in the object's axes, in metres.
     std::optional<PhysicsMaterial> material;  ///< The default surface when empty.
 
     Collider();

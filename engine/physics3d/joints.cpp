@@ -26,18 +26,28 @@ Joint::Joint(const Joint& other)
       anchor(other.anchor),
       axis(other.axis),
       enableCollision(other.enableCollision) {}
-Joint::~Joint() { World::Get().RemoveJoint(*this); }
+Joint::~Joint() {
+    World::Get().RemoveJoint(*this);
+}
 
-void Joint::OnEnable() { World::Get().AddJoint(*this); }
-void Joint::OnDisable() { World::Get().RemoveJoint(*this); }
-void Joint::Changed() { World::Get().JointChanged(*this); }
+void Joint::OnEnable() {
+    World::Get().AddJoint(*this);
+}
+void Joint::OnDisable() {
+    World::Get().RemoveJoint(*this);
+}
+void Joint::Changed() {
+    World::Get().JointChanged(*this);
+}
 
 void Joint::SetConnectedBody(Body* body) {
     connectedBody = body;
     Changed();
 }
 
-Vec3 Joint::WorldAnchor() const { return transform().TransformPoint(anchor); }
+Vec3 Joint::WorldAnchor() const {
+    return transform().TransformPoint(anchor);
+}
 
 Vec3 Joint::ConnectedWorldAnchor() const {
     World::Get().Sync();

@@ -17,9 +17,9 @@ class World;
 /// Base of the joints: sits on the object of one body and names the other.
 class Joint : public Component {
 public:
-    Ref<Body> connectedBody;  ///< None ties the body to a fixed point of the world.
-    Vec3 anchor;              ///< In this body's local axes, metres.
-    Vec3 axis = Vec3::Right();  ///< In this body's local axes.
+    Ref<Body> connectedBody;       ///< None ties the body to a fixed point of the world.
+    Vec3 anchor;                   ///< In this body's local axes, metres.
+    Vec3 axis = Vec3::Right();     ///< In this body's local axes.
     bool enableCollision = false;  ///< Whether the two bodies still collide with each other.
 
     Joint();
@@ -65,12 +65,12 @@ public:
 /// A ragdoll's limb: a twist about `axis` and a swing in two directions, each within limits.
 class CharacterJoint : public Joint {
 public:
-    Vec3 swingAxis = Vec3::Up();  ///< In this body's local axes.
-    float lowTwistLimit = -20.0f;  ///< Degrees.
-    float highTwistLimit = 70.0f;  ///< Degrees.
-    float swing1Limit = 40.0f;     ///< Degrees.
-    float swing2Limit = 40.0f;     ///< Degrees.
-    bool enableProjection = false;  ///< Puts the limb back when the joint is pulled too far apart.
+    Vec3 swingAxis = Vec3::Up();      ///< In this body's local axes.
+    float lowTwistLimit = -20.0f;     ///< Degrees.
+    float highTwistLimit = 70.0f;     ///< Degrees.
+    float swing1Limit = 40.0f;        ///< Degrees.
+    float swing2Limit = 40.0f;        ///< Degrees.
+    bool enableProjection = false;    ///< Puts the limb back when the joint is pulled too far apart.
     float projectionDistance = 0.1f;  ///< Metres.
 };
 

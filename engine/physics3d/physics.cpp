@@ -33,7 +33,9 @@ bool Direction(Vec3 direction, btVector3& unit) {
     return true;
 }
 
-float Reach(float maxDistance) { return std::isfinite(maxDistance) ? std::max(maxDistance, 0.0f) : kUnlimited; }
+float Reach(float maxDistance) {
+    return std::isfinite(maxDistance) ? std::max(maxDistance, 0.0f) : kUnlimited;
+}
 
 RaycastHit ToHit(const QueryHit& h, float length) {
     RaycastHit hit;
@@ -46,11 +48,19 @@ RaycastHit ToHit(const QueryHit& h, float length) {
 
 }  // namespace
 
-Body* RaycastHit::body() const { return collider ? collider->AttachedBody() : nullptr; }
-SceneObject& RaycastHit::object() const { return collider->object(); }
-SceneObject& Collision::object() const { return collider->object(); }
+Body* RaycastHit::body() const {
+    return collider ? collider->AttachedBody() : nullptr;
+}
+SceneObject& RaycastHit::object() const {
+    return collider->object();
+}
+SceneObject& Collision::object() const {
+    return collider->object();
+}
 
-Vec3 Physics::Gravity() { return World::Get().gravity; }
+Vec3 Physics::Gravity() {
+    return World::Get().gravity;
+}
 void Physics::SetGravity(Vec3 gravity) {
     if (!gravity.IsFinite()) {
         Console::Error("Physics: refused a gravity that is not a finite number");
@@ -58,7 +68,9 @@ void Physics::SetGravity(Vec3 gravity) {
     }
     World::Get().SetGravity(gravity);
 }
-float Physics::BounceThreshold() { return World::Get().bounceThreshold; }
+float Physics::BounceThreshold() {
+    return World::Get().bounceThreshold;
+}
 void Physics::SetBounceThreshold(float metresPerSecond) {
     if (!std::isfinite(metresPerSecond) || metresPerSecond < 0) {
         Console::Error("Physics: refused a bounce threshold of {}", metresPerSecond);
@@ -76,8 +88,12 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     }
     return !(World::Get().layerMatrix[layerA] & (1u << layerB));
 }
-void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { World::Get().SetIgnored(a, b, ignore); }
-bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return World::Get().IsIgnored(a, b); }
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    World::Get().SetIgnored(a, b, ignore);
+}
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+    return World::Get().IsIgnored(a, b);
+}
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       bool hitTriggers) {

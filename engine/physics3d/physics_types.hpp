@@ -46,9 +46,15 @@ enum class Freeze : uint32_t {
     Rotation = RotationX | RotationY | RotationZ,
     All = Position | Rotation,
 };
-constexpr Freeze operator|(Freeze a, Freeze b) { return Freeze(uint32_t(a) | uint32_t(b)); }
-constexpr Freeze operator&(Freeze a, Freeze b) { return Freeze(uint32_t(a) & uint32_t(b)); }
-constexpr bool HasAny(Freeze flags, Freeze of) { return (uint32_t(flags) & uint32_t(of)) != 0; }
+constexpr Freeze operator|(Freeze a, Freeze b) {
+    return Freeze(uint32_t(a) | uint32_t(b));
+}
+constexpr Freeze operator&(Freeze a, Freeze b) {
+    return Freeze(uint32_t(a) & uint32_t(b));
+}
+constexpr bool HasAny(Freeze flags, Freeze of) {
+    return (uint32_t(flags) & uint32_t(of)) != 0;
+}
 
 /// How the values of two touching materials are combined.
 enum class MaterialCombine { Average, Minimum, Multiply, Maximum };
@@ -67,9 +73,9 @@ struct PhysicsMaterial {
 
 /// One point where two colliders touch, as seen from the collider that receives it.
 struct ContactPoint {
-    Vec3 point;               ///< World position.
-    Vec3 normal;              ///< Points from the other collider toward this one.
-    float separation = 0;     ///< Negative while they overlap, in metres.
+    Vec3 point;            ///< World position.
+    Vec3 normal;           ///< Points from the other collider toward this one.
+    float separation = 0;  ///< Negative while they overlap, in metres.
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

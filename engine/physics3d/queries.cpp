@@ -21,7 +21,9 @@ bool Accepts(const World& world, const QueryFilter& filter, const ColliderState*
     return !filter.self || world.ShouldCollide(filter.self, c);
 }
 
-int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
     World* world;
@@ -96,7 +98,8 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
               [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
     std::vector<QueryHit> unique;
     for (size_t i = start; i < hits.size(); ++i) {
-        if (std::none_of(unique.begin(), unique.end(), [&](const QueryHit& u) { return u.collider == hits[i].collider; })) {
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const QueryHit& u) { return u.collider == hits[i].collider; })) {
             unique.push_back(hits[i]);
         }
     }

@@ -28,7 +28,9 @@ bool Refused(const WheelCollider& wheel, float value, const char* what) {
 }
 }  // namespace
 
-void WheelCollider::OnEnable() { Collider::OnEnable(); }
+void WheelCollider::OnEnable() {
+    Collider::OnEnable();
+}
 
 void WheelCollider::OnDisable() {
     grounded_ = false;
@@ -70,6 +72,8 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     rotation = turn * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spinAngle_, Vec3::Right());
 }
 
-float WheelCollider::Rpm() const { return spin_ * 60.0f / (2.0f * kPi); }
+float WheelCollider::Rpm() const {
+    return spin_ * 60.0f / (2.0f * kPi);
+}
 
 }  // namespace Engine

@@ -11,11 +11,11 @@ namespace Engine {
 struct WheelHit {
     Vec3 point;
     Vec3 normal;
-    Vec3 forwardDir;        ///< Rolling direction along the ground.
+    Vec3 forwardDir;  ///< Rolling direction along the ground.
     Vec3 sidewaysDir;
-    float force = 0;        ///< Suspension load, N.
-    float forwardSlip = 0;  ///< (rim speed − ground speed) / max(|ground speed|, 1 m/s).
-    float sidewaysSlip = 0; ///< Sideways speed / max(|forward speed|, 1 m/s).
+    float force = 0;         ///< Suspension load, N.
+    float forwardSlip = 0;   ///< (rim speed − ground speed) / max(|ground speed|, 1 m/s).
+    float sidewaysSlip = 0;  ///< Sideways speed / max(|forward speed|, 1 m/s).
     Collider* collider = nullptr;
 };
 
@@ -24,10 +24,10 @@ struct WheelHit {
 /// collision with the ground, because a landing is seen only through one.
 class WheelCollider : public Collider {
 public:
-    float radius = 0.35f;               ///< Metres.
-    float wheelMass = 20.0f;            ///< kg; gives the wheel's spin inertia, ½·m·r².
-    float suspensionDistance = 0.3f;    ///< Travel, metres.
-    float forceAppPointDistance = 0.0f; ///< Height above the contact at which grip pushes the body, metres.
+    float radius = 0.35f;                ///< Metres.
+    float wheelMass = 20.0f;             ///< kg; gives the wheel's spin inertia, ½·m·r².
+    float suspensionDistance = 0.3f;     ///< Travel, metres.
+    float forceAppPointDistance = 0.0f;  ///< Height above the contact at which grip pushes the body, metres.
     SuspensionSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};

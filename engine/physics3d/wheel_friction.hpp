@@ -20,18 +20,18 @@ struct WheelFrictionCurve {
 
 /// The spring of a suspension.
 struct SuspensionSpring {
-    float spring = 35000.0f;       ///< N/m.
-    float damper = 4500.0f;        ///< N·s/m.
-    float targetPosition = 0.5f;   ///< Rest point as a fraction of the travel, from full extension.
+    float spring = 35000.0f;      ///< N/m.
+    float damper = 4500.0f;       ///< N·s/m.
+    float targetPosition = 0.5f;  ///< Rest point as a fraction of the travel, from full extension.
 };
 
 namespace Tyre {
 
 /// One tyre's step along one direction (forward or sideways) of its contact.
 struct Axis {
-    float groundSpeed = 0;       ///< The chassis's speed at the contact along the axis, m/s.
-    float knownAcceleration = 0; ///< What gravity alone will add along the axis this step, m/s².
-    float effectiveMass = 0;     ///< Of the chassis at the contact along the axis, shared among grounded wheels, kg.
+    float groundSpeed = 0;        ///< The chassis's speed at the contact along the axis, m/s.
+    float knownAcceleration = 0;  ///< What gravity alone will add along the axis this step, m/s².
+    float effectiveMass = 0;      ///< Of the chassis at the contact along the axis, shared among grounded wheels, kg.
 };
 
 /// The force along forward that brings the wheel's rim speed and the ground speed together in one step, for a wheel

@@ -21,10 +21,12 @@
 namespace Engine::Physics3D {
 namespace {
 
-constexpr float kMinimumSize = 1e-3f;      ///< Metres: a zero scale shrinks a shape to this, never to nothing.
-constexpr float kContactDistance = 0.005f; ///< Metres: points closer than this count as touching.
+constexpr float kMinimumSize = 1e-3f;       ///< Metres: a zero scale shrinks a shape to this, never to nothing.
+constexpr float kContactDistance = 0.005f;  ///< Metres: points closer than this count as touching.
 
-uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(std::min(a, b)) << 32) | std::max(a, b); }
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+}
 uint64_t IdPair(uint64_t a, uint64_t b) {
     // Instance ids are unique and small enough to mix like this for the ignore set.
     return std::min(a, b) * 0x9E3779B97F4A7C15ull ^ std::max(a, b);
@@ -95,7 +97,9 @@ public:
     }
 };
 
-btTransform PoseOf(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation.Normalized()), ToBt(position)); }
+btTransform PoseOf(Vec3 position, Quat rotation) {
+    return btTransform(ToBt(rotation.Normalized()), ToBt(position));
+}
 
 int Depth(const SceneObject& object) {
     int depth = 0;
@@ -567,10 +571,16 @@ void World::Attach(ColliderState& c) {
         return;
     }
     const Transform& t = c.owner->transform();
-    const btTransform colliderPose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
+    btTransform colliderPose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
     if (c.body) {
-        const btTransform bodyPose = PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+        const btTransform bodyPose =
+            PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
         c.localToBody = bodyPose.inverse() * colliderPose;
+        if (!IsFinite(c.localToBody)) {
+            c.localToBody = btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(c.owner->center, c.scale)));
+        }
+    } else if (!IsFinite(colliderPose)) {
+        colliderPose = btTransform::getIdentity();  // Refused at the next pose check; nothing reaches the solver.
     }
     if (c.trigger || !c.body) {
         EnsureWorld();
@@ -634,13 +644,13 @@ void World::RebuildBody(BodyState& body) {
     btCollisionShape* shape = body.empty.get();
     body.compound.reset();
 
-    const bool single = body.colliders.size() == 1 && !body.customCenter &&
-                        body.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
-                        body.colliders[0]->localToBody.getRotation().angleShortestPath(btQuaternion::getIdentity()) <
-                            1e-6f &&
-                        (dynamic_cast<BoxCollider*>(body.colliders[0]->owner) ||
-                         dynamic_cast<SphereCollider*>(body.colliders[0]->owner) ||
-                         dynamic_cast<CapsuleCollider*>(body.colliders[0]->owner));
+    const bool single =
+        body.colliders.size() == 1 && !body.customCenter &&
+        body.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
+        body.colliders[0]->localToBody.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f &&
+        (dynamic_cast<BoxCollider*>(body.colliders[0]->owner) ||
+         dynamic_cast<SphereCollider*>(body.colliders[0]->owner) ||
+         dynamic_cast<CapsuleCollider*>(body.colliders[0]->owner));
     if (single) {
         shape = body.colliders[0]->shape.get();
         shape->calculateLocalInertia(mass, inertia);
@@ -694,7 +704,7 @@ void World::RebuildBody(BodyState& body) {
     }
     if (rigid.getBroadphaseHandle()) {
         dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
-                                                                                    dispatcher_.get());
+                                                                                   dispatcher_.get());
     }
     rigid.setCollisionShape(shape);
     rigid.setWorldTransform(objectPose * com);
@@ -731,8 +741,8 @@ void World::ApplyBodySettings(BodyState& body) {
             }
             rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
             if (rigid.getBroadphaseHandle()) {
-                dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
-                    rigid.getBroadphaseHandle(), dispatcher_.get());
+                dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
+                                                                                           dispatcher_.get());
             }
         }
         body.appliedMass = mass;
@@ -861,6 +871,11 @@ void World::SyncPoses() {
             continue;
         }
         body.reportedBadPose = false;
+        if (version == body.seenVersion) {
+            // Moved by MovePosition or MoveRotation: the object goes along.
+            t.SetPose(FromBt(target.getOrigin()), FromBt(target.getRotation()));
+            body.seenVersion = t.Version();
+        }
         const btTransform world = target * body.centerOfMass;
         if (rigid.isKinematicObject()) {
             rigid.setWorldTransform(world);  // Bullet derives the push velocity from the move.
@@ -893,13 +908,16 @@ void World::SyncPoses() {
             continue;
         }
         const Vec3 scale = t.LossyScale();
-        if (!(scale == c.scale)) {
+        if (scale.IsFinite() && !(scale == c.scale)) {
             c.dirty = true;
             continue;
         }
         if (c.layer != c.owner->object().Layer()) {
             c.dirty = true;
             continue;
+        }
+        if (c.body && &c.owner->object() == &c.body->owner->object()) {
+            continue;  // On the body's own object: it moves with the body.
         }
         const btTransform pose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
         if (!IsFinite(pose)) {
@@ -909,8 +927,10 @@ void World::SyncPoses() {
             }
             continue;
         }
+        c.reportedBadPose = false;
         if (c.body) {
-            const btTransform bodyPose = PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+            const btTransform bodyPose =
+                PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
             const btTransform local = bodyPose.inverse() * pose;
             if ((local.getOrigin() - c.localToBody.getOrigin()).length2() > 1e-10f ||
                 local.getRotation().angleShortestPath(c.localToBody.getRotation()) > 1e-5f) {
@@ -1035,8 +1055,8 @@ void World::StepSpringJoints() {
         }
         BodyState& a = *joint.bodyA;
         const btVector3 pa = BodyObjectPose(a) * ToBt(spring->anchor);
-        const btVector3 pb = joint.bodyB ? BodyObjectPose(*joint.bodyB) * joint.frameInB.getOrigin()
-                                         : joint.frameInB.getOrigin();
+        const btVector3 pb =
+            joint.bodyB ? BodyObjectPose(*joint.bodyB) * joint.frameInB.getOrigin() : joint.frameInB.getOrigin();
         btVector3 d = pb - pa;
         const float distance = d.length();
         if (distance < 1e-6f) {
@@ -1053,9 +1073,10 @@ void World::StepSpringJoints() {
             continue;
         }
         const btVector3 va = a.rigid->getVelocityInLocalPoint(pa - a.rigid->getCenterOfMassPosition());
-        const btVector3 vb = joint.bodyB ? joint.bodyB->rigid->getVelocityInLocalPoint(
-                                               pb - joint.bodyB->rigid->getCenterOfMassPosition())
-                                         : btVector3(0, 0, 0);
+        const btVector3 vb =
+            joint.bodyB
+                ? joint.bodyB->rigid->getVelocityInLocalPoint(pb - joint.bodyB->rigid->getCenterOfMassPosition())
+                : btVector3(0, 0, 0);
         const float closing = (vb - va).dot(d);
         const btVector3 f = d * (spring->spring * stretch + spring->damper * closing);
         a.force += f;
@@ -1409,8 +1430,7 @@ void World::SweepTriggers() {
             callback.world = this;
             callback.self = c;
             callback.hits = &hits;
-            dynamics_->convexSweepTest(convex, body.previous * c->localToBody, body.current * c->localToBody,
-                                       callback);
+            dynamics_->convexSweepTest(convex, body.previous * c->localToBody, body.current * c->localToBody, callback);
             for (ColliderState* t : hits) {
                 AddPair(c, t, true, nullptr, true);
             }

@@ -30,10 +30,18 @@ class Transform;
 
 namespace Engine::Physics3D {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 struct BodyState;
 
@@ -41,8 +49,8 @@ struct BodyState;
 enum class ObjectKind : uint8_t { Body, Static, Trigger };
 struct ObjectInfo {
     ObjectKind kind = ObjectKind::Static;
-    BodyState* body = nullptr;                   ///< Body objects.
-    struct ColliderState* collider = nullptr;    ///< Static and trigger objects.
+    BodyState* body = nullptr;                 ///< Body objects.
+    struct ColliderState* collider = nullptr;  ///< Static and trigger objects.
 };
 
 struct ColliderState {
@@ -59,8 +67,8 @@ struct ColliderState {
     uint64_t seenVersion = 0;
     int layer = 0;
     bool trigger = false;
-    bool dirty = true;            ///< Shape or owner must be rebuilt.
-    bool attached = false;        ///< In Bullet (own object added, or child of its body's shape).
+    bool dirty = true;      ///< Shape or owner must be rebuilt.
+    bool attached = false;  ///< In Bullet (own object added, or child of its body's shape).
     bool reportedBadPose = false;
     bool warnedConcave = false;
     PhysicsMaterial material;
@@ -228,10 +236,10 @@ private:
     bool structureDirty_ = true;
     double lastStepTime_ = 0;
 
-    std::vector<Pair> pairs_;      ///< This step's touching pairs, sorted by key.
-    std::vector<Pair> previous_;   ///< The last step's.
+    std::vector<Pair> pairs_;     ///< This step's touching pairs, sorted by key.
+    std::vector<Pair> previous_;  ///< The last step's.
     std::unordered_map<uint64_t, size_t> pairIndex_;
-    std::vector<ContactPoint> points_;       ///< Contact points of `pairs_`, as seen from a.
+    std::vector<ContactPoint> points_;  ///< Contact points of `pairs_`, as seen from a.
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;

@@ -128,9 +128,11 @@ void World::StepWheel(BodyState& body, ColliderState& state, float dt, int groun
 
     // The ground may move: grip acts on the difference of the two velocities.
     btVector3 groundVelocity(0, 0, 0);
-    BodyState* groundBody = wheel.hit_.collider && wheel.hit_.collider->state_ ? wheel.hit_.collider->state_->body : nullptr;
+    BodyState* groundBody =
+        wheel.hit_.collider && wheel.hit_.collider->state_ ? wheel.hit_.collider->state_->body : nullptr;
     if (groundBody && groundBody->rigid) {
-        groundVelocity = groundBody->rigid->getVelocityInLocalPoint(point - groundBody->rigid->getCenterOfMassPosition());
+        groundVelocity =
+            groundBody->rigid->getVelocityInLocalPoint(point - groundBody->rigid->getCenterOfMassPosition());
     }
     const btVector3 velocity = rigid.getVelocityInLocalPoint(r) - groundVelocity;
 

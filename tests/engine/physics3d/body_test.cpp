@@ -1,0 +1,256 @@
+// Bodies against the closed-form answers of mechanics: flight, drag, the four kinds of push, spin and explosions.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/console.hpp"
+#include "engine/physics3d/constant_force.hpp"
+#include "engine/physics3d/physics.hpp"
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Console;
+using Engine::ForceKind;
+using Engine::Freeze;
+using Engine::LogType;
+using Engine::Physics;
+using Engine::Quat;
+using Engine::SphereCollider;
+
+constexpr float kG = 9.81f;
+
+class BodyTest : public PhysicsTest {
+protected:
+    Body& FreeBall(Vec3 position = {0, 10, 0}, float mass = 2, bool gravity = false) {
+        auto& ball = SceneObject::Create("Ball");
+        ball.transform().SetPosition(position);
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        auto& body = ball.AddComponent<Body>();
+        body.mass = mass;
+        body.useGravity = gravity;
+        body.angularDrag = 0;
+        return body;
+    }
+};
+
+TEST_F(BodyTest, ThrownBodyLandsWithinOnePercentOfTheBallisticRange) {
+    struct Throw {
+        float speed, degrees;
+    };
+    for (const Throw t : {Throw{20, 45}, Throw{35, 30}, Throw{12, 60}}) {
+        auto& body = FreeBall({0, 0, 0}, 1, true);
+        const float radians = t.degrees * Engine::kDegToRad;
+        body.SetVelocity({0, t.speed * std::sin(radians), t.speed * std::cos(radians)});
+        // Fly until it comes back down through its launch height; the last step is interpolated.
+        Vec3 before = body.Position();
+        for (int i = 0; i < 2000 && !(body.Position().y < 0 && before.y >= 0 && i > 1); ++i) {
+            before = body.Position();
+            RunSteps(1);
+        }
+        const Vec3 after = body.Position();
+        const float landing = before.z + (after.z - before.z) * before.y / (before.y - after.y);
+        const float expected = t.speed * t.speed * std::sin(2 * radians) / kG;
+        EXPECT_NEAR(landing, expected, expected * 0.01f) << t.speed << " m/s at " << t.degrees << " degrees";
+        Engine::DestroyNow(body.object());
+    }
+}
+
+TEST_F(BodyTest, DragIsARatePerSecond) {
+    for (const float drag : {0.5f, 2.0f, 10.0f}) {
+        auto& body = FreeBall();
+        body.drag = drag;
+        body.SetVelocity({10, 0, 0});
+        RunSteps(50);  // One second.
+        EXPECT_NEAR(body.Velocity().x, 10 * std::exp(-drag), 10 * std::exp(-drag) * 0.01f + 1e-4f) << drag;
+        Engine::DestroyNow(body.object());
+    }
+}
+
+TEST_F(BodyTest, EachKindOfPushMatchesItsFormula) {
+    struct Case {
+        ForceKind kind;
+        float expected;  // Δv in m/s after one step, for a push of 10 on 2 kg.
+    };
+    for (const Case c : {Case{ForceKind::Force, 10.0f / 2 * 0.02f}, Case{ForceKind::Acceleration, 10 * 0.02f},
+                         Case{ForceKind::Impulse, 10.0f / 2}, Case{ForceKind::VelocityChange, 10}}) {
+        auto& body = FreeBall();
+        RunSteps(1);
+        // Two pushes in one frame add up before the step.
+        body.AddForce({4, 0, 0}, c.kind);
+        body.AddForce({6, 0, 0}, c.kind);
+        EXPECT_FLOAT_EQ(body.Velocity().x, 0) << "pushes wait for the step";
+        RunSteps(1);
+        EXPECT_NEAR(body.Velocity().x, c.expected, 1e-4f) << int(c.kind);
+        Engine::DestroyNow(body.object());
+    }
+}
+
+TEST_F(BodyTest, PushesInLocalAxesAtAPointAndAsTorque) {
+    auto& body = FreeBall({0, 10, 0}, 2);
+    body.transform().SetRotation(Quat::Euler(0, 90, 0));  // Local forward is world right.
+    RunSteps(1);
+    body.AddRelativeForce({0, 0, 10}, ForceKind::Impulse);
+    RunSteps(1);
+    EXPECT_NEAR(body.Velocity().x, 5, 1e-3f);
+    EXPECT_NEAR(body.Velocity().z, 0, 1e-3f);
+
+    // An impulse at the top of a ball both moves and spins it: Δω = r × J / I, I = 2/5·m·r².
+    auto& spun = FreeBall({10, 10, 0}, 2);
+    RunSteps(1);
+    spun.AddForceAtPosition({0, 0, 1}, {10, 10.5f, 0}, ForceKind::Impulse);
+    RunSteps(1);
+    const float inertia = 0.4f * 2 * 0.25f;
+    EXPECT_NEAR(spun.Velocity().z, 0.5f, 1e-3f);
+    EXPECT_NEAR(spun.AngularVelocity().x, 0.5f / inertia, 1e-2f);
+
+    auto& turned = FreeBall({20, 10, 0}, 2);
+    RunSteps(1);
+    turned.AddTorque({0, 0.1f, 0});
+    RunSteps(1);
+    EXPECT_NEAR(turned.AngularVelocity().y, 0.1f / inertia * 0.02f, 1e-4f);
+}
+
+TEST_F(BodyTest, ExplosionFallsOffLinearlyToItsRadius) {
+    auto& near = FreeBall({2, 10, 0}, 1);
+    auto& far = FreeBall({0, 10, 8}, 1);
+    auto& outside = FreeBall({-20, 10, 0}, 1);
+    RunSteps(1);
+    for (Body* body : {&near, &far, &outside}) {
+        body->AddExplosionForce(100, {0, 10, 0}, 10, 0, ForceKind::Impulse);
+    }
+    RunSteps(1);
+    EXPECT_NEAR(near.Velocity().x, 100 * (1 - 2.0f / 10), 1e-2f);
+    EXPECT_NEAR(far.Velocity().z, 100 * (1 - 8.0f / 10), 1e-2f);
+    EXPECT_EQ(outside.Velocity(), Vec3::Zero());
+}
+
+TEST_F(BodyTest, ConstantForceKeepsPushingEveryStep) {
+    auto& body = FreeBall();
+    body.object().AddComponent<Engine::ConstantForce>().force = {0, 0, 4};
+    RunSteps(50);
+    EXPECT_NEAR(body.Velocity().z, 4.0f / 2 * 1.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, FrozenAxesAndTheSpinLimitHold) {
+    auto& body = FreeBall();
+    body.SetFrozen(Freeze::PositionX | Freeze::RotationY);
+    body.maxAngularSpeed = 3;
+    body.SetVelocity({5, 0, 5});
+    body.SetAngularVelocity({0, 20, 20});
+    RunSteps(5);
+    EXPECT_NEAR(body.Position().x, 0, 1e-5f);
+    EXPECT_GT(body.Position().z, 0.3f);
+    EXPECT_NEAR(body.AngularVelocity().y, 0, 1e-5f);
+    EXPECT_LE(body.AngularVelocity().Length(), 3.0f + 1e-4f);
+}
+
+TEST_F(BodyTest, AVelocitySetRightAfterTurningDynamicHolds) {
+    auto& body = FreeBall({0, 10, 0}, 1, true);
+    body.SetKinematic(true);
+    RunSteps(10);
+    EXPECT_NEAR(body.Position().y, 10, 1e-5f) << "kinematic bodies do not fall";
+    body.SetKinematic(false);
+    body.SetVelocity({0, 0, 7});
+    RunSteps(1);
+    EXPECT_NEAR(body.Velocity().z, 7, 1e-4f);
+    EXPECT_NEAR(body.Velocity().y, -kG * 0.02f, 1e-3f);
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesOthers) {
+    Ground();
+    auto& pusher = BoxBody("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, 10);
+    pusher.GetComponent<Body>()->kinematic = true;
+    auto& crate = BoxBody("Crate", {0, 0.5f, 0});
+    RunSteps(20);
+    for (int i = 0; i < 50; ++i) {
+        pusher.GetComponent<Body>()->MovePosition({-2 + 0.05f * float(i + 1), 0.5f, 0});
+        RunSteps(1);
+    }
+    EXPECT_NEAR(pusher.transform().Position().x, 0.5f, 1e-4f);
+    EXPECT_GT(crate.transform().Position().x, 1.4f) << "the crate was pushed ahead";
+}
+
+TEST_F(BodyTest, BodiesRideUnderMovingParents) {
+    auto& carrier = SceneObject::Create("Carrier");
+    carrier.AddComponent<Body>().kinematic = true;
+    auto& rider = SceneObject::Create("Rider", &carrier);
+    rider.transform().SetLocalPosition({0, 2, 0});
+    rider.AddComponent<BoxCollider>();
+    auto& riderBody = rider.AddComponent<Body>();
+    riderBody.kinematic = true;
+    RunSteps(2);
+    for (int i = 0; i < 10; ++i) {
+        carrier.transform().SetPosition({float(i + 1), 0, 0});
+        RunSteps(1);
+    }
+    EXPECT_NEAR(riderBody.Position().x, 10, 1e-4f);
+    EXPECT_NEAR(riderBody.Position().y, 2, 1e-4f);
+
+    // A falling child under a falling parent: each falls on its own, the child is not dragged twice.
+    auto& parent = BoxBody("Parent", {20, 50, 0});
+    auto& child = BoxBody("Child", {20, 60, 0});
+    child.transform().SetParent(&parent.transform());
+    RunSteps(50);
+    const float fallen = 0.5f * kG * 1.0f;
+    EXPECT_NEAR(parent.transform().Position().y, 50 - fallen, 0.15f);
+    EXPECT_NEAR(child.transform().Position().y, 60 - fallen, 0.15f);
+}
+
+TEST_F(BodyTest, NonFiniteInputIsRefusedWithOneErrorEach) {
+    auto& body = FreeBall();
+    body.SetVelocity({1, 0, 0});
+    RunSteps(1);
+    const int before = Console::Count(LogType::Error);
+    body.SetVelocity({NAN, 0, 0});
+    body.AddForce({INFINITY, 0, 0});
+    body.AddTorque({0, NAN, 0}, ForceKind::Impulse);
+    body.MovePosition({0, NAN, 0});
+    EXPECT_EQ(Console::Count(LogType::Error), before + 4);
+    body.transform().SetPosition({NAN, 0, 0});
+    RunSteps(3);
+    EXPECT_EQ(Console::Count(LogType::Error), before + 5) << "a bad pose is reported once";
+    EXPECT_TRUE(body.Velocity().IsFinite());
+    EXPECT_NEAR(body.Velocity().x, 1, 1e-4f);
+    EXPECT_TRUE(body.Position().IsFinite());
+    EXPECT_TRUE(body.AngularVelocity().IsFinite());
+}
+
+TEST_F(BodyTest, CentreOfMassFollowsTheCollidersUntilSet) {
+    auto& object = SceneObject::Create("Dumbbell");
+    for (const float x : {-1.0f, 1.0f, 1.5f}) {
+        auto& weight = SceneObject::Create("Weight", &object);
+        weight.transform().SetLocalPosition({x, 0, 0});
+        weight.AddComponent<SphereCollider>().radius = 0.25f;
+    }
+    auto& body = object.AddComponent<Body>();
+    body.useGravity = false;
+    RunSteps(1);
+    EXPECT_NEAR(body.CenterOfMass().x, 0.5f, 1e-3f);
+    body.SetCenterOfMass({0, -1, 0});
+    EXPECT_NEAR(body.CenterOfMass().y, -1, 1e-5f);
+    EXPECT_NEAR(body.WorldCenterOfMass().y, -1, 1e-5f);
+    // A push through the centre of mass does not turn the body.
+    body.AddForceAtPosition({0, 0, 1}, body.WorldCenterOfMass(), ForceKind::Impulse);
+    RunSteps(1);
+    EXPECT_LT(body.AngularVelocity().Length(), 1e-4f);
+    body.ResetCenterOfMass();
+    EXPECT_NEAR(body.CenterOfMass().x, 0.5f, 1e-3f);
+}
+
+TEST_F(BodyTest, ZeroScaleAndEmptyMeshAreTolerated) {
+    auto& flat = BoxBody("Flat", {0, 5, 0});
+    flat.transform().SetLocalScale({0, 0, 0});
+    auto& empty = SceneObject::Create("Empty");
+    empty.AddComponent<Engine::MeshCollider>();
+    empty.AddComponent<Body>();
+    RunSteps(20);
+    EXPECT_TRUE(flat.transform().Position().IsFinite());
+    EXPECT_TRUE(empty.transform().Position().IsFinite());
+    EXPECT_LT(empty.transform().Position().y, -0.5f) << "it still falls";
+}
+
+}  // namespace
+}  // namespace PhysicsTests
