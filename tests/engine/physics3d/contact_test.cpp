@@ -1,0 +1,185 @@
+// Contacts and triggers: what is delivered, to whom, when, and what stops it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics3d/physics.hpp"
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::CollisionDetection;
+using Engine::Physics;
+using ::testing::Contains;
+using ::testing::Not;
+
+class ContactTest : public PhysicsTest {};
+
+TEST_F(ContactTest, FallingBoxEntersStaysAndExitsOnBothSides) {
+    auto& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    auto& box = BoxBody("Box", {0, 2, 0});
+    auto& boxLog = box.AddComponent<ContactLog>();
+    RunSteps(40);
+
+    ASSERT_EQ(boxLog.enters, 1);
+    EXPECT_EQ(boxLog.events.front(), "enter Ground");
+    EXPECT_EQ(groundLog.events.front(), "enter Box");
+    EXPECT_GT(boxLog.Count("stay Ground"), 10);
+    EXPECT_EQ(boxLog.last.body, nullptr) << "the ground has no body";
+    // Seen from the box: the ground pushes up, it hit at about the speed of a 1.5 m fall.
+    ASSERT_FALSE(boxLog.last.contacts.empty());
+    for (const auto& point : boxLog.last.contacts) {
+        EXPECT_NEAR(point.normal.y, 1, 1e-3f);
+        EXPECT_NEAR(point.point.y, 0, 0.05f);
+        EXPECT_EQ(point.thisCollider, box.GetComponent<Collider>());
+    }
+    EXPECT_NEAR(boxLog.last.relativeVelocity.y, -std::sqrt(2 * 9.81f * 1.5f), 0.4f);
+    EXPECT_GT(boxLog.last.impulse.y, 0);
+    EXPECT_LT(groundLog.last.impulse.y, 0);
+
+    box.GetComponent<Body>()->SetVelocity({0, 8, 0});
+    RunSteps(5);
+    EXPECT_EQ(boxLog.events.back(), "exit Ground");
+    EXPECT_EQ(groundLog.events.back(), "exit Box");
+}
+
+TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodysObject) {
+    Ground();
+    auto& car = SceneObject::Create("Car");
+    car.transform().SetPosition({0, 1, 0});
+    auto& carLog = car.AddComponent<ContactLog>();
+    car.AddComponent<Body>();
+    auto& bumper = SceneObject::Create("Bumper", &car);
+    bumper.AddComponent<BoxCollider>().size = {2, 0.5f, 1};
+    auto& bumperLog = bumper.AddComponent<ContactLog>();
+    RunSteps(40);
+    EXPECT_EQ(carLog.enters, 1);
+    EXPECT_EQ(bumperLog.enters, 1);
+}
+
+TEST_F(ContactTest, HandlersOnDisabledComponentsStillHear) {
+    Ground();
+    auto& box = BoxBody("Box", {0, 1, 0});
+    auto& log = box.AddComponent<ContactLog>();
+    log.SetEnabled(false);
+    RunSteps(30);
+    EXPECT_EQ(log.enters, 1);
+}
+
+TEST_F(ContactTest, TriggersReportStaticKinematicAndTriggerPartners) {
+    auto& gate = SceneObject::Create("Gate");
+    auto& gateCollider = gate.AddComponent<BoxCollider>();
+    gateCollider.size = {4, 4, 4};
+    gateCollider.trigger = true;
+    auto& gateLog = gate.AddComponent<ContactLog>();
+
+    auto& wall = SceneObject::Create("Wall");
+    wall.transform().SetPosition({1.5f, 0, 0});
+    wall.AddComponent<BoxCollider>();
+    auto& platform = BoxBody("Platform", {-1.5f, 0, 0});
+    platform.GetComponent<Body>()->kinematic = true;
+    auto& sensor = SceneObject::Create("Sensor");
+    sensor.transform().SetPosition({0, 1.5f, 0});
+    auto& sensorCollider = sensor.AddComponent<Engine::SphereCollider>();
+    sensorCollider.trigger = true;
+    RunSteps(3);
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Wall"));
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Platform"));
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Sensor"));
+    EXPECT_THAT(gateLog.events, Contains("trigger stay Wall"));
+    EXPECT_THAT(gateLog.events, Not(Contains("enter Wall"))) << "a trigger never collides";
+
+    // Switched to solid at run time, the gate stops a falling box; switched back, it lets the next one through.
+    gateLog.events.clear();
+    gateCollider.SetTrigger(false);
+    auto& box = BoxBody("Box", {0, 4, 0});
+    RunSteps(40);
+    EXPECT_GT(box.transform().Position().y, 2.0f);
+    gateCollider.SetTrigger(true);
+    RunSteps(80);
+    EXPECT_LT(box.transform().Position().y, -3.0f);
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Box"));
+    EXPECT_THAT(gateLog.events, Contains("trigger exit Box"));
+}
+
+TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
+    auto& ground = Ground();
+    auto& ghost = BoxBody("Ghost", {0, 1, 0});
+    ghost.SetLayer(8);
+    Physics::IgnoreLayerCollision(0, 8);
+    auto& ignored = BoxBody("Ignored", {3, 1, 0});
+    Physics::IgnoreCollision(*ignored.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    auto& solid = BoxBody("Solid", {6, 1, 0});
+    auto& log = ground.AddComponent<ContactLog>();
+    RunSteps(40);
+    EXPECT_LT(ghost.transform().Position().y, -2);
+    EXPECT_LT(ignored.transform().Position().y, -2);
+    EXPECT_NEAR(solid.transform().Position().y, 0.5f, 0.05f);
+    EXPECT_THAT(log.events, Not(Contains("enter Ghost")));
+    EXPECT_THAT(log.events, Not(Contains("enter Ignored")));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 0));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 0));
+}
+
+TEST_F(ContactTest, DisablingInAHandlerDropsWhatIsQueuedAndSendsNoExit) {
+    struct Disabler : Engine::Component {
+        Engine::Ref<Collider> target;
+        int calls = 0;
+        void OnCollisionEnter(const Collision&) override {
+            ++calls;
+            target->SetEnabled(false);
+        }
+    };
+    // The ground is older, so it hears the pair first and switches the box's collider off.
+    auto& ground = Ground();
+    auto& disabler = ground.AddComponent<Disabler>();
+    auto& box = BoxBody("Box", {0, 1, 0});
+    auto& boxLog = box.AddComponent<ContactLog>();
+    disabler.target = box.GetComponent<Collider>();
+    RunSteps(60);
+    EXPECT_EQ(disabler.calls, 1);
+    EXPECT_EQ(boxLog.enters, 0) << "the box's side of the pair is dropped";
+    EXPECT_THAT(boxLog.events, Not(Contains("exit Ground")));
+    EXPECT_LT(box.transform().Position().y, -2) << "without its collider the box falls through";
+}
+
+TEST_F(ContactTest, ContinuousBodyDoesNotPassAThinWallAt100MetresASecond) {
+    for (const auto detection : {CollisionDetection::Continuous}) {
+        auto& wall = SceneObject::Create("Wall");
+        wall.transform().SetPosition({0, 0, 10});
+        wall.AddComponent<BoxCollider>().size = {10, 10, 0.2f};
+        auto& bullet = BoxBody("Bullet", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+        auto& body = *bullet.GetComponent<Body>();
+        body.useGravity = false;
+        body.detection = detection;
+        auto& log = bullet.AddComponent<ContactLog>();
+        RunSteps(1);
+        body.SetVelocity({0, 0, 100});
+        RunSteps(20);
+        EXPECT_LT(bullet.transform().Position().z, 10);
+        EXPECT_EQ(log.Count("enter Wall"), 1);
+    }
+}
+
+TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
+    auto& gate = SceneObject::Create("Gate");
+    gate.transform().SetPosition({0, 0, 30});
+    auto& gateCollider = gate.AddComponent<BoxCollider>();
+    gateCollider.size = {6, 6, 1};
+    gateCollider.trigger = true;
+    auto& gateLog = gate.AddComponent<ContactLog>();
+    auto& car = BoxBody("Car", {0, 0, 0}, {2, 1.4f, 4.5f}, 1200);
+    car.GetComponent<Body>()->useGravity = false;
+    auto& carLog = car.AddComponent<ContactLog>();
+    RunSteps(1);
+    car.GetComponent<Body>()->SetVelocity({0, 0, 100});
+    RunSteps(30);
+    EXPECT_EQ(gateLog.Count("trigger enter Car"), 1);
+    EXPECT_EQ(carLog.Count("trigger enter Gate"), 1);
+    EXPECT_EQ(carLog.Count("trigger exit Gate"), 1);
+}
+
+}  // namespace
+}  // namespace PhysicsTests
