@@ -1,0 +1,107 @@
+// Rays, line casts, sphere sweeps, overlaps, bounds and closest points.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics3d/physics.hpp"
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Physics;
+using Engine::RaycastHit;
+using Engine::SphereCollider;
+
+class QueryTest : public PhysicsTest {
+protected:
+    /// Three boxes along +z at 5, 10 and 15 m; the middle one is on layer 3, the last a trigger.
+    void Row() {
+        for (int i = 1; i <= 3; ++i) {
+            auto& box = SceneObject::Create("Box" + std::to_string(i));
+            box.transform().SetPosition({0, 0, 5.0f * float(i)});
+            box.AddComponent<BoxCollider>().trigger = i == 3;
+            if (i == 2) {
+                box.SetLayer(3);
+            }
+        }
+    }
+};
+
+TEST_F(QueryTest, RayFindsTheNearestAndHonoursMaskAndTriggers) {
+    Row();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object().Name(), "Box1");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+
+    // Without layer 0 the first box is skipped; without triggers the third one too.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, INFINITY, 1u << 3));
+    EXPECT_EQ(hit.object().Name(), "Box2");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 11}, {0, 0, 1}, INFINITY, Engine::kAllLayers, false));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 11}, {0, 0, 1}));
+
+    // Length, unlimited length and a zero direction.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, -50000}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+
+    const auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 2});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].object().Name(), "Box1");
+    EXPECT_EQ(all[1].object().Name(), "Box2");
+    EXPECT_EQ(all[2].object().Name(), "Box3");
+
+    ASSERT_TRUE(Physics::Linecast({0, 0, 20}, {0, 0, 9}, hit));
+    EXPECT_EQ(hit.object().Name(), "Box3");
+    EXPECT_FALSE(Physics::Linecast({0, 0, 6}, {0, 0, 9}, hit));
+}
+
+TEST_F(QueryTest, SphereSweepsAndOverlaps) {
+    Row();
+    RaycastHit hit;
+    // A ray beside the boxes misses; a fat sphere on the same line touches them.
+    EXPECT_FALSE(Physics::Raycast({0.9f, 0, 0}, {0, 0, 1}));
+    ASSERT_TRUE(Physics::SphereCast({0.9f, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object().Name(), "Box1");
+    EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.25f - 0.16f), 0.04f);  // Box edges are rounded by 4 cm.
+    EXPECT_EQ(Physics::SphereCastAll({0.9f, 0, 0}, 0.5f, {0, 0, 1}).size(), 3u);
+    EXPECT_EQ(Physics::SphereCastAll({0.9f, 0, 0}, 0.5f, {0, 0, 1}, 12.0f).size(), 2u);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 0}, hit));
+
+    const auto near = Physics::OverlapSphere({0, 0, 7.5f}, 2.1f);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_EQ(near[0]->object().Name(), "Box1");
+    EXPECT_EQ(near[1]->object().Name(), "Box2");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 7.5f}, 1.0f).size(), 0u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 15}, 0.1f, Engine::kAllLayers, false).size(), 0u);
+}
+
+TEST_F(QueryTest, QueriesSeeWhatMovedThisFrameAndBoundsAndClosestPoints) {
+    auto& box = SceneObject::Create("Box");
+    auto& collider = box.AddComponent<BoxCollider>();
+    collider.size = {2, 2, 2};
+    box.transform().SetPosition({0, 0, 10});
+    box.transform().SetLocalScale({1, 2, 1});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box.transform().SetPosition({30, 0, 10});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1})) << "moved in the same frame";
+
+    const auto bounds = collider.WorldBounds();
+    EXPECT_NEAR(bounds.center.x, 30, 1e-3f);
+    EXPECT_NEAR(bounds.extents.y, 2, 0.05f);
+    EXPECT_NEAR(bounds.extents.x, 1, 0.05f);
+    const Vec3 closest = collider.ClosestPoint({30, 10, 10});
+    EXPECT_NEAR(closest.y, 2, 0.01f);
+    EXPECT_NEAR(closest.x, 30, 0.01f);
+    EXPECT_EQ(collider.ClosestPoint({30, 0, 10}), (Vec3{30, 0, 10})) << "inside";
+
+    RaycastHit hit;
+    EXPECT_TRUE(collider.Raycast({{30, 0, 0}, {0, 0, 1}}, hit, 100));
+    EXPECT_NEAR(hit.distance, 9, 1e-3f);
+}
+
+}  // namespace
+}  // namespace PhysicsTests
