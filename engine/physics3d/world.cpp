@@ -531,6 +531,8 @@ void World::ResolveOwner(ColliderState& c) {
         Detach(c);
         if (c.body && c.wheel) {
             std::erase(c.body->wheels, &c);
+            c.wheel->grounded_ = false;
+            c.wheel->hit_ = {};
         }
         c.body = body;
         c.dirty = true;

@@ -1,4 +1,9 @@
-// The wheels' part of a physics step: a cast down each suspension, the spring and damper, and the tyre's grip.
+// The wheels' part of a physics step: a cast down each suspension, the spring and damper, and the tyres' grip.
+//
+// The grip of all grounded wheels of a body is solved together, a few sweeps of sequential impulses over a
+// prediction of the body's velocity at the end of the step (gravity and the suspension included): each tyre asks
+// for what stops its contact sliding, within what its friction curve allows. Solving them together keeps a car
+// still on a slope and stable on its springs, where wheels that each pushed on their own would fight.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +18,8 @@
 namespace Engine::Physics3D {
 namespace {
 
+constexpr int kSweeps = 8;
+
 btTransform PoseOf(const Transform& t, Vec3 localPoint) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.TransformPoint(localPoint)));
 }
@@ -20,202 +27,257 @@ btTransform PoseOf(const Transform& t, Vec3 localPoint) {
 /// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`.
 float InverseMassAlong(const btRigidBody& rigid, const btVector3& r, const btVector3& d) {
     const btVector3 rd = r.cross(d);
-    const btVector3 linear = rigid.getLinearFactor();
-    const float linearPart = rigid.getInvMass() * (d * linear).dot(d);
+    const float linearPart = rigid.getInvMass() * (d * rigid.getLinearFactor()).dot(d);
     const float angularPart = (rigid.getInvInertiaTensorWorld() * rd * rigid.getAngularFactor()).dot(rd);
     return linearPart + angularPart;
 }
 
-struct WheelFrame {
-    btVector3 top, down, forward, right;
+/// One grounded tyre while its grip is solved.
+struct Tyre3 {
+    WheelCollider* wheel = nullptr;
+    BodyState* ground = nullptr;
+    btVector3 point, at, normal, forward, sideways, groundVelocity;
+    btVector3 r;            ///< From the centre of mass to where grip acts.
+    float load = 0;         ///< N.
+    float inertiaTerm = 0;  ///< r²/I of the wheel; 0 when locked.
+    float rimStart = 0;     ///< m/s before the solve.
+    float rim = 0;
+    float massForward = 0, massSideways = 0;
+    float limitForward = 0, limitSideways = 0;  ///< Impulses, N·s.
+    float jForward = 0, jSideways = 0;
+    bool locked = false;
 };
 
 }  // namespace
 
 void World::StepWheels(float dt) {
+    thread_local std::vector<Tyre3> tyres;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         if (body.wheels.empty() || !body.rigid) {
             continue;
         }
+        btRigidBody& rigid = *body.rigid;
         int enabled = 0;
         for (ColliderState* w : body.wheels) {
             enabled += w->owner->IsActiveAndEnabled() ? 1 : 0;
         }
-        // First pass: which wheels touch, so the grip can be shared among them.
-        int grounded = 0;
+        tyres.clear();
         for (ColliderState* w : body.wheels) {
             WheelCollider& wheel = *w->wheel;
             wheel.sprungMass_ = enabled > 0 ? body.owner->mass / float(enabled) : 0;
-            if (!wheel.IsActiveAndEnabled() || body.rigid->isStaticOrKinematicObject()) {
+            if (!wheel.IsActiveAndEnabled() || rigid.isStaticOrKinematicObject()) {
                 wheel.grounded_ = false;
                 wheel.hit_ = {};
                 continue;
             }
-            StepWheel(body, *w, dt, -1);
-            grounded += wheel.grounded_ ? 1 : 0;
+            StepWheel(body, *w, dt, 0);
         }
-        if (grounded == 0) {
+        // Second pass: the grounded wheels, their loads and their tyres.
+        const btVector3 com = rigid.getCenterOfMassPosition();
+        btVector3 force = body.force;
+        btVector3 torque = body.torque;
+        for (ColliderState* w : body.wheels) {
+            WheelCollider& wheel = *w->wheel;
+            if (!wheel.grounded_ || !wheel.IsActiveAndEnabled()) {
+                continue;
+            }
+            Tyre3 tyre;
+            tyre.wheel = &wheel;
+            tyre.point = ToBt(wheel.hit_.point);
+            tyre.normal = ToBt(wheel.hit_.normal);
+            const Transform& t = wheel.transform();
+            const Transform& bt = body.owner->transform();
+            const btTransform bodyShown(ToBt(bt.Rotation().Normalized()), ToBt(bt.Position()));
+            const btTransform pose = BodyObjectPose(body) * (bodyShown.inverse() * PoseOf(t, wheel.center));
+            const btMatrix3x3& basis = pose.getBasis();
+            const btVector3 up = basis.getColumn(1);
+            const btQuaternion steer(up, wheel.steerAngle * kDegToRad);
+            btVector3 forward = quatRotate(steer, basis.getColumn(2));
+            forward -= tyre.normal * forward.dot(tyre.normal);
+            if (forward.length2() < 1e-8f) {
+                forward = quatRotate(steer, basis.getColumn(2));
+            }
+            tyre.forward = forward.normalized();
+            tyre.sideways = tyre.normal.cross(tyre.forward).normalized();
+            tyre.at = tyre.point + up * wheel.forceAppPointDistance;
+            tyre.r = tyre.at - com;
+
+            Collider* groundCollider = wheel.hit_.collider;
+            tyre.ground = groundCollider && groundCollider->state_ ? groundCollider->state_->body : nullptr;
+            tyre.groundVelocity = btVector3(0, 0, 0);
+            if (tyre.ground && tyre.ground->rigid) {
+                tyre.groundVelocity = tyre.ground->rigid->getVelocityInLocalPoint(
+                    tyre.point - tyre.ground->rigid->getCenterOfMassPosition());
+            }
+            // Suspension: spring on the compression, damper on its speed, never pulling.
+            const btVector3 pointVelocity = rigid.getVelocityInLocalPoint(tyre.point - com) - tyre.groundVelocity;
+            // How fast the cast shortens: the mount's speed toward the ground's plane, along the suspension.
+            const float compressionSpeed = -pointVelocity.dot(tyre.normal) / std::max(up.dot(tyre.normal), 0.1f);
+            const SuspensionSpring& spring = wheel.suspensionSpring;
+            tyre.load = std::max(0.0f, spring.spring * wheel.compression_ + spring.damper * compressionSpeed);
+            if (!std::isfinite(tyre.load)) {
+                continue;
+            }
+            force += tyre.normal * tyre.load;
+            torque += (tyre.point - com).cross(tyre.normal * tyre.load);
+
+            // Motor and brake turn the wheel first; a brake that can stop it locks it.
+            const float radius = std::max(wheel.radius, 0.01f);
+            const float inertia = 0.5f * std::max(wheel.wheelMass, 0.1f) * radius * radius;
+            wheel.spin_ += wheel.motorTorque / inertia * dt;
+            const float brake = std::max(wheel.brakeTorque, 0.0f);
+            const float brakeStep = brake / inertia * dt;
+            if (brake > 0 && std::fabs(wheel.spin_) <= brakeStep) {
+                wheel.spin_ = 0;
+                tyre.locked = true;
+            } else if (brake > 0) {
+                wheel.spin_ -= std::copysign(brakeStep, wheel.spin_);
+            }
+            tyre.inertiaTerm = tyre.locked ? 0.0f : radius * radius / inertia;
+            tyre.rimStart = tyre.rim = wheel.spin_ * radius;
+            const float inverseForward = InverseMassAlong(rigid, tyre.r, tyre.forward);
+            const float inverseSideways = InverseMassAlong(rigid, tyre.r, tyre.sideways);
+            tyre.massForward = 1.0f / (tyre.inertiaTerm + inverseForward);
+            tyre.massSideways = inverseSideways > 0 ? 1.0f / inverseSideways : 0;
+            tyre.limitForward = wheel.forwardFriction.Available(0) * tyre.load * dt;
+            tyre.limitSideways = wheel.sidewaysFriction.Available(0) * tyre.load * dt;
+            if (tyre.locked) {
+                tyre.limitForward = std::min(tyre.limitForward, brake / radius * dt);
+            }
+            tyres.push_back(tyre);
+        }
+        if (tyres.empty()) {
             continue;
         }
-        for (ColliderState* w : body.wheels) {
-            if (w->wheel->grounded_ && w->owner->IsActiveAndEnabled()) {
-                StepWheel(body, *w, dt, grounded);
+
+        // The body's velocity at the end of the step, before grip.
+        const btVector3 g = body.owner->useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+        const btVector3 linearFactor = rigid.getLinearFactor();
+        const btVector3 angularFactor = rigid.getAngularFactor();
+        const btMatrix3x3& inverseInertia = rigid.getInvInertiaTensorWorld();
+        const btVector3 v0 = rigid.getLinearVelocity() + (g + force * rigid.getInvMass()) * dt * linearFactor +
+                             body.deltaV * linearFactor;
+        const btVector3 w0 = rigid.getAngularVelocity() + (inverseInertia * torque * dt + body.deltaW) * angularFactor;
+
+        auto solve = [&] {
+            btVector3 v = v0;
+            btVector3 w = w0;
+            for (Tyre3& tyre : tyres) {
+                tyre.jForward = tyre.jSideways = 0;
+                tyre.rim = tyre.rimStart;
+            }
+            for (int sweep = 0; sweep < kSweeps; ++sweep) {
+                for (Tyre3& tyre : tyres) {
+                    const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
+                    const float vf = vp.dot(tyre.forward);
+                    const float vs = vp.dot(tyre.sideways);
+                    float jf = tyre.jForward + (tyre.rim - vf) * tyre.massForward;
+                    float js = tyre.jSideways - vs * tyre.massSideways;
+                    Tyre::ClampToEllipse(jf, tyre.limitForward, js, tyre.limitSideways);
+                    const float df = jf - tyre.jForward;
+                    const float ds = js - tyre.jSideways;
+                    tyre.jForward = jf;
+                    tyre.jSideways = js;
+                    const btVector3 impulse = tyre.forward * df + tyre.sideways * ds;
+                    v += impulse * rigid.getInvMass() * linearFactor;
+                    w += inverseInertia * tyre.r.cross(impulse) * angularFactor;
+                    tyre.rim -= df * tyre.inertiaTerm;
+                }
+            }
+            return std::make_pair(v, w);
+        };
+        auto [v, w] = solve();
+        // A tyre that hit its peak slides: its grip falls along the curve with the slip that is left.
+        bool sliding = false;
+        for (Tyre3& tyre : tyres) {
+            const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
+            const float vf = vp.dot(tyre.forward);
+            const float forwardSlip = Tyre::ForwardSlip(tyre.rim, vf);
+            const float sidewaysSlip = Tyre::SidewaysSlip(vp.dot(tyre.sideways), vf);
+            const WheelFrictionCurve& fc = tyre.wheel->forwardFriction;
+            const WheelFrictionCurve& sc = tyre.wheel->sidewaysFriction;
+            if (std::fabs(forwardSlip) > fc.extremumSlip || std::fabs(sidewaysSlip) > sc.extremumSlip) {
+                sliding = true;
+                tyre.limitForward = std::min(tyre.limitForward, fc.Available(forwardSlip) * tyre.load * dt);
+                tyre.limitSideways = std::min(tyre.limitSideways, sc.Available(sidewaysSlip) * tyre.load * dt);
             }
         }
+        if (sliding) {
+            std::tie(v, w) = solve();
+        }
+
+        for (Tyre3& tyre : tyres) {
+            WheelCollider& wheel = *tyre.wheel;
+            const float radius = std::max(wheel.radius, 0.01f);
+            wheel.spin_ = tyre.locked ? 0.0f : tyre.rim / radius;
+            wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spin_ * dt * kRadToDeg, 360.0f);
+            const btVector3 grip = (tyre.forward * tyre.jForward + tyre.sideways * tyre.jSideways) / dt;
+            const btVector3 load = tyre.normal * tyre.load;
+            if (!std::isfinite(grip.x()) || !std::isfinite(grip.y()) || !std::isfinite(grip.z())) {
+                continue;
+            }
+            body.force += load + grip;
+            body.torque += (tyre.point - com).cross(load) + tyre.r.cross(grip);
+            if (tyre.ground && tyre.ground->rigid && !tyre.ground->rigid->isStaticOrKinematicObject()) {
+                const btVector3 groundCom = tyre.ground->rigid->getCenterOfMassPosition();
+                tyre.ground->force -= load + grip;
+                tyre.ground->torque -= (tyre.point - groundCom).cross(load + grip);
+                tyre.ground->rigid->activate(true);
+            }
+            const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
+            const float vf = vp.dot(tyre.forward);
+            WheelHit& hit = wheel.hit_;
+            hit.forwardDir = FromBt(tyre.forward);
+            hit.sidewaysDir = FromBt(tyre.sideways);
+            hit.force = tyre.load;
+            hit.forwardSlip = Tyre::ForwardSlip(tyre.locked ? 0.0f : tyre.rim, vf);
+            hit.sidewaysSlip = Tyre::SidewaysSlip(vp.dot(tyre.sideways), vf);
+        }
+        rigid.activate(true);
     }
 }
 
-void World::StepWheel(BodyState& body, ColliderState& state, float dt, int grounded) {
+void World::StepWheel(BodyState& body, ColliderState& state, float dt, int) {
     WheelCollider& wheel = *state.wheel;
-    btRigidBody& rigid = *body.rigid;
     const Transform& bodyTransform = body.owner->transform();
     const Transform& t = wheel.transform();
 
     // The wheel's frame from the body's physics pose (the transforms may show an interpolated pose).
     const btTransform bodyShown(ToBt(bodyTransform.Rotation().Normalized()), ToBt(bodyTransform.Position()));
-    const btTransform local = bodyShown.inverse() * PoseOf(t, wheel.center);
-    const btTransform pose = BodyObjectPose(body) * local;
-    const btMatrix3x3& basis = pose.getBasis();
-    WheelFrame frame;
-    frame.top = pose.getOrigin();
-    frame.down = -basis.getColumn(1);
-    const btQuaternion steer(basis.getColumn(1), wheel.steerAngle * kDegToRad);
-    frame.forward = quatRotate(steer, basis.getColumn(2));
-    frame.right = quatRotate(steer, basis.getColumn(0));
-
+    const btTransform pose = BodyObjectPose(body) * (bodyShown.inverse() * PoseOf(t, wheel.center));
+    const btVector3 top = pose.getOrigin();
+    const btVector3 down = -pose.getBasis().getColumn(1);
     const float radius = std::max(wheel.radius, 0.01f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float reach = travel + radius;
 
-    if (grounded < 0) {
-        QueryFilter filter;
-        filter.hitTriggers = false;
-        filter.self = &state;
-        filter.layerMask = kAllLayers;
-        QueryHit hit;
-        Collider* before = wheel.hit_.collider;
-        if (!CastRay(*this, frame.top, frame.top + frame.down * reach, filter, hit)) {
-            wheel.grounded_ = false;
-            wheel.hit_ = {};
-            wheel.compression_ = 0;
-            const float inertia = 0.5f * std::max(wheel.wheelMass, 0.1f) * radius * radius;
-            wheel.spin_ += wheel.motorTorque / inertia * dt;
-            const float brake = std::max(wheel.brakeTorque, 0.0f) / inertia * dt;
-            wheel.spin_ = std::fabs(wheel.spin_) <= brake ? 0 : wheel.spin_ - std::copysign(brake, wheel.spin_);
-            wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spin_ * dt * kRadToDeg, 360.0f);
-            return;
-        }
-        (void)before;
-        wheel.grounded_ = true;
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.self = &state;
+    QueryHit hit;
+    if (!CastRay(*this, top, top + down * reach, filter, hit)) {
+        // In the air the wheel spins free, driven and braked.
+        wheel.grounded_ = false;
         wheel.hit_ = {};
-        wheel.hit_.collider = hit.collider->owner;
-        wheel.hit_.point = FromBt(hit.point);
-        btVector3 n = hit.normal;
-        if (n.dot(frame.down) > 0) {
-            n = -n;  // Seen from below a one-sided surface.
-        }
-        wheel.hit_.normal = FromBt(n.normalized());
-        wheel.compression_ = std::clamp(reach - hit.fraction * reach, 0.0f, travel);
+        wheel.compression_ = 0;
+        const float inertia = 0.5f * std::max(wheel.wheelMass, 0.1f) * radius * radius;
+        wheel.spin_ += wheel.motorTorque / inertia * dt;
+        const float brake = std::max(wheel.brakeTorque, 0.0f) / inertia * dt;
+        wheel.spin_ = std::fabs(wheel.spin_) <= brake ? 0 : wheel.spin_ - std::copysign(brake, wheel.spin_);
+        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spin_ * dt * kRadToDeg, 360.0f);
         return;
     }
-
-    const btVector3 point = ToBt(wheel.hit_.point);
-    const btVector3 normal = ToBt(wheel.hit_.normal);
-    const btVector3 up = -frame.down;
-    const btVector3 com = rigid.getCenterOfMassPosition();
-    const btVector3 r = point - com;
-
-    // The ground may move: grip acts on the difference of the two velocities.
-    btVector3 groundVelocity(0, 0, 0);
-    BodyState* groundBody =
-        wheel.hit_.collider && wheel.hit_.collider->state_ ? wheel.hit_.collider->state_->body : nullptr;
-    if (groundBody && groundBody->rigid) {
-        groundVelocity =
-            groundBody->rigid->getVelocityInLocalPoint(point - groundBody->rigid->getCenterOfMassPosition());
+    wheel.grounded_ = true;
+    wheel.hit_ = {};
+    wheel.hit_.collider = hit.collider->owner;
+    wheel.hit_.point = FromBt(hit.point);
+    btVector3 n = hit.normal;
+    if (n.dot(down) > 0) {
+        n = -n;  // Seen from below a one-sided surface.
     }
-    const btVector3 velocity = rigid.getVelocityInLocalPoint(r) - groundVelocity;
-
-    // Suspension: spring on the compression, damper on its speed, never pulling.
-    const SuspensionSpring& spring = wheel.suspensionSpring;
-    const float compressionSpeed = -velocity.dot(up);
-    const float load = std::max(0.0f, spring.spring * wheel.compression_ + spring.damper * compressionSpeed);
-
-    // Tyre axes along the ground.
-    btVector3 forward = frame.forward - normal * frame.forward.dot(normal);
-    if (forward.length2() < 1e-8f) {
-        forward = frame.forward;
-    }
-    forward.normalize();
-    btVector3 sideways = normal.cross(forward);
-    sideways.normalize();
-
-    const float vForward = velocity.dot(forward);
-    const float vSideways = velocity.dot(sideways);
-    const btVector3 g = body.owner->useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
-
-    const float inertia = 0.5f * std::max(wheel.wheelMass, 0.1f) * radius * radius;
-    wheel.spin_ += wheel.motorTorque / inertia * dt;
-    const float brake = std::max(wheel.brakeTorque, 0.0f);
-    const float brakeStep = brake / inertia * dt;
-    bool locked = false;
-    if (brake > 0) {
-        if (std::fabs(wheel.spin_) <= brakeStep) {
-            wheel.spin_ = 0;
-            locked = true;
-        } else {
-            wheel.spin_ -= std::copysign(brakeStep, wheel.spin_);
-        }
-    }
-    const float rimSpeed = wheel.spin_ * radius;
-
-    Tyre::Axis along;
-    along.groundSpeed = vForward;
-    along.knownAcceleration = g.dot(forward);
-    const float inverseForward = InverseMassAlong(rigid, r, forward);
-    along.effectiveMass = inverseForward > 0 ? 1.0f / inverseForward / float(grounded) : 0;
-    float forwardForce = Tyre::GripForce(along, rimSpeed, locked ? 0.0f : radius * radius / inertia, dt);
-    if (locked) {
-        forwardForce = std::clamp(forwardForce, -brake / radius, brake / radius);  // What the brake can hold.
-    }
-
-    Tyre::Axis across;
-    across.groundSpeed = vSideways;
-    across.knownAcceleration = g.dot(sideways);
-    const float inverseSideways = InverseMassAlong(rigid, r, sideways);
-    across.effectiveMass = inverseSideways > 0 ? 1.0f / inverseSideways / float(grounded) : 0;
-    float sidewaysForce = Tyre::GripForce(across, 0.0f, 0.0f, dt);
-
-    const float forwardSlip = Tyre::ForwardSlip(rimSpeed, vForward);
-    const float sidewaysSlip = Tyre::SidewaysSlip(vSideways, vForward);
-    const float forwardLimit = wheel.forwardFriction.Available(forwardSlip) * load;
-    const float sidewaysLimit = wheel.sidewaysFriction.Available(sidewaysSlip) * load;
-    Tyre::ClampToEllipse(forwardForce, forwardLimit, sidewaysForce, sidewaysLimit);
-
-    if (!locked) {
-        wheel.spin_ -= forwardForce * radius / inertia * dt;
-    }
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spin_ * dt * kRadToDeg, 360.0f);
-
-    const btVector3 grip = forward * forwardForce + sideways * sidewaysForce;
-    const btVector3 total = up * load + grip;
-    const btVector3 at = point + up * wheel.forceAppPointDistance;
-    if (std::isfinite(total.x()) && std::isfinite(total.y()) && std::isfinite(total.z())) {
-        body.force += total;
-        body.torque += r.cross(up * load) + (at - com).cross(grip);
-        if (groundBody && groundBody->rigid && !groundBody->rigid->isStaticOrKinematicObject()) {
-            groundBody->force -= total;
-            groundBody->torque -= (point - groundBody->rigid->getCenterOfMassPosition()).cross(total);
-            groundBody->rigid->activate(true);
-        }
-    }
-
-    WheelHit& hit = wheel.hit_;
-    hit.forwardDir = FromBt(forward);
-    hit.sidewaysDir = FromBt(sideways);
-    hit.force = load;
-    hit.forwardSlip = forwardSlip;
-    hit.sidewaysSlip = sidewaysSlip;
+    wheel.hit_.normal = FromBt(n.normalized());
+    wheel.compression_ = std::clamp(reach - hit.fraction * reach, 0.0f, travel);
 }
 
 }  // namespace Engine::Physics3D

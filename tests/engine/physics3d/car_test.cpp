@@ -1,0 +1,261 @@
+// A real car in a real world: resting on a slope, driving, a curved ramp at speed, landings, a two-wheeler.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics3d/physics.hpp"
+#include "engine/physics3d/wheel_collider.hpp"
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Freeze;
+using Engine::MeshCollider;
+using Engine::Quat;
+using Engine::WheelCollider;
+using Engine::WheelHit;
+
+constexpr float kCarMass = 1200;
+constexpr float kWheelRadius = 0.35f;
+/// Root height above flat ground at rest: wheel reach 0.3 + 0.35, less the static sag of 1200 kg on four springs.
+constexpr float kRideHeight = 0.65f - kCarMass * 9.81f / 4 / 35000;
+
+struct Car {
+    SceneObject* root = nullptr;
+    Body* body = nullptr;
+    std::vector<WheelCollider*> wheels;  ///< Front left, front right, rear left, rear right.
+    ContactLog* log = nullptr;
+
+    void Motor(float torque, bool rearOnly = true) {
+        for (size_t i = 0; i < wheels.size(); ++i) {
+            wheels[i]->motorTorque = (!rearOnly || i >= wheels.size() / 2) ? torque : 0;
+        }
+    }
+    void Brake(float torque) {
+        for (auto* w : wheels) {
+            w->brakeTorque = torque;
+        }
+    }
+    int Grounded() const {
+        int n = 0;
+        for (auto* w : wheels) {
+            n += w->IsGrounded() ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+class CarTest : public PhysicsTest {
+protected:
+    /// A 1,200 kg car, 4.2 m long, with four wheels; `wheelPositions` gives a two-wheeler.
+    Car MakeCar(Vec3 position, Quat rotation = {},
+                std::vector<Vec3> wheelPositions = {
+                    {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}}) {
+        Car car;
+        car.root = &SceneObject::Create("Car");
+        car.root->transform().SetPose(position, rotation);
+        auto& chassis = car.root->AddComponent<BoxCollider>();
+        chassis.size = {1.8f, 0.5f, 4.2f};
+        chassis.center = {0, 0.1f, 0};
+        car.body = &car.root->AddComponent<Body>();
+        car.body->mass = kCarMass;
+        car.body->detection = Engine::CollisionDetection::Continuous;
+        car.body->interpolation = Engine::Interpolation::Interpolate;
+        car.log = &car.root->AddComponent<ContactLog>();
+        int index = 0;
+        for (const Vec3 p : wheelPositions) {
+            auto& node = SceneObject::Create("Wheel" + std::to_string(index++), car.root);
+            node.transform().SetLocalPosition(p);
+            auto& wheel = node.AddComponent<WheelCollider>();
+            wheel.radius = kWheelRadius;
+            wheel.forceAppPointDistance = 0.3f;  // Grip acts near the centre of mass, as cars are tuned to roll less.
+            car.wheels.push_back(&wheel);
+        }
+        return car;
+    }
+
+    /// A static ramp made of 2 m strips, 10 m wide: flat to z = 20, then rising on a circle of radius `radius`
+    /// until `length`.
+    SceneObject& CurvedRamp(float radius, float length) {
+        std::vector<Vec3> vertices;
+        std::vector<uint32_t> triangles;
+        for (float z = -400; z <= length + 1e-3f; z += 2) {
+            const float rise = z > 20 ? (z - 20) * (z - 20) / (2 * radius) : 0;
+            vertices.push_back({-5, rise, z});
+            vertices.push_back({5, rise, z});
+        }
+        for (uint32_t i = 0; i + 3 < vertices.size(); i += 2) {
+            triangles.insert(triangles.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+        }
+        auto& ramp = SceneObject::Create("Ramp");
+        ramp.AddComponent<MeshCollider>().SetMesh(vertices, triangles);
+        return ramp;
+    }
+
+    static float RampHeight(float radius, float z) { return z > 20 ? (z - 20) * (z - 20) / (2 * radius) : 0; }
+};
+
+TEST_F(CarTest, RestsOnASlopeWithItsBrakesOnWithoutCreepOrJitter) {
+    constexpr float kSlope = 12;  // Degrees, nose down.
+    auto& slope = Ground({60, 1, 60});
+    slope.transform().SetRotation(Quat::Euler(kSlope, 0, 0));
+    const Quat tilt = Quat::Euler(kSlope, 0, 0);
+    Car car = MakeCar(tilt * Vec3{0, kRideHeight + 0.05f, 0}, tilt);
+    car.Brake(1500);
+    RunSteps(100);
+    ASSERT_EQ(car.Grounded(), 4);
+    const Vec3 settled = car.body->Position();
+    float fastest = 0;
+    for (int i = 0; i < 250; ++i) {
+        RunSteps(1);
+        fastest = std::max(fastest, car.body->Velocity().Length());
+    }
+    EXPECT_LT(Vec3::Distance(car.body->Position(), settled), 0.005f) << "creep over 5 s";
+    EXPECT_LT(fastest, 0.01f) << "jitter, m/s";
+
+    // Released, it rolls down the hill.
+    car.Brake(0);
+    RunSteps(100);
+    EXPECT_LT(car.body->Position().y, settled.y - 0.5f);
+}
+
+TEST_F(CarTest, AcceleratesAsItsTorqueImplies) {
+    Ground();
+    Car car = MakeCar({0, kRideHeight, 0});
+    RunSteps(50);
+    const float torque = 400;
+    car.Motor(torque);
+    const float startZ = car.body->Position().z;
+    RunSteps(100);  // Two seconds.
+    // Two driven wheels push ΣT/r; the car and the spin of all four wheels (I/r² = ½·m each) take it up.
+    const float wheelMass = car.wheels[0]->wheelMass;
+    const float a = 2 * torque / kWheelRadius / (kCarMass + 4 * 0.5f * wheelMass);
+    EXPECT_NEAR(car.body->Velocity().z, a * 2, a * 2 * 0.03f);
+    EXPECT_NEAR(car.body->Position().z - startZ, 0.5f * a * 4, 0.5f * a * 4 * 0.05f);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->object().Name(), "Ground");
+    EXPECT_NEAR(hit.force, kCarMass * 9.81f / 4, kCarMass * 9.81f / 4 * 0.25f);
+    EXPECT_LT(std::fabs(hit.forwardSlip), 0.05f) << "this torque does not spin the tyres";
+    EXPECT_NEAR(car.wheels[3]->Rpm(), car.body->Velocity().z / kWheelRadius * 60 / (2 * Engine::kPi), 2);
+}
+
+TEST_F(CarTest, HoldsAStraightLineAndSteers) {
+    Ground({400, 1, 400});
+    Car car = MakeCar({0, kRideHeight, -150});
+    RunSteps(30);
+    car.Motor(600);
+    RunSteps(300);
+    EXPECT_GT(car.body->Velocity().z, 15);
+    EXPECT_LT(std::fabs(car.body->Position().x), 0.05f);
+    EXPECT_LT(std::fabs(Engine::Math::DeltaAngle(car.body->Rotation().EulerAngles().y, 0)), 0.5f);
+
+    // Front wheels turned right: the car turns right (toward +x), and the tyres slip sideways.
+    car.Motor(0);
+    car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 4;
+    RunSteps(100);
+    EXPECT_GT(car.body->Position().x, 1);
+    const float heading = car.body->Rotation().EulerAngles().y;
+    EXPECT_GT(heading, 5);
+    EXPECT_LT(heading, 180);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_GT(std::fabs(hit.sidewaysSlip), 0.001f);
+}
+
+TEST_F(CarTest, TakesACurvedMeshRampSmoothlyAtSpeed) {
+    constexpr float kRadius = 800;
+    constexpr float kLength = 180;
+    for (const float speed : {20.0f, 60.0f, 100.0f}) {
+        auto& ramp = CurvedRamp(kRadius, kLength);
+        auto& rampLog = ramp.AddComponent<ContactLog>();
+        // A run-up on the flat, pushed like a boost, so that the wheels spin up with the car.
+        Car car = MakeCar({0, kRideHeight, -390});
+        RunSteps(20);
+        for (int i = 0; i < 1000 && car.body->Velocity().z < speed; ++i) {
+            car.body->AddForce({0, 0, 30}, Engine::ForceKind::Acceleration);
+            RunSteps(1);
+        }
+        float worstBump = 0;
+        float lowest = 1e9f;
+        float previousNormalSpeed = 0;
+        bool first = true;
+        for (int i = 0; i < 2000 && car.body->Position().z < kLength - 5; ++i) {
+            RunSteps(1);
+            const Vec3 p = car.body->Position();
+            if (p.z < -20) {
+                continue;
+            }
+            // Speed across the surface: a seam would kick it from one step to the next.
+            const float slope = p.z > 20 ? (p.z - 20) / kRadius : 0;
+            const Vec3 normal = Vec3{0, 1, -slope}.Normalized();
+            const float normalSpeed = Vec3::Dot(car.body->Velocity(), normal);
+            if (!first) {
+                worstBump = std::max(worstBump, std::fabs(normalSpeed - previousNormalSpeed));
+            }
+            first = false;
+            previousNormalSpeed = normalSpeed;
+            lowest = std::min(lowest, p.y - RampHeight(kRadius, p.z));
+            ASSERT_GE(car.Grounded(), 3) << "left the ramp at z = " << p.z << " at " << speed << " m/s";
+        }
+        EXPECT_GT(car.body->Position().z, kLength - 5) << speed;
+        EXPECT_LT(worstBump, 0.35f) << "m/s change across the surface in one step, at " << speed << " m/s";
+        EXPECT_GT(lowest, 0.25f) << "sank toward the surface at " << speed << " m/s";
+        EXPECT_EQ(rampLog.Count("enter Car"), 0) << "the chassis touched the ramp at " << speed << " m/s";
+        Engine::DestroyNow(*car.root);
+        Engine::DestroyNow(ramp);
+        RunSteps(1);
+    }
+}
+
+TEST_F(CarTest, LandingOnItsWheelsIsReportedAsACollision) {
+    auto& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    Car car = MakeCar({0, 3, 0});
+    RunSteps(10);
+    EXPECT_EQ(car.log->enters, 0);
+    RunSteps(60);
+    // One collision per wheel, each a pair of its own.
+    ASSERT_EQ(car.log->Count("enter Ground"), 4);
+    EXPECT_EQ(groundLog.Count("enter Wheel0"), 1);
+    EXPECT_EQ(groundLog.Count("enter Wheel3"), 1);
+    EXPECT_GT(car.log->last.relativeVelocity.Length(), 3) << "it landed at the speed of its fall";
+    EXPECT_EQ(groundLog.Count("enter Car"), 0) << "the chassis never touched";
+    EXPECT_EQ(car.Grounded(), 4);
+
+    // A wheel switched off in mid-run no longer holds its corner; one taken off the car neither.
+    car.wheels[0]->SetEnabled(false);
+    car.wheels[1]->object().SetParent(nullptr);
+    RunSteps(60);
+    EXPECT_FALSE(car.wheels[0]->IsGrounded());
+    EXPECT_FALSE(car.wheels[1]->IsGrounded());
+    EXPECT_LT(car.body->Rotation().EulerAngles().x, 180) << "the nose dropped";
+    EXPECT_GT(car.body->Rotation().EulerAngles().x, 2);
+}
+
+TEST_F(CarTest, TwoWheelerWithRollAndYawFrozenDrivesAndJumps) {
+    Ground({40, 1, 400});
+    auto& kicker = SceneObject::Create("Kicker");
+    kicker.transform().SetPose({0, -0.5f, 40}, Quat::Euler(-12, 0, 0));
+    kicker.AddComponent<BoxCollider>().size = {6, 2, 8};
+    Car bike = MakeCar({0, kRideHeight, 0}, {}, {{0, 0, 1.3f}, {0, 0, -1.3f}});
+    bike.body->freeze = Freeze::RotationY | Freeze::RotationZ;  // As the bike variants hold their riders.
+    RunSteps(30);
+    ASSERT_EQ(bike.Grounded(), 2);
+    bike.Motor(1500);
+    bool flew = false;
+    for (int i = 0; i < 600 && bike.body->Position().z < 100; ++i) {
+        RunSteps(1);
+        flew = flew || (bike.Grounded() == 0 && bike.body->Position().z > 40);
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_GT(bike.body->Position().z, 100);
+    EXPECT_GT(bike.root->transform().Up().y, 0.9f) << "upright after the landing";
+    EXPECT_LT(std::fabs(bike.body->Position().x), 0.5f);
+}
+
+}  // namespace
+}  // namespace PhysicsTests
