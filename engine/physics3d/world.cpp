@@ -21,7 +21,8 @@
 namespace Engine::Physics3D {
 namespace {
 
-constexpr float kMinimumSize = 1e-3f;       ///< Metres: a zero scale shrinks a shape to this, never to nothing.
+constexpr float kMinimumSize = 1e-3f;  ///< Metres: a zero scale shrinks a shape to this, never to nothing.
+constexpr int kJointIterations = 40;
 constexpr float kContactDistance = 0.005f;  ///< Metres: points closer than this count as touching.
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -1037,13 +1038,56 @@ void World::SyncJoint(JointState& joint) {
         cone->setLimit(std::max(character->swing2Limit, 1.0f) * kDegToRad,
                        std::max(character->swing1Limit, 1.0f) * kDegToRad, std::max(twistSpan, 0.02f), 0.9f, 0.3f,
                        1.0f);
+        // A limb pulled off by a hard landing comes back within a few steps.
+        for (int axis = 0; axis < 3; ++axis) {
+            cone->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
+        }
         joint.constraint = std::move(cone);
     }
     if (joint.constraint) {
+        // Chains of light limbs on heavy bodies converge slowly: joints get more sweeps than contacts.
+        joint.constraint->setOverrideNumSolverIterations(kJointIterations);
         dynamics_->addConstraint(joint.constraint.get(), !owner.enableCollision);
         ra.activate(true);
         if (b) {
             rb.activate(true);
+        }
+    }
+}
+
+void World::ProjectJoints() {
+    // A limb pulled farther from its joint than the projection distance is put back, in creation order, so that
+    // a chain is straightened from its root.
+    for (auto& jointPtr : joints_) {
+        JointState& joint = *jointPtr;
+        auto* character = dynamic_cast<CharacterJoint*>(joint.owner);
+        if (!character || !character->enableProjection || !joint.constraint || !joint.bodyA) {
+            continue;
+        }
+        btRigidBody& a = *joint.bodyA->rigid;
+        const btVector3 anchorA = BodyObjectPose(*joint.bodyA) * ToBt(character->anchor);
+        const btVector3 anchorB =
+            joint.bodyB ? (BodyObjectPose(*joint.bodyB) * joint.frameInB).getOrigin() : joint.frameInB.getOrigin();
+        const btVector3 error = anchorB - anchorA;
+        const float distance = error.length();
+        const float allowed = std::max(character->projectionDistance, 0.0f);
+        if (distance <= allowed || distance < 1e-6f) {
+            continue;
+        }
+        const btVector3 direction = error / distance;
+        btTransform moved = a.getWorldTransform();
+        moved.setOrigin(moved.getOrigin() + direction * (distance - allowed));
+        a.setWorldTransform(moved);
+        a.setCenterOfMassTransform(moved);
+        // Moving apart along the error stops; the rest of the motion stays.
+        const btVector3 va = a.getVelocityInLocalPoint(anchorA - a.getCenterOfMassPosition());
+        const btVector3 vb =
+            joint.bodyB
+                ? joint.bodyB->rigid->getVelocityInLocalPoint(anchorB - joint.bodyB->rigid->getCenterOfMassPosition())
+                : btVector3(0, 0, 0);
+        const float apart = (vb - va).dot(direction);
+        if (apart > 0) {
+            a.setLinearVelocity(a.getLinearVelocity() + direction * apart);
         }
     }
 }
@@ -1164,6 +1208,7 @@ void World::Step(float dt) {
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
     dynamics_->stepSimulation(dt, 0, dt);
     lastStepTime_ = Time::GameTime();
+    ProjectJoints();
 
     bool wrote = false;
     for (auto& body : bodies_) {

@@ -212,6 +212,7 @@ private:
     void StepWheels(float dt);
     void StepWheel(BodyState& body, ColliderState& wheel, float dt, int grounded);
     void StepSpringJoints();
+    void ProjectJoints();
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
