@@ -13,6 +13,7 @@
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "tests/support/engine_test.hpp"

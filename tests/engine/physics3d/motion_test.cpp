@@ -1,0 +1,87 @@
+// What the player sees between steps: smooth motion in slow motion, and the same run twice.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Interpolation;
+using Engine::Quat;
+using Engine::Time;
+
+class MotionTest : public PhysicsTest {};
+
+TEST_F(MotionTest, InterpolatedMotionIsSmoothFrameToFrameAtTimeScaleFiveHundredths) {
+    struct Case {
+        Interpolation mode;
+        bool smooth;
+    };
+    for (const Case c : {Case{Interpolation::Interpolate, true}, Case{Interpolation::Extrapolate, true},
+                         Case{Interpolation::None, false}}) {
+        auto& ball = BoxBody("Ball", {0, 0, 0});
+        auto& body = *ball.GetComponent<Body>();
+        body.useGravity = false;
+        body.interpolation = c.mode;
+        body.SetVelocity({0, 0, 10});
+        Time::SetScale(0.05f);
+        RunFrames(30);
+        float shortest = 1e9f, longest = 0;
+        float previous = ball.transform().Position().z;
+        for (int i = 0; i < 240; ++i) {  // Ten physics steps.
+            RunFrames(1);
+            const float z = ball.transform().Position().z;
+            shortest = std::min(shortest, z - previous);
+            longest = std::max(longest, z - previous);
+            previous = z;
+        }
+        // Each frame of 1/60 s at 0.05 moves 10 m/s × 1/1200 s.
+        if (c.smooth) {
+            EXPECT_NEAR(shortest, 10.0f / 1200, 0.002f) << int(c.mode);
+            EXPECT_NEAR(longest, 10.0f / 1200, 0.002f) << int(c.mode);
+        } else {
+            EXPECT_EQ(shortest, 0.0f) << "without interpolation most frames stand still";
+        }
+        EXPECT_NEAR(body.Position().z, ball.transform().Position().z, 0.21f) << "never more than a step away";
+        Time::SetScale(1);
+        Engine::DestroyNow(ball);
+    }
+}
+
+TEST_F(MotionTest, TwoRunsGiveIdenticalPoses) {
+    auto run = [&] {
+        Ground();
+        std::vector<SceneObject*> boxes;
+        for (int i = 0; i < 30; ++i) {
+            auto& box = BoxBody("Box", {float(i % 3) * 0.9f, 0.5f + float(i / 3) * 1.05f, float(i % 2) * 0.3f});
+            box.transform().SetRotation(Quat::Euler(0, float(i) * 7, 0));
+            boxes.push_back(&box);
+        }
+        auto& ball = BoxBody("Ball", {-6, 3, 0}, {0.8f, 0.8f, 0.8f}, 30);
+        ball.GetComponent<Body>()->SetVelocity({15, 0, 0});
+        RunSteps(150);
+        std::vector<float> poses;
+        for (SceneObject* box : boxes) {
+            const Vec3 p = box->transform().Position();
+            const Quat q = box->transform().Rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        for (auto* root : Engine::Scenes::Active().Roots()) {
+            Engine::DestroyNow(*root);
+        }
+        RunSteps(1);
+        return poses;
+    };
+    const auto first = run();
+    const auto second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i], second[i]) << "value " << i;
+    }
+}
+
+}  // namespace
+}  // namespace PhysicsTests
