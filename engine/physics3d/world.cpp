@@ -1215,8 +1215,8 @@ void World::Step(float dt) {
         if (body->rigid && !body->rigid->isStaticOrKinematicObject() && body->rigid->isActive()) {
             WriteBack(*body);
             wrote = true;
-        } else if (body->rigid) {
-            body->previous = body->current = BodyObjectPose(*body);
+        } else if (body->rigid && body->rigid->isActive()) {
+            body->previous = body->current = BodyObjectPose(*body);  // Resting props cost nothing here.
         }
     }
     // Triggers that ride on bodies follow them.
@@ -1227,11 +1227,15 @@ void World::Step(float dt) {
         }
     }
     if (wrote) {
+        // Only what the solver moved is marked as seen; a kinematic body that a written parent carried along
+        // shows up as moved at the next step and follows.
         for (auto& body : bodies_) {
-            body->seenVersion = body->owner->transform().Version();
+            if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+                body->seenVersion = body->owner->transform().Version();
+            }
         }
         for (auto& c : colliders_) {
-            if (c->body && !c->dirty) {
+            if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
                 c->seenVersion = c->owner->transform().Version();
             }
         }
@@ -1266,10 +1270,12 @@ void World::Interpolate(float alpha) {
     }
     if (wrote) {
         for (auto& body : bodies_) {
-            body->seenVersion = body->owner->transform().Version();
+            if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+                body->seenVersion = body->owner->transform().Version();
+            }
         }
         for (auto& c : colliders_) {
-            if (c->body && !c->dirty) {
+            if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
                 c->seenVersion = c->owner->transform().Version();
             }
         }

@@ -1,5 +1,6 @@
 // bench: prints one `name value unit` line per figure of the engine and the games.
 
+#include "tools/bench/bench_physics.hpp"
 #include "tools/bench/bench_report.hpp"
 
 namespace Bench {
@@ -8,5 +9,6 @@ void BenchCore();
 
 int main() {
     Bench::BenchCore();
+    Bench::BenchPhysics();
     return 0;
 }
