@@ -42,6 +42,9 @@ void Joint::Changed() {
 
 void Joint::SetConnectedBody(Body* body) {
     connectedBody = body;
+    if (state_) {
+        state_->hadConnected = false;  // A new choice, the world included.
+    }
     Changed();
 }
 

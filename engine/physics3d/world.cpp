@@ -958,7 +958,9 @@ void World::SyncJoint(JointState& joint) {
     BodyState* a = self ? self->state_ : nullptr;
     Body* other = owner.connectedBody.Get();
     BodyState* b = other ? other->state_ : nullptr;
-    if (!a || !a->rigid || (other && (!b || !b->rigid))) {
+    // A joint whose other body is gone lets go; it never turns into a pin to the world.
+    const bool lostOther = !other && joint.hadConnected;
+    if (!a || !a->rigid || (other && (!b || !b->rigid)) || lostOther) {
         if (joint.constraint) {
             dynamics_->removeConstraint(joint.constraint.get());
             joint.constraint.reset();
@@ -984,6 +986,7 @@ void World::SyncJoint(JointState& joint) {
     joint.dirty = false;
     joint.bodyA = a;
     joint.bodyB = b;
+    joint.hadConnected = b != nullptr;
     joint.versionA = a->massVersion;
     joint.versionB = b ? b->massVersion : 0;
 

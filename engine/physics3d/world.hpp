@@ -125,6 +125,7 @@ struct JointState {
     uint64_t versionA = 0, versionB = 0;
     btTransform frameInB = btTransform::getIdentity();  ///< The connected anchor frame, in B's object frame (or world).
     bool dirty = true;
+    bool hadConnected = false;  ///< Built with a connected body, which may since have gone.
 };
 
 /// One contact event waiting for delivery.

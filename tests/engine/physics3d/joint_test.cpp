@@ -145,5 +145,17 @@ TEST_F(JointTest, SpringPullsBackBeyondItsLengthAndFixedJointHoldsAsOne) {
     EXPECT_GT(Vec3::Distance(first.transform().Position(), second.transform().Position()), 2.2f);
 }
 
+TEST_F(JointTest, JointWhoseOtherBodyIsDestroyedLetsGo) {
+    auto& frame = BoxBody("Frame", {0, 5, 0});
+    frame.GetComponent<Body>()->kinematic = true;
+    auto& sign = BoxBody("Sign", {0, 3.5f, 0}, {1, 1, 0.1f});
+    sign.AddComponent<HingeJoint>().connectedBody = frame.GetComponent<Body>();
+    RunSteps(50);
+    EXPECT_NEAR(sign.transform().Position().y, 3.5f, 0.05f) << "it hangs from the frame";
+    Engine::DestroyNow(frame);
+    RunSteps(50);
+    EXPECT_LT(sign.transform().Position().y, 0) << "it falls, not pinned to where the frame was";
+}
+
 }  // namespace
 }  // namespace PhysicsTests
