@@ -141,6 +141,16 @@ TEST_F(CarTest, AcceleratesAsItsTorqueImplies) {
     EXPECT_NEAR(hit.force, kCarMass * 9.81f / 4, kCarMass * 9.81f / 4 * 0.25f);
     EXPECT_LT(std::fabs(hit.forwardSlip), 0.05f) << "this torque does not spin the tyres";
     EXPECT_NEAR(car.wheels[3]->Rpm(), car.body->Velocity().z / kWheelRadius * 60 / (2 * Engine::kPi), 2);
+    // The visible wheel sits on the ground and turns with the car's travel.
+    Vec3 at;
+    Quat turn;
+    car.wheels[3]->GetWorldPose(at, turn);
+    EXPECT_NEAR(at.y, kWheelRadius, 0.02f);
+    EXPECT_NEAR(at.z, car.body->Position().z - 1.3f, 0.05f);
+    const Vec3 spoke = turn * Vec3::Up();
+    RunSteps(1);
+    car.wheels[3]->GetWorldPose(at, turn);
+    EXPECT_GT(Vec3::Angle(spoke, turn * Vec3::Up()), 1) << "the wheel turned";
 }
 
 TEST_F(CarTest, HoldsAStraightLineAndSteers) {
