@@ -254,9 +254,25 @@ const std::vector<ClipBinding>& AnimationClip::BindingsFor(SceneObject& root) co
     return cache.entries.back().bindings;
 }
 
+float AnimationClip::WrapTime(float time, float length, WrapMode mode) {
+    if (!(length > 0)) {
+        return 0;
+    }
+    switch (mode) {
+        case WrapMode::Loop:
+            return time - std::floor(time / length) * length;
+        case WrapMode::PingPong: {
+            const float t = time - std::floor(time / (2 * length)) * 2 * length;
+            return t <= length ? t : 2 * length - t;
+        }
+        default:
+            return std::clamp(time, 0.0f, length);
+    }
+}
+
 void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
     const auto& bindings = BindingsFor(root);
-    const float t = std::clamp(std::isfinite(time) ? time : 0.0f, 0.0f, Length());
+    const float t = WrapTime(std::isfinite(time) ? time : 0.0f, Length(), wrapMode);
     thread_local std::vector<const ClipBinding*> targets;
     thread_local std::vector<float> values;
     targets.resize(bindings.size());

@@ -81,9 +81,13 @@ public:
     void AddCurve(std::string path, std::string component, std::string property, Curve curve);
     void AddEvent(ClipEvent event);
 
-    /// Writes the clip's pose at `time` (seconds, clamped to the clip) onto `root` and its children. Bindings are
-    /// found once per object and kept, so sampling many times a frame is cheap. Unknown paths are skipped.
+    /// Writes the clip's pose at `time` (seconds) onto `root` and its children. A time outside the clip is taken
+    /// by the clip's wrap mode: a looping route goes round again. Bindings are found once per object and kept, so
+    /// sampling many times a frame is cheap. Unknown paths are skipped.
     void SampleAnimation(SceneObject& root, float time) const;
+
+    /// Clip time for a running time under `mode`: wrapped, bounced or clamped to [0, length].
+    static float WrapTime(float time, float length, WrapMode mode);
 
     /// The bindings of this clip's curves on `root`, found on first use and kept while `root` lives.
     const std::vector<ClipBinding>& BindingsFor(SceneObject& root) const;

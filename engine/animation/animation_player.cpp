@@ -27,21 +27,8 @@ WrapMode Mode(const AnimationState& s) {
     return mode == WrapMode::Default ? WrapMode::Once : mode;
 }
 
-/// Clip time for a state's running time: wrapped, bounced or clamped.
 float ClipTime(float time, float length, WrapMode mode) {
-    if (length <= 0) {
-        return 0;
-    }
-    switch (mode) {
-        case WrapMode::Loop:
-            return time - std::floor(time / length) * length;
-        case WrapMode::PingPong: {
-            const float t = time - std::floor(time / (2 * length)) * 2 * length;
-            return t <= length ? t : 2 * length - t;
-        }
-        default:
-            return std::clamp(time, 0.0f, length);
-    }
+    return AnimationClip::WrapTime(time, length, mode);
 }
 
 ENGINE_ON_LOAD(LoadStage::CodeLoaded) {

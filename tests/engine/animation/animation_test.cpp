@@ -85,6 +85,13 @@ TEST_F(AnimationTest, ClipSamplesTransformsAndRegisteredFieldsOntoAnyObject) {
     EXPECT_NEAR(first.Find("Door")->transform().LocalEulerAngles().y, 90, 1e-2f);
     clip->SampleAnimation(first, -1);
     EXPECT_NEAR(DoorX(first), 0, 1e-4f);
+    // A looping clip (a closed route) goes round again instead.
+    clip->wrapMode = WrapMode::Loop;
+    clip->SampleAnimation(first, 5);
+    EXPECT_NEAR(DoorX(first), 5, 1e-3f);
+    clip->SampleAnimation(first, -0.5f);
+    EXPECT_NEAR(DoorX(first), 7.5f, 1e-3f);
+    clip->wrapMode = WrapMode::Once;
     // Thousands of samples on the same object reuse what was found.
     for (int i = 0; i < 20000; ++i) {
         clip->SampleAnimation(first, float(i % 200) / 100);
