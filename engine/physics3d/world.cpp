@@ -429,10 +429,6 @@ void World::JointChanged(Joint& joint) {
 // ---------------------------------------------------------------------------------------------------------------
 // Shapes
 
-btTransform World::ObjectPose(const Transform& transform) const {
-    return PoseOf(transform.Position(), transform.Rotation());
-}
-
 btTransform World::BodyObjectPose(const BodyState& body) const {
     return body.rigid ? body.rigid->getWorldTransform() * body.centerOfMass.inverse() : btTransform::getIdentity();
 }

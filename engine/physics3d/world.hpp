@@ -184,9 +184,6 @@ public:
     void SetIgnored(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
 
-    /// Contacts in the pair list of the last step, for tests and tools.
-    size_t ContactPairCount() const { return pairs_.size(); }
-
     World();
 
 private:
@@ -211,7 +208,8 @@ private:
     void CreateRigid(BodyState& body);
     void SyncJoint(JointState& joint);
     void StepWheels(float dt);
-    void StepWheel(BodyState& body, ColliderState& wheel, float dt, int grounded);
+    /// Casts one wheel down its suspension: whether it touches, where, and how far it is compressed.
+    void CastWheel(BodyState& body, ColliderState& wheel, float dt);
     void StepSpringJoints();
     void ProjectJoints();
     void ApplyPushes(BodyState& body, float dt);
@@ -220,7 +218,6 @@ private:
     void SweepTriggers();
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);
-    btTransform ObjectPose(const Transform& transform) const;
     btTransform BodyObjectPose(const BodyState& body) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -71,7 +71,7 @@ void World::StepWheels(float dt) {
                 wheel.hit_ = {};
                 continue;
             }
-            StepWheel(body, *w, dt, 0);
+            CastWheel(body, *w, dt);
         }
         // Second pass: the grounded wheels, their loads and their tyres.
         const btVector3 com = rigid.getCenterOfMassPosition();
@@ -238,7 +238,7 @@ void World::StepWheels(float dt) {
     }
 }
 
-void World::StepWheel(BodyState& body, ColliderState& state, float dt, int) {
+void World::CastWheel(BodyState& body, ColliderState& state, float dt) {
     WheelCollider& wheel = *state.wheel;
     const Transform& bodyTransform = body.owner->transform();
     const Transform& t = wheel.transform();
