@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 
-ENGINE_ENUM(Engine::WrapMode, Default, Once, Loop, PingPong, ClampForever);
+ENGINE_ENUM(Engine::WrapMode, Default, Once, Loop, PingPong, HoldLast);
 ENGINE_TYPE(Engine::ClipCurve, Engine::NoBase, FIELDS(path, component, property, curve));
 ENGINE_TYPE(Engine::ClipEvent, Engine::NoBase, FIELDS(time, function, argument, number, useNumber));
 ENGINE_TYPE(Engine::AnimationClip, Engine::Object, FIELDS(length, wrapMode, curves, events));

@@ -16,11 +16,11 @@ class SceneObject;
 
 /// What a clip does past its end.
 enum class WrapMode {
-    Default,       ///< The clip's own mode (for a clip: Once).
-    Once,          ///< Plays to the end and stops there.
-    Loop,          ///< Starts again from the beginning.
-    PingPong,      ///< Runs back and forth.
-    ClampForever,  ///< Holds the last pose and keeps playing.
+    Default,   ///< The clip's own mode (for a clip: Once).
+    Once,      ///< Plays to the end and stops there.
+    Loop,      ///< Starts again from the beginning.
+    PingPong,  ///< Runs back and forth.
+    HoldLast,  ///< Holds the last pose and keeps playing.
 };
 
 /// One animated value. `path` names the object below the sampled one ("Body/Door", empty for itself);

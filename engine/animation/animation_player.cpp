@@ -10,7 +10,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 
-ENGINE_ENUM(Engine::QueueMode, CompleteOthers, PlayNow);
+ENGINE_ENUM(Engine::QueueMode, AfterOthers, Now);
 ENGINE_TYPE(Engine::AnimationPlayer, Engine::Component, FIELDS(clip, clips, playAutomatically));
 
 namespace Engine {
@@ -181,7 +181,7 @@ bool AnimationPlayer::PlayQueued(std::string_view name, QueueMode mode) {
     if (!State(name)) {
         return false;
     }
-    if (mode == QueueMode::PlayNow || !IsPlaying()) {
+    if (mode == QueueMode::Now || !IsPlaying()) {
         return Play(name);
     }
     queue_.emplace_back(name);

@@ -39,8 +39,8 @@ private:
 };
 
 enum class QueueMode {
-    CompleteOthers,  ///< Starts once every other state has stopped.
-    PlayNow,         ///< Starts at once.
+    AfterOthers,  ///< Starts once every other state has stopped.
+    Now,          ///< Starts at once.
 };
 
 class AnimationPlayer : public Component {
@@ -67,7 +67,7 @@ public:
     /// Fades `name` in and every other state out over `seconds`.
     bool CrossFade(std::string_view name, float seconds = 0.3f);
     /// Plays `name` after the others end.
-    bool PlayQueued(std::string_view name, QueueMode mode = QueueMode::CompleteOthers);
+    bool PlayQueued(std::string_view name, QueueMode mode = QueueMode::AfterOthers);
     void Stop();
     void Stop(std::string_view name);
     /// Back to the start (or the end for a negative speed).

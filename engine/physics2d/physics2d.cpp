@@ -18,7 +18,7 @@
 
 ENGINE_ENUM(Engine::ForceKind2D, Force, Impulse);
 ENGINE_TYPE(Engine::PhysicsMaterial2D, Engine::NoBase, FIELDS(friction, bounciness));
-ENGINE_TYPE(Engine::JointMotor2D, Engine::NoBase, FIELDS(motorSpeed, maxMotorTorque));
+ENGINE_TYPE(Engine::WheelMotor2D, Engine::NoBase, FIELDS(speed, maxTorque));
 ENGINE_TYPE(Engine::Body2D, Engine::Component,
             FIELDS(mass, gravityScale, drag, angularDrag, kinematic, simulated, freezeRotation, continuous));
 ENGINE_TYPE(Engine::Collider2D, Engine::Component, FIELDS(trigger, offset, material));
@@ -28,7 +28,7 @@ ENGINE_TYPE(Engine::CapsuleCollider2D, Engine::Collider2D, FIELDS(size, vertical
 ENGINE_TYPE(Engine::PolygonCollider2D, Engine::Collider2D, FIELDS(points));
 ENGINE_TYPE(Engine::EdgeCollider2D, Engine::Collider2D, FIELDS(points));
 ENGINE_TYPE(Engine::Joint2D, Engine::Component,
-            FIELDS(connectedBody, anchor, connectedAnchor, autoConfigureConnectedAnchor, breakForce, breakTorque,
+            FIELDS(connectedBody, anchor, connectedAnchor, connectedAnchorFromPose, breakForce, breakTorque,
                    enableCollision));
 ENGINE_TYPE(Engine::WheelJoint2D, Engine::Joint2D,
             FIELDS(useMotor, motor, suspensionFrequency, suspensionDamping, suspensionAngle));
@@ -580,8 +580,8 @@ void World::BuildJoint(JointState& j) {
             // Motor values may be written directly; they apply at once.
             auto* joint = static_cast<b2WheelJoint*>(j.joint);
             joint->EnableMotor(wheel->useMotor);
-            joint->SetMotorSpeed(wheel->motor.motorSpeed * kDegToRad);
-            joint->SetMaxMotorTorque(wheel->motor.maxMotorTorque);
+            joint->SetMotorSpeed(wheel->motor.speed * kDegToRad);
+            joint->SetMaxMotorTorque(wheel->motor.maxTorque);
         }
         return;
     }
@@ -590,7 +590,7 @@ void World::BuildJoint(JointState& j) {
     j.a = a;
     j.b = b;
     const b2Vec2 worldAnchor = a->body->GetWorldPoint(ToB2(owner.anchor));
-    if (owner.autoConfigureConnectedAnchor) {
+    if (owner.connectedAnchorFromPose) {
         owner.connectedAnchor = FromB2(b->body->GetLocalPoint(worldAnchor));
     }
     const b2Vec2 localB = ToB2(owner.connectedAnchor);
@@ -603,8 +603,8 @@ void World::BuildJoint(JointState& j) {
         const float angle = wheel->suspensionAngle * kDegToRad;
         def.localAxisA = b2Vec2(std::cos(angle), std::sin(angle));
         def.enableMotor = wheel->useMotor;
-        def.motorSpeed = wheel->motor.motorSpeed * kDegToRad;
-        def.maxMotorTorque = wheel->motor.maxMotorTorque;
+        def.motorSpeed = wheel->motor.speed * kDegToRad;
+        def.maxMotorTorque = wheel->motor.maxTorque;
         b2LinearStiffness(def.stiffness, def.damping, wheel->suspensionFrequency, wheel->suspensionDamping, a->body,
                           b->body);
         def.collideConnected = owner.enableCollision;
@@ -1090,7 +1090,7 @@ Joint2D::Joint2D(const Joint2D& o)
       connectedBody(o.connectedBody),
       anchor(o.anchor),
       connectedAnchor(o.connectedAnchor),
-      autoConfigureConnectedAnchor(o.autoConfigureConnectedAnchor),
+      connectedAnchorFromPose(o.connectedAnchorFromPose),
       breakForce(o.breakForce),
       breakTorque(o.breakTorque),
       enableCollision(o.enableCollision) {}
@@ -1111,7 +1111,7 @@ Vec2 Joint2D::ReactionForce() const {
                                    : Vec2::Zero();
 }
 
-void WheelJoint2D::SetMotor(const JointMotor2D& value) {
+void WheelJoint2D::SetMotor(const WheelMotor2D& value) {
     motor = value;
     World::Get().Sync();
 }

@@ -158,9 +158,9 @@ public:
 };
 
 /// A motor of a wheel joint: speed in degrees a second (a negative speed drives a wheel toward +x), torque in N·m.
-struct JointMotor2D {
-    float motorSpeed = 0;
-    float maxMotorTorque = 10000;
+struct WheelMotor2D {
+    float speed = 0;
+    float maxTorque = 10000;
 };
 
 /// Base of the 2D joints: it sits on one body's object and names the other. When the force or torque it carries
@@ -170,7 +170,7 @@ public:
     Ref<Body2D> connectedBody;
     Vec2 anchor;           ///< On this body, local.
     Vec2 connectedAnchor;  ///< On the other body, local.
-    bool autoConfigureConnectedAnchor = true;
+    bool connectedAnchorFromPose = true;
     float breakForce = INFINITY;   ///< N.
     float breakTorque = INFINITY;  ///< N·m.
     bool enableCollision = false;
@@ -199,12 +199,12 @@ private:
 class WheelJoint2D : public Joint2D {
 public:
     bool useMotor = false;
-    JointMotor2D motor;
+    WheelMotor2D motor;
     float suspensionFrequency = 4.0f;  ///< Hz.
     float suspensionDamping = 0.7f;    ///< Ratio.
     float suspensionAngle = 90.0f;     ///< Degrees of the spring's axis, 90 is straight up.
 
-    void SetMotor(const JointMotor2D& value);
+    void SetMotor(const WheelMotor2D& value);
     void SetUseMotor(bool use);
     /// Degrees a second of the wheel against the body.
     float JointSpeed() const;

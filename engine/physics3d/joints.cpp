@@ -11,8 +11,7 @@ ENGINE_TYPE(Engine::FixedJoint, Engine::Joint);
 ENGINE_TYPE(Engine::HingeJoint, Engine::Joint, FIELDS(useLimits, minAngle, maxAngle));
 ENGINE_TYPE(Engine::SpringJoint, Engine::Joint, FIELDS(spring, damper, minDistance, maxDistance));
 ENGINE_TYPE(Engine::CharacterJoint, Engine::Joint,
-            FIELDS(swingAxis, lowTwistLimit, highTwistLimit, swing1Limit, swing2Limit, enableProjection,
-                   projectionDistance));
+            FIELDS(swingAxis, twistMin, twistMax, swingLimit, swingLimitAcross, projection, projectionDistance));
 
 namespace Engine {
 

@@ -62,16 +62,17 @@ public:
     float maxDistance = 0.0f;  ///< Metres.
 };
 
-/// A ragdoll's limb: a twist about `axis` and a swing in two directions, each within limits.
+/// A ragdoll's limb: a twist about `axis` between two limits, and a swing about `swingAxis` and about the axis
+/// across both, each up to its limit.
 class CharacterJoint : public Joint {
 public:
     Vec3 swingAxis = Vec3::Up();      ///< In this body's local axes.
-    float lowTwistLimit = -20.0f;     ///< Degrees.
-    float highTwistLimit = 70.0f;     ///< Degrees.
-    float swing1Limit = 40.0f;        ///< Degrees.
-    float swing2Limit = 40.0f;        ///< Degrees.
-    bool enableProjection = false;    ///< Puts the limb back when the joint is pulled too far apart.
-    float projectionDistance = 0.1f;  ///< Metres.
+    float twistMin = -20.0f;          ///< Degrees.
+    float twistMax = 70.0f;           ///< Degrees.
+    float swingLimit = 40.0f;         ///< Degrees about `swingAxis`.
+    float swingLimitAcross = 40.0f;   ///< Degrees about the axis across `axis` and `swingAxis`.
+    bool projection = false;          ///< Puts the limb back when the joint is pulled too far apart.
+    float projectionDistance = 0.1f;  ///< Metres the joint may come apart before it is put back.
 };
 
 }  // namespace Engine

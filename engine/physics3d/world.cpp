@@ -1030,13 +1030,12 @@ void World::SyncJoint(JointState& joint) {
         joint.constraint = std::move(h);
     } else if (auto* character = dynamic_cast<CharacterJoint*>(&owner)) {
         auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
-        const float twistLow = character->lowTwistLimit * kDegToRad;
-        const float twistHigh = character->highTwistLimit * kDegToRad;
+        const float twistLow = character->twistMin * kDegToRad;
+        const float twistHigh = character->twistMax * kDegToRad;
         // Bullet's twist span is symmetric; the span covers both limits.
         const float twistSpan = std::max(std::fabs(twistLow), std::fabs(twistHigh));
-        cone->setLimit(std::max(character->swing2Limit, 1.0f) * kDegToRad,
-                       std::max(character->swing1Limit, 1.0f) * kDegToRad, std::max(twistSpan, 0.02f), 0.9f, 0.3f,
-                       1.0f);
+        cone->setLimit(std::max(character->swingLimitAcross, 1.0f) * kDegToRad,
+                       std::max(character->swingLimit, 1.0f) * kDegToRad, std::max(twistSpan, 0.02f), 0.9f, 0.3f, 1.0f);
         // A limb pulled off by a hard landing comes back within a few steps.
         for (int axis = 0; axis < 3; ++axis) {
             cone->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
@@ -1060,7 +1059,7 @@ void World::ProjectJoints() {
     for (auto& jointPtr : joints_) {
         JointState& joint = *jointPtr;
         auto* character = dynamic_cast<CharacterJoint*>(joint.owner);
-        if (!character || !character->enableProjection || !joint.constraint || !joint.bodyA) {
+        if (!character || !character->projection || !joint.constraint || !joint.bodyA) {
             continue;
         }
         btRigidBody& a = *joint.bodyA->rigid;

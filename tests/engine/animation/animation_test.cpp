@@ -133,7 +133,7 @@ TEST_F(AnimationTest, WrapModesAndSpeedsIncludingZeroAndNegative) {
         bool playing;
     };
     for (const Case c : {Case{WrapMode::Loop, 1, 0, 5, true}, Case{WrapMode::PingPong, 1, 0, 5, true},
-                         Case{WrapMode::ClampForever, 1, 0, 10, true}, Case{WrapMode::Once, 0.5f, 0, 7.5f, true},
+                         Case{WrapMode::HoldLast, 1, 0, 10, true}, Case{WrapMode::Once, 0.5f, 0, 7.5f, true},
                          Case{WrapMode::Once, 0, 0.4f, 2, true}, Case{WrapMode::Once, -1, -1, 0, false},
                          Case{WrapMode::Loop, -1, -1, 5, true}}) {
         auto clip = DoorClip();

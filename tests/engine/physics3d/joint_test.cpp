@@ -57,7 +57,7 @@ protected:
                 joint.anchor = bone.anchor;
                 joint.axis = bone.anchor.Normalized();
                 joint.connectedBody = parent->GetComponent<Body>();
-                joint.enableProjection = true;  // As the riders' ragdolls are set up.
+                joint.projection = true;  // As the riders' ragdolls are set up.
                 joint.projectionDistance = 0.02f;
             }
             made[bone.name] = &object;
