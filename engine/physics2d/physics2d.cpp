@@ -668,6 +668,10 @@ void World::Sync() {
     }
     for (auto& cp : colliders_) {
         ColliderState& c = *cp;
+        if (!c.dirty && c.layer != c.owner->object().Layer()) {
+            c.layer = c.owner->object().Layer();
+            Refilter(c);
+        }
         if (!c.dirty) {
             const Transform& t = c.owner->transform();
             const uint64_t version = t.Version();
@@ -676,10 +680,6 @@ void World::Sync() {
                 Resolve(c);
                 if (!c.dirty && (!c.body || &c.owner->object() != &c.body->owner->object())) {
                     c.dirty = true;  // Moved against its body, or static scenery that moved: built again.
-                }
-                if (c.layer != c.owner->object().Layer()) {
-                    c.layer = c.owner->object().Layer();
-                    Refilter(c);
                 }
             }
         }

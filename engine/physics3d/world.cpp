@@ -895,6 +895,10 @@ void World::SyncPoses() {
         if (c.dirty) {
             continue;
         }
+        if (c.layer != c.owner->object().Layer()) {
+            c.dirty = true;  // Moved to another layer: its pairs are found again.
+            continue;
+        }
         Transform& t = c.owner->transform();
         const uint64_t version = t.Version();
         if (version == c.seenVersion) {
@@ -908,10 +912,6 @@ void World::SyncPoses() {
         }
         const Vec3 scale = t.LossyScale();
         if (scale.IsFinite() && !(scale == c.scale)) {
-            c.dirty = true;
-            continue;
-        }
-        if (c.layer != c.owner->object().Layer()) {
             c.dirty = true;
             continue;
         }

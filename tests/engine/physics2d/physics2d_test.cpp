@@ -180,6 +180,9 @@ TEST_F(Physics2DTest, LayersAndIgnoredPairsLetThingsPass) {
     EXPECT_LT(ignored.transform().Position().y, -2);
     EXPECT_NEAR(solid.transform().Position().y, 0.5f, 0.05f);
     EXPECT_TRUE(solid.GetComponent<Body2D>()->IsTouchingLayers(1u << 0));
+    solid.SetLayer(9);  // Moved to the ignored layer while it rests.
+    RunSteps(40);
+    EXPECT_LT(solid.transform().Position().y, -2);
 }
 
 TEST_F(Physics2DTest, RaysFindTheNearestAndHonourMasksAndTriggers) {

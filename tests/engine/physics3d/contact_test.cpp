@@ -121,6 +121,11 @@ TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     EXPECT_THAT(log.events, Not(Contains("enter Ignored")));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 0));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 0));
+
+    // Moved to the ignored layer while it rests, the solid box drops through too.
+    solid.SetLayer(8);
+    RunSteps(40);
+    EXPECT_LT(solid.transform().Position().y, -2);
 }
 
 TEST_F(ContactTest, DisablingInAHandlerDropsWhatIsQueuedAndSendsNoExit) {
