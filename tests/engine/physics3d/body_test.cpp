@@ -199,6 +199,41 @@ TEST_F(BodyTest, BodiesRideUnderMovingParents) {
     EXPECT_NEAR(child.transform().Position().y, 60 - fallen, 0.15f);
 }
 
+TEST_F(BodyTest, BodyFollowsItsChildCollidersAtRunTime) {
+    Ground();
+    auto& cart = SceneObject::Create("Cart");
+    cart.transform().SetPosition({0, 0.5f, 0});
+    auto& body = cart.AddComponent<Body>();
+    auto& base = SceneObject::Create("Base", &cart);
+    base.AddComponent<BoxCollider>().size = {2, 1, 2};
+    RunSteps(30);
+    EXPECT_NEAR(body.Position().y, 0.5f, 0.02f);
+
+    // The collider moved up inside the body: the body settles lower by as much.
+    base.transform().SetLocalPosition({0, 1, 0});
+    RunSteps(60);
+    EXPECT_NEAR(body.Position().y, -0.5f, 0.03f);
+
+    // A collider added at run time joins the body: it moves with it and shifts its centre of mass.
+    const float centre = body.CenterOfMass().y;
+    auto& roof = SceneObject::Create("Roof", &cart);
+    roof.transform().SetLocalPosition({0, 3, 0});
+    roof.AddComponent<BoxCollider>().size = {2, 1, 2};
+    RunSteps(30);
+    EXPECT_GT(body.CenterOfMass().y, centre + 0.5f);
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, roof.GetComponent<Collider>());
+    EXPECT_EQ(hit.body(), &body);
+    EXPECT_NEAR(body.Position().y, -0.5f, 0.03f);
+
+    // Without colliders it falls through.
+    base.GetComponent<BoxCollider>()->SetEnabled(false);
+    roof.SetActive(false);
+    RunSteps(60);
+    EXPECT_LT(body.Position().y, -3);
+}
+
 TEST_F(BodyTest, NonFiniteInputIsRefusedWithOneErrorEach) {
     auto& body = FreeBall();
     body.SetVelocity({1, 0, 0});
