@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/errors.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
@@ -148,6 +149,35 @@ TEST_F(ContactTest, DisablingInAHandlerDropsWhatIsQueuedAndSendsNoExit) {
     EXPECT_EQ(boxLog.enters, 0) << "the box's side of the pair is dropped";
     EXPECT_THAT(boxLog.events, Not(Contains("exit Ground")));
     EXPECT_LT(box.transform().Position().y, -2) << "without its collider the box falls through";
+}
+
+TEST_F(ContactTest, HandlersMayDestroyAndCreateAndAThrowEndsOnlyItsOwnCall) {
+    struct Smasher : Engine::Component {
+        void OnCollisionEnter(const Collision& c) override {
+            if (c.collider->object().Name() == "Glass") {
+                Engine::DestroyNow(c.collider->object());
+                auto& shard = SceneObject::Create("Shard");
+                shard.transform().SetPosition({0, 3, 0});
+                shard.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+                shard.AddComponent<Body>();
+            } else if (c.collider->object().Name() == "Ground") {
+                throw std::runtime_error("a bad landing");
+            }
+        }
+    };
+    Ground();
+    BoxBody("Glass", {0, 0.5f, 0});
+    auto& hammer = BoxBody("Hammer", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, 5);
+    hammer.AddComponent<Smasher>();
+    auto& hammerLog = hammer.AddComponent<ContactLog>();
+    const auto uncaught = Engine::UncaughtCount();
+    RunSteps(80);
+    EXPECT_EQ(Engine::UncaughtCount(), uncaught + 1);
+    EXPECT_THAT(hammerLog.events, Contains("enter Ground")) << "the next handler of the same landing still ran";
+    EXPECT_THAT(hammerLog.events, Not(Contains("enter Glass"))) << "the glass was gone before its turn";
+    ASSERT_NE(SceneObject::FindNamed("Shard"), nullptr);
+    EXPECT_THAT(hammerLog.events, Contains("enter Shard"));
+    EXPECT_NEAR(SceneObject::FindNamed("Shard")->transform().Position().y, 0.6f, 0.03f) << "it rests on the hammer";
 }
 
 TEST_F(ContactTest, ContinuousBodyDoesNotPassAThinWallAt100MetresASecond) {
