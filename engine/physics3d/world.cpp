@@ -810,6 +810,12 @@ void World::Sync() {
                 CreateRigid(*body);
                 body->shapesDirty = true;
             }
+            body->parent = body->owner->object().Parent();
+            body->carried = false;
+            for (SceneObject* p = body->owner->object().Parent(); p && !body->carried; p = p->Parent()) {
+                const Body* above = p->GetComponent<Body>();
+                body->carried = above && above->state_;
+            }
         }
         for (auto& c : colliders_) {
             ResolveOwner(*c);
@@ -861,6 +867,9 @@ void World::SyncPoses() {
         body.seenVersion = version;
         if (!moved) {
             continue;
+        }
+        if (body.parent != body.owner->object().Parent()) {
+            structureDirty_ = true;  // Moved in the hierarchy: the order of writing poses is found again.
         }
         if (!IsFinite(target)) {
             if (!body.reportedBadPose) {
@@ -1215,6 +1224,29 @@ void World::Step(float dt) {
             wrote = true;
         } else if (body->rigid && body->rigid->isActive()) {
             body->previous = body->current = BodyObjectPose(*body);  // Resting props cost nothing here.
+        }
+    }
+    // Kinematic bodies carried by a body the solver just moved go along now, not a step late: a part riding on
+    // a fast car meets what the car meets.
+    if (wrote) {
+        for (auto& body : bodies_) {
+            if (!body->carried || !body->rigid || !body->rigid->isKinematicObject()) {
+                continue;
+            }
+            const Transform& t = body->owner->transform();
+            const uint64_t version = t.Version();
+            if (version == body->seenVersion) {
+                continue;
+            }
+            const btTransform pose = PoseOf(t.Position(), t.Rotation());
+            if (IsFinite(pose)) {
+                body->rigid->setWorldTransform(pose * body->centerOfMass);
+                body->rigid->activate(true);
+                body->stillSteps = 0;
+                body->previous = body->current = pose;
+                dynamics_->updateSingleAabb(body->rigid.get());
+            }
+            body->seenVersion = version;
         }
     }
     // Triggers that ride on bodies follow them.

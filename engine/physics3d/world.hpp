@@ -26,6 +26,7 @@ class WheelCollider;
 class Joint;
 class Component;
 class Transform;
+class SceneObject;
 }  // namespace Engine
 
 namespace Engine::Physics3D {
@@ -114,7 +115,9 @@ struct BodyState {
     btTransform current = btTransform::getIdentity();
     btVector3 velocityBefore{0, 0, 0};
     bool reportedBadPose = false;
-    int stillSteps = 0;  ///< Steps a kinematic body has not moved.
+    int stillSteps = 0;                   ///< Steps a kinematic body has not moved.
+    bool carried = false;                 ///< Some body above it in the hierarchy may carry it along.
+    const SceneObject* parent = nullptr;  ///< Its object's parent when the order was last found.
 };
 
 struct JointState {

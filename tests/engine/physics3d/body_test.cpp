@@ -189,6 +189,22 @@ TEST_F(BodyTest, BodiesRideUnderMovingParents) {
     EXPECT_NEAR(riderBody.Position().x, 10, 1e-4f);
     EXPECT_NEAR(riderBody.Position().y, 2, 1e-4f);
 
+    // A kinematic part on a fast car is where the car puts it in the same step, not a step behind.
+    auto& car = BoxBody("Car", {50, 0, 0}, {2, 1, 4}, 1000);
+    auto& carBody = *car.GetComponent<Body>();
+    carBody.useGravity = false;
+    auto& part = SceneObject::Create("Part", &car);
+    part.transform().SetLocalPosition({0, 0, 3.5f});
+    part.AddComponent<BoxCollider>();
+    auto& partBody = part.AddComponent<Body>();
+    partBody.kinematic = true;
+    RunSteps(1);
+    carBody.SetVelocity({0, 0, 50});
+    for (int i = 0; i < 5; ++i) {
+        RunSteps(1);
+        EXPECT_NEAR(partBody.Position().z, carBody.Position().z + 3.5f, 1e-3f);
+    }
+
     // A falling child under a falling parent: each falls on its own, the child is not dragged twice.
     auto& parent = BoxBody("Parent", {20, 50, 0});
     auto& child = BoxBody("Child", {20, 60, 0});
