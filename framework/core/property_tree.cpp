@@ -74,12 +74,26 @@ PropertyTree::TreePtr PropertyTree::GetPropertyTree(std::string_view key) const 
         return nullptr;
     }
     const auto [head, rest] = SplitHead(key, slash);
-    const auto tree = head.empty() ? nullptr : GetPropertyTree(head);
+    const auto* tree = propertyTrees_.Find(head);
     if (!tree) {
         Log::WarningFormat("Requested path {0} cannot be resolved in property tree ", key);
         return nullptr;
     }
-    return rest.empty() ? nullptr : tree->GetPropertyTree(rest);
+    // Below a head that exists, a missing segment is simply absent.
+    return rest.empty() ? nullptr : (*tree)->FindTree(rest);
+}
+
+PropertyTree::TreePtr PropertyTree::FindTree(std::string_view path) const {
+    if (const auto* found = propertyTrees_.Find(path)) {
+        return *found;
+    }
+    const size_t slash = path.find(ConfigTreeSeparatorChar);
+    if (slash == std::string_view::npos) {
+        return nullptr;
+    }
+    const auto [head, rest] = SplitHead(path, slash);
+    const auto* tree = propertyTrees_.Find(head);
+    return tree && !rest.empty() ? (*tree)->FindTree(rest) : nullptr;
 }
 
 PropertyTree::PropertyPtr PropertyTree::AddProperty(std::string_view key, std::string value) {

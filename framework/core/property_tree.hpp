@@ -110,6 +110,7 @@ protected:
 
 private:
     bool CheckKey(std::string_view key) const;
+    TreePtr FindTree(std::string_view path) const;
 
     OrderedMap<PropertyPtr> properties_;
     OrderedMap<TreePtr> propertyTrees_;

@@ -52,7 +52,13 @@ size_t SegmentCount(std::string_view category) {
 
 /// "void A::B::C<int>::Run(int) const" gives "A.B.C.Run": the qualified name before the parameter list, without
 /// template arguments, the return type or what a lambda adds.
-std::string QualifiedName(std::string_view signature) {
+std::string QualifiedName(std::string_view fullSignature) {
+    std::string cleaned(fullSignature);
+    constexpr std::string_view kAnonymous = "(anonymous namespace)::";
+    for (size_t at = cleaned.find(kAnonymous); at != std::string::npos; at = cleaned.find(kAnonymous)) {
+        cleaned.erase(at, kAnonymous.size());
+    }
+    const std::string_view signature = cleaned;
     // The parameter list is the first '(' outside template brackets.
     int depth = 0;
     size_t open = signature.size();
@@ -153,6 +159,12 @@ std::vector<std::string> CategoriesOf(const std::source_location& where) {
     const std::string name = QualifiedName(where.function_name());
     std::vector<std::string> categories;
     if (name.empty()) {
+        return categories;
+    }
+    const size_t dots = std::ranges::count(name, '.');
+    if (dots == 1) {
+        // "Class.Method" without a namespace: the class alone is the category.
+        categories.push_back(name.substr(0, name.find('.')));
         return categories;
     }
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1)) {
