@@ -81,9 +81,11 @@ void Log::WriteBuilt(const std::function<std::string()>& build, uint32_t priorit
 }
 
 void Log::WriteFormat(uint32_t priority, Severity severity, const Engine::Object* context, const LogFormatText& format,
-                      std::initializer_list<FormatArgument> arguments) {
-    const std::span<const FormatArgument> list(arguments.begin(), arguments.size());
-    WriteBuilt([&] { return FormatComposite(format.text, list); }, priority, severity, context, format.where);
+                      std::initializer_list<Engine::FormatArg> arguments) {
+    const std::span<const Engine::FormatArg> list(arguments.begin(), arguments.size());
+    // Diagnostics read the same on every device: numbers in them follow no culture.
+    WriteBuilt([&] { return Engine::FormatList(format.text, list, Engine::Culture::Invariant()); }, priority, severity,
+               context, format.where);
 }
 
 bool Log::CanDisplayLog(Severity severity, std::source_location where) {

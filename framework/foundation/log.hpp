@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/foundation/composite_format.hpp"
+#include "engine/core/format.hpp"
 #include "framework/foundation/logger.hpp"
 
 namespace Vantorel {
@@ -76,19 +76,19 @@ public:
     }                                                                                                                  \
     template <class... Args>                                                                                           \
     static void Name##Format(LogFormatText format, Args&&... args) {                                                   \
-        WriteFormat(0, Severity::Name, nullptr, format, {FormatArgument(std::forward<Args>(args))...});                \
+        WriteFormat(0, Severity::Name, nullptr, format, {Engine::FormatArg(std::forward<Args>(args))...});             \
     }                                                                                                                  \
     template <class... Args>                                                                                           \
     static void Name##Format(uint32_t priority, LogFormatText format, Args&&... args) {                                \
-        WriteFormat(priority, Severity::Name, nullptr, format, {FormatArgument(std::forward<Args>(args))...});         \
+        WriteFormat(priority, Severity::Name, nullptr, format, {Engine::FormatArg(std::forward<Args>(args))...});      \
     }                                                                                                                  \
     template <class... Args>                                                                                           \
     static void Name##Format(const Engine::Object* context, LogFormatText format, Args&&... args) {                    \
-        WriteFormat(0, Severity::Name, context, format, {FormatArgument(std::forward<Args>(args))...});                \
+        WriteFormat(0, Severity::Name, context, format, {Engine::FormatArg(std::forward<Args>(args))...});             \
     }                                                                                                                  \
     template <class... Args>                                                                                           \
     static void Name##Format(uint32_t priority, const Engine::Object* context, LogFormatText format, Args&&... args) { \
-        WriteFormat(priority, Severity::Name, context, format, {FormatArgument(std::forward<Args>(args))...});         \
+        WriteFormat(priority, Severity::Name, context, format, {Engine::FormatArg(std::forward<Args>(args))...});      \
     }
 
     VANTOREL_LOG_SEVERITY(Info)
@@ -117,7 +117,7 @@ private:
     static void WriteBuilt(const std::function<std::string()>& build, uint32_t priority, Severity severity,
                            const Engine::Object* context, const std::source_location& where);
     static void WriteFormat(uint32_t priority, Severity severity, const Engine::Object* context,
-                            const LogFormatText& format, std::initializer_list<FormatArgument> arguments);
+                            const LogFormatText& format, std::initializer_list<Engine::FormatArg> arguments);
 };
 
 /// Logging for call lists authored in scene files.

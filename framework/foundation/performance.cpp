@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/console.hpp"
+#include "engine/core/format.hpp"
 #include "framework/foundation/log.hpp"
 
 namespace Vantorel::Diagnostics {
@@ -31,8 +32,7 @@ void Write(const char* format, Args&&... args) {
     if (Log::IsCreated()) {
         Log::InfoFormat(format, std::forward<Args>(args)...);
     } else {
-        const FormatArgument list[] = {FormatArgument(args)...};
-        Engine::Console::Info(std::string_view(FormatComposite(format, list)));
+        Engine::Console::Info(std::string_view(Engine::Format(Engine::Culture::Invariant(), format, args...)));
     }
 }
 

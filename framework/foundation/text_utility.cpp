@@ -12,16 +12,16 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/format.hpp"
 #include "framework/core/exceptions.hpp"
 
 namespace Vantorel {
 namespace {
 
-std::string currentCulture;
-
 icu::Locale LocaleOf(std::string_view culture) {
-    const std::string name(culture.empty() ? std::string_view(currentCulture) : culture);
-    return name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str());
+    std::string name(culture.empty() ? std::string_view(Engine::Culture::Current().Name()) : culture);
+    std::ranges::replace(name, '-', '_');
+    return name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str());
 }
 
 icu::UnicodeString Unicode(std::string_view text) {
@@ -68,13 +68,6 @@ std::pair<UChar32, size_t> CodePointAt(std::string_view text, size_t position) {
 }
 
 }  // namespace
-
-void TextUtility::SetCurrentCulture(std::string culture) {
-    currentCulture = std::move(culture);
-}
-const std::string& TextUtility::CurrentCulture() {
-    return currentCulture;
-}
 
 std::string TextUtility::ToCase(std::string_view item, TextCaseFormat format, std::string_view culture) {
     switch (format) {

@@ -1,6 +1,6 @@
 #pragma once
 // Letter case and right-to-left detection for localized labels. Texts are UTF-8; cultures are locale names such
-// as "en-US" or "tr" (empty: the current culture).
+// as "en-US" or "tr" (empty: the engine's current culture).
 
 #include <cstdint>
 #include <string>
@@ -12,10 +12,6 @@ enum class TextCaseFormat : int32_t { Raw = 0, UpperCase = 1, LowerCase = 2, Sen
 
 class TextUtility {
 public:
-    /// The culture that texts are cased by when none is given. Set by the localization service.
-    static void SetCurrentCulture(std::string culture);
-    static const std::string& CurrentCulture();
-
     /// An unknown format raises std::out_of_range "Unsupported TextCaseFormat".
     static std::string ToCase(std::string_view item, TextCaseFormat format, std::string_view culture = {});
     /// ' hello. wORLD' gives 'Hello. World': the first letter of each piece upper case, the rest lower case.

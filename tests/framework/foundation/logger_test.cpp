@@ -159,7 +159,7 @@ TEST(Logger, TextIsBuiltOncePerAcceptingOutput) {
     EXPECT_EQ(written.size(), 2u);
     Log::ErrorFormat("{0} is {1,4:X2}|{2,-3}|{{}}", "mask", 10, 7);
     EXPECT_EQ(written.back().text, "mask is   0A|7  |{}");
-    EXPECT_THROW(Log::ErrorFormat("{1}", "only one"), std::invalid_argument);
+    EXPECT_THROW(Log::ErrorFormat("{1}", "only one"), Engine::FormatError);
     EXPECT_NO_THROW(Log::InfoFormat("{1}", "only one"));  // Not formatted: nobody accepts it.
     (void)loader;
 }
