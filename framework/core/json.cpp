@@ -162,9 +162,16 @@ public:
                 continue;
             }
             if (inQuotes && c != '"') {
-                if (buffer) {
-                    buffer->push_back(c);
+                // Everything up to the next quote or escape belongs to the token: take it in one step.
+                size_t stop = text_.find_first_of("\"\\", i + 1);
+                if (stop == std::string_view::npos) {
+                    stop = text_.size();
                 }
+                if (buffer) {
+                    buffer->append(text_.substr(i, stop - i));
+                }
+                significant += stop - i - 1;
+                i = stop - 1;
                 continue;
             }
             if ((c == ',' || c == '}' || c == ']') && valueReading && significant != 1) {

@@ -111,7 +111,7 @@ PropertyTree::PropertyPtr PropertyTree::AddProperty(std::string_view key, Proper
                         key)));
         return nullptr;
     }
-    properties_.Add(std::string(key), property);
+    properties_.Append(std::string(key), property);
     if (!disableEvents_) {
         OnObjectChanged();
     }
@@ -141,7 +141,7 @@ PropertyTree::TreePtr PropertyTree::AddPropertyTree(std::string_view key, TreePt
             fmt::format("A property tree with the same key '{}' already exists in the property tree.", key)));
         return nullptr;
     }
-    propertyTrees_.Add(std::string(key), tree);
+    propertyTrees_.Append(std::string(key), tree);
     if (!disableEvents_) {
         OnObjectChanged();
     }

@@ -14,37 +14,48 @@
 
 namespace Vantorel {
 
-/// A map that keeps insertion order and finds keys in constant time.
+/// A map that keeps insertion order. Small maps are searched in order; larger ones get a hash index, so that
+/// long arrays stay linear to read.
 template <class V>
 class OrderedMap {
 public:
     using Item = std::pair<std::string, V>;
 
     const V* Find(std::string_view key) const {
-        const auto found = index_.find(std::string(key));
-        return found == index_.end() ? nullptr : &items_[found->second].second;
+        const size_t at = IndexOf(key);
+        return at == kNone ? nullptr : &items_[at].second;
     }
-    bool Contains(std::string_view key) const { return index_.contains(std::string(key)); }
+    bool Contains(std::string_view key) const { return IndexOf(key) != kNone; }
     /// False when the key is present already.
     bool Add(std::string key, V value) {
-        if (index_.contains(key)) {
+        if (Contains(key)) {
             return false;
         }
-        index_.emplace(key, items_.size());
-        items_.emplace_back(std::move(key), std::move(value));
+        Append(std::move(key), std::move(value));
         return true;
     }
+    /// Adds a key the caller knows to be absent.
+    void Append(std::string key, V value) {
+        if (!index_.empty()) {
+            index_.emplace(key, items_.size());
+        }
+        items_.emplace_back(std::move(key), std::move(value));
+        if (index_.empty() && items_.size() > kLinearLimit) {
+            for (size_t i = 0; i < items_.size(); ++i) {
+                index_.emplace(items_[i].first, i);
+            }
+        }
+    }
     bool Remove(std::string_view key) {
-        const auto found = index_.find(std::string(key));
-        if (found == index_.end()) {
+        const size_t at = IndexOf(key);
+        if (at == kNone) {
             return false;
         }
-        const size_t at = found->second;
-        index_.erase(found);
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [k, i] : index_) {
-            if (i > at) {
-                --i;
+        if (!index_.empty()) {
+            index_.clear();
+            for (size_t i = 0; i < items_.size(); ++i) {
+                index_.emplace(items_[i].first, i);
             }
         }
         return true;
@@ -55,11 +66,32 @@ public:
     auto end() const { return items_.end(); }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr size_t kLinearLimit = 12;
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    size_t IndexOf(std::string_view key) const {
+        if (!index_.empty()) {
+            const auto found = index_.find(key);
+            return found == index_.end() ? kNone : found->second;
+        }
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i].first == key) {
+                return i;
+            }
+        }
+        return kNone;
+    }
+
     std::vector<Item> items_;
-    std::unordered_map<std::string, size_t> index_;
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
 };
 
-class PropertyTree : public Engine::Tracked {
+class PropertyTree {
 public:
     using PropertyPtr = std::shared_ptr<StringProperty>;
     using TreePtr = std::shared_ptr<PropertyTree>;
@@ -69,7 +101,7 @@ public:
     PropertyTree() = default;
     PropertyTree(const PropertyTree&) = delete;
     PropertyTree& operator=(const PropertyTree&) = delete;
-    ~PropertyTree() override = default;
+    virtual ~PropertyTree() = default;
 
     const OrderedMap<PropertyPtr>& Properties() const { return properties_; }
     const OrderedMap<TreePtr>& PropertyTrees() const { return propertyTrees_; }

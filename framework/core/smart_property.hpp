@@ -11,14 +11,14 @@
 namespace Vantorel {
 
 template <class T>
-class SmartProperty : public Engine::Tracked {
+class SmartProperty {
 public:
     SmartProperty() = default;
     /// Starts with `value`; nothing is raised.
     explicit SmartProperty(T value) : storedValue_(std::move(value)) {}
     SmartProperty(const SmartProperty&) = delete;
     SmartProperty& operator=(const SmartProperty&) = delete;
-    ~SmartProperty() override = default;
+    virtual ~SmartProperty() = default;
 
     const T& Value() const { return storedValue_; }
     operator const T&() const { return storedValue_; }

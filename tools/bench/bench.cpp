@@ -5,10 +5,12 @@
 
 namespace Bench {
 void BenchCore();
+void BenchFramework();
 }
 
 int main() {
     Bench::BenchCore();
     Bench::BenchPhysics();
+    Bench::BenchFramework();
     return 0;
 }
