@@ -207,4 +207,10 @@ void PropertyTree::OnObjectChanged() {
     ObjectChanged.Raise();
 }
 
+void PropertyTree::ShareContents(const PropertyTree& other) {
+    properties_ = other.properties_;
+    propertyTrees_ = other.propertyTrees_;
+    sequential_ = other.sequential_;
+}
+
 }  // namespace Vantorel

@@ -139,6 +139,8 @@ public:
 
 protected:
     virtual void OnObjectChanged();
+    /// Holds the same properties and sub-trees as `other` (the objects are shared, not copied).
+    void ShareContents(const PropertyTree& other);
 
 private:
     bool CheckKey(std::string_view key) const;
