@@ -368,6 +368,11 @@ private:
     std::string_view text_;
 };
 
+bool IsBareLiteral(const std::string& value) {
+    return value.empty() || value == "true" || value == "false" || value == "null" ||
+           JsonUtility::IsValidJsonNumber(value);
+}
+
 void Write(const PropertyTree& tree, std::string& out) {
     const bool sequential = tree.HasSequentialLayout();
     out += sequential ? '[' : '{';
@@ -386,7 +391,8 @@ void Write(const PropertyTree& tree, std::string& out) {
     for (const auto& [key, property] : tree.Properties()) {
         writeKey(key);
         const auto* json = dynamic_cast<const JsonProperty*>(property.get());
-        if (json && !json->EnquoteValue()) {
+        // A bare value must still read back as one: anything else is quoted, so the text stays JSON.
+        if (json && !json->EnquoteValue() && IsBareLiteral(property->Value())) {
             out += property->Value();
         } else {
             out += '"';

@@ -5,10 +5,26 @@
 #include <stdexcept>
 
 #include "framework/core/exceptions.hpp"
+#include "framework/core/json.hpp"
 #include "framework/foundation/log.hpp"
 
 namespace Vantorel {
 namespace {
+
+/// A patched value also takes over how it is written: "1" patched to "abc" must be written in quotes.
+void AdoptKind(StringProperty& target, const StringProperty& patch) {
+    auto* json = dynamic_cast<JsonProperty*>(&target);
+    if (!json) {
+        return;
+    }
+    if (const auto* from = dynamic_cast<const JsonProperty*>(&patch)) {
+        json->SetObjectType(from->ObjectType());
+        json->SetEnquoteValue(from->EnquoteValue());
+    } else {
+        json->SetObjectType(JsonObjectType::String);
+        json->SetEnquoteValue(true);
+    }
+}
 
 std::pair<std::string_view, std::string_view> SplitHead(std::string_view path, size_t slash) {
     return {path.substr(0, slash), path.substr(slash + 1)};
@@ -189,6 +205,7 @@ void PropertyTree::Update(const PropertyTree& patch) {
             }
         } else if (const auto* own = properties_.Find(key)) {
             std::string previous = (*own)->Value();
+            AdoptKind(**own, *patchProperty);
             if ((*own)->Update(patchProperty->Value())) {
                 changed.emplace_back(*own, std::move(previous));
             }

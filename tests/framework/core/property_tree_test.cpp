@@ -101,3 +101,17 @@ TEST(Exceptions, FollowTheDiagnosticsSwitch) {
 
 }  // namespace
 }  // namespace Vantorel
+
+namespace Vantorel {
+namespace {
+
+TEST(PropertyTree, APatchedValueIsWrittenAsItsNewKind) {
+    const auto config = Read(R"({"n":1,"s":"x","list":[1,2]})");
+    config->Update(*Read(R"({"n":"a, b","s":2,"list":{"0":"3d"}})"));
+    EXPECT_EQ(Json::GetJsonFromPropertyTree(*config), R"({"n":"a, b","s":2,"list":["3d",2]})");
+    config->GetProperty("s")->SetValue("not a number");  // Changed by code: still written as valid text.
+    EXPECT_EQ(Json::GetJsonFromPropertyTree(*config), R"({"n":"a, b","s":"not a number","list":["3d",2]})");
+}
+
+}  // namespace
+}  // namespace Vantorel
