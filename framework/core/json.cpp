@@ -485,6 +485,24 @@ std::string Json::Escape(std::string_view text) {
     return out;
 }
 
+std::string Json::PrettyPrint(std::string_view text) {
+    return JsonUtility::PrettyPrintJson(text);
+}
+
+std::unique_ptr<Engine::Object> Json::DeserializeFromString(const Engine::TypeInfo& type, std::string_view text,
+                                                            StringNullTreatment treatment) {
+    const auto tree = GetPropertyTreeFromJson(text);
+    DeserializationArgs args;
+    args.stringNullTreatment = treatment;
+    return JsonDeserializer::DeserializeFromPropertyTree(type, tree.get(), args);
+}
+
+std::unique_ptr<Engine::Object> Json::DeserializeFromPropertyTree(const Engine::TypeInfo& type,
+                                                                  const PropertyTree* tree) {
+    DeserializationArgs args;
+    return JsonDeserializer::DeserializeFromPropertyTree(type, tree, args);
+}
+
 std::string Json::Enquote(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);

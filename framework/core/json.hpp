@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/type.hpp"
+#include "framework/core/json_serializer.hpp"
 #include "framework/core/property_tree.hpp"
 
 namespace Vantorel {
@@ -62,6 +64,61 @@ public:
     static std::string Escape(std::string_view text);
     /// The text in double quotes, nothing escaped.
     static std::string Enquote(std::string_view text);
+
+    /// A registered value (class, struct, list, map or scalar) as compact JSON text.
+    template <class T>
+    static std::string SerializeToString(const T& value, bool prettyPrint = false) {
+        std::string text;
+        JsonSerializationArgs args;
+        args.builder = &text;
+        if constexpr (std::is_base_of_v<IGenericDataProvider, T>) {
+            args.dataProvider = const_cast<T*>(&value);
+        }
+        JsonSerializer::Serialize(&value, Engine::TypeOf<T>(), nullptr, nullptr, args);
+        return prettyPrint ? PrettyPrint(text) : text;
+    }
+    template <class T>
+    static std::shared_ptr<PropertyTree> SerializeToPropertyTree(const T& value) {
+        return GetPropertyTreeFromJson(SerializeToString(value));
+    }
+
+    /// A new object of `type` (or of the type the text names, when that is a `type`) from JSON text.
+    /// Malformed text raises InvalidJsonFormatException.
+    static std::unique_ptr<Engine::Object> DeserializeFromString(
+        const Engine::TypeInfo& type, std::string_view text,
+        StringNullTreatment treatment = StringNullTreatment::Default);
+    static std::unique_ptr<Engine::Object> DeserializeFromPropertyTree(const Engine::TypeInfo& type,
+                                                                       const PropertyTree* tree);
+
+    /// A class comes back as a std::unique_ptr<T> (null when it could not be made); any other registered type as
+    /// a T.
+    template <class T>
+    static auto DeserializeFromString(std::string_view text,
+                                      StringNullTreatment treatment = StringNullTreatment::Default) {
+        const auto tree = GetPropertyTreeFromJson(text);
+        return Read<T>(*tree, treatment);
+    }
+    template <class T>
+    static auto DeserializeFromPropertyTree(const PropertyTree& tree) {
+        return Read<T>(tree, StringNullTreatment::Default);
+    }
+
+private:
+    static std::string PrettyPrint(std::string_view text);
+
+    template <class T>
+    static auto Read(const PropertyTree& tree, StringNullTreatment treatment) {
+        DeserializationArgs args;
+        args.stringNullTreatment = treatment;
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            auto object = JsonDeserializer::DeserializeFromPropertyTree(Engine::TypeOf<T>(), &tree, args);
+            return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));
+        } else {
+            T value{};
+            JsonDeserializer::ReadInto(&value, Engine::TypeOf<T>(), tree, args);
+            return value;
+        }
+    }
 };
 
 class JsonUtility {
