@@ -1,0 +1,106 @@
+#pragma once
+// The service contracts that the framework's facade hands out. Where this system installs no implementation,
+// only what its own code calls is declared, and the facade's property stays empty.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/event.hpp"
+#include "framework/core/core_service.hpp"
+
+namespace Vantorel {
+
+/// Per-frame callbacks for services; see FrameHostService.
+class IFrameHostService : public virtual IAsyncCoreService {};
+/// Busy mode for long operations.
+class IActivityService : public virtual ICoreService {};
+/// The one UI event system.
+class IInputService : public virtual ICoreService {};
+/// The date and time the game should believe.
+class IDateTimeProviderService : public virtual ICoreService {};
+
+namespace Assets {
+/// Remote resources: downloaded, cached and loaded.
+class IAssetsService : public virtual IAsyncCoreService {};
+}  // namespace Assets
+
+namespace Localization {
+/// Translations and the player's language.
+class ILocalizationService : public virtual ICoreService {};
+}  // namespace Localization
+
+namespace Logging {
+/// The logger's filters from the configuration.
+class ILoggerConfiguratorService : public virtual ICoreService {};
+}  // namespace Logging
+
+namespace Data {
+class IDataService : public virtual IAsyncCoreService {};
+}  // namespace Data
+namespace States {
+class IStateService : public virtual IAsyncCoreService {
+public:
+    virtual void StartUp() = 0;
+    virtual void ShutDown(std::function<void()> finished) = 0;
+    virtual void ProcessBackRequest() = 0;
+};
+}  // namespace States
+namespace UI {
+class IWindow {
+public:
+    virtual ~IWindow() = default;
+};
+/// A window that handles the device's back key itself.
+class IBackRequestHandler {
+public:
+    virtual ~IBackRequestHandler() = default;
+    virtual void ProcessBackRequest() = 0;
+};
+class IUIService : public virtual IAsyncCoreService {
+public:
+    virtual IWindow* GetCurrentFocusedWindow() = 0;
+    virtual void HideCurrentFocusedWindow() = 0;
+};
+}  // namespace UI
+namespace Audio {
+class IAudioService : public virtual ICoreService {};
+}  // namespace Audio
+namespace Store {
+class IStoreService : public virtual ICoreService {};
+}  // namespace Store
+namespace Advertisements {
+class IAdvertsService : public virtual ICoreService {};
+}  // namespace Advertisements
+namespace Plugins {
+class ITracking {
+public:
+    virtual ~ITracking() = default;
+    virtual void LogEvent(const std::string& name) = 0;
+};
+class IConfig {
+public:
+    virtual ~IConfig() = default;
+    virtual std::string GetParameter(const std::string& key, const std::string& fallback) = 0;
+    virtual Engine::Event<>& NewConfigDownloaded() = 0;
+};
+class IPluginsService : public virtual ICoreService {
+public:
+    virtual ITracking* Tracking() = 0;
+    virtual IConfig* Config() = 0;
+    virtual Engine::Event<>& Initialized() = 0;
+};
+}  // namespace Plugins
+
+namespace Initialization {
+/// Delivers a remote configuration patch, possibly before the services start.
+class IRemoteConfigHandler {
+public:
+    virtual ~IRemoteConfigHandler() = default;
+    virtual bool IsAwaitable() const = 0;
+    /// An awaitable handler calls `downloaded` once, when the patch is in or none will come.
+    virtual void Initialize(std::function<void()> downloaded) = 0;
+    virtual void Deinitialize(std::function<void()> finished) = 0;
+};
+}  // namespace Initialization
+
+}  // namespace Vantorel
