@@ -11,7 +11,7 @@ std::string Key(const char* last) {
 }
 }  // namespace
 
-ENGINE_TYPE(Vantorel::IFrameHostService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::IAsyncCoreService),
+ENGINE_TYPE(Vantorel::IFrameHostService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("frameHostServiceType"), "Vantorel.FrameHostService"),
                        ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::IActivityService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),

@@ -6,12 +6,34 @@
 #include <string>
 
 #include "engine/core/event.hpp"
+#include "engine/core/routine.hpp"
 #include "framework/core/core_service.hpp"
 
 namespace Vantorel {
 
-/// Per-frame callbacks for services; see FrameHostService.
-class IFrameHostService : public virtual IAsyncCoreService {};
+/// Per-frame and application callbacks, delayed calls and routines for services, which are no scene objects.
+/// The events exist once the service has started.
+class IFrameHostService : public virtual ICoreService {
+public:
+    using InvokeId = uint64_t;
+
+    virtual Engine::Event<>& FrameUpdate() = 0;
+    virtual Engine::Event<>& LateFrameUpdate() = 0;
+    virtual Engine::Event<bool>& ApplicationPause() = 0;  ///< (paused)
+    virtual Engine::Event<bool>& ApplicationFocus() = 0;  ///< (has focus)
+    virtual Engine::Event<>& ApplicationQuit() = 0;
+    virtual Engine::Event<>& Disable() = 0;
+    /// Calls `callback` once `seconds` of real time have passed, on a frame; 0 or less: on the next frame.
+    virtual InvokeId InvokeAfterRealtime(std::function<void()> callback, float seconds) = 0;
+    /// The same in game time, which stands still at time scale 0 (except for a delay of 0 or less).
+    virtual InvokeId InvokeAfter(std::function<void()> callback, float seconds) = 0;
+    virtual void CancelInvokeAfter(InvokeId id) = 0;
+    virtual Engine::RoutineHandle StartRoutine(Engine::Routine routine) = 0;
+    /// `completion` runs when the routine has ended by itself, not when it is stopped.
+    virtual Engine::RoutineHandle StartRoutine(Engine::Routine routine,
+                                               std::function<void(const Engine::RoutineHandle&)> completion) = 0;
+    virtual void StopRoutine(const Engine::RoutineHandle& routine) = 0;
+};
 /// Busy mode for long operations.
 class IActivityService : public virtual ICoreService {};
 /// The one UI event system.
