@@ -1,0 +1,315 @@
+#include "engine/net/http.hpp"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Engine::Net {
+namespace {
+
+/// Raised while the pool stops: every transfer ends at its next progress report, so that quitting never waits
+/// for a slow server.
+std::atomic<bool> stopAll{false};
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+void EnsureGlobal() {
+    static CurlGlobal global;
+}
+
+struct Transfer {
+    HttpResponse* response = nullptr;
+    std::FILE* file = nullptr;
+    bool fileFailed = false;
+    const std::atomic<bool>* cancel = nullptr;
+    const HttpProgress* progress = nullptr;
+    uint64_t lastReported = UINT64_MAX;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.file) {
+        if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
+            transfer.fileFailed = true;
+            transfer.response->NoSpaceLeft = errno == ENOSPC;
+            return 0;  // Ends the transfer.
+        }
+        return bytes;
+    }
+    transfer.response->body.append(data, bytes);
+    return bytes;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::string line(data, size * count);
+    const size_t colon = line.find(':');
+    if (line.starts_with("HTTP/")) {
+        transfer.response->headers.clear();  // A new answer after a redirect.
+    } else if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (auto& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        std::string value = line.substr(colon + 1);
+        const size_t from = value.find_first_not_of(" \t");
+        const size_t to = value.find_last_not_of(" \t\r\n");
+        transfer.response->headers[name] = from == std::string::npos ? "" : value.substr(from, to - from + 1);
+    }
+    return size * count;
+}
+
+int Progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if ((transfer.cancel && transfer.cancel->load()) || stopAll.load()) {
+        return 1;  // Aborts with CURLE_ABORTED_BY_CALLBACK.
+    }
+    if (transfer.progress && *transfer.progress && static_cast<uint64_t>(received) != transfer.lastReported &&
+        received > 0) {
+        transfer.lastReported = static_cast<uint64_t>(received);
+        (*transfer.progress)(static_cast<uint64_t>(received), static_cast<uint64_t>(total));
+    }
+    return 0;
+}
+
+HttpError ErrorOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK:
+            return HttpError::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return HttpError::Cancelled;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpError::Refused;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+            return HttpError::Certificate;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return HttpError::Connection;
+        case CURLE_WRITE_ERROR:
+            return HttpError::File;
+        default:
+            return HttpError::Other;
+    }
+}
+
+HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
+    EnsureGlobal();
+    HttpResponse response;
+    transfer.response = &response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = HttpError::Other;
+        response.message = "the HTTP client could not be created";
+        return response;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // Only the web's two schemes, for the first request and for every redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs));
+    if (request.stallTimeoutMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((request.stallTimeoutMs + 999) / 1000));
+    }
+    if (request.decompress) {
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    }
+    if (request.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    if (!request.body.empty() || request.method == "POST" || request.method == "PUT") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    response.error = transfer.fileFailed ? HttpError::File : ErrorOf(code);
+    if (code != CURLE_OK) {
+        response.message = errorText[0] ? errorText : curl_easy_strerror(code);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+}  // namespace
+
+HttpResponse Http::Perform(const HttpRequest& request, const std::atomic<bool>* cancel) {
+    Transfer transfer;
+    transfer.cancel = cancel;
+    return Run(request, transfer);
+}
+
+HttpResponse Http::Download(const HttpRequest& request, const std::filesystem::path& target,
+                            const HttpProgress& progress, const std::atomic<bool>* cancel) {
+    const std::filesystem::path partial = target.string() + ".part";
+    Transfer transfer;
+    transfer.cancel = cancel;
+    transfer.progress = &progress;
+    transfer.file = std::fopen(partial.c_str(), "wb");
+    if (!transfer.file) {
+        HttpResponse response;
+        response.error = HttpError::File;
+        response.NoSpaceLeft = errno == ENOSPC;
+        response.message = std::string("cannot write ") + partial.string();
+        return response;
+    }
+    HttpResponse response = Run(request, transfer);
+    if (std::fclose(transfer.file) != 0 && response.error == HttpError::None) {
+        response.error = HttpError::File;
+        response.NoSpaceLeft = errno == ENOSPC;
+        response.message = "the downloaded file could not be completed";
+    }
+    std::error_code ignored;
+    if (response.Ok()) {
+        std::filesystem::rename(partial, target, ignored);
+        if (ignored) {
+            response.error = HttpError::File;
+            response.message = "the downloaded file could not be put in place: " + ignored.message();
+            std::filesystem::remove(partial, ignored);
+        }
+    } else {
+        std::filesystem::remove(partial, ignored);
+    }
+    return response;
+}
+
+std::string Http::Escape(std::string_view text) {
+    std::string escaped;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 15];
+        }
+    }
+    return escaped;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Pool {
+public:
+    static constexpr int kThreads = 4;
+
+    ~Pool() { Stop(); }
+
+    void Run(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        if (threads_.empty()) {
+            stopping_ = false;
+            stopAll = false;
+            for (int i = 0; i < kThreads; ++i) {
+                threads_.emplace_back([this] { Work(); });
+            }
+        }
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+
+    void Stop() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            stopAll = true;
+            jobs_.clear();  // Not started yet: dropped. The running ones end at their next report.
+            threads.swap(threads_);
+        }
+        wake_.notify_all();
+        for (auto& thread : threads) {
+            thread.join();
+        }
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) {
+                    return;  // Stopping, and nothing is left to do.
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+Pool& ThePool() {
+    static Pool pool;  // Joined at exit, after the jobs that were queued.
+    return pool;
+}
+
+}  // namespace
+
+void NetWorkers::Run(std::function<void()> job) {
+    ThePool().Run(std::move(job));
+}
+
+void NetWorkers::Shutdown() {
+    ThePool().Stop();
+}
+
+}  // namespace Engine::Net
