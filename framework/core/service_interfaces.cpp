@@ -26,7 +26,7 @@ ENGINE_TYPE(Vantorel::Assets::IAssetsService, Engine::NoBase, INTERFACE(), INTER
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("assetsServiceType"), "Vantorel.Assets.AssetsService"),
                        ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Localization::ILocalizationService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService),
+            INTERFACES(Vantorel::IAsyncCoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("localizationServiceType"),
                                                "Vantorel.Localization.LocalizationService"),
                        ServiceInitializationConfigurationAttribute(true)));

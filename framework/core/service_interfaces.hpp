@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/event.hpp"
+#include "engine/core/format.hpp"
 #include "engine/core/routine.hpp"
 #include "framework/core/core_service.hpp"
 
@@ -47,8 +50,60 @@ class IAssetsService : public virtual IAsyncCoreService {};
 }  // namespace Assets
 
 namespace Localization {
+
+/// A configured language. Identifiers compare ignoring letter case.
+class ILanguage {
+public:
+    virtual ~ILanguage() = default;
+    virtual const std::string& Name() const = 0;
+    /// The language's name in itself, for menus.
+    virtual const std::string& TranslatedName() const = 0;
+    virtual bool RightToLeft() const = 0;
+    /// The culture its texts are cased and numbers written by.
+    virtual const Engine::Culture& CultureInfo() const = 0;
+};
+
+/// Told when the player's language changes.
+class ILanguageChangeObserver {
+public:
+    virtual ~ILanguageChangeObserver() = default;
+    virtual void OnRegisteredToLanguageChanges() {}
+    virtual void OnUnregisteredFromLanguageChanges() {}
+    virtual void OnLanguageChanged(const ILanguage& language) = 0;
+};
+
 /// Translations and the player's language.
-class ILocalizationService : public virtual ICoreService {};
+class ILocalizationService : public virtual IAsyncCoreService {
+public:
+    /// Null until a language was set.
+    virtual const ILanguage* ActiveLanguage() const = 0;
+    /// The offered language with that identifier, ignoring case; null (and a message) when there is none.
+    virtual const ILanguage* GetLanguage(std::string_view name) = 0;
+    /// The translation in the active language, or the key itself.
+    virtual std::string GetString(std::string_view key) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view languageName) = 0;
+    virtual std::string GetString(std::string_view key, const ILanguage* language) = 0;
+    /// The translation as a composite format ("{0} coins") filled with `values`; the key when it is missing.
+    virtual std::string GetStringFormat(std::string_view key, const std::vector<std::string>& values) = 0;
+    virtual bool TryGetString(std::string_view key, std::string& value) = 0;
+    virtual bool TryGetString(std::string_view key, std::string_view languageName, std::string& value) = 0;
+    virtual bool TryGetString(std::string_view key, const ILanguage* language, std::string& value) = 0;
+    virtual bool TryGetStringFormat(std::string_view key, std::string& value,
+                                    const std::vector<std::string>& values) = 0;
+    /// Right-to-left text in the order it is drawn in, shaped.
+    virtual std::string ApplyBiDi(std::string_view text) = 0;
+    virtual void SetActiveLanguage(std::string_view languageName) = 0;
+    virtual void SetActiveLanguage(const ILanguage* language) = 0;
+    virtual std::vector<std::string> GetAllLanguageNames() const = 0;
+    virtual const std::vector<const ILanguage*>& GetAllLanguages() const = 0;
+    virtual std::vector<std::string> GetAllStrings(const ILanguage* language) = 0;
+    virtual std::vector<std::string> GetAllStrings() = 0;
+    virtual void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
+    virtual void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
+    /// (the new language)
+    virtual Engine::Event<const ILanguage*>& LanguageChanged() = 0;
+};
+
 }  // namespace Localization
 
 namespace Logging {

@@ -1,0 +1,361 @@
+#include "framework/localization/localization_service.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/ubidi.h>
+#include <unicode/unistr.h>
+#include <unicode/ushape.h>
+
+#include <algorithm>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/format.hpp"
+#include "engine/device/device.hpp"
+#include "framework/core/core.hpp"
+#include "framework/core/exceptions.hpp"
+#include "framework/core/json.hpp"
+#include "framework/foundation/log.hpp"
+#include "framework/foundation/text_utility.hpp"
+
+namespace Vantorel::Localization {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Lower(std::string_view text) {
+    return LanguageTranslationsCollection::ConvertLanguageToConfigString(text);
+}
+
+/// Logical to visual order of one paragraph, with Arabic letters in their joined forms and brackets mirrored.
+icu::UnicodeString Reorder(const icu::UnicodeString& logical) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    icu::UnicodeString text = U_SUCCESS(status) ? nfc->normalize(logical, status) : logical;
+    if (U_FAILURE(status)) {
+        text = logical;
+    }
+    // Shaping works on logical order: letters take their forms from their neighbours in reading order.
+    std::vector<UChar> shaped(static_cast<size_t>(text.length()) * 2 + 1);
+    status = U_ZERO_ERROR;
+    const int32_t shapedLength =
+        u_shapeArabic(text.getBuffer(), text.length(), shaped.data(), static_cast<int32_t>(shaped.size()),
+                      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
+    if (U_SUCCESS(status)) {
+        text = icu::UnicodeString(shaped.data(), shapedLength);
+    }
+    status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(text.length(), 0, &status);
+    if (U_FAILURE(status)) {
+        return text;
+    }
+    ubidi_setPara(bidi, text.getBuffer(), text.length(), UBIDI_DEFAULT_LTR, nullptr, &status);
+    std::vector<UChar> visual(static_cast<size_t>(text.length()) + 1);
+    const int32_t visualLength = U_SUCCESS(status)
+                                     ? ubidi_writeReordered(bidi, visual.data(), static_cast<int32_t>(visual.size()),
+                                                            UBIDI_DO_MIRRORING, &status)
+                                     : 0;
+    ubidi_close(bidi);
+    return U_SUCCESS(status) ? icu::UnicodeString(visual.data(), visualLength) : text;
+}
+
+}  // namespace
+
+void LocalizationConfigNodeController::Load(const std::shared_ptr<Config::Config>& config,
+                                            bool useUnsupportedLanguages) {
+    languagesCache.clear();
+    if (!config) {
+        return;
+    }
+    if (const auto raw = config->GetPropertyTree(LocalizationConfigNode::Key)) {
+        localizationPropertyTree = raw->GetPropertyTree("languageTranslationsCollection");
+    }
+    configNode = config->GetConfigNode<LocalizationConfigNode>(LocalizationConfigNode::Key);
+    if (!configNode) {
+        return;
+    }
+    for (const auto& language : configNode->languages) {
+        if (language.isSupported || useUnsupportedLanguages) {
+            languagesCache.push_back(&language);
+        }
+    }
+}
+
+void LocalizationService::LoadBidiData() {
+    const auto text = Engine::Resources::LoadText(kBidiResource);
+    if (!text) {
+        Log::Error("Could not find rtlshape asset under Localization/rtlshape!");
+        return;
+    }
+    try {
+        const auto tree = Json::GetPropertyTreeFromJson(*text);
+        // ICU brings its own decomposition and composition data; the shipped maps are checked, not needed.
+        if (const auto decompositions = tree->GetPropertyTree("decomMapping")) {
+            for (const auto& [name, value] : decompositions->Properties()) {
+                const auto code = Engine::ParseInt64(name, Engine::Culture::Invariant());
+                if (!code || *code < 0 || *code > 0xFFFF) {
+                    Log::WarningFormat("Could not parse {0} to char", name);
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Could not read rtlshape data.\n") + error.what());
+    }
+}
+
+void LocalizationService::OnInitialize(std::function<void(bool)> finished) {
+    LoadBidiData();
+    (void)ApplyBiDi("\xD8\xA7");  // Builds the Unicode tables now rather than at the first Arabic text.
+    controller_.Load(Core::Config(), false);
+    const auto& node = controller_.configNode;
+    if (!node || node->languages.empty()) {
+        finished(true);
+        return;
+    }
+    std::string initial = node->defaultLanguage;
+    if (!node->forceDefaultLanguage) {
+        const std::string device = Engine::Device::SystemLanguage();
+        initial = device.empty() || device == "Unknown" ? node->defaultLanguage : device;
+    }
+    Log::InfoFormat("Resolved initial language identifier: '{0}'.", initial);
+    // No persistent data service is installed here: the choice lives for the process.
+    activeLanguageProperty_ = std::make_shared<StringProperty>(initial);
+    Log::InfoFormat("Language identifier after save: '{0}'.", activeLanguageProperty_->Value());
+    if (!GetLanguage(activeLanguageProperty_->Value())) {
+        std::string fallback;
+        if (GetLanguage(node->defaultLanguage)) {
+            fallback = node->defaultLanguage;
+        } else {
+            const auto& offered = controller_.languagesCache;
+            const auto english = std::ranges::find_if(offered, [](const ILanguage* language) {
+                return Lower(language->Name()).find("english") != std::string::npos;
+            });
+            fallback = english != offered.end() ? (*english)->Name() : offered.empty() ? "" : offered.front()->Name();
+        }
+        activeLanguageProperty_->SetValue(fallback);
+        Log::InfoFormat("Language identifier after fallback: '{0}'.", fallback);
+    }
+    const std::string starting = activeLanguageProperty_->Value();
+    Log::InfoFormat("Starting localization with language identifier '{0}'.", starting);
+    if (const auto* language = starting.empty() ? nullptr : GetLanguage(starting)) {
+        SetActiveLanguage(language);
+    } else {
+        Log::Error(
+            "Language to set is null, or the used language identifier is incorrect and the language is not defined "
+            "in Config");
+    }
+    finished(true);
+}
+
+void LocalizationService::OnDeinitialize(std::function<void()> finished) {
+    std::vector<ILanguageChangeObserver*> copy;
+    {
+        std::lock_guard lock(observersLock_);
+        copy.assign(observers_.begin(), observers_.end());
+    }
+    for (auto* observer : copy) {
+        UnregisterILanguageChangeObserver(*observer);
+    }
+    finished();
+}
+
+const ILanguage* LocalizationService::GetLanguage(std::string_view name) {
+    const auto& node = controller_.configNode;
+    if (node) {
+        for (const auto& language : node->languages) {
+            if (SameName(language.name, name)) {
+                if (language.isSupported) {
+                    return &language;
+                }
+                Log::WarningFormat("Language `{0}` is in config, but is unsupported.", language.name);
+                return nullptr;
+            }
+        }
+    }
+    Log::ErrorFormat("There's no language with identifier: '{0}' in the Localization Config Node.", name);
+    return nullptr;
+}
+
+bool LocalizationService::DebugInfo() const {
+    return controller_.configNode && controller_.configNode->returnDebugInfoInLocalizedStrings;
+}
+
+bool LocalizationService::Lookup(std::string_view key, const ILanguage* language, std::string& value,
+                                 const char* nullMessage) {
+    if (key.empty()) {
+        value = DebugInfo() ? "key is empty" : "";
+        return false;
+    }
+    if (!language) {
+        Log::Warning(nullMessage);
+        value = DebugInfo() ? "language is null / " + std::string(key) : std::string(key);
+        return false;
+    }
+    const auto& tree = controller_.localizationPropertyTree;
+    const auto translations = tree ? tree->PropertyTrees().Find(Lower(language->Name())) : nullptr;
+    const auto property = translations ? (*translations)->GetProperty(key) : nullptr;
+    if (property) {
+        value = property->Value();
+        return true;
+    }
+    Log::WarningFormat("Key '{0}' not found in localization data for '{1}'", key, language->Name());
+    value = DebugInfo() ? "key not found in lang " + language->Name() + " / " + std::string(key) : std::string(key);
+    return false;
+}
+
+bool LocalizationService::TryGetString(std::string_view key, const ILanguage* language, std::string& value) {
+    return Lookup(key, language, value, "Language passed to 'TryGetString' is null.");
+}
+
+bool LocalizationService::TryGetString(std::string_view key, std::string& value) {
+    return TryGetString(key, activeLanguage_, value);
+}
+
+bool LocalizationService::TryGetString(std::string_view key, std::string_view languageName, std::string& value) {
+    return TryGetString(key, GetLanguage(languageName), value);
+}
+
+std::string LocalizationService::GetString(std::string_view key) {
+    std::string value;
+    TryGetString(key, value);
+    return value;
+}
+
+std::string LocalizationService::GetString(std::string_view key, std::string_view languageName) {
+    std::string value;
+    TryGetString(key, languageName, value);
+    return value;
+}
+
+std::string LocalizationService::GetString(std::string_view key, const ILanguage* language) {
+    std::string value;
+    TryGetString(key, language, value);
+    return value;
+}
+
+bool LocalizationService::TryGetStringFormat(std::string_view key, std::string& value,
+                                             const std::vector<std::string>& values) {
+    if (!Lookup(key, activeLanguage_, value, "Language passed to 'TryGetStringFormat' is null.")) {
+        return false;
+    }
+    std::vector<Engine::FormatArg> arguments(values.begin(), values.end());
+    value = Engine::FormatList(value, arguments,
+                               activeLanguage_ ? activeLanguage_->CultureInfo() : Engine::Culture::Current());
+    return true;
+}
+
+std::string LocalizationService::GetStringFormat(std::string_view key, const std::vector<std::string>& values) {
+    std::string value;
+    TryGetStringFormat(key, value, values);
+    return value;
+}
+
+std::string LocalizationService::ApplyBiDi(std::string_view text) {
+    std::string logical(text);
+    if (!logical.empty() && TextUtility::IsCharacterRAndAlCat(logical, 0)) {
+        logical.insert(0, "\xE2\x80\x8F");  // A right-to-left mark sets the paragraph's direction.
+    }
+    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(logical);
+    icu::UnicodeString result;
+    int32_t start = 0;
+    for (int32_t i = 0; i < source.length(); ++i) {
+        const UChar c = source.charAt(i);
+        // Paragraphs end at separators of class B, which stay in the text.
+        if (c == u'\n' || c == u'\r' || c == 0x1C || c == 0x1D || c == 0x1E || c == 0x85 || c == 0x2029) {
+            result += Reorder(icu::UnicodeString(source, start, i - start));
+            result += c;
+            start = i + 1;
+        }
+    }
+    result += Reorder(icu::UnicodeString(source, start));
+    std::string out;
+    result.toUTF8String(out);
+    return out;
+}
+
+void LocalizationService::SetActiveLanguage(std::string_view languageName) {
+    SetActiveLanguage(GetLanguage(languageName));
+}
+
+void LocalizationService::SetActiveLanguage(const ILanguage* language) {
+    if (!language) {
+        Exceptions::Throw(std::invalid_argument(
+            "Language to set is null, or the used language identifier is incorrect and the language is not defined "
+            "in Config (Parameter 'language')"));
+        return;
+    }
+    if (language == activeLanguage_) {
+        return;
+    }
+    const auto& offered = controller_.languagesCache;
+    const bool configured = std::ranges::find(offered, language) != offered.end() && controller_.configNode &&
+                            std::ranges::any_of(controller_.configNode->languages, [&](const Language& entry) {
+                                return SameName(entry.name, language->Name());
+                            });
+    if (!configured) {
+        Log::ErrorFormat("Attempting to set language '{0}' but it is not defined in Config", language->Name());
+        return;
+    }
+    activeLanguage_ = language;
+    if (activeLanguageProperty_) {
+        activeLanguageProperty_->SetValue(language->Name());
+    }
+    {
+        std::lock_guard lock(observersLock_);
+        const std::vector<ILanguageChangeObserver*> copy(observers_.begin(), observers_.end());
+        for (auto* observer : copy) {
+            if (observers_.contains(observer)) {
+                observer->OnLanguageChanged(*language);
+            }
+        }
+    }
+    languageChanged_.Raise(GetLanguage(language->Name()));
+}
+
+std::vector<std::string> LocalizationService::GetAllLanguageNames() const {
+    std::vector<std::string> names;
+    for (const auto* language : controller_.languagesCache) {
+        names.push_back(language->Name());
+    }
+    return names;
+}
+
+std::vector<std::string> LocalizationService::GetAllStrings(const ILanguage* language) {
+    std::vector<std::string> texts;
+    const auto& tree = controller_.localizationPropertyTree;
+    const auto translations = language && tree ? tree->PropertyTrees().Find(Lower(language->Name())) : nullptr;
+    if (translations) {
+        for (const auto& [key, property] : (*translations)->Properties()) {
+            texts.push_back(property->Value());
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> LocalizationService::GetAllStrings() {
+    return GetAllStrings(activeLanguage_ ? GetLanguage(activeLanguage_->Name()) : nullptr);
+}
+
+void LocalizationService::RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) {
+    {
+        std::lock_guard lock(observersLock_);
+        observers_.insert(&observer);
+    }
+    observer.OnRegisteredToLanguageChanges();
+}
+
+void LocalizationService::UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) {
+    {
+        std::lock_guard lock(observersLock_);
+        observers_.erase(&observer);
+    }
+    observer.OnUnregisteredFromLanguageChanges();
+}
+
+}  // namespace Vantorel::Localization
+
+ENGINE_TYPE(Vantorel::Localization::LocalizationService, Vantorel::AsyncCoreService,
+            INTERFACES(Vantorel::Localization::ILocalizationService),
+            ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
