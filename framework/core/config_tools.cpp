@@ -97,7 +97,12 @@ void StorePatch(std::string_view patchText, const std::string& id, const Propert
 
 std::shared_ptr<Config> ConfigTools::LoadConfig(bool forceReload) {
     if (!lastLoadedConfig || forceReload) {
-        lastLoadedConfig = LoadConfig(LoadConfigText(false));
+        const auto text = LoadConfigText(false);
+        if (!text) {
+            // Not kept: a load before the content is in place must not pin an empty configuration.
+            return LoadConfig(text);
+        }
+        lastLoadedConfig = LoadConfig(text);
     }
     return lastLoadedConfig;
 }

@@ -35,6 +35,9 @@ std::map<std::string, LoggerOutputTypes::Factory>& OutputFactories() {
     static std::map<std::string, LoggerOutputTypes::Factory> factories{
         {EngineConsoleOutput::kFullName, [] { return std::make_unique<EngineConsoleOutput>(); }},
         {ConsoleOutput::kFullName, [] { return std::make_unique<ConsoleOutput>(); }},
+        // The names older configurations use.
+        {"Vantorel.FilteredLogger.Output.EngineConsoleOutput", [] { return std::make_unique<EngineConsoleOutput>(); }},
+        {"Vantorel.FilteredLogger.Output.ConsoleOutput", [] { return std::make_unique<ConsoleOutput>(); }},
     };
     return factories;
 }

@@ -30,6 +30,9 @@ constexpr bool Overlaps(Severity a, Severity b) {
     return (static_cast<uint32_t>(a) & static_cast<uint32_t>(b)) != 0;
 }
 
+/// The full name of the output that writes to the engine console.
+inline constexpr const char* EngineConsoleOutputName = "Vantorel.FilteredLogger.EngineConsoleOutput";
+
 /// The default of every filter: every bit of a signed 32-bit value, which passes every severity.
 inline constexpr Severity kPassEverything = static_cast<Severity>(0x7FFFFFFF);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/console.hpp"
+#include "framework/foundation/log.hpp"
 
 namespace Vantorel::Assets {
 namespace {
@@ -64,6 +65,7 @@ TEST_F(AssetCacheTest, VersionsComeFromTheMetadata) {
     Cache::CreateFileMeta("AssetBundles/maps", 3, "image/png", ".png");
     EXPECT_EQ(FileUtility::ReadTextFile("AssetBundles/maps.meta", TargetDirectory::PersistentDataPath),
               R"({"fileVersion":3,"mimeType":"image/png","fileExtension":".png"})");
+    Log::Logger();  // Made first: making it reads the configuration, which may warn.
     const int warnings = Engine::Console::Count(Engine::LogType::Warning);
     EXPECT_TRUE(Cache::IsCachedVersionUpToDate("AssetBundles/maps", 3));
     EXPECT_TRUE(Cache::IsCachedVersionUpToDate("AssetBundles/maps", 1));

@@ -7,6 +7,7 @@
 #include "engine/core/console.hpp"
 #include "framework/core/exceptions.hpp"
 #include "framework/core/json.hpp"
+#include "framework/foundation/log.hpp"
 
 namespace Vantorel {
 namespace {
@@ -23,6 +24,7 @@ TEST(PropertyTree, ResolvesPathsThroughSubTrees) {
     EXPECT_TRUE(tree->ContainsKey("top"));
     EXPECT_FALSE(tree->ContainsKey("a/b/x"));
 
+    Log::Logger();  // Made first: making it reads the configuration, which may warn.
     const int warnings = Engine::Console::Count(Engine::LogType::Warning);
     EXPECT_EQ(tree->GetPropertyTree("a/x/y"), nullptr);  // The head resolves: no warning.
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Warning), warnings);

@@ -216,6 +216,7 @@ TEST(Logger, OutputsWriteOnlySingleSeverities) {
 }
 
 TEST(Logger, TheDefaultLoggerWritesToTheConsole) {
+    ASSERT_NE(Log::Logger(), nullptr);  // Made first: making it reads the configuration, which may warn.
     const int warnings = Engine::Console::Count(Engine::LogType::Warning);
     EXPECT_TRUE(Log::IsCreated());
     Log::Warning("through the built-in output");

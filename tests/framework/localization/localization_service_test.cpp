@@ -20,6 +20,7 @@ ILocalizationService& Start(const std::string& deviceLanguage) {
     // The shipped configuration starts the framework on its first touch.
     EXPECT_TRUE(Core::IsInitialized());
     EXPECT_TRUE(Config::ConfigTools::IsConfigFileUnchanged());  // The shipped file matches its build digest.
+    EXPECT_NE(Core::RemoteConfigHandler(), nullptr);            // Named by the shipped configuration.
     auto* service = Core::Localization();
     EXPECT_NE(service, nullptr);
     return *service;
