@@ -14,7 +14,7 @@ std::string Key(const char* last) {
 ENGINE_TYPE(Vantorel::IFrameHostService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("frameHostServiceType"), "Vantorel.FrameHostService"),
                        ServiceInitializationConfigurationAttribute(true)));
-ENGINE_TYPE(Vantorel::IActivityService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
+ENGINE_TYPE(Vantorel::IActivityService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::IAsyncCoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("activityModuleType"), "Vantorel.ActivityService"),
                        ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::IInputService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),

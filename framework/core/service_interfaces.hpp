@@ -37,8 +37,14 @@ public:
                                                std::function<void(const Engine::RoutineHandle&)> completion) = 0;
     virtual void StopRoutine(const Engine::RoutineHandle& routine) = 0;
 };
-/// Busy mode for long operations.
-class IActivityService : public virtual ICoreService {};
+/// Busy mode for long operations: the first `Enter` shows the activity window, nested ones only count, and
+/// the matching last `Exit` hides it. Callbacks hear whether it worked.
+class IActivityService : public virtual IAsyncCoreService {
+public:
+    virtual bool IsEntered() const = 0;
+    virtual void Enter(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
+    virtual void Exit(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
+};
 /// The one UI event system.
 class IInputService : public virtual ICoreService {};
 /// The date and time the game should believe.

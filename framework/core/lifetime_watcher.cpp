@@ -1,0 +1,3 @@
+#include "framework/core/lifetime_watcher.hpp"
+
+ENGINE_TYPE(Vantorel::LifetimeWatcher, Engine::Component);
