@@ -103,14 +103,15 @@ protected:
         Core::ResetForTesting();
     }
 
-    /// Starts and says how it ended; -1 when the start has not ended.
+    /// Starts and says how it ended; -1 when the start has not ended yet (`startResult` tells later).
     int Start() {
-        int result = -1;
-        Core::Initialize([&](bool started) { result = started ? 1 : 0; });
-        return result;
+        startResult = -1;
+        Core::Initialize([this](bool started) { startResult = started ? 1 : 0; });
+        return startResult;
     }
 
     fs::path root;
+    int startResult = -1;  ///< Kept by the fixture: a start may end long after Start returned.
 };
 
 TEST_F(CoreStartupTest, StartsInDependencyOrderStopsInReverseAndStartsAgain) {
@@ -188,6 +189,7 @@ TEST_F(CoreStartupTest, WaitsForAServiceThatStartsOverTime) {
     EXPECT_TRUE(std::find(journal.begin(), journal.end(), "start CService") == journal.end());
     std::exchange(AsyncService::pending, nullptr)(true);
     EXPECT_TRUE(Core::IsInitialized());
+    EXPECT_EQ(startResult, 1);
     EXPECT_EQ(journal.back(), "start CService");
 }
 
