@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "tests/support/allocation_counter.hpp"
+
 namespace Bench {
 
 inline void Print(std::string_view name, double value, std::string_view unit) {
@@ -12,7 +14,9 @@ inline void Print(std::string_view name, double value, std::string_view unit) {
     std::fflush(stdout);
 }
 
-/// Heap allocations made by this process so far (counted by the bench's operator new).
-long long Allocations();
+/// Heap allocations made by this process so far.
+inline long long Allocations() {
+    return Engine::Testing::Allocations();
+}
 
 }  // namespace Bench

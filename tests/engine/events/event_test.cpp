@@ -3,44 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/event.hpp"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Counts every allocation of this program, so that a test can see a raise make none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.hpp"
 
 namespace {
 
@@ -167,12 +137,16 @@ TEST(Event, RaisingAllocatesNothing) {
     event.Add(listener, &Listener::Hear);
     event.Add([&](int v) { sum += v; });
     Event<int> empty;
-    const long long before = allocations.load();
+    const long long beforeAdd = Engine::Testing::Allocations();
+    empty.Add([](int) {});
+    empty.Clear();
+    ASSERT_GT(Engine::Testing::Allocations(), beforeAdd) << "the counter sees allocations";
+    const long long before = Engine::Testing::Allocations();
     for (int i = 0; i < 3; ++i) {
         event.Raise(1);
         empty.Raise(1);
     }
-    const long long during = allocations.load() - before;
+    const long long during = Engine::Testing::Allocations() - before;
     // "l1" fits in the string's own buffer, so the handler allocates nothing either.
     EXPECT_EQ(during, 0);
     EXPECT_EQ(heard.size(), 3u);

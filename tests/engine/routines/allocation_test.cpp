@@ -2,41 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "tests/support/allocation_counter.hpp"
 #include "tests/support/engine_test.hpp"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -51,13 +21,13 @@ public:
     Engine::Routine First() {
         for (;;) {
             co_await Engine::NextFrame();
-            atStart = allocations.load();
+            atStart = Engine::Testing::Allocations();
         }
     }
     Engine::Routine Last() {
         for (;;) {
             co_await Engine::NextFrame();
-            during += allocations.load() - atStart;
+            during += Engine::Testing::Allocations() - atStart;
             ++frames;
         }
     }
