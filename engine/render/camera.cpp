@@ -1,0 +1,146 @@
+#include "engine/render/camera.hpp"
+
+#include <algorithm>
+
+#include "engine/core/type.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+ENGINE_ENUM(CameraClear, Skybox, SolidColor, Depth, Nothing);
+ENGINE_TYPE(Camera, Component,
+            FIELDS(fieldOfView, orthographic, orthographicSize, nearClip, farClip, depth, cullingMask, clearFlags,
+                   backgroundColor, rect, targetTexture));
+
+void Camera::OnEnable() { RenderWorld::Cameras().push_back(this); }
+void Camera::OnDisable() { std::erase(RenderWorld::Cameras(), this); }
+
+Camera* Camera::Main() {
+    for (Camera* camera : AllCameras()) {
+        if (camera->object().CompareTag("MainCamera")) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> cameras = RenderWorld::Cameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+Rect Camera::PixelRect() const {
+    float width = static_cast<float>(Screen::Width());
+    float height = static_cast<float>(Screen::Height());
+    if (RenderTexture* target = targetTexture.Get()) {
+        width = static_cast<float>(target->Width());
+        height = static_cast<float>(target->Height());
+    }
+    return {rect.x * width, rect.y * height, rect.width * width, rect.height * height};
+}
+
+float Camera::Aspect() const {
+    const Rect pixels = PixelRect();
+    return pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    if (customProjection_) {
+        return projection_;
+    }
+    if (orthographic) {
+        const float halfWidth = orthographicSize * Aspect();
+        return Mat4::Orthographic(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClip, farClip);
+    }
+    return Mat4::Perspective(fieldOfView, Aspect(), nearClip, farClip);
+}
+
+void Camera::SetProjectionMatrix(const Mat4& matrix) {
+    projection_ = matrix;
+    customProjection_ = true;
+}
+
+void Camera::ResetProjectionMatrix() { customProjection_ = false; }
+
+Mat4 Camera::WorldToCameraMatrix() const {
+    return Mat4::TRS(transform().Position(), transform().Rotation(), Vec3::One()).Inverse();
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Vec4 clip = ViewProjection() * Vec4(world, 1);
+    const float w = std::abs(clip.w) > 1e-20f ? clip.w : 1e-20f;
+    const Vec3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
+    return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
+    const Rect pixels = PixelRect();
+    return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
+    const Rect pixels = PixelRect();
+    return {pixels.width > 0 ? (screen.x - pixels.x) / pixels.width : 0,
+            pixels.height > 0 ? (screen.y - pixels.y) / pixels.height : 0, screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+    const Mat4 inverse = ViewProjection().Inverse();
+    const Vec2 ndc(viewport.x * 2 - 1, viewport.y * 2 - 1);
+    const Vec3 nearPoint = inverse.MultiplyPoint({ndc.x, ndc.y, -1});
+    const Vec3 farPoint = inverse.MultiplyPoint({ndc.x, ndc.y, 1});
+    return {nearPoint, (farPoint - nearPoint).Normalized()};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    const Vec3 viewport = ScreenToViewportPoint({screen.x, screen.y, 0});
+    return ViewportPointToRay({viewport.x, viewport.y});
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    const Ray ray = ViewportPointToRay({viewport.x, viewport.y});
+    const Vec3 forward = transform().Forward();
+    const float along = Vec3::Dot(ray.direction, forward);
+    const float start = Vec3::Dot(ray.origin - transform().Position(), forward);
+    if (std::abs(along) < 1e-12f) {
+        return ray.origin;
+    }
+    return ray.GetPoint((viewport.z - start) / along);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+void Camera::Render() {
+    if (Graphics::IsOpen()) {
+        RenderWorld::DrawCamera(*this);
+    }
+}
+
+std::unique_ptr<Texture2D> Camera::Capture() {
+    if (!Graphics::IsOpen()) {
+        return nullptr;
+    }
+    RenderTexture* target = targetTexture.Get();
+    std::unique_ptr<RenderTexture> temporary;
+    if (!target) {
+        temporary = std::make_unique<RenderTexture>(std::max(1, Screen::Width()), std::max(1, Screen::Height()));
+        target = temporary.get();
+        targetTexture = target;
+    }
+    Render();
+    auto picture = std::make_unique<Texture2D>();
+    target->ReadPixels(*picture);
+    if (temporary) {
+        targetTexture = nullptr;
+    }
+    return picture;
+}
+
+}  // namespace Engine

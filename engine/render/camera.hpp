@@ -1,0 +1,77 @@
+#pragma once
+// Cameras: perspective or orthographic, drawn in depth order, each into the window or a render texture,
+// seeing the layers of its mask. A custom projection (the mirrored picture) stays until it is reset.
+// Screen positions are pixels from the bottom left; viewport positions run 0..1; z is metres from the camera.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/color.hpp"
+#include "engine/scene/component.hpp"
+
+namespace Engine {
+
+class RenderTexture;
+class Texture2D;
+
+enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  ///< Vertical, degrees.
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  ///< Half the height seen, metres.
+    float nearClip = 0.3f;          ///< Metres.
+    float farClip = 1000.0f;        ///< Metres.
+    float depth = 0;                ///< Lower draws first.
+    uint32_t cullingMask = 0xffffffffu;
+    CameraClear clearFlags = CameraClear::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    Rect rect{0, 0, 1, 1};  ///< The viewport, in fractions of the target.
+    Ref<RenderTexture> targetTexture;
+
+    /// The first enabled camera tagged "MainCamera", else null.
+    static Camera* Main();
+    /// Enabled cameras, by depth.
+    static std::vector<Camera*> AllCameras();
+
+    float Aspect() const;
+    /// The pixel rectangle it draws into.
+    Rect PixelRect() const;
+    int PixelWidth() const { return static_cast<int>(PixelRect().width); }
+    int PixelHeight() const { return static_cast<int>(PixelRect().height); }
+
+    Mat4 ProjectionMatrix() const;
+    /// Keeps `matrix` until `ResetProjectionMatrix`.
+    void SetProjectionMatrix(const Mat4& matrix);
+    void ResetProjectionMatrix();
+    bool HasCustomProjection() const { return customProjection_; }
+    /// World to the camera's own frame (x right, y up, z forward), without scale.
+    Mat4 WorldToCameraMatrix() const;
+    Mat4 ViewProjection() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+    Ray ViewportPointToRay(Vec2 viewport) const;
+
+    /// Draws this camera now, into its target (for a one-off picture into a render texture).
+    void Render();
+    /// Draws it into a new picture of its target's size and reads it back; null without a context.
+    std::unique_ptr<Texture2D> Capture();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool customProjection_ = false;
+    Mat4 projection_;
+};
+
+}  // namespace Engine

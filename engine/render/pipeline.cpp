@@ -1,0 +1,864 @@
+// The drawing of the world: culling, the sun's shadow map, the sky, then opaque batches (one instanced draw per
+// mesh and material) and blended items back to front, per camera in depth order.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/console.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform vec4 uUvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor * aTint;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uLit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+uniform int uAlphaTest;
+uniform float uCutoff;
+uniform vec3 uEmission;
+out vec4 fragColor;
+
+float Lightness() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    if (uShadows == 1) {
+        return texture(uShadowMap, p);
+    }
+    float sum = 0.0;
+    sum += texture(uShadowMap, p + vec3(-0.75, -0.75, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, p + vec3(0.75, -0.75, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, p + vec3(-0.75, 0.75, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, p + vec3(0.75, 0.75, 0.0) * uShadowTexel);
+    return sum * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+    if (uAlphaTest == 1 && base.a < uCutoff) {
+        discard;
+    }
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, uSunDirection), 0.0);
+        float light = uShadows > 0 ? mix(1.0, Lightness(), uShadowStrength) : 1.0;
+        rgb = rgb * (uAmbient + uSunColor * diffuse * light);
+    }
+    rgb += uEmission;
+    if (uFog == 1) {
+        float d = distance(vWorld, uCameraPosition);
+        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+        rgb = mix(uFogColor, rgb, clear);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kSkyVertexShader = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    float h = direction.y;
+    vec3 rgb = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.4));
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+/// Where every uniform of the main program sits.
+struct Program {
+    GLuint id = 0;
+    GLint viewProjection, shadowMatrix, uvTransform, color, mainTex, shadowMap, lit, sunDirection, sunColor, ambient,
+        shadows, shadowStrength, shadowTexel, fog, fogColor, fogRange, cameraPosition, alphaTest, cutoff, emission;
+
+    void Find() {
+        auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
+        viewProjection = at("uViewProjection");
+        shadowMatrix = at("uShadowMatrix");
+        uvTransform = at("uUvTransform");
+        color = at("uColor");
+        mainTex = at("uMainTex");
+        shadowMap = at("uShadowMap");
+        lit = at("uLit");
+        sunDirection = at("uSunDirection");
+        sunColor = at("uSunColor");
+        ambient = at("uAmbient");
+        shadows = at("uShadows");
+        shadowStrength = at("uShadowStrength");
+        shadowTexel = at("uShadowTexel");
+        fog = at("uFog");
+        fogColor = at("uFogColor");
+        fogRange = at("uFogRange");
+        cameraPosition = at("uCameraPosition");
+        alphaTest = at("uAlphaTest");
+        cutoff = at("uCutoff");
+        emission = at("uEmission");
+    }
+};
+
+struct Gpu {
+    bool ready = false;
+    bool failed = false;
+    Program main;
+    GLuint depthProgram = 0;
+    GLint depthViewProjection = -1;
+    GLuint skyProgram = 0;
+    GLuint skyArray = 0;
+    GLuint instanceBuffer = 0;
+    GLuint shadowTexture = 0;
+    GLuint shadowFramebuffer = 0;
+    int shadowSize = 0;
+    std::vector<float> instanceData;
+};
+
+Gpu& GpuState() {
+    static Gpu gpu;
+    return gpu;
+}
+
+struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+Stats& FrameStats() {
+    static Stats stats;
+    return stats;
+}
+
+bool PrepareGpu() {
+    auto& gpu = GpuState();
+    if (gpu.ready || gpu.failed) {
+        return gpu.ready;
+    }
+    gpu.main.id = Gl::BuildProgram(kVertexShader, kFragmentShader, "the lit shader");
+    gpu.depthProgram = Gl::BuildProgram(kVertexShader, kDepthFragmentShader, "the shadow shader");
+    gpu.skyProgram = Gl::BuildProgram(kSkyVertexShader, kSkyFragmentShader, "the sky shader");
+    if (!gpu.main.id || !gpu.depthProgram || !gpu.skyProgram) {
+        gpu.failed = true;
+        return false;
+    }
+    gpu.main.Find();
+    gpu.depthViewProjection = glGetUniformLocation(gpu.depthProgram, "uViewProjection");
+    glGenVertexArrays(1, &gpu.skyArray);
+    glGenBuffers(1, &gpu.instanceBuffer);
+    gpu.ready = true;
+    return true;
+}
+
+/// Uploads a mesh when it changed since its last upload. Vertex layout: position, normal, colour, uv.
+void Upload(const Mesh& mesh) {
+    auto& state = mesh.GpuState();
+    if (state.vertexArray && state.version == mesh.Version()) {
+        return;
+    }
+    if (!state.vertexArray) {
+        glGenVertexArrays(1, &state.vertexArray);
+        glGenBuffers(1, &state.vertexBuffer);
+        glGenBuffers(1, &state.indexBuffer);
+    }
+    const size_t count = mesh.VertexCount();
+    std::vector<float> data;
+    data.reserve(count * 12);
+    const auto vertices = mesh.Vertices();
+    const auto normals = mesh.Normals();
+    const auto colors = mesh.Colors();
+    const auto uvs = mesh.Uvs();
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 n = i < normals.size() ? normals[i] : Vec3::Up();
+        const Color c = i < colors.size() ? colors[i] : Color::White();
+        const Vec2 uv = i < uvs.size() ? uvs[i] : Vec2{};
+        data.insert(data.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x,
+                                 uv.y});
+    }
+    glBindVertexArray(state.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indexBuffer);
+    const auto triangles = mesh.Triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(uint32_t)),
+                 triangles.data(), GL_STATIC_DRAW);
+    for (GLuint location = 4; location <= 8; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindVertexArray(0);
+    state.indexCount = static_cast<int>(triangles.size());
+    state.version = mesh.Version();
+}
+
+/// Points the instance attributes of the bound vertex array at `first` in the instance buffer.
+void PointInstances(size_t first) {
+    constexpr GLsizei stride = 20 * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, GpuState().instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>((first * 20 + column * 4) * sizeof(float)));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((first * 20 + 16) * sizeof(float)));
+}
+
+void AppendInstance(std::vector<float>& data, const DrawItem& item) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            data.push_back(item.model.m[c][r]);
+        }
+    }
+    data.insert(data.end(), {item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+}
+
+GLenum ToGl(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+/// The six planes of a view-projection, pointing inwards (a, b, c, d with ax + by + cz + d >= 0 inside).
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4(m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+
+    bool Intersects(const Bounds& box) const {
+        for (const Vec4& p : planes) {
+            const float reach = std::abs(p.x) * box.extents.x + std::abs(p.y) * box.extents.y +
+                                std::abs(p.z) * box.extents.z;
+            if (p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w + reach < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool Sees(const Camera& camera, const Frustum& frustum, Renderer& renderer) {
+    if ((camera.cullingMask & (1u << renderer.object().Layer())) == 0) {
+        return false;
+    }
+    return frustum.Intersects(renderer.WorldBounds());
+}
+
+struct Overlays {
+    std::vector<std::function<void()>> draws;
+};
+Overlays& OverlayState() {
+    static Overlays overlays;
+    return overlays;
+}
+
+/// The sun's view for the shadow map: an orthographic box around the part of the view within the shadow distance.
+struct ShadowView {
+    bool active = false;
+    Mat4 viewProjection;
+    Mat4 lookup;  ///< World to shadow-map coordinates 0..1.
+    int mode = 0;
+    float strength = 0;
+};
+
+ShadowView ShadowFor(const Camera& camera, const Light* sun) {
+    ShadowView view;
+    if (!sun || sun->shadows == LightShadows::None || QualitySettings::Shadows() == ShadowQuality::Disable) {
+        return view;
+    }
+    const float radius = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
+    const Vec3 centre = camera.transform().Position() + camera.transform().Forward() * radius;
+    const Vec3 direction = sun->transform().Forward();
+    const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sun->transform().Rotation(), Vec3::One())
+                               .Inverse();
+    const Mat4 projection = Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 6);
+    view.viewProjection = projection * lightView;
+    Mat4 bias = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
+    view.lookup = bias * view.viewProjection;
+    view.mode = sun->shadows == LightShadows::Hard || QualitySettings::Shadows() == ShadowQuality::HardOnly ? 1 : 2;
+    view.strength = sun->shadowStrength;
+    view.active = true;
+    return view;
+}
+
+bool PrepareShadowMap(int size) {
+    auto& gpu = GpuState();
+    if (gpu.shadowFramebuffer && gpu.shadowSize == size) {
+        return true;
+    }
+    if (gpu.shadowTexture) {
+        glDeleteTextures(1, &gpu.shadowTexture);
+        glDeleteFramebuffers(1, &gpu.shadowFramebuffer);
+    }
+    glGenTextures(1, &gpu.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &gpu.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu.shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    gpu.shadowSize = size;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        Console::Error("The shadow map of {} pixels cannot be drawn into; shadows are off.", size);
+    }
+    return complete;
+}
+
+/// Groups items that share a mesh and a material into runs, each drawn with one instanced call.
+struct Run {
+    const Mesh* mesh;
+    const Material* material;
+    bool receiveShadows;
+    size_t first;
+    size_t count;
+};
+
+std::vector<Run> MakeRuns(const std::vector<const DrawItem*>& items, std::vector<float>& instances) {
+    std::vector<Run> runs;
+    for (const DrawItem* item : items) {
+        if (!runs.empty() && runs.back().mesh == item->mesh && runs.back().material == item->material &&
+            runs.back().receiveShadows == item->receiveShadows) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({item->mesh, item->material, item->receiveShadows, instances.size() / 20, 1});
+        }
+        AppendInstance(instances, *item);
+    }
+    return runs;
+}
+
+void UploadInstances(const std::vector<float>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, GpuState().instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void DrawRun(const Run& run) {
+    Upload(*run.mesh);
+    const auto& state = run.mesh->GpuState();
+    if (state.indexCount == 0) {
+        return;
+    }
+    glBindVertexArray(state.vertexArray);
+    PointInstances(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, state.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+    ++FrameStats().drawCalls;
+    FrameStats().triangles += state.indexCount / 3 * static_cast<int>(run.count);
+}
+
+void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items) {
+    auto& gpu = GpuState();
+    if (!PrepareShadowMap(QualitySettings::ShadowMapSize())) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
+    glViewport(0, 0, gpu.shadowSize, gpu.shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(gpu.depthProgram);
+    glUniformMatrix4fv(gpu.depthViewProjection, 1, GL_FALSE, &shadow.viewProjection.m[0][0]);
+    std::vector<const DrawItem*> casters;
+    for (const auto& item : items) {
+        if (item.castShadows && !item.material->IsTransparent() && item.material->GetShader().Lit()) {
+            casters.push_back(&item);
+        }
+    }
+    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->material < b->material;
+    });
+    gpu.instanceData.clear();
+    auto runs = MakeRuns(casters, gpu.instanceData);
+    UploadInstances(gpu.instanceData);
+    for (const auto& run : runs) {
+        DrawRun(run);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+/// Sets what a material asks of the pipeline and the shader.
+void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
+    const auto& p = GpuState().main;
+    const Color color = material.MainColor() * (material.HasProperty("_TintColor") ? material.GetColor("_TintColor") * 2
+                                                                                   : Color::White());
+    glUniform4f(p.color, color.r, color.g, color.b, color.a);
+    Texture* texture = material.MainTexture();
+    glActiveTexture(GL_TEXTURE0);
+    const uint32_t handle = texture ? texture->NativeHandle() : 0;
+    glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture2D::White().NativeHandle());
+    const Vec2 offset = material.GetTextureOffset("_MainTex");
+    const Vec2 scale = material.GetTextureScale("_MainTex");
+    glUniform4f(p.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    const bool lit = material.GetShader().Lit() && !(material.HasProperty("_LightMode") &&
+                                                     material.GetFloat("_LightMode") == 0 &&
+                                                     material.IsKeywordEnabled("LIGHTING_UNLIT"));
+    glUniform1i(p.lit, lit ? 1 : 0);
+    const bool fogOff = material.IsKeywordEnabled("DISABLE_FOG") || material.GetFloat("_FogDisabled") != 0;
+    glUniform1i(p.fog, RenderSettings::Fog() && !fogOff ? 1 : 0);
+    const Color emission = material.GetColor("_EmissionColor");
+    glUniform3f(p.emission, emission.r, emission.g, emission.b);
+    const bool alphaTest = material.IsKeywordEnabled("_ALPHATEST_ON");
+    glUniform1i(p.alphaTest, alphaTest ? 1 : 0);
+    glUniform1f(p.cutoff, material.HasProperty("_Cutoff") && material.GetFloat("_Cutoff") > 0
+                              ? material.GetFloat("_Cutoff")
+                              : 0.5f);
+    glUniform1i(p.shadows, shadow.active && receiveShadows && lit ? shadow.mode : 0);
+
+    const bool blended = material.IsTransparent() || material.GetShader().Blended();
+    if (blended) {
+        glEnable(GL_BLEND);
+        const auto src = static_cast<BlendFactor>(material.GetInt("_SrcBlend"));
+        const auto dst = static_cast<BlendFactor>(material.GetInt("_DstBlend"));
+        const bool authored = material.HasProperty("_SrcBlend") && (src != BlendFactor::One || dst != BlendFactor::Zero);
+        glBlendFuncSeparate(authored ? ToGl(src) : GL_SRC_ALPHA, authored ? ToGl(dst) : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    const bool zWrite = blended ? material.GetFloat("_ZWrite") != 0 : true;
+    glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
+    if (material.GetShader().Lit()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+void DrawSky(const Camera& camera, const Mat4& viewProjection) {
+    auto& gpu = GpuState();
+    glUseProgram(gpu.skyProgram);
+    const Mat4 inverse = viewProjection.Inverse();
+    glUniformMatrix4fv(glGetUniformLocation(gpu.skyProgram, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
+    const Vec3 eye = camera.transform().Position();
+    glUniform3f(glGetUniformLocation(gpu.skyProgram, "uCameraPosition"), eye.x, eye.y, eye.z);
+    auto set = [&](const char* name, Color c) { glUniform3f(glGetUniformLocation(gpu.skyProgram, name), c.r, c.g, c.b); };
+    set("uTop", RenderSettings::SkyTop());
+    set("uHorizon", RenderSettings::SkyHorizon());
+    set("uBottom", RenderSettings::SkyBottom());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(gpu.skyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++FrameStats().drawCalls;
+}
+
+/// What each camera saw in the last culling, by camera.
+std::unordered_map<const Camera*, std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>>>& Seen() {
+    static std::unordered_map<const Camera*, std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>>> seen;
+    return seen;
+}
+
+std::vector<Renderer*> CullFor(const Camera& camera) {
+    std::vector<Renderer*> visible;
+    const Frustum frustum(camera.ViewProjection());
+    for (Renderer* renderer : RenderWorld::Renderers()) {
+        if (Sees(camera, frustum, *renderer)) {
+            visible.push_back(renderer);
+        }
+    }
+    return visible;
+}
+
+}  // namespace
+
+std::vector<Renderer*>& RenderWorld::Renderers() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
+std::vector<Camera*>& RenderWorld::Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+void RenderWorld::AddOverlay(std::function<void()> draw) { OverlayState().draws.push_back(std::move(draw)); }
+int RenderWorld::DrawCalls() { return FrameStats().drawCalls; }
+int RenderWorld::Triangles() { return FrameStats().triangles; }
+
+void RenderWorld::Cull() {
+    auto& seen = Seen();
+    seen.clear();
+    for (Renderer* renderer : Renderers()) {
+        renderer->seenThisFrame_ = false;
+    }
+    for (Camera* camera : Camera::AllCameras()) {
+        auto& list = seen[camera];
+        for (Renderer* renderer : CullFor(*camera)) {
+            renderer->seenThisFrame_ = true;
+            list.emplace_back(renderer, renderer->Life());
+        }
+    }
+    // Tell objects whose visibility changed. Handlers may switch renderers on or off, so walk a copy.
+    std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>> changed;
+    for (Renderer* renderer : Renderers()) {
+        if (renderer->seenThisFrame_ != renderer->visible_) {
+            renderer->visible_ = renderer->seenThisFrame_;
+            changed.emplace_back(renderer, renderer->Life());
+        }
+    }
+    for (const auto& [renderer, life] : changed) {
+        if (!life->alive) {
+            continue;
+        }
+        SceneObject& object = renderer->object();
+        const bool visible = renderer->visible_;
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& component = object.ComponentAt(i);
+            Guard([&] { visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component); },
+                  [&] { return component.Describe(); });
+        }
+    }
+}
+
+void RenderWorld::DrawCamera(Camera& camera) {
+    if (!PrepareGpu()) {
+        return;
+    }
+    auto& gpu = GpuState();
+    // The renderers this camera sees: from the frame's culling when there was one, else now.
+    std::vector<Renderer*> visible;
+    const auto found = Seen().find(&camera);
+    if (found != Seen().end()) {
+        for (const auto& [renderer, life] : found->second) {
+            if (life->alive) {
+                visible.push_back(renderer);
+            }
+        }
+    } else {
+        visible = CullFor(camera);
+    }
+    std::vector<DrawItem> items;
+    for (Renderer* renderer : visible) {
+        Guard([&] { renderer->Collect(items); }, [&] { return renderer->Describe(); });
+    }
+
+    const Mat4 viewProjection = camera.ViewProjection();
+    const Vec3 eye = camera.transform().Position();
+    const Light* sun = RenderSettings::Sun();
+    ShadowView shadow = ShadowFor(camera, sun);
+    if (shadow.active) {
+        // Casters outside the view still throw shadows into it.
+        std::vector<DrawItem> casters;
+        const Frustum sunFrustum(shadow.viewProjection);
+        for (Renderer* renderer : Renderers()) {
+            if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
+                sunFrustum.Intersects(renderer->WorldBounds())) {
+                Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+            }
+        }
+        DrawShadowMap(shadow, casters);
+    }
+
+    RenderTexture* target = camera.targetTexture.Get();
+    int targetHeight = Screen::Height();
+    if (target) {
+        target->Bind();
+        targetHeight = target->Height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targetHeight = Graphics::Height();
+    }
+    (void)targetHeight;
+    Rect pixels = camera.PixelRect();
+    if (!target && Graphics::Width() > 0 && Screen::Width() > 0) {
+        // The window may be larger than the screen the game sees (a high-density display).
+        const float sx = static_cast<float>(Graphics::Width()) / static_cast<float>(Screen::Width());
+        const float sy = static_cast<float>(Graphics::Height()) / static_cast<float>(Screen::Height());
+        pixels = {pixels.x * sx, pixels.y * sy, pixels.width * sx, pixels.height * sy};
+    }
+    const GLint x = static_cast<GLint>(std::lround(pixels.x));
+    const GLint y = static_cast<GLint>(std::lround(pixels.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(pixels.width));
+    const GLsizei h = static_cast<GLsizei>(std::lround(pixels.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            DrawSky(camera, viewProjection);
+            break;
+        case CameraClear::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                         camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case CameraClear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // Opaque by queue, material and mesh, so that equal neighbours form one run; blended far to near.
+    std::vector<const DrawItem*> opaque;
+    std::vector<std::pair<float, const DrawItem*>> blended;
+    for (const auto& item : items) {
+        const bool isBlended = item.material->IsTransparent() || item.material->GetShader().Blended();
+        if (isBlended) {
+            const Vec3 centre(item.model.m[3][0], item.model.m[3][1], item.model.m[3][2]);
+            blended.emplace_back((centre - eye).SquaredLength(), &item);
+        } else {
+            opaque.push_back(&item);
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        const int qa = a->material->RenderQueue();
+        const int qb = b->material->RenderQueue();
+        if (qa != qb) {
+            return qa < qb;
+        }
+        if (a->material != b->material) {
+            return a->material < b->material;
+        }
+        if (a->receiveShadows != b->receiveShadows) {
+            return a->receiveShadows < b->receiveShadows;
+        }
+        return a->mesh < b->mesh;
+    });
+    std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) {
+            return a.second->sortingOrder < b.second->sortingOrder;
+        }
+        const int qa = a.second->material->RenderQueue();
+        const int qb = b.second->material->RenderQueue();
+        if (qa != qb) {
+            return qa < qb;
+        }
+        return a.first > b.first;
+    });
+    std::vector<const DrawItem*> ordered = opaque;
+    for (const auto& [distance, item] : blended) {
+        ordered.push_back(item);
+    }
+
+    glUseProgram(gpu.main.id);
+    const auto& p = gpu.main;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadow.lookup.m[0][0]);
+    glUniform1i(p.mainTex, 0);
+    glUniform1i(p.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow.active ? gpu.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(p.shadowStrength, shadow.strength);
+    glUniform1f(p.shadowTexel, gpu.shadowSize > 0 ? 1.0f / static_cast<float>(gpu.shadowSize) : 0.0f);
+    if (sun) {
+        const Vec3 toSun = sun->transform().Forward() * -1.0f;
+        const Color c = sun->color * sun->intensity;
+        glUniform3f(p.sunDirection, toSun.x, toSun.y, toSun.z);
+        glUniform3f(p.sunColor, c.r, c.g, c.b);
+    } else {
+        glUniform3f(p.sunDirection, 0, 1, 0);
+        glUniform3f(p.sunColor, 0, 0, 0);
+    }
+    const Color ambient = RenderSettings::AmbientLight();
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    const Color fog = RenderSettings::FogColor();
+    glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
+    glUniform2f(p.fogRange, RenderSettings::FogStart(), RenderSettings::FogEnd());
+    glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    const Mat4 projection = camera.ProjectionMatrix();
+    const float handedness = projection.m[0][0] * projection.m[1][1];
+    const bool mirrored = handedness < 0;
+
+    gpu.instanceData.clear();
+    const auto runs = MakeRuns(ordered, gpu.instanceData);
+    UploadInstances(gpu.instanceData);
+    const Material* applied = nullptr;
+    uint64_t appliedVersion = 0;
+    bool appliedShadows = false;
+    size_t next = 0;
+    for (const auto& run : runs) {
+        const DrawItem* first = ordered[next];
+        next += run.count;
+        if (run.material != applied || run.material->Version() != appliedVersion ||
+            first->receiveShadows != appliedShadows) {
+            ApplyMaterial(*run.material, first->receiveShadows, shadow, mirrored);
+            applied = run.material;
+            appliedVersion = run.material->Version();
+            appliedShadows = first->receiveShadows;
+        }
+        DrawRun(run);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void RenderWorld::Draw() {
+    FrameStats() = {};
+    if (!Graphics::IsOpen() || !PrepareGpu()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Graphics::Width(), Graphics::Height());
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Cameras that draw into a texture go first, so that the window's cameras may show their pictures.
+    auto cameras = Camera::AllCameras();
+    std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture.Get() != nullptr; });
+    for (Camera* camera : cameras) {
+        DrawCamera(*camera);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Graphics::Width(), Graphics::Height());
+    for (const auto& overlay : OverlayState().draws) {
+        Guard(overlay, [] { return std::string("drawing an overlay"); });
+    }
+}
+
+ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
+    Frame::AddSystem(FramePhase::Layout, "culling", [] { RenderWorld::Cull(); });
+    Frame::AddSystem(FramePhase::Draw, "drawing", [] { RenderWorld::Draw(); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+// The drawing's own state: which renderers and cameras exist, culling, and the hooks by which the canvas UI
+// draws over the world. Used by the render and UI modules.
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/draw_item.hpp"
+
+namespace Engine {
+
+class Camera;
+class Renderer;
+class RenderTexture;
+
+struct RenderWorld {
+    static std::vector<Renderer*>& Renderers();
+    static std::vector<Camera*>& Cameras();
+
+    /// Culls every camera: marks what each sees and tells objects whose visibility changed. Runs with or without
+    /// a picture, so that visibility callbacks and "is it on screen" work in runs that do not draw.
+    static void Cull();
+    /// Draws every camera in depth order, then the overlays. Needs a context.
+    static void Draw();
+    /// Draws one camera into its target (or the window).
+    static void DrawCamera(Camera& camera);
+
+    /// Drawn after the cameras, in the order added: the canvas UI.
+    static void AddOverlay(std::function<void()> draw);
+
+    /// Draw calls and triangles of the last frame, for the bench.
+    static int DrawCalls();
+    static int Triangles();
+};
+
+}  // namespace Engine

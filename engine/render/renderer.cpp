@@ -1,0 +1,217 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+
+#include "engine/core/type.hpp"
+#include "engine/render/draw_item.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+ENGINE_TYPE(Renderer, Component, FIELDS(material, materials, castShadows, receiveShadows, sortingOrder));
+ENGINE_TYPE(MeshRenderer, Renderer, FIELDS(shape));
+ENGINE_TYPE(SkinnedMeshRenderer, Renderer, FIELDS(rootBone));
+
+Renderer::~Renderer() { std::erase(RenderWorld::Renderers(), this); }
+
+void Renderer::OnEnable() { RenderWorld::Renderers().push_back(this); }
+
+void Renderer::OnDisable() {
+    std::erase(RenderWorld::Renderers(), this);
+    if (visible_) {
+        visible_ = false;
+        // Leaving the view by switching off is still leaving it.
+        for (size_t i = 0; i < object().ComponentCount(); ++i) {
+            ComponentAccess::BecameInvisible(object().ComponentAt(i));
+        }
+    }
+}
+
+Material* Renderer::SharedMaterial() const { return material.Get(); }
+
+void Renderer::SetSharedMaterial(Material* shared) {
+    material = shared;
+    if (!ownMaterials_.empty()) {
+        ownMaterials_[0].reset();
+    }
+}
+
+Material& Renderer::GetMaterial() {
+    if (ownMaterials_.empty()) {
+        ownMaterials_.resize(1);
+    }
+    if (!ownMaterials_[0]) {
+        const Material* shared = material.Get();
+        ownMaterials_[0] = std::make_unique<Material>(shared ? *shared : Material::Default());
+        ownMaterials_[0]->SetName((shared ? shared->Name() : std::string("Default")) + " (Instance)");
+    }
+    return *ownMaterials_[0];
+}
+
+Material* Renderer::SlotMaterial(size_t slot) const {
+    if (slot < ownMaterials_.size() && ownMaterials_[slot]) {
+        return ownMaterials_[slot].get();
+    }
+    if (slot == 0) {
+        return material.Get();
+    }
+    return slot - 1 < materials.size() ? materials[slot - 1].Get() : nullptr;
+}
+
+std::vector<Material*> Renderer::Materials() const {
+    std::vector<Material*> slots;
+    for (size_t i = 0; i < 1 + materials.size(); ++i) {
+        slots.push_back(SlotMaterial(i));
+    }
+    return slots;
+}
+
+void Renderer::SetMaterials(const std::vector<Material*>& slots) {
+    ownMaterials_.clear();
+    material = slots.empty() ? nullptr : slots[0];
+    materials.clear();
+    for (size_t i = 1; i < slots.size(); ++i) {
+        materials.emplace_back(slots[i]);
+    }
+}
+
+Bounds Renderer::WorldBounds() const {
+    const Bounds local = LocalBounds();
+    if (WorldSpace()) {
+        return local;
+    }
+    const Mat4& m = transform().LocalToWorld();
+    Vec3 min(INFINITY, INFINITY, INFINITY);
+    Vec3 max(-INFINITY, -INFINITY, -INFINITY);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const Vec3 p = m.MultiplyPoint3x4(local.center + Vec3::Scale(local.extents, offset));
+        min = Vec3::Min(min, p);
+        max = Vec3::Max(max, p);
+    }
+    return Bounds::FromMinMax(min, max);
+}
+
+void Renderer::CollectMesh(std::vector<DrawItem>& out, const Mesh& mesh, Color tint) {
+    const Mat4 model = WorldSpace() ? Mat4::Identity() : transform().LocalToWorld();
+    for (size_t slot = 0; slot < 1 + materials.size(); ++slot) {
+        const Material* m = SlotMaterial(slot);
+        DrawItem item;
+        item.mesh = &mesh;
+        item.material = m ? m : &Material::Default();
+        item.model = model;
+        item.tint = tint;
+        item.sortingOrder = sortingOrder;
+        item.castShadows = castShadows;
+        item.receiveShadows = receiveShadows;
+        item.renderer = this;
+        out.push_back(item);
+    }
+}
+
+const Mesh* MeshRenderer::GetMesh() const {
+    if (ownMesh_) {
+        return ownMesh_.get();
+    }
+    if (sharedMesh_) {
+        return sharedLife_ && !sharedLife_->alive ? nullptr : sharedMesh_;
+    }
+    if (!shapeMesh_ || !(builtShape_ == shape)) {
+        shapeMesh_ = Shapes::Shared(shape);
+        builtShape_ = shape;
+    }
+    return shapeMesh_;
+}
+
+void MeshRenderer::SetSharedMesh(const Mesh* mesh) {
+    ownMesh_.reset();
+    sharedMesh_ = mesh;
+    sharedLife_ = mesh ? mesh->Life() : nullptr;
+}
+
+Mesh& MeshRenderer::OwnMesh() {
+    if (!ownMesh_) {
+        ownMesh_ = std::make_unique<Mesh>();
+        ownMesh_->SetName(object().Name());
+    }
+    return *ownMesh_;
+}
+
+void MeshRenderer::Collect(std::vector<DrawItem>& out) {
+    if (const Mesh* mesh = GetMesh()) {
+        CollectMesh(out, *mesh);
+    }
+}
+
+Bounds MeshRenderer::LocalBounds() const {
+    const Mesh* mesh = GetMesh();
+    return mesh ? mesh->GetBounds() : Bounds{};
+}
+
+void SkinnedMeshRenderer::SetSharedMesh(const Mesh* mesh) {
+    mesh_ = mesh;
+    weights_.assign(mesh ? mesh->BlendShapeCount() : 0, 0.0f);
+    baked_.reset();
+    bakedDirty_ = true;
+}
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    return index >= 0 && index < static_cast<int>(weights_.size()) ? weights_[index] : 0.0f;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index < 0 || index >= static_cast<int>(weights_.size()) || weights_[index] == weight) {
+        return;
+    }
+    weights_[index] = weight;
+    bakedDirty_ = true;
+}
+
+const Mesh& SkinnedMeshRenderer::Baked() {
+    if (!baked_) {
+        baked_ = std::make_unique<Mesh>(mesh_ ? *mesh_ : Mesh());
+        bakedDirty_ = true;
+    }
+    if (bakedDirty_ && mesh_) {
+        std::vector<Vec3> vertices(mesh_->Vertices().begin(), mesh_->Vertices().end());
+        std::vector<Vec3> normals(mesh_->Normals().begin(), mesh_->Normals().end());
+        for (int s = 0; s < mesh_->BlendShapeCount(); ++s) {
+            const float w = weights_[s] / 100.0f;
+            if (w == 0) {
+                continue;
+            }
+            const BlendShape& shape = mesh_->GetBlendShape(s);
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                vertices[i] += shape.deltaVertices[i] * w;
+                if (i < shape.deltaNormals.size() && i < normals.size()) {
+                    normals[i] += shape.deltaNormals[i] * w;
+                }
+            }
+        }
+        for (auto& n : normals) {
+            n = n.Normalized();
+        }
+        baked_->SetVertices(std::move(vertices));
+        baked_->SetNormals(std::move(normals));
+        bakedDirty_ = false;
+    }
+    return *baked_;
+}
+
+void SkinnedMeshRenderer::Collect(std::vector<DrawItem>& out) {
+    if (mesh_) {
+        CollectMesh(out, Baked());
+    }
+}
+
+Bounds SkinnedMeshRenderer::LocalBounds() const {
+    if (baked_) {
+        return baked_->GetBounds();
+    }
+    return mesh_ ? mesh_->GetBounds() : Bounds{};
+}
+
+}  // namespace Engine

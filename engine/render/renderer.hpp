@@ -1,0 +1,112 @@
+#pragma once
+// What draws an object: a mesh with materials. Renderers share their materials until one asks for its own copy
+// (`GetMaterial`), which then belongs to the renderer alone. A renderer tells its object's components when some
+// camera starts or stops seeing it.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/color.hpp"
+#include "engine/render/shapes.hpp"
+#include "engine/scene/component.hpp"
+
+namespace Engine {
+
+class Camera;
+class Material;
+class Mesh;
+struct DrawItem;
+
+class Renderer : public Component {
+public:
+    Ref<Material> material;                ///< The shared material of the first slot.
+    std::vector<Ref<Material>> materials;  ///< Further slots, for meshes drawn more than once.
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int sortingOrder = 0;  ///< Among blended renderers: higher draws later, on top.
+
+    ~Renderer() override;
+
+    Material* SharedMaterial() const;
+    void SetSharedMaterial(Material* shared);
+    /// The renderer's own copy of its first material, made from the shared one on first use.
+    Material& GetMaterial();
+    /// Every slot's material: the own copies where they exist, else the shared ones.
+    std::vector<Material*> Materials() const;
+    void SetMaterials(const std::vector<Material*>& slots);
+
+    /// Some camera drew it in the last frame that was drawn (or culled, without a picture).
+    bool IsVisible() const { return visible_; }
+    /// The world box around what it draws.
+    Bounds WorldBounds() const;
+
+    /// What it draws this frame. Drawing calls it for renderers that pass the culling.
+    virtual void Collect(std::vector<DrawItem>& out) = 0;
+    /// The box in its object's frame.
+    virtual Bounds LocalBounds() const = 0;
+    /// Whether its vertices are already in world space (lines, trails, world particles).
+    virtual bool WorldSpace() const { return false; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Adds one item per material slot for `mesh` at the object's pose.
+    void CollectMesh(std::vector<DrawItem>& out, const Mesh& mesh, Color tint = Color::White());
+
+private:
+    friend struct RenderWorld;
+    Material* SlotMaterial(size_t slot) const;
+
+    std::vector<std::unique_ptr<Material>> ownMaterials_;
+    bool visible_ = false;
+    bool seenThisFrame_ = false;
+};
+
+/// A mesh from a shape or from code.
+class MeshRenderer : public Renderer {
+public:
+    ShapeSpec shape;
+
+    /// The mesh drawn: one set by code, else the shared mesh of `shape`.
+    const Mesh* GetMesh() const;
+    /// A mesh owned elsewhere (content, a shared shape); it must outlive the renderer or be cleared.
+    void SetSharedMesh(const Mesh* mesh);
+    /// A mesh this renderer owns, for meshes rebuilt at run time (skid marks).
+    Mesh& OwnMesh();
+
+    void Collect(std::vector<DrawItem>& out) override;
+    Bounds LocalBounds() const override;
+
+private:
+    const Mesh* sharedMesh_ = nullptr;
+    std::shared_ptr<LifeToken> sharedLife_;
+    std::unique_ptr<Mesh> ownMesh_;
+    mutable const Mesh* shapeMesh_ = nullptr;
+    mutable ShapeSpec builtShape_;
+};
+
+/// A mesh with blend shapes, weights 0 to 100 each.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    Ref<Transform> rootBone;
+
+    void SetSharedMesh(const Mesh* mesh);
+    const Mesh* SharedMesh() const { return mesh_; }
+    float GetBlendShapeWeight(int index) const;
+    /// Out-of-range indices are ignored.
+    void SetBlendShapeWeight(int index, float weight);
+    /// The mesh as the weights bend it now.
+    const Mesh& Baked();
+
+    void Collect(std::vector<DrawItem>& out) override;
+    Bounds LocalBounds() const override;
+
+private:
+    const Mesh* mesh_ = nullptr;
+    std::vector<float> weights_;
+    std::unique_ptr<Mesh> baked_;
+    bool bakedDirty_ = true;
+};
+
+}  // namespace Engine

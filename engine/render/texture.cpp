@@ -1,0 +1,307 @@
+#include "engine/render/texture.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/console.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/graphics.hpp"
+
+namespace Engine {
+
+Texture::~Texture() {
+    if (handle_ && Gl::Ready()) {
+        GLuint id = handle_;
+        glDeleteTextures(1, &id);
+    }
+}
+
+void Texture::SetFilter(FilterMode filter) {
+    filter_ = filter;
+    samplingDirty_ = true;
+}
+
+void Texture::SetWrap(WrapMode wrap) {
+    wrap_ = wrap;
+    samplingDirty_ = true;
+}
+
+void Texture::ApplySampling() {
+    if (!samplingDirty_) {
+        return;
+    }
+    const GLint filter = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    samplingDirty_ = false;
+}
+
+Texture2D::Texture2D(int width, int height, Color32 fill) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * height, fill);
+}
+
+namespace {
+/// Converts a decoded surface to RGBA rows from the bottom. False when it is empty or too large.
+bool TakeSurface(SDL_Surface* surface, std::vector<Color32>& pixels, int& width, int& height) {
+    if (!surface) {
+        return false;
+    }
+    if (surface->w <= 0 || surface->h <= 0 || surface->w > Texture2D::kMaxSide || surface->h > Texture2D::kMaxSide) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+        return false;
+    }
+    width = rgba->w;
+    height = rgba->h;
+    pixels.resize(static_cast<size_t>(width) * height);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::memcpy(&pixels[static_cast<size_t>(height - 1 - y) * width], row, static_cast<size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+/// Reads the size from a PNG header without decoding, so that a huge picture is refused before it is inflated.
+bool PngTooLarge(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        return false;
+    }
+    auto word = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               uint32_t(bytes[at + 3]);
+    };
+    return word(16) > uint32_t(Texture2D::kMaxSide) || word(20) > uint32_t(Texture2D::kMaxSide);
+}
+}  // namespace
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || PngTooLarge(bytes)) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    std::vector<Color32> pixels;
+    int width = 0;
+    int height = 0;
+    if (!TakeSurface(IMG_Load_RW(stream, 1), pixels, width, height)) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    pixelsDirty_ = true;
+    return true;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Console::Error("The picture {} is missing.", file.string());
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_unique<Texture2D>();
+    texture->SetName(file.stem().string());
+    bool loaded = false;
+    if (file.extension() == ".svg" && svgWidth > 0) {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        std::vector<Color32> pixels;
+        int width = 0;
+        int height = 0;
+        loaded = TakeSurface(IMG_LoadSizedSVG_RW(stream, svgWidth, 0), pixels, width, height);
+        SDL_RWclose(stream);
+        if (loaded) {
+            texture->width_ = width;
+            texture->height_ = height;
+            texture->pixels_ = std::move(pixels);
+        }
+    } else {
+        loaded = texture->LoadImage(bytes);
+    }
+    if (!loaded) {
+        Console::Error("The picture {} is corrupt or larger than {} pixels a side.", file.string(), kMaxSide);
+        return nullptr;
+    }
+    return texture;
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * height, Color32{});
+    pixelsDirty_ = true;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+    if (pixels_.empty()) {
+        return {};
+    }
+    x = Math::Clamp(x, 0, width_ - 1);
+    y = Math::Clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    pixels_[static_cast<size_t>(y) * width_ + x] = color;
+    pixelsDirty_ = true;
+}
+
+std::span<Color32> Texture2D::MutablePixels() {
+    pixelsDirty_ = true;
+    return pixels_;
+}
+
+void Texture2D::SetPixels(std::vector<Color32> pixels) {
+    if (pixels.size() != static_cast<size_t>(width_) * height_) {
+        Console::Error("{} pixels given for a {}x{} texture.", pixels.size(), width_, height_);
+        return;
+    }
+    pixels_ = std::move(pixels);
+    pixelsDirty_ = true;
+}
+
+namespace {
+std::vector<Color32> TopDown(std::span<const Color32> pixels, int width, int height) {
+    std::vector<Color32> rows(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(height - 1 - y) * width, width,
+                    rows.begin() + static_cast<ptrdiff_t>(y) * width);
+    }
+    return rows;
+}
+}  // namespace
+
+std::vector<uint8_t> Texture2D::EncodeToPng() const {
+    const auto rows = TopDown(pixels_, width_, height_);
+    return EncodePng(rows.data(), width_, height_);
+}
+
+bool Texture2D::SavePng(const std::filesystem::path& file) const {
+    const auto rows = TopDown(pixels_, width_, height_);
+    return WritePng(file.string(), rows.data(), width_, height_);
+}
+
+uint32_t Texture2D::NativeHandle() {
+    if (!Gl::Ready() || width_ <= 0 || height_ <= 0) {
+        return 0;
+    }
+    if (!handle_) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        handle_ = id;
+        pixelsDirty_ = samplingDirty_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    if (pixelsDirty_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        pixelsDirty_ = false;
+    }
+    ApplySampling();
+    return handle_;
+}
+
+Texture2D& Texture2D::White() {
+    static Texture2D white(4, 4);
+    return white;
+}
+
+RenderTexture::RenderTexture(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+RenderTexture::~RenderTexture() {
+    if (Gl::Ready()) {
+        if (framebuffer_) {
+            GLuint id = framebuffer_;
+            glDeleteFramebuffers(1, &id);
+        }
+        if (depth_) {
+            GLuint id = depth_;
+            glDeleteRenderbuffers(1, &id);
+        }
+    }
+}
+
+bool RenderTexture::Create() {
+    if (framebuffer_) {
+        return true;
+    }
+    if (!Gl::Ready()) {
+        return false;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    handle_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    samplingDirty_ = true;
+    ApplySampling();
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    depth_ = depth;
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    framebuffer_ = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Console::Error("A render texture of {}x{} cannot be drawn into.", width_, height_);
+    }
+    return complete;
+}
+
+uint32_t RenderTexture::NativeHandle() {
+    if (!Create()) {
+        return 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    ApplySampling();
+    return handle_;
+}
+
+bool RenderTexture::Bind() {
+    if (!Create()) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    return true;
+}
+
+void RenderTexture::ReadPixels(Texture2D& into) {
+    into.Resize(width_, height_);
+    if (!Bind()) {
+        return;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, into.MutablePixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+// Pictures on the GPU: textures made from pixels or image files, and render targets that a camera draws into.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/color.hpp"
+
+namespace Engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture : public Object {
+public:
+    ~Texture() override;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    FilterMode Filter() const { return filter_; }
+    void SetFilter(FilterMode filter);
+    WrapMode Wrap() const { return wrap_; }
+    void SetWrap(WrapMode wrap);
+
+    /// The GL texture, uploading what changed; 0 without a context.
+    virtual uint32_t NativeHandle() = 0;
+
+protected:
+    void ApplySampling();
+
+    int width_ = 0;
+    int height_ = 0;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Clamp;
+    uint32_t handle_ = 0;
+    bool samplingDirty_ = true;
+};
+
+/// A picture in memory, uploaded when it is first drawn after a change.
+class Texture2D : public Texture {
+public:
+    /// The largest side accepted from an image file, in pixels.
+    static constexpr int kMaxSide = 8192;
+
+    Texture2D() = default;
+    Texture2D(int width, int height, Color32 fill = {255, 255, 255, 255});
+
+    /// Decodes PNG, JPEG or SVG bytes. False (and the texture unchanged) when they are corrupt or too large.
+    bool LoadImage(std::span<const uint8_t> bytes);
+    /// Loads an image file; null, with a logged error, when it is missing, corrupt or larger than `kMaxSide`.
+    /// SVG is drawn at `svgWidth` pixels wide when that is above 0, else at its own size.
+    static std::unique_ptr<Texture2D> Load(const std::filesystem::path& file, int svgWidth = 0);
+
+    void Resize(int width, int height);
+    Color32 GetPixel(int x, int y) const;  ///< Rows from the bottom, as GL counts them.
+    void SetPixel(int x, int y, Color32 color);
+    /// Rows from the bottom.
+    std::span<const Color32> Pixels() const { return pixels_; }
+    std::span<Color32> MutablePixels();
+    void SetPixels(std::vector<Color32> pixels);  ///< width × height, rows from the bottom.
+    /// Marks the pixels for upload; reads need no call.
+    void Apply() { pixelsDirty_ = true; }
+
+    std::vector<uint8_t> EncodeToPng() const;
+    bool SavePng(const std::filesystem::path& file) const;
+
+    uint32_t NativeHandle() override;
+
+    /// A plain white 4×4 texture that untextured drawing samples.
+    static Texture2D& White();
+
+private:
+    std::vector<Color32> pixels_;
+    bool pixelsDirty_ = true;
+};
+
+/// A target that a camera draws into; its pixels can be read back into a Texture2D.
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height);
+    ~RenderTexture() override;
+
+    uint32_t NativeHandle() override;
+    /// Binds it for drawing; false without a context.
+    bool Bind();
+    /// Reads the pixels into `into` (resized to fit).
+    void ReadPixels(Texture2D& into);
+
+private:
+    bool Create();
+    uint32_t framebuffer_ = 0;
+    uint32_t depth_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,350 @@
+#include "engine/text/font.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/console.hpp"
+
+namespace Engine {
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) {
+            Console::Error("FreeType does not start; no text can be drawn.");
+        }
+        return made;
+    }();
+    return library;
+}
+
+/// Resolves a family and style to a file through fontconfig; empty when nothing matches the family.
+std::filesystem::path Locate(std::string_view family, bool bold) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        return {};
+    }
+    const std::string name(family);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::filesystem::path file;
+    if (match) {
+        FcChar8* found = nullptr;
+        FcChar8* foundFamily = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch &&
+            FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch) {
+            // fontconfig always answers something; only a font of the family asked for counts.
+            std::string got(reinterpret_cast<const char*>(foundFamily));
+            std::string want = name;
+            auto lower = [](std::string s) {
+                std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+                return s;
+            };
+            if (lower(got) == lower(want)) {
+                file = reinterpret_cast<const char*>(found);
+            }
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+struct GlyphKey {
+    char32_t codepoint;
+    int size;
+    int style;
+    bool operator==(const GlyphKey&) const = default;
+};
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+        return std::hash<uint64_t>()((uint64_t(k.codepoint) << 20) ^ (uint64_t(k.size) << 2) ^ uint64_t(k.style));
+    }
+};
+
+}  // namespace
+
+struct Font::Impl {
+    FT_Face regular = nullptr;
+    FT_Face bold = nullptr;  ///< Null: bold is made by thickening the regular outlines.
+    std::unordered_map<GlyphKey, CharacterInfo, GlyphKeyHash> glyphs;
+    uint64_t atlasGeneration = 0;
+
+    ~Impl() {
+        if (bold) {
+            FT_Done_Face(bold);
+        }
+        if (regular) {
+            FT_Done_Face(regular);
+        }
+    }
+
+    FT_Face FaceFor(FontStyle style) const {
+        const bool wantBold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+        return wantBold && bold ? bold : regular;
+    }
+
+    void SetSize(FT_Face face, int size) const {
+        if (FT_IS_SCALABLE(face)) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        } else if (face->num_fixed_sizes > 0) {
+            FT_Select_Size(face, 0);
+        }
+    }
+
+    /// Rasterises into the atlas. False when the face has no glyph for it.
+    bool Rasterise(char32_t codepoint, int size, FontStyle style, CharacterInfo& info) {
+        FT_Face face = FaceFor(style);
+        const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+        if (index == 0 && codepoint != U' ') {
+            return false;
+        }
+        SetSize(face, size);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
+            return false;
+        }
+        const bool wantBold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+        const bool wantItalic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
+        if (wantBold && face != bold) {
+            FT_GlyphSlot_Embolden(face->glyph);
+        }
+        if (wantItalic) {
+            FT_GlyphSlot_Oblique(face->glyph);
+        }
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+            return false;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        info.codepoint = codepoint;
+        info.size = size;
+        info.style = style;
+        info.advance = static_cast<int>(std::lround(static_cast<double>(slot->advance.x) / 64.0));
+        info.minX = slot->bitmap_left;
+        info.maxX = slot->bitmap_left + static_cast<int>(bitmap.width);
+        info.maxY = slot->bitmap_top;
+        info.minY = slot->bitmap_top - static_cast<int>(bitmap.rows);
+        info.uvMin = info.uvMax = {};
+        if (bitmap.width > 0 && bitmap.rows > 0) {
+            auto& atlas = GlyphAtlas::Get();
+            int x = 0;
+            int y = 0;
+            if (!atlas.Place(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), x, y)) {
+                return false;
+            }
+            atlas.Write(x, y, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.buffer,
+                        bitmap.pitch);
+            const float s = static_cast<float>(atlas.Size());
+            // Atlas rows run from the top; uv v runs up, so the glyph's top row has the larger v.
+            info.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + static_cast<int>(bitmap.rows)) / s};
+            info.uvMax = {static_cast<float>(x + static_cast<int>(bitmap.width)) / s, 1.0f - static_cast<float>(y) / s};
+        }
+        return true;
+    }
+};
+
+GlyphAtlas& GlyphAtlas::Get() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
+    if (width + 2 > size_ || height + 2 > size_) {
+        return false;
+    }
+    if (shelfX_ + width + 1 > size_) {
+        shelfX_ = 1;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height + 1 > size_) {
+        Grow();
+        return false;
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += width + 1;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return true;
+}
+
+void GlyphAtlas::Write(int x, int y, int width, int height, const uint8_t* rows, int pitch) {
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(rows + static_cast<ptrdiff_t>(row) * pitch, width,
+                    coverage_.begin() + static_cast<ptrdiff_t>(y + row) * size_ + x);
+    }
+    ++version_;
+}
+
+void GlyphAtlas::Grow() {
+    size_ = std::min(size_ * 2, 4096);
+    coverage_.assign(static_cast<size_t>(size_) * size_, 0);
+    shelfX_ = shelfY_ = 1;
+    shelfHeight_ = 0;
+    ++version_;
+    ++generation_;
+}
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    FT_Library library = Library();
+    if (!library) {
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    if (FT_New_Face(library, file.c_str(), 0, &font->impl_->regular) != 0) {
+        Console::Error("The font {} does not load.", file.string());
+        return nullptr;
+    }
+    font->file_ = file;
+    font->SetName(font->impl_->regular->family_name ? font->impl_->regular->family_name : file.stem().string());
+    return font;
+}
+
+Font* Font::Find(std::string_view family) {
+    static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+    const auto known = fonts.find(family);
+    if (known != fonts.end()) {
+        return known->second.get();
+    }
+    std::unique_ptr<Font> font;
+    const auto regular = Locate(family, false);
+    if (!regular.empty()) {
+        font = Load(regular);
+        const auto bold = Locate(family, true);
+        if (font && !bold.empty() && bold != regular) {
+            FT_New_Face(Library(), bold.c_str(), 0, &font->impl_->bold);
+        }
+        if (font) {
+            font->SetName(std::string(family));
+        }
+    }
+    Font* result = font.get();
+    fonts.emplace(std::string(family), std::move(font));
+    return result;
+}
+
+Font& Font::Default() {
+    static Font* font = [] {
+        Font* main = Find("Noto Sans");
+        if (!main) {
+            Console::Error("The font \"Noto Sans\" is not installed (fonts-noto-core); text uses any font there is.");
+            main = Find("DejaVu Sans");
+        }
+        if (!main) {
+            Console::Error("No font is installed; text cannot be drawn.");
+            std::abort();
+        }
+        std::vector<Font*> chain;
+        for (const char* family : {"Noto Sans Arabic", "WenQuanYi Micro Hei", "Noto Sans Hebrew", "Noto Sans Thai",
+                                   "Noto Sans Devanagari", "Noto Sans Armenian", "Noto Sans Georgian",
+                                   "Noto Sans Bengali", "Noto Sans Symbols", "Noto Sans Symbols2"}) {
+            if (Font* fallback = Find(family)) {
+                chain.push_back(fallback);
+            }
+        }
+        main->SetFallbacks(chain);
+        return main;
+    }();
+    return *font;
+}
+
+int Font::LineHeight(int size) const {
+    const FT_Face face = impl_->regular;
+    const int pixels = size > 0 ? size : FontSize();
+    return static_cast<int>(std::lround(static_cast<double>(face->height) * pixels / face->units_per_EM));
+}
+
+int Font::Ascent(int size) const {
+    const FT_Face face = impl_->regular;
+    const int pixels = size > 0 ? size : FontSize();
+    return static_cast<int>(std::lround(static_cast<double>(face->ascender) * pixels / face->units_per_EM));
+}
+
+int Font::Descent(int size) const {
+    const FT_Face face = impl_->regular;
+    const int pixels = size > 0 ? size : FontSize();
+    return static_cast<int>(std::lround(static_cast<double>(face->descender) * pixels / face->units_per_EM));
+}
+
+bool Font::HasCharacter(char32_t codepoint) const { return FT_Get_Char_Index(impl_->regular, codepoint) != 0; }
+
+bool Font::HasAllCharacters(std::u32string_view text) const {
+    for (const char32_t cp : text) {
+        if (cp >= 0x20 && cp != 0x200F && cp != 0x200E && !HasCharacter(cp)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Font::GetCharacterInfo(char32_t codepoint, CharacterInfo& info, int size, FontStyle style) {
+    if (size <= 0) {
+        size = FontSize();
+    }
+    auto& atlas = GlyphAtlas::Get();
+    if (impl_->atlasGeneration != atlas.Generation()) {
+        impl_->glyphs.clear();  // The atlas started over; glyphs are placed again.
+        impl_->atlasGeneration = atlas.Generation();
+    }
+    const GlyphKey key{codepoint, size, static_cast<int>(style)};
+    if (const auto found = impl_->glyphs.find(key); found != impl_->glyphs.end()) {
+        info = found->second;
+        return true;
+    }
+    if (HasCharacter(codepoint) || codepoint == U' ') {
+        // A full atlas grows once and the glyph is placed again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const uint64_t generation = atlas.Generation();
+            if (impl_->Rasterise(codepoint, size, style, info)) {
+                impl_->glyphs.emplace(key, info);
+                return true;
+            }
+            if (generation == atlas.Generation()) {
+                break;
+            }
+            impl_->glyphs.clear();
+            impl_->atlasGeneration = atlas.Generation();
+        }
+    }
+    for (Font* fallback : fallbacks_) {
+        if (fallback != this && fallback->HasCharacter(codepoint) && fallback->GetCharacterInfo(codepoint, info, size, style)) {
+            impl_->glyphs.emplace(key, info);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Font::RequestCharactersInTexture(std::u32string_view text, int size, FontStyle style) {
+    bool all = true;
+    CharacterInfo info;
+    for (const char32_t cp : text) {
+        if (cp < 0x20 || cp == 0x200F || cp == 0x200E) {
+            continue;
+        }
+        all = GetCharacterInfo(cp, info, size, style) && all;
+    }
+    return all;
+}
+
+}  // namespace Engine
