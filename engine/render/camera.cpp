@@ -16,8 +16,12 @@ ENGINE_TYPE(Camera, Component,
             FIELDS(fieldOfView, orthographic, orthographicSize, nearClip, farClip, depth, cullingMask, clearFlags,
                    backgroundColor, rect, targetTexture));
 
-void Camera::OnEnable() { RenderWorld::Cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(RenderWorld::Cameras(), this); }
+void Camera::OnEnable() {
+    RenderWorld::Cameras().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(RenderWorld::Cameras(), this);
+}
 
 Camera* Camera::Main() {
     for (Camera* camera : AllCameras()) {
@@ -30,7 +34,7 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> cameras = RenderWorld::Cameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SortStable(cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -65,7 +69,9 @@ void Camera::SetProjectionMatrix(const Mat4& matrix) {
     customProjection_ = true;
 }
 
-void Camera::ResetProjectionMatrix() { customProjection_ = false; }
+void Camera::ResetProjectionMatrix() {
+    customProjection_ = false;
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
     return Mat4::TRS(transform().Position(), transform().Rotation(), Vec3::One()).Inverse();
@@ -89,7 +95,9 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
             pixels.height > 0 ? (screen.y - pixels.y) / pixels.height : 0, screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
     const Mat4 inverse = ViewProjection().Inverse();
@@ -115,7 +123,9 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     return ray.GetPoint((viewport.z - start) / along);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 void Camera::Render() {
     if (Graphics::IsOpen()) {

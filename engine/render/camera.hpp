@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/math.hpp"
 #include "engine/core/color.hpp"
+#include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
 namespace Engine {

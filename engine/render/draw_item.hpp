@@ -1,8 +1,8 @@
 #pragma once
 // One thing to draw: a mesh, a material and a pose. Renderers hand these to the drawing.
 
-#include "engine/core/math.hpp"
 #include "engine/core/color.hpp"
+#include "engine/core/math.hpp"
 
 namespace Engine {
 

@@ -81,10 +81,18 @@ void Graphics::Close() {
     state.width = state.height = 0;
 }
 
-bool Graphics::IsOpen() { return State().context != nullptr; }
-const std::string& Graphics::Error() { return State().error; }
-int Graphics::Width() { return State().width; }
-int Graphics::Height() { return State().height; }
+bool Graphics::IsOpen() {
+    return State().context != nullptr;
+}
+const std::string& Graphics::Error() {
+    return State().error;
+}
+int Graphics::Width() {
+    return State().width;
+}
+int Graphics::Height() {
+    return State().height;
+}
 
 void Graphics::Resized(int width, int height) {
     auto& state = State();
@@ -101,7 +109,9 @@ void Graphics::Present() {
     }
 }
 
-void* Graphics::NativeWindow() { return State().window; }
+void* Graphics::NativeWindow() {
+    return State().window;
+}
 
 std::vector<Color32> Graphics::ReadFrame(int& width, int& height) {
     width = Width();
@@ -174,7 +184,9 @@ std::vector<uint8_t> EncodePng(const Color32* pixels, int width, int height) {
 
 namespace Gl {
 
-bool Ready() { return Graphics::IsOpen(); }
+bool Ready() {
+    return Graphics::IsOpen();
+}
 
 namespace {
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {

@@ -17,10 +17,16 @@ std::vector<Light*>& Lights() {
 }
 }  // namespace
 
-const std::vector<Light*>& Light::All() { return Lights(); }
+const std::vector<Light*>& Light::All() {
+    return Lights();
+}
 
-void Light::OnEnable() { Lights().push_back(this); }
+void Light::OnEnable() {
+    Lights().push_back(this);
+}
 
-void Light::OnDisable() { std::erase(Lights(), this); }
+void Light::OnDisable() {
+    std::erase(Lights(), this);
+}
 
 }  // namespace Engine

@@ -15,10 +15,10 @@ class Light : public Component {
 public:
     LightType type = LightType::Directional;
     Color color = Color::White();
-    float intensity = 1.0f;                   ///< Multiplies the colour.
+    float intensity = 1.0f;  ///< Multiplies the colour.
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.8f;              ///< 0 no darkening, 1 full.
-    float range = 10.0f;                      ///< Metres, point lights.
+    float shadowStrength = 0.8f;  ///< 0 no darkening, 1 full.
+    float range = 10.0f;          ///< Metres, point lights.
 
     /// The enabled lights, in the order they were enabled.
     static const std::vector<Light*>& All();

@@ -13,14 +13,17 @@ struct ShaderTable {
     std::set<std::string, std::less<>> warned;
 
     ShaderTable() {
-        const std::set<std::string, std::less<>> common = {"_Color", "_MainTex", "_Cutoff", "_SrcBlend", "_DstBlend",
-                                                           "_ZWrite"};
+        const std::set<std::string, std::less<>> common = {"_Color",    "_MainTex",  "_Cutoff",
+                                                           "_SrcBlend", "_DstBlend", "_ZWrite"};
         auto add = [&](std::string name, int queue, bool lit, bool blended, std::set<std::string, std::less<>> extra) {
             auto shader = std::make_unique<Shader>();
             shader->name_ = std::move(name);
             shader->queue_ = queue;
             shader->lit_ = lit;
             shader->blended_ = blended;
+            const std::string_view n = shader->name_;
+            shader->doubleSided_ = n.starts_with("Sprites/") || n.starts_with("Particles/") || n.starts_with("UI/") ||
+                                   n.starts_with("GUI/");
             shader->properties_ = common;
             shader->properties_.insert(extra.begin(), extra.end());
             shaders.push_back(std::move(shader));
@@ -45,7 +48,9 @@ struct ShaderTable {
     }
 };
 
-bool Shader::Declares(std::string_view property) const { return properties_.find(property) != properties_.end(); }
+bool Shader::Declares(std::string_view property) const {
+    return properties_.find(property) != properties_.end();
+}
 
 const Shader& Shader::Find(std::string_view name) {
     auto& table = ShaderTable::Get();
@@ -103,6 +108,10 @@ void Material::SetShader(const Shader& shader) {
 
 bool Material::HasProperty(std::string_view name) const {
     return shader_->Declares(name) || colors_.contains(name) || floats_.contains(name) || textures_.contains(name);
+}
+
+bool Material::HasValue(std::string_view name) const {
+    return colors_.contains(name) || floats_.contains(name) || textures_.contains(name);
 }
 
 Color Material::GetColor(std::string_view name) const {
@@ -201,7 +210,9 @@ void Material::DisableKeyword(std::string_view keyword) {
     }
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return keywords_.contains(keyword); }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return keywords_.contains(keyword);
+}
 
 void Material::SetRenderQueue(int queue) {
     if (queue_ != queue) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
-#include "engine/core/color.hpp"
 
 namespace Engine {
 
@@ -51,6 +51,8 @@ public:
     bool Lit() const { return lit_; }
     /// Blends by default (sprites, particles, UI).
     bool Blended() const { return blended_; }
+    /// Draws back faces too (sprites, particles, lines, UI).
+    bool DoubleSided() const { return doubleSided_; }
     /// Whether materials of this shader have the property (set or not).
     bool Declares(std::string_view property) const;
 
@@ -64,6 +66,7 @@ private:
     int queue_ = RenderQueue::kGeometry;
     bool lit_ = true;
     bool blended_ = false;
+    bool doubleSided_ = false;
     std::set<std::string, std::less<>> properties_;
 };
 
@@ -77,6 +80,8 @@ public:
     void SetShader(const Shader& shader);
 
     bool HasProperty(std::string_view name) const;
+    /// A value was set for it (a declared property that was never set reads as its default).
+    bool HasValue(std::string_view name) const;
     Color GetColor(std::string_view name) const;
     void SetColor(std::string_view name, Color value);
     float GetFloat(std::string_view name) const;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
-#include "engine/core/color.hpp"
 
 namespace Engine {
 

@@ -256,8 +256,8 @@ void Upload(const Mesh& mesh) {
         const Vec3 n = i < normals.size() ? normals[i] : Vec3::Up();
         const Color c = i < colors.size() ? colors[i] : Color::White();
         const Vec2 uv = i < uvs.size() ? uvs[i] : Vec2{};
-        data.insert(data.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x,
-                                 uv.y});
+        data.insert(data.end(),
+                    {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
     glBindVertexArray(state.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, state.vertexBuffer);
@@ -349,8 +349,8 @@ struct Frustum {
 
     bool Intersects(const Bounds& box) const {
         for (const Vec4& p : planes) {
-            const float reach = std::abs(p.x) * box.extents.x + std::abs(p.y) * box.extents.y +
-                                std::abs(p.z) * box.extents.z;
+            const float reach =
+                std::abs(p.x) * box.extents.x + std::abs(p.y) * box.extents.y + std::abs(p.z) * box.extents.z;
             if (p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w + reach < 0) {
                 return false;
             }
@@ -391,8 +391,8 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     const float radius = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
     const Vec3 centre = camera.transform().Position() + camera.transform().Forward() * radius;
     const Vec3 direction = sun->transform().Forward();
-    const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sun->transform().Rotation(), Vec3::One())
-                               .Inverse();
+    const Mat4 lightView =
+        Mat4::TRS(centre - direction * (radius * 3), sun->transform().Rotation(), Vec3::One()).Inverse();
     const Mat4 projection = Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 6);
     view.viewProjection = projection * lightView;
     Mat4 bias = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
@@ -471,8 +471,7 @@ void DrawRun(const Run& run) {
     }
     glBindVertexArray(state.vertexArray);
     PointInstances(run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, state.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, state.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++FrameStats().drawCalls;
     FrameStats().triangles += state.indexCount / 3 * static_cast<int>(run.count);
 }
@@ -499,7 +498,7 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
             casters.push_back(&item);
         }
     }
-    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) {
+    SortStable(casters, [](const DrawItem* a, const DrawItem* b) {
         return a->mesh != b->mesh ? a->mesh < b->mesh : a->material < b->material;
     });
     gpu.instanceData.clear();
@@ -514,8 +513,8 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
 /// Sets what a material asks of the pipeline and the shader.
 void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
     const auto& p = GpuState().main;
-    const Color color = material.MainColor() * (material.HasProperty("_TintColor") ? material.GetColor("_TintColor") * 2
-                                                                                   : Color::White());
+    const Color color = material.MainColor() *
+                        (material.HasProperty("_TintColor") ? material.GetColor("_TintColor") * 2 : Color::White());
     glUniform4f(p.color, color.r, color.g, color.b, color.a);
     Texture* texture = material.MainTexture();
     glActiveTexture(GL_TEXTURE0);
@@ -524,9 +523,9 @@ void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
     const Vec2 offset = material.GetTextureOffset("_MainTex");
     const Vec2 scale = material.GetTextureScale("_MainTex");
     glUniform4f(p.uvTransform, scale.x, scale.y, offset.x, offset.y);
-    const bool lit = material.GetShader().Lit() && !(material.HasProperty("_LightMode") &&
-                                                     material.GetFloat("_LightMode") == 0 &&
-                                                     material.IsKeywordEnabled("LIGHTING_UNLIT"));
+    const bool lit =
+        material.GetShader().Lit() && !(material.HasProperty("_LightMode") && material.GetFloat("_LightMode") == 0 &&
+                                        material.IsKeywordEnabled("LIGHTING_UNLIT"));
     glUniform1i(p.lit, lit ? 1 : 0);
     const bool fogOff = material.IsKeywordEnabled("DISABLE_FOG") || material.GetFloat("_FogDisabled") != 0;
     glUniform1i(p.fog, RenderSettings::Fog() && !fogOff ? 1 : 0);
@@ -544,15 +543,16 @@ void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
         glEnable(GL_BLEND);
         const auto src = static_cast<BlendFactor>(material.GetInt("_SrcBlend"));
         const auto dst = static_cast<BlendFactor>(material.GetInt("_DstBlend"));
-        const bool authored = material.HasProperty("_SrcBlend") && (src != BlendFactor::One || dst != BlendFactor::Zero);
+        const bool authored = material.HasValue("_SrcBlend") && material.HasValue("_DstBlend") &&
+                              (src != BlendFactor::One || dst != BlendFactor::Zero);
         glBlendFuncSeparate(authored ? ToGl(src) : GL_SRC_ALPHA, authored ? ToGl(dst) : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                             GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
-    const bool zWrite = blended ? material.GetFloat("_ZWrite") != 0 : true;
+    const bool zWrite = blended ? material.HasValue("_ZWrite") && material.GetFloat("_ZWrite") != 0 : true;
     glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
-    if (material.GetShader().Lit()) {
+    if (!material.GetShader().DoubleSided()) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     } else {
@@ -568,7 +568,9 @@ void DrawSky(const Camera& camera, const Mat4& viewProjection) {
     glUniformMatrix4fv(glGetUniformLocation(gpu.skyProgram, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
     const Vec3 eye = camera.transform().Position();
     glUniform3f(glGetUniformLocation(gpu.skyProgram, "uCameraPosition"), eye.x, eye.y, eye.z);
-    auto set = [&](const char* name, Color c) { glUniform3f(glGetUniformLocation(gpu.skyProgram, name), c.r, c.g, c.b); };
+    auto set = [&](const char* name, Color c) {
+        glUniform3f(glGetUniformLocation(gpu.skyProgram, name), c.r, c.g, c.b);
+    };
     set("uTop", RenderSettings::SkyTop());
     set("uHorizon", RenderSettings::SkyHorizon());
     set("uBottom", RenderSettings::SkyBottom());
@@ -610,9 +612,15 @@ std::vector<Camera*>& RenderWorld::Cameras() {
     return cameras;
 }
 
-void RenderWorld::AddOverlay(std::function<void()> draw) { OverlayState().draws.push_back(std::move(draw)); }
-int RenderWorld::DrawCalls() { return FrameStats().drawCalls; }
-int RenderWorld::Triangles() { return FrameStats().triangles; }
+void RenderWorld::AddOverlay(std::function<void()> draw) {
+    OverlayState().draws.push_back(std::move(draw));
+}
+int RenderWorld::DrawCalls() {
+    return FrameStats().drawCalls;
+}
+int RenderWorld::Triangles() {
+    return FrameStats().triangles;
+}
 
 void RenderWorld::Cull() {
     auto& seen = Seen();
@@ -643,8 +651,11 @@ void RenderWorld::Cull() {
         const bool visible = renderer->visible_;
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             Component& component = object.ComponentAt(i);
-            Guard([&] { visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component); },
-                  [&] { return component.Describe(); });
+            Guard(
+                [&] {
+                    visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component);
+                },
+                [&] { return component.Describe(); });
         }
     }
 }
@@ -743,7 +754,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
             opaque.push_back(&item);
         }
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+    SortStable(opaque, [](const DrawItem* a, const DrawItem* b) {
         const int qa = a->material->RenderQueue();
         const int qb = b->material->RenderQueue();
         if (qa != qb) {
@@ -757,7 +768,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
         }
         return a->mesh < b->mesh;
     });
-    std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) {
+    SortStable(blended, [](const auto& a, const auto& b) {
         if (a.second->sortingOrder != b.second->sortingOrder) {
             return a.second->sortingOrder < b.second->sortingOrder;
         }
@@ -845,7 +856,7 @@ void RenderWorld::Draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Cameras that draw into a texture go first, so that the window's cameras may show their pictures.
     auto cameras = Camera::AllCameras();
-    std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture.Get() != nullptr; });
+    SortStable(cameras, [](Camera* a, Camera* b) { return a->targetTexture.Get() && !b->targetTexture.Get(); });
     for (Camera* camera : cameras) {
         DrawCamera(*camera);
     }

@@ -44,19 +44,45 @@ Quality& QualityState() {
 }
 }  // namespace
 
-bool RenderSettings::Fog() { return State().fog; }
-void RenderSettings::SetFog(bool on) { State().fog = on; }
-Color RenderSettings::FogColor() { return State().fogColor; }
-void RenderSettings::SetFogColor(Color color) { State().fogColor = color; }
-float RenderSettings::FogStart() { return State().fogStart; }
-void RenderSettings::SetFogStart(float metres) { State().fogStart = metres; }
-float RenderSettings::FogEnd() { return State().fogEnd; }
-void RenderSettings::SetFogEnd(float metres) { State().fogEnd = metres; }
-Color RenderSettings::AmbientLight() { return State().ambient; }
-void RenderSettings::SetAmbientLight(Color color) { State().ambient = color; }
-Color RenderSettings::SkyTop() { return State().skyTop; }
-Color RenderSettings::SkyHorizon() { return State().skyHorizon; }
-Color RenderSettings::SkyBottom() { return State().skyBottom; }
+bool RenderSettings::Fog() {
+    return State().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    State().fog = on;
+}
+Color RenderSettings::FogColor() {
+    return State().fogColor;
+}
+void RenderSettings::SetFogColor(Color color) {
+    State().fogColor = color;
+}
+float RenderSettings::FogStart() {
+    return State().fogStart;
+}
+void RenderSettings::SetFogStart(float metres) {
+    State().fogStart = metres;
+}
+float RenderSettings::FogEnd() {
+    return State().fogEnd;
+}
+void RenderSettings::SetFogEnd(float metres) {
+    State().fogEnd = metres;
+}
+Color RenderSettings::AmbientLight() {
+    return State().ambient;
+}
+void RenderSettings::SetAmbientLight(Color color) {
+    State().ambient = color;
+}
+Color RenderSettings::SkyTop() {
+    return State().skyTop;
+}
+Color RenderSettings::SkyHorizon() {
+    return State().skyHorizon;
+}
+Color RenderSettings::SkyBottom() {
+    return State().skyBottom;
+}
 
 void RenderSettings::SetSky(Color top, Color horizon, Color bottom) {
     State().skyTop = top;
@@ -84,9 +110,13 @@ void RenderSettings::SetSun(Light* light) {
     State().sunLife = light ? light->Life() : nullptr;
 }
 
-void RenderSettings::Reset() { State() = Settings{}; }
+void RenderSettings::Reset() {
+    State() = Settings{};
+}
 
-int QualitySettings::Level() { return QualityState().level; }
+int QualitySettings::Level() {
+    return QualityState().level;
+}
 
 void QualitySettings::SetLevel(int level, bool /*applyExpensiveChanges*/) {
     if (level < 0 || level > 1) {
@@ -105,8 +135,12 @@ const std::vector<std::string>& QualitySettings::Names() {
     return names;
 }
 
-ShadowQuality QualitySettings::Shadows() { return QualityState().levels[Level()].shadows; }
-ShadowResolution QualitySettings::GetShadowResolution() { return QualityState().levels[Level()].resolution; }
+ShadowQuality QualitySettings::Shadows() {
+    return QualityState().levels[Level()].shadows;
+}
+ShadowResolution QualitySettings::GetShadowResolution() {
+    return QualityState().levels[Level()].resolution;
+}
 
 void QualitySettings::SetShadowResolution(ShadowResolution resolution) {
     QualityState().levels[Level()].resolution = resolution;
@@ -126,9 +160,15 @@ int QualitySettings::ShadowMapSize() {
     return 1024;
 }
 
-float QualitySettings::ShadowDistance() { return QualityState().levels[Level()].shadowDistance; }
-void QualitySettings::SetShadowDistance(float metres) { QualityState().levels[Level()].shadowDistance = metres; }
-int QualitySettings::MeshDetail() { return QualityState().levels[Level()].meshDetail; }
+float QualitySettings::ShadowDistance() {
+    return QualityState().levels[Level()].shadowDistance;
+}
+void QualitySettings::SetShadowDistance(float metres) {
+    QualityState().levels[Level()].shadowDistance = metres;
+}
+int QualitySettings::MeshDetail() {
+    return QualityState().levels[Level()].meshDetail;
+}
 
 Event<int>& QualitySettings::LevelChanged() {
     static Event<int> event;

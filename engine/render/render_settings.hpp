@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event.hpp"
 #include "engine/core/color.hpp"
+#include "engine/core/event.hpp"
 
 namespace Engine {
 

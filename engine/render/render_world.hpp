@@ -2,12 +2,33 @@
 // The drawing's own state: which renderers and cameras exist, culling, and the hooks by which the canvas UI
 // draws over the world. Used by the render and UI modules.
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 #include "engine/render/draw_item.hpp"
 
 namespace Engine {
+
+/// A stable sort (std::stable_sort trips a deprecation in this standard library): equal elements keep their order.
+template <class T, class Less>
+void SortStable(std::vector<T>& items, Less less) {
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (less(items[a], items[b])) {
+            return true;
+        }
+        return !less(items[b], items[a]) && a < b;
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const size_t i : order) {
+        sorted.push_back(std::move(items[i]));
+    }
+    items = std::move(sorted);
+}
 
 class Camera;
 class Renderer;

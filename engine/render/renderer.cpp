@@ -15,9 +15,13 @@ ENGINE_TYPE(Renderer, Component, FIELDS(material, materials, castShadows, receiv
 ENGINE_TYPE(MeshRenderer, Renderer, FIELDS(shape));
 ENGINE_TYPE(SkinnedMeshRenderer, Renderer, FIELDS(rootBone));
 
-Renderer::~Renderer() { std::erase(RenderWorld::Renderers(), this); }
+Renderer::~Renderer() {
+    std::erase(RenderWorld::Renderers(), this);
+}
 
-void Renderer::OnEnable() { RenderWorld::Renderers().push_back(this); }
+void Renderer::OnEnable() {
+    RenderWorld::Renderers().push_back(this);
+}
 
 void Renderer::OnDisable() {
     std::erase(RenderWorld::Renderers(), this);
@@ -30,7 +34,9 @@ void Renderer::OnDisable() {
     }
 }
 
-Material* Renderer::SharedMaterial() const { return material.Get(); }
+Material* Renderer::SharedMaterial() const {
+    return material.Get();
+}
 
 void Renderer::SetSharedMaterial(Material* shared) {
     material = shared;

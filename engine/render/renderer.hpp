@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/math.hpp"
 #include "engine/core/color.hpp"
+#include "engine/core/math.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/scene/component.hpp"
 

@@ -18,8 +18,12 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
 
 void Screen::SetSize(int width, int height) {
     auto& state = State();
@@ -45,10 +49,18 @@ void Screen::SetSafeArea(Rect area) {
     Resized().Raise();
 }
 
-float Screen::Dpi() { return State().dpi; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
-void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
-int Screen::SleepTimeout() { return State().sleepTimeout; }
+float Screen::Dpi() {
+    return State().dpi;
+}
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi;
+}
+void Screen::SetSleepTimeout(int seconds) {
+    State().sleepTimeout = seconds;
+}
+int Screen::SleepTimeout() {
+    return State().sleepTimeout;
+}
 
 Event<>& Screen::Resized() {
     static Event<> event;

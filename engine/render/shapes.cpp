@@ -82,8 +82,9 @@ void Revolve(Builder& b, const std::vector<Vec2>& rings, const std::vector<Vec2>
             const Vec3 around(std::cos(angle), 0, std::sin(angle));
             const Vec3 p(around.x * rings[r].x, rings[r].y, around.z * rings[r].x);
             const Vec3 n = Unit(Vec3(around.x * ringNormals[r].x, ringNormals[r].y, around.z * ringNormals[r].x));
-            b.Add(p, n, {static_cast<float>(s) / static_cast<float>(segments),
-                         static_cast<float>(r) / static_cast<float>(rings.size() - 1)});
+            b.Add(p, n,
+                  {static_cast<float>(s) / static_cast<float>(segments),
+                   static_cast<float>(r) / static_cast<float>(rings.size() - 1)});
         }
     }
     const auto stride = static_cast<uint32_t>(segments + 1);
@@ -111,8 +112,8 @@ bool ShapeSpec::operator==(const ShapeSpec& o) const {
         }
         return !a || (a->profile == b->profile && a->path == b->path && a->capEnds == b->capEnds);
     };
-    return box == o.box && wedge == o.wedge && sphere == o.sphere && capsule == o.capsule &&
-           cylinder == o.cylinder && plane == o.plane && sameSweep(sweep, o.sweep);
+    return box == o.box && wedge == o.wedge && sphere == o.sphere && capsule == o.capsule && cylinder == o.cylinder &&
+           plane == o.plane && sameSweep(sweep, o.sweep);
 }
 
 namespace Shapes {
@@ -266,9 +267,8 @@ std::unique_ptr<Mesh> Sweep(const SweepShape& sweep) {
 }
 
 std::unique_ptr<Mesh> Build(const ShapeSpec& spec) {
-    const int set = spec.box.has_value() + spec.wedge.has_value() + spec.sphere.has_value() +
-                    spec.capsule.has_value() + spec.cylinder.has_value() + spec.plane.has_value() +
-                    spec.sweep.has_value();
+    const int set = spec.box.has_value() + spec.wedge.has_value() + spec.sphere.has_value() + spec.capsule.has_value() +
+                    spec.cylinder.has_value() + spec.plane.has_value() + spec.sweep.has_value();
     if (set != 1) {
         Console::Error("A shape names {} kinds; it must name exactly one.", set);
         return nullptr;

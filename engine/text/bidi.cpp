@@ -1,8 +1,8 @@
 #include "engine/text/bidi.hpp"
 
 #include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ushape.h>
 
@@ -52,7 +52,7 @@ std::u32string ReorderLine(std::u32string_view line) {
     const std::u16string units = ToUnits(line);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_openSized(static_cast<int32_t>(units.size()), 0, &status),
-                                                   ubidi_close);
+                                                  ubidi_close);
     if (U_FAILURE(status)) {
         return std::u32string(line);
     }
@@ -160,7 +160,9 @@ bool Bidi::HasRightToLeft(std::u32string_view text) {
     return false;
 }
 
-char32_t Bidi::Mirror(char32_t codepoint) { return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(codepoint))); }
+char32_t Bidi::Mirror(char32_t codepoint) {
+    return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(codepoint)));
+}
 
 std::u32string Bidi::ShapeArabic(std::u32string_view logical) {
     if (logical.empty()) {
@@ -169,10 +171,10 @@ std::u32string Bidi::ShapeArabic(std::u32string_view logical) {
     const std::u16string units = ToUnits(logical);
     std::vector<char16_t> out(units.size() * 2 + 8);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = u_shapeArabic(reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
-                                         reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                         U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL,
-                                         &status);
+    const int32_t length =
+        u_shapeArabic(reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
+                      reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                      U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL, &status);
     if (U_FAILURE(status)) {
         Console::Warning("Arabic text could not be shaped: {}", u_errorName(status));
         return std::u32string(logical);
@@ -195,9 +197,15 @@ std::u32string Bidi::LogicalToVisual(std::u32string_view logical) {
     return visual;
 }
 
-std::u32string Bidi::ToVisual(std::u32string_view logical) { return LogicalToVisual(ShapeArabic(logical)); }
+std::u32string Bidi::ToVisual(std::u32string_view logical) {
+    return LogicalToVisual(ShapeArabic(logical));
+}
 
-std::u32string Bidi::Decompose(std::u32string_view text) { return Normalize(text, false); }
-std::u32string Bidi::Compose(std::u32string_view text) { return Normalize(text, true); }
+std::u32string Bidi::Decompose(std::u32string_view text) {
+    return Normalize(text, false);
+}
+std::u32string Bidi::Compose(std::u32string_view text) {
+    return Normalize(text, true);
+}
 
 }  // namespace Engine

@@ -286,7 +286,9 @@ int Font::Descent(int size) const {
     return static_cast<int>(std::lround(static_cast<double>(face->descender) * pixels / face->units_per_EM));
 }
 
-bool Font::HasCharacter(char32_t codepoint) const { return FT_Get_Char_Index(impl_->regular, codepoint) != 0; }
+bool Font::HasCharacter(char32_t codepoint) const {
+    return FT_Get_Char_Index(impl_->regular, codepoint) != 0;
+}
 
 bool Font::HasAllCharacters(std::u32string_view text) const {
     for (const char32_t cp : text) {
@@ -327,7 +329,8 @@ bool Font::GetCharacterInfo(char32_t codepoint, CharacterInfo& info, int size, F
         }
     }
     for (Font* fallback : fallbacks_) {
-        if (fallback != this && fallback->HasCharacter(codepoint) && fallback->GetCharacterInfo(codepoint, info, size, style)) {
+        if (fallback != this && fallback->HasCharacter(codepoint) &&
+            fallback->GetCharacterInfo(codepoint, info, size, style)) {
             impl_->glyphs.emplace(key, info);
             return true;
         }

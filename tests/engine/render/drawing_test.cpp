@@ -1,0 +1,152 @@
+// The picture: what is in front, fog, shadows, blending, the mirrored projection and render targets, asserted on
+// pixels of an off-screen frame.
+
+#include "tests/engine/render/picture_test.hpp"
+
+#include <filesystem>
+
+#include "engine/render/texture.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(PictureTest, NearerBoxHidesFartherOneWhateverTheOrderOfCreation) {
+    StartWithScene("Depth", [this] {
+        AddBox("Far", {0, 0, 10}, Color::Green(), {3, 3, 1});
+        AddBox("Near", {0, 0, 5}, Color::Red());
+        AddCamera();
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(kSize / 2 - 7, kSize / 2), {0, 255, 0}));  // The far box shows around the near one.
+}
+
+TEST_F(PictureTest, LaterCameraByDepthDrawsOverEarlierOne) {
+    StartWithScene("Cameras", [this] {
+        AddBox("Seen by both", {0, 0, 5}, Color::Red());
+        Camera& first = AddCamera("First");
+        first.depth = 1;
+        Camera& second = AddCamera("Second");
+        second.depth = 0;
+        second.backgroundColor = Color::Blue();
+        first.clearFlags = CameraClear::Depth;
+        first.object().transform().SetPosition({2, 0, 0});  // Sees the box to its left.
+    });
+    RunFrames(1);
+    // The second camera (depth 0) cleared to blue and drew the box in the centre; the first drew over it.
+    EXPECT_TRUE(Near(Pixel(2, 2), {0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
+}
+
+TEST_F(PictureTest, CullingMaskLeavesOtherLayersOut) {
+    StartWithScene("Mask", [this] {
+        auto& box = AddBox("Hidden", {0, 0, 5}, Color::Red());
+        box.object().SetLayer(5);
+        Camera& camera = AddCamera();
+        camera.cullingMask = ~(1u << 5);
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Centre(), {0, 0, 0}));
+}
+
+TEST_F(PictureTest, LinearFogBlendsByDistance) {
+    StartWithScene("Fog", [this] {
+        AddBox("Half", {-1.2f, 0, 50}, Color::Red(), {2, 2, 1}).GetMaterial().SetShader(Shader::Universal());
+        AddCamera().fieldOfView = 10;
+        RenderSettings::SetFog(true);
+        RenderSettings::SetFogColor(Color::Blue());
+        RenderSettings::SetFogStart(0);
+        RenderSettings::SetFogEnd(99);
+    });
+    RunFrames(1);
+    const Color32 fogged = Pixel(kSize / 2 - 6, kSize / 2);
+    // About halfway to the end of the fog: half red, half blue.
+    EXPECT_NEAR(fogged.r, 128, 20);
+    EXPECT_NEAR(fogged.b, 128, 20);
+    RenderSettings::SetFog(false);
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 2 - 6, kSize / 2), {255, 0, 0}));
+}
+
+TEST_F(PictureTest, SunCastsShadowOntoGround) {
+    StartWithScene("Shadow", [this] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});  // Down and forward: shadows fall towards +z.
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 6}, Color::White(), {20, 0.2f, 20}, true);
+        AddBox("Blocker", {0, 1, 6}, Color::White(), {1, 0.2f, 1}, true);
+        Camera& camera = AddCamera("Camera", {0, 8, 6});
+        camera.object().transform().SetEulerAngles({90, 0, 0});  // Looking down; +z is up the screen.
+    });
+    RunFrames(1);
+    const Color32 shaded = Pixel(kSize / 2, kSize / 2 + 7);
+    const Color32 lit = Pixel(kSize / 2, kSize / 2 - 10);
+    EXPECT_GT(lit.r, 230);
+    EXPECT_LT(shaded.r, 80);
+
+    // Without the sun's shadows the same spot is lit.
+    SceneObject::FindNamed("Sun")->GetComponent<Light>()->shadows = LightShadows::None;
+    RunFrames(1);
+    EXPECT_GT(Pixel(kSize / 2, kSize / 2 + 7).r, 230);
+}
+
+TEST_F(PictureTest, HalfTransparentQuadMixesWithWhatIsBehind) {
+    StartWithScene("Blend", [this] {
+        AddBox("Behind", {0, 0, 10}, Color::Blue(), {4, 4, 1});
+        auto& front = AddBox("Glass", {0, 0, 5}, {1, 0, 0, 0.5f});
+        front.GetMaterial().SetShader(Shader::Find("Unlit/Transparent"));
+        front.GetMaterial().SetMainColor({1, 0, 0, 0.5f});
+        AddCamera();
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Centre(), {128, 0, 128}, 12));
+}
+
+TEST_F(PictureTest, MirroredProjectionSwapsLeftAndRight) {
+    StartWithScene("Mirror", [this] {
+        AddBox("Left", {-1.5f, 0, 6}, Color::Red());
+        AddCamera();
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(3 * kSize / 4, kSize / 2), {0, 0, 0}));
+
+    Camera& camera = *Camera::Main();
+    camera.SetProjectionMatrix(camera.ProjectionMatrix() * Mat4::Scale({-1, 1, 1}));
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {0, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(3 * kSize / 4, kSize / 2), {255, 0, 0}));  // Faces still face the camera.
+
+    camera.ResetProjectionMatrix();
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
+}
+
+TEST_F(PictureTest, CameraRendersOnceIntoTextureAndWritesPng) {
+    StartWithScene("Target", [this] { AddBox("Box", {0, 0, 5}, Color::Green(), {8, 8, 1}); });
+    RunFrames(1);
+    auto& object = SceneObject::Create("Shot");
+    auto& camera = object.AddComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    camera.backgroundColor = Color::Black();
+    RenderTexture target(32, 16);
+    camera.targetTexture = &target;
+    camera.Render();
+    Texture2D picture;
+    target.ReadPixels(picture);
+    ASSERT_EQ(picture.Width(), 32);
+    ASSERT_EQ(picture.Height(), 16);
+    EXPECT_TRUE(Near(picture.GetPixel(16, 8), {0, 255, 0}));
+
+    const auto file = std::filesystem::temp_directory_path() / "vantorel_target_test.png";
+    ASSERT_TRUE(picture.SavePng(file));
+    auto loaded = Texture2D::Load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 32);
+    EXPECT_TRUE(Near(loaded->GetPixel(16, 8), {0, 255, 0}));
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
