@@ -1,0 +1,37 @@
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Engine {
+
+ENGINE_TYPE(Canvas, Component, FIELDS(sortingOrder, pixelPerfect));
+ENGINE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+ENGINE_TYPE(CanvasScaler, Component, FIELDS(uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor));
+ENGINE_TYPE(CanvasGroup, Component, FIELDS(alpha, interactable, blocksRaycasts, ignoreParentGroups));
+ENGINE_TYPE(SafeArea, Component);
+
+void Canvas::OnEnable() {
+    UiSystem::Canvases().push_back(this);
+    dirty_ = true;
+}
+
+void Canvas::OnDisable() {
+    std::erase(UiSystem::Canvases(), this);
+}
+
+float CanvasScaler::FactorFor(Vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
+        return scaleFactor;
+    }
+    // Blends the two ratios in log space, so that a half-way match treats doubling either side alike.
+    const float logWidth = std::log2(screen.x / referenceResolution.x);
+    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+}  // namespace Engine

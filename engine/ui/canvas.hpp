@@ -1,0 +1,63 @@
+#pragma once
+// The root of a screen's UI, how it scales to any window shape, the safe area, and groups that fade or block a
+// whole subtree.
+
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace Engine {
+
+/// A UI drawn over the world in screen pixels. Canvases draw in sorting order, then in the order they started.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    bool pixelPerfect = false;
+
+    /// Screen pixels a canvas unit.
+    float ScaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float factor) { scaleFactor_ = factor > 0 ? factor : 1; }
+
+    /// Lays it out again next frame even if nothing it can see changed (fonts swapped, and the like).
+    void MarkDirty() { dirty_ = true; }
+    /// Layout passes run since it started; an unchanged canvas adds none.
+    int LayoutCount() const { return layouts_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend struct UiSystem;
+    float scaleFactor_ = 1;
+    bool dirty_ = true;
+    int layouts_ = 0;
+    uint64_t signature_ = 0;
+};
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+/// Sets its canvas's scale from the screen: with a reference resolution, matching width (0) to height (1).
+class CanvasScaler : public Component {
+public:
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1;  ///< For ConstantPixelSize.
+
+    /// The factor for a screen of this many pixels.
+    float FactorFor(Vec2 screen) const;
+};
+
+/// Fades, disables or lets pointers through everything below it.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+/// Fits its rectangle to the screen's safe area (no notch or rounded corner over it).
+class SafeArea : public Component {};
+
+}  // namespace Engine

@@ -1,0 +1,349 @@
+#include "engine/ui/event_system.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/type.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Engine {
+
+ENGINE_TYPE(EventSystem, Component, FIELDS(dragThreshold));
+
+namespace {
+
+std::vector<EventSystem*>& Systems() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+SceneObject* (*worldCast)(Vec2) = nullptr;
+
+/// The nearest component at or above `object` that handles H, with its handler.
+template <class H>
+std::pair<Component*, H*> FindHandler(SceneObject* object) {
+    for (SceneObject* at = object; at; at = at->Parent()) {
+        for (size_t i = 0; i < at->ComponentCount(); ++i) {
+            Component& component = at->ComponentAt(i);
+            if (auto* handler = dynamic_cast<H*>(&component);
+                handler && component.IsAlive() && component.IsActiveAndEnabled()) {
+                return {&component, handler};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+template <class H, class Call>
+void Send(SceneObject* object, Call call) {
+    auto [component, handler] = FindHandler<H>(object);
+    if (handler) {
+        Guard([&] { call(*handler); }, [&] { return component->Describe(); });
+    }
+}
+
+struct Pointer {
+    PointerEventData data;
+    bool pressed = false;
+    Ref<Component> clickTarget;
+    Ref<Component> dragTarget;
+    Ref<SceneObject> hovered;
+};
+
+std::map<int, Pointer>& Pointers() {
+    static std::map<int, Pointer> pointers;
+    return pointers;
+}
+
+SceneObject* TopAt(Vec2 screen) {
+    static std::vector<SceneObject*> hits;
+    UiSystem::Raycast(screen, hits);
+    if (!hits.empty()) {
+        return hits.front();
+    }
+    return worldCast ? worldCast(screen) : nullptr;
+}
+
+void Press(Pointer& p, SceneObject* top) {
+    p.pressed = true;
+    p.data.pressPosition = p.data.position;
+    p.data.dragging = false;
+    p.data.used = false;
+    p.data.pointerEnter = top;
+    auto [downComponent, down] = FindHandler<IPointerDownHandler>(top);
+    auto [clickComponent, click] = FindHandler<IPointerClickHandler>(top);
+    p.clickTarget = clickComponent;
+    p.data.pointerPress =
+        downComponent ? &downComponent->object() : (clickComponent ? &clickComponent->object() : nullptr);
+    if (down) {
+        Guard([&] { down->OnPointerDown(p.data); }, [&] { return downComponent->Describe(); });
+    }
+    auto [dragComponent, drag] = FindHandler<IDragHandler>(top);
+    p.dragTarget = dragComponent;
+    p.data.pointerDrag = dragComponent ? &dragComponent->object() : nullptr;
+    if (dragComponent) {
+        Send<IInitializePotentialDragHandler>(
+            &dragComponent->object(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p.data); });
+    }
+}
+
+void Move(Pointer& p, float threshold) {
+    Component* drag = p.dragTarget.Get();
+    if (!drag) {
+        return;
+    }
+    if (!p.data.dragging && (p.data.position - p.data.pressPosition).Length() >= threshold) {
+        p.data.dragging = true;
+        Send<IBeginDragHandler>(&drag->object(), [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+    }
+    if (p.data.dragging && p.data.delta != Vec2()) {
+        Send<IDragHandler>(&drag->object(), [&](IDragHandler& h) { h.OnDrag(p.data); });
+    }
+}
+
+void ReleasePointer(Pointer& p, SceneObject* top, bool cancelled) {
+    if (SceneObject* pressed = p.data.pointerPress.Get()) {
+        Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+    }
+    auto [clickComponent, click] = FindHandler<IPointerClickHandler>(top);
+    if (!cancelled && click && clickComponent == p.clickTarget.Get() && !p.data.dragging) {
+        ++p.data.clickCount;
+        Guard([&] { click->OnPointerClick(p.data); }, [&] { return clickComponent->Describe(); });
+    }
+    if (p.data.dragging) {
+        if (Component* drag = p.dragTarget.Get()) {
+            Send<IEndDragHandler>(&drag->object(), [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
+        }
+    }
+    p.pressed = false;
+    p.data.dragging = false;
+    p.data.pointerPress = nullptr;
+    p.data.pointerDrag = nullptr;
+    p.clickTarget = nullptr;
+    p.dragTarget = nullptr;
+}
+
+void Hover(Pointer& p, SceneObject* top) {
+    if (p.hovered.Get() == top) {
+        return;
+    }
+    auto [oldComponent, oldExit] = FindHandler<IPointerExitHandler>(p.hovered.Get());
+    auto [newComponent, newEnter] = FindHandler<IPointerEnterHandler>(top);
+    if (oldExit && oldComponent != static_cast<Component*>(newComponent)) {
+        Guard([&] { oldExit->OnPointerExit(p.data); }, [&] { return oldComponent->Describe(); });
+    }
+    if (newEnter && oldComponent != static_cast<Component*>(newComponent)) {
+        Guard([&] { newEnter->OnPointerEnter(p.data); }, [&] { return newComponent->Describe(); });
+    }
+    p.hovered = top;
+    p.data.pointerEnter = top;
+}
+
+void Collect(SceneObject& object, std::string_view name, std::vector<SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (object.Name() == name) {
+        out.push_back(&object);
+    } else if (name.find('/') != std::string_view::npos) {
+        const std::string path = object.Path();
+        if (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/') {
+            out.push_back(&object);
+        } else if (path == name) {
+            out.push_back(&object);
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        Collect(object.Child(i), name, out);
+    }
+}
+
+/// The alpha of the canvas groups above an object.
+float GroupAlpha(const SceneObject& object) {
+    float alpha = 1;
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (const CanvasGroup* group = at->GetComponent<CanvasGroup>(); group && group->Enabled()) {
+            alpha *= group->alpha;
+            if (group->ignoreParentGroups) {
+                break;
+            }
+        }
+    }
+    return alpha;
+}
+
+}  // namespace
+
+void EventSystem::OnEnable() {
+    Systems().push_back(this);
+}
+void EventSystem::OnDisable() {
+    std::erase(Systems(), this);
+    if (Systems().empty()) {
+        Pointers().clear();
+    }
+}
+
+EventSystem* EventSystem::Current() {
+    return Systems().empty() ? nullptr : Systems().front();
+}
+
+void EventSystem::SetWorldRaycast(SceneObject* (*cast)(Vec2 screen)) {
+    worldCast = cast;
+}
+
+bool EventSystem::IsPointerOverUi(int pointerId) {
+    Vec2 position = Input::MousePosition();
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        if (Input::GetTouch(i).fingerId == pointerId) {
+            position = Input::GetTouch(i).position;
+        }
+    }
+    static std::vector<SceneObject*> hits;
+    UiSystem::Raycast(position, hits);
+    return !hits.empty();
+}
+
+std::vector<SceneObject*> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<SceneObject*> hits;
+    UiSystem::Raycast(screen, hits);
+    return hits;
+}
+
+std::vector<SceneObject*> EventSystem::FindByNameOrPath(std::string_view name) {
+    std::vector<SceneObject*> found;
+    for (Scene* scene : Scenes::Loaded()) {
+        for (SceneObject* root : scene->Roots()) {
+            Collect(*root, name, found);
+        }
+    }
+    for (SceneObject* root : Scenes::Kept().Roots()) {
+        Collect(*root, name, found);
+    }
+    return found;
+}
+
+TapPoint EventSystem::FindTapPoint(const SceneObject& object) {
+    TapPoint tap;
+    if (!object.ActiveInHierarchy()) {
+        return tap;
+    }
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (const RectTransform* rect = RectTransform::Of(object)) {
+        const Rect box = rect->ScreenRect();
+        tap.screen = box.Center();
+        if (box.width <= 0 || box.height <= 0 || !screen.Contains(tap.screen) || GroupAlpha(object) <= 0.01f) {
+            return tap;
+        }
+        // Clipped away by a mask above it?
+        for (const auto& entry : UiSystem::DrawOrder()) {
+            if (&entry.graphic->object() == &object && entry.clipped && !entry.clip.Contains(tap.screen)) {
+                return tap;
+            }
+        }
+    } else if (const Renderer* renderer = object.GetComponent<Renderer>()) {
+        const Camera* camera = Camera::Main();
+        if (!camera || !renderer->IsActiveAndEnabled()) {
+            return tap;
+        }
+        const Vec3 point = camera->WorldToScreenPoint(renderer->WorldBounds().center);
+        tap.screen = {point.x, point.y};
+        if (point.z <= 0 || !screen.Contains(tap.screen) || !renderer->IsVisible()) {
+            return tap;
+        }
+    } else {
+        return tap;
+    }
+    std::vector<SceneObject*> hits;
+    UiSystem::Raycast(tap.screen, hits);
+    if (hits.empty() && worldCast) {
+        if (SceneObject* world = worldCast(tap.screen)) {
+            hits.push_back(world);
+        }
+    }
+    if (hits.empty() || hits.front()->IsChildOf(object)) {
+        tap.result = TapPoint::Result::Visible;
+        return tap;
+    }
+    // Something else is on top; it covers the object unless the object is part of what is hit (a label on a
+    // button is covered by nothing but its own button).
+    if (object.IsChildOf(*hits.front())) {
+        tap.result = TapPoint::Result::Visible;
+        return tap;
+    }
+    tap.result = TapPoint::Result::Covered;
+    tap.coveredBy = hits.front();
+    return tap;
+}
+
+void EventSystem::Dispatch() {
+    EventSystem* system = Current();
+    auto& pointers = Pointers();
+    if (!system) {
+        return;
+    }
+    const float threshold = system->dragThreshold;
+    std::vector<int> seen;
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        Pointer& p = pointers[touch.fingerId];
+        seen.push_back(touch.fingerId);
+        p.data.pointerId = touch.fingerId;
+        p.data.delta = touch.position - p.data.position;
+        if (touch.phase == TouchPhase::Began) {
+            p.data.delta = {};
+        }
+        p.data.position = touch.position;
+        SceneObject* top = TopAt(touch.position);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                if (touch.fingerId == 0) {
+                    Hover(p, top);
+                }
+                Press(p, top);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (p.pressed) {
+                    Move(p, threshold);
+                }
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (p.pressed) {
+                    if (touch.phase == TouchPhase::Ended) {
+                        Move(p, threshold);
+                    }
+                    ReleasePointer(p, top, touch.phase == TouchPhase::Canceled);
+                }
+                break;
+        }
+    }
+    // The mouse hovers without a press.
+    Pointer& mouse = pointers[0];
+    if (std::find(seen.begin(), seen.end(), 0) == seen.end()) {
+        mouse.data.delta = Input::MousePosition() - mouse.data.position;
+        mouse.data.position = Input::MousePosition();
+        if (mouse.pressed) {
+            ReleasePointer(mouse, nullptr, true);  // Its finger went without an end (the app lost focus).
+        }
+        Hover(mouse, TopAt(mouse.data.position));
+    }
+}
+
+ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
+    Input::Applied().Add([] { EventSystem::Dispatch(); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#include "engine/ui/text.hpp"
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/text/utf.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Engine {
+
+ENGINE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic);
+ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+            LowerCenter, LowerRight);
+ENGINE_ENUM(HorizontalWrapMode, Wrap, Overflow);
+ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow);
+ENGINE_TYPE(Text, Graphic,
+            FIELDS(fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow, verticalOverflow,
+                   resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize));
+
+Text::Text() {
+    raycastTarget = true;
+}
+
+void Text::SetText(std::string text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = std::move(text);
+    codepoints_ = Utf::ToUtf32(text_);
+    SetVerticesDirty();
+    UiSystem::ContentChanged();
+}
+
+void Text::SetFont(Font* value) {
+    if (font != value) {
+        font = value;
+        SetVerticesDirty();
+        UiSystem::ContentChanged();
+    }
+}
+
+void Text::SetFontSize(int size) {
+    if (fontSize != size) {
+        fontSize = size;
+        SetVerticesDirty();
+        UiSystem::ContentChanged();
+    }
+}
+
+TextSettings Text::Settings() const {
+    TextSettings s;
+    s.font = &GetFont();
+    s.fontSize = fontSize;
+    s.style = fontStyle;
+    s.lineSpacing = lineSpacing;
+    s.richText = supportRichText;
+    s.alignment = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = resizeTextMinSize;
+    s.maxSize = resizeTextMaxSize;
+    s.color = Shown();
+    const RectTransform* rect = RectTransform::Of(object());
+    s.box = rect ? rect->Size() : Vec2{};
+    const Canvas* canvas = object().FindInParents<Canvas>();
+    s.pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1.0f;
+    return s;
+}
+
+float Text::PreferredWidth() const {
+    return TextGenerator::PreferredWidth(codepoints_, Settings());
+}
+float Text::PreferredHeight() const {
+    return TextGenerator::PreferredHeight(codepoints_, Settings());
+}
+
+void Text::Populate(std::vector<UiVertex>& out) const {
+    const TextSettings settings = Settings();
+    TextGenerator::Generate(codepoints_, settings, layout_);
+    const Engine::Rect& r = Rect().GetRect();
+    const Vec2 origin = r.Min();
+    for (const auto& quad : layout_.quads) {
+        Quad(out, origin + quad.min, origin + quad.max, quad.uvMin, quad.uvMax, quad.color);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,647 @@
+// Layout, drawing order and drawing of the canvases.
+
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/type.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/text/font.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+namespace Engine {
+
+ENGINE_TYPE(LayoutElement, Component,
+            FIELDS(ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight));
+ENGINE_TYPE(Padding, NoBase, FIELDS(left, right, top, bottom));
+ENGINE_TYPE(LayoutGroup, Component, FIELDS(padding, childAlignment));
+ENGINE_TYPE(HorizontalOrVerticalLayoutGroup, LayoutGroup,
+            FIELDS(spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight));
+ENGINE_TYPE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup);
+ENGINE_TYPE(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup);
+ENGINE_TYPE(GridLayoutGroup, LayoutGroup, FIELDS(cellSize, spacing, constraintCount));
+ENGINE_ENUM(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
+ENGINE_TYPE(ContentSizeFitter, Component, FIELDS(horizontalFit, verticalFit));
+
+namespace {
+
+uint64_t& ContentGeneration() {
+    static uint64_t generation = 1;
+    return generation;
+}
+
+template <class T>
+T* Enabled(const SceneObject& object) {
+    T* component = object.GetComponent<T>();
+    return component && component->Enabled() ? component : nullptr;
+}
+
+// ---- Preferred sizes -------------------------------------------------------------------------------------------
+
+float Preferred(const SceneObject& object, int axis);
+
+bool InLayout(const SceneObject& child) {
+    if (!child.ActiveSelf() || !RectTransform::Of(child)) {
+        return false;
+    }
+    const LayoutElement* element = Enabled<LayoutElement>(child);
+    return !(element && element->ignoreLayout);
+}
+
+float GroupPreferred(const SceneObject& object, const LayoutGroup& group, int axis) {
+    const Padding& p = group.padding;
+    const float pad = axis == 0 ? static_cast<float>(p.left + p.right) : static_cast<float>(p.top + p.bottom);
+    if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(&group)) {
+        int count = 0;
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            count += InLayout(object.Child(i)) ? 1 : 0;
+        }
+        const int columns = grid->constraintCount > 0 ? grid->constraintCount : std::max(1, count);
+        const int rows = (count + columns - 1) / std::max(columns, 1);
+        const int n = axis == 0 ? std::min(columns, count) : rows;
+        return pad + static_cast<float>(n) * grid->cellSize[axis] +
+               static_cast<float>(std::max(0, n - 1)) * grid->spacing[axis];
+    }
+    const auto& line = static_cast<const HorizontalOrVerticalLayoutGroup&>(group);
+    const bool along = (axis == 1) == line.Vertical();
+    const bool controls = axis == 0 ? line.childControlWidth : line.childControlHeight;
+    float total = 0;
+    int count = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = object.Child(i);
+        if (!InLayout(child)) {
+            continue;
+        }
+        const float size = controls ? Preferred(child, axis) : RectTransform::Of(child)->Size()[axis];
+        total = along ? total + size : std::max(total, size);
+        ++count;
+    }
+    if (along && count > 1) {
+        total += line.spacing * static_cast<float>(count - 1);
+    }
+    return pad + total;
+}
+
+float Preferred(const SceneObject& object, int axis) {
+    if (const LayoutElement* element = Enabled<LayoutElement>(object)) {
+        const float value = axis == 0 ? element->preferredWidth : element->preferredHeight;
+        if (value >= 0) {
+            return value;
+        }
+    }
+    if (const LayoutGroup* group = Enabled<LayoutGroup>(object)) {
+        return GroupPreferred(object, *group, axis);
+    }
+    float best = 0;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (const auto* graphic = dynamic_cast<const Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled()) {
+            best = std::max(best, axis == 0 ? graphic->PreferredWidth() : graphic->PreferredHeight());
+        }
+    }
+    return best;
+}
+
+float Flexible(const SceneObject& object, int axis) {
+    if (const LayoutElement* element = Enabled<LayoutElement>(object)) {
+        return std::max(0.0f, axis == 0 ? element->flexibleWidth : element->flexibleHeight);
+    }
+    return 0;
+}
+
+// ---- Placing children ------------------------------------------------------------------------------------------
+
+/// Puts a child's box at (x, y) from its parent's top left, w × h in size.
+void Place(RectTransform& child, float x, float y, float w, float h) {
+    child.anchorMin = {0, 1};
+    child.anchorMax = {0, 1};
+    child.sizeDelta = {w, h};
+    child.anchoredPosition = {x + w * child.pivot.x, -(y + h * (1 - child.pivot.y))};
+}
+
+void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGroup& group, const Rect& box) {
+    const int main = group.Vertical() ? 1 : 0;
+    const int cross = 1 - main;
+    const Padding& p = group.padding;
+    const Vec2 inner(box.width - static_cast<float>(p.left + p.right),
+                     box.height - static_cast<float>(p.top + p.bottom));
+    const bool controlMain = main == 0 ? group.childControlWidth : group.childControlHeight;
+    const bool controlCross = cross == 0 ? group.childControlWidth : group.childControlHeight;
+    const bool expandMain = main == 0 ? group.childForceExpandWidth : group.childForceExpandHeight;
+    const bool expandCross = cross == 0 ? group.childForceExpandWidth : group.childForceExpandHeight;
+
+    float used = 0;
+    float flexible = 0;
+    int count = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = object.Child(i);
+        if (!InLayout(child)) {
+            continue;
+        }
+        used += controlMain ? Preferred(child, main) : RectTransform::Of(child)->Size()[main];
+        flexible += controlMain ? (expandMain ? std::max(1.0f, Flexible(child, main)) : Flexible(child, main)) : 0;
+        ++count;
+    }
+    if (count == 0) {
+        return;
+    }
+    used += group.spacing * static_cast<float>(count - 1);
+    const float spare = std::max(0.0f, inner[main] - used);
+    // Without flexible children the spare room goes by the alignment (or between them, when they expand).
+    const int alignMain =
+        main == 0 ? static_cast<int>(group.childAlignment) % 3 : static_cast<int>(group.childAlignment) / 3;
+    const int alignCross =
+        cross == 0 ? static_cast<int>(group.childAlignment) % 3 : static_cast<int>(group.childAlignment) / 3;
+    float pos = (main == 0 ? static_cast<float>(p.left) : static_cast<float>(p.top));
+    float gap = group.spacing;
+    if (flexible <= 0) {
+        if (expandMain && !controlMain && count > 0) {
+            gap += spare / static_cast<float>(count);
+            pos += spare / static_cast<float>(count) * 0.5f;
+        } else {
+            pos += spare * static_cast<float>(alignMain) * 0.5f;
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        if (!InLayout(child)) {
+            continue;
+        }
+        RectTransform& rect = *RectTransform::Of(child);
+        float along = controlMain ? Preferred(child, main) : rect.Size()[main];
+        if (controlMain && flexible > 0) {
+            const float share = expandMain ? std::max(1.0f, Flexible(child, main)) : Flexible(child, main);
+            along += spare * share / flexible;
+        }
+        float across = controlCross ? (expandCross ? inner[cross] : Preferred(child, cross)) : rect.Size()[cross];
+        const float crossStart = (cross == 0 ? static_cast<float>(p.left) : static_cast<float>(p.top)) +
+                                 (inner[cross] - across) * static_cast<float>(alignCross) * 0.5f;
+        if (main == 0) {
+            Place(rect, pos, crossStart, along, across);
+        } else {
+            Place(rect, crossStart, pos, across, along);
+        }
+        pos += along + gap;
+    }
+}
+
+void ArrangeGrid(const SceneObject& object, const GridLayoutGroup& grid, const Rect& box) {
+    const Padding& p = grid.padding;
+    const float inner = box.width - static_cast<float>(p.left + p.right);
+    int columns = grid.constraintCount;
+    if (columns <= 0) {
+        columns = std::max(1, static_cast<int>((inner + grid.spacing.x) / (grid.cellSize.x + grid.spacing.x)));
+    }
+    int index = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        if (!InLayout(child)) {
+            continue;
+        }
+        const int column = index % columns;
+        const int row = index / columns;
+        Place(*RectTransform::Of(child),
+              static_cast<float>(p.left) + static_cast<float>(column) * (grid.cellSize.x + grid.spacing.x),
+              static_cast<float>(p.top) + static_cast<float>(row) * (grid.cellSize.y + grid.spacing.y), grid.cellSize.x,
+              grid.cellSize.y);
+        ++index;
+    }
+}
+
+void LayoutNode(SceneObject& object, const Rect& parentRect) {
+    RectTransform* rect = RectTransform::Of(object);
+    if (!rect) {
+        return;
+    }
+    if (Enabled<SafeArea>(object)) {
+        const Rect safe = Screen::SafeArea();
+        const float w = static_cast<float>(Screen::Width());
+        const float h = static_cast<float>(Screen::Height());
+        rect->anchorMin = {safe.x / w, safe.y / h};
+        rect->anchorMax = {(safe.x + safe.width) / w, (safe.y + safe.height) / h};
+        rect->sizeDelta = {};
+        rect->anchoredPosition = {};
+    }
+    if (const ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(object)) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const auto fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
+            if (fit == ContentSizeFitter::FitMode::Unconstrained) {
+                continue;
+            }
+            if (axis == 1) {
+                rect->ApplyLayout(parentRect);  // A wrapped text's height depends on the width just set.
+            }
+            const float span = parentRect.Size()[axis] * (rect->anchorMax[axis] - rect->anchorMin[axis]);
+            rect->sizeDelta[axis] = Preferred(object, axis) - span;
+        }
+    }
+    rect->ApplyLayout(parentRect);
+    if (const LayoutGroup* group = Enabled<LayoutGroup>(object)) {
+        const Rect box{0, 0, rect->Size().x, rect->Size().y};
+        if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(group)) {
+            ArrangeGrid(object, *grid, box);
+        } else {
+            ArrangeLine(object, static_cast<const HorizontalOrVerticalLayoutGroup&>(*group), box);
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        if (child.ActiveSelf()) {
+            LayoutNode(child, rect->GetRect());
+        }
+    }
+}
+
+/// Folds everything layout reads into one number, without allocating: authored boxes, activity, graphics.
+void Sign(const SceneObject& object, const Rect& parentRect, uint64_t& hash, bool& changed) {
+    const RectTransform* rect = RectTransform::Of(object);
+    if (!rect) {
+        return;
+    }
+    if (rect->Changed(parentRect)) {
+        changed = true;
+    }
+    hash = hash * 1099511628211ull ^ object.ChildCount();
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = object.Child(i);
+        hash = hash * 31 + (child.ActiveSelf() ? 1 : 2);
+        if (child.ActiveSelf()) {
+            Sign(child, rect->GetRect(), hash, changed);
+        }
+    }
+}
+
+// ---- Drawing order ---------------------------------------------------------------------------------------------
+
+struct Walk {
+    std::vector<UiSystem::Entry>& out;
+    void Visit(const SceneObject& object, float alpha, bool blocks, bool interactable, bool clipped, Rect clip) {
+        if (const CanvasGroup* group = Enabled<CanvasGroup>(object)) {
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+            blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+            interactable = group->ignoreParentGroups ? group->interactable : interactable && group->interactable;
+        }
+        if (Enabled<RectMask2D>(object)) {
+            if (const RectTransform* rect = RectTransform::Of(object)) {
+                const Rect own = rect->ScreenRect();
+                if (clipped) {
+                    const float x0 = std::max(clip.x, own.x);
+                    const float y0 = std::max(clip.y, own.y);
+                    const float x1 = std::min(clip.x + clip.width, own.x + own.width);
+                    const float y1 = std::min(clip.y + clip.height, own.y + own.height);
+                    clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                } else {
+                    clip = own;
+                    clipped = true;
+                }
+            }
+        }
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& component = object.ComponentAt(i);
+            if (auto* graphic = dynamic_cast<Graphic*>(&component);
+                graphic && graphic->Enabled() && graphic->IsAlive()) {
+                out.push_back({graphic, alpha, blocks, interactable, clipped, clip});
+            }
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            const SceneObject& child = object.Child(i);
+            if (child.ActiveSelf()) {
+                Visit(child, alpha, blocks, interactable, clipped, clip);
+            }
+        }
+    }
+};
+
+std::vector<Canvas*> SortedCanvases() {
+    std::vector<Canvas*> canvases = UiSystem::Canvases();
+    SortStable(canvases, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+// ---- GL --------------------------------------------------------------------------------------------------------
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+struct UiGpu {
+    bool ready = false;
+    bool failed = false;
+    GLuint program = 0;
+    GLint screen = -1, texture = -1, coverage = -1;
+    GLuint array = 0, buffer = 0;
+    GLuint atlas = 0;
+    uint64_t atlasVersion = 0;
+    int atlasSize = 0;
+};
+
+UiGpu& Gpu() {
+    static UiGpu gpu;
+    return gpu;
+}
+
+bool PrepareGpu() {
+    auto& gpu = Gpu();
+    if (gpu.ready || gpu.failed) {
+        return gpu.ready;
+    }
+    gpu.program = Gl::BuildProgram(kUiVertex, kUiFragment, "the UI shader");
+    if (!gpu.program) {
+        gpu.failed = true;
+        return false;
+    }
+    gpu.screen = glGetUniformLocation(gpu.program, "uScreen");
+    gpu.texture = glGetUniformLocation(gpu.program, "uTexture");
+    gpu.coverage = glGetUniformLocation(gpu.program, "uCoverage");
+    glGenVertexArrays(1, &gpu.array);
+    glGenBuffers(1, &gpu.buffer);
+    glBindVertexArray(gpu.array);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+    constexpr GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    glGenTextures(1, &gpu.atlas);
+    gpu.ready = true;
+    return true;
+}
+
+GLuint AtlasTexture() {
+    auto& gpu = Gpu();
+    const GlyphAtlas& atlas = GlyphAtlas::Get();
+    glBindTexture(GL_TEXTURE_2D, gpu.atlas);
+    if (gpu.atlasVersion != atlas.Version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Atlas rows run from the top; the first row uploaded is the bottom of the texture, so v is flipped in
+        // the glyphs' uv already.
+        std::vector<uint8_t> flipped(atlas.Coverage().size());
+        const int size = atlas.Size();
+        for (int y = 0; y < size; ++y) {
+            std::copy_n(atlas.Coverage().begin() + static_cast<ptrdiff_t>(y) * size, size,
+                        flipped.begin() + static_cast<ptrdiff_t>(size - 1 - y) * size);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.atlasVersion = atlas.Version();
+    }
+    return gpu.atlas;
+}
+
+/// Vertices a graphic built, kept until its version or box changes.
+struct Cached {
+    uint64_t version = 0;
+    Rect rect;
+    uint64_t atlas = 0;
+    std::vector<UiVertex> local;
+};
+
+/// By instance id: an address may be reused by a later graphic, an id never is.
+std::unordered_map<uint64_t, Cached>& Cache() {
+    static std::unordered_map<uint64_t, Cached> cache;
+    return cache;
+}
+
+struct Batch {
+    UiTexture texture;
+    bool clipped;
+    Rect clip;
+    size_t first;
+    size_t count;
+};
+
+}  // namespace
+
+std::vector<Canvas*>& UiSystem::Canvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void UiSystem::ContentChanged() {
+    ++ContentGeneration();
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+    SceneObject& root = canvas.object();
+    RectTransform* rect = RectTransform::Of(root);
+    if (!rect) {
+        rect = &root.AddComponent<RectTransform>();
+    }
+    const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    if (const CanvasScaler* scaler = Enabled<CanvasScaler>(root)) {
+        canvas.SetScaleFactor(scaler->FactorFor(screen));
+    }
+    const float scale = canvas.ScaleFactor();
+    const Rect full{-screen.x / scale * 0.5f, -screen.y / scale * 0.5f, screen.x / scale, screen.y / scale};
+
+    // An unchanged canvas costs a walk over its boxes and nothing else.
+    uint64_t hash = ContentGeneration() * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^
+                    static_cast<uint64_t>(scale * 1000);
+    bool changed = canvas.dirty_;
+    rect->Stretch();
+    Sign(root, full, hash, changed);
+    if (!changed && hash == canvas.signature_) {
+        return;
+    }
+    ++canvas.layouts_;
+    LayoutNode(root, full);
+    root.transform().SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+    root.transform().SetLocalScale({scale, scale, 1});
+    // Layout may have moved what it signed (groups place children): sign again, so that the next frame compares
+    // with what layout left.
+    hash = ContentGeneration() * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^
+           static_cast<uint64_t>(scale * 1000);
+    bool ignored = false;
+    Sign(root, full, hash, ignored);
+    canvas.signature_ = hash;
+    canvas.dirty_ = false;
+}
+
+void UiSystem::Layout() {
+    for (Canvas* canvas : SortedCanvases()) {
+        if (canvas->IsActiveAndEnabled()) {
+            Guard([&] { LayoutCanvas(*canvas); }, [&] { return canvas->Describe(); });
+        }
+    }
+}
+
+const std::vector<UiSystem::Entry>& UiSystem::DrawOrder() {
+    static std::vector<Entry> entries;
+    entries.clear();
+    Walk walk{entries};
+    for (Canvas* canvas : SortedCanvases()) {
+        if (canvas->IsActiveAndEnabled()) {
+            walk.Visit(canvas->object(), 1, true, true, false, {});
+        }
+    }
+    return entries;
+}
+
+void UiSystem::Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool interactableOnly) {
+    hits.clear();
+    const auto& entries = DrawOrder();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const Entry& e = *it;
+        if (!e.graphic->raycastTarget || !e.blocksPointer || (interactableOnly && !e.interactable)) {
+            continue;
+        }
+        if (e.clipped && !e.clip.Contains(screen)) {
+            continue;
+        }
+        if (e.graphic->Raycast(screen)) {
+            hits.push_back(&e.graphic->object());
+        }
+    }
+}
+
+void UiSystem::Draw() {
+    if (UiSystem::Canvases().empty() || !Graphics::IsOpen() || !PrepareGpu()) {
+        return;
+    }
+    static std::vector<UiVertex> vertices;
+    static std::vector<Batch> batches;
+    static std::vector<UiVertex> scratch;
+    vertices.clear();
+    batches.clear();
+    auto& cache = Cache();
+    const uint64_t atlasGeneration = GlyphAtlas::Get().Generation();
+    for (const Entry& e : DrawOrder()) {
+        const Graphic& graphic = *e.graphic;
+        const RectTransform* rect = RectTransform::Of(graphic.object());
+        if (!rect || e.alpha <= 0) {
+            continue;
+        }
+        Cached& cached = cache[graphic.InstanceId()];
+        if (cached.version != graphic.Version() || !(cached.rect == rect->GetRect()) ||
+            (graphic.GetTexture().glyphAtlas && cached.atlas != atlasGeneration)) {
+            cached.local.clear();
+            if (const Outline* outline = Enabled<Outline>(graphic.object())) {
+                scratch.clear();
+                graphic.Populate(scratch);
+                const Vec2 d = outline->effectDistance;
+                for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)}) {
+                    for (UiVertex v : scratch) {
+                        v.position += offset;
+                        v.color = outline->effectColor * Color(1, 1, 1, v.color.a);
+                        cached.local.push_back(v);
+                    }
+                }
+                cached.local.insert(cached.local.end(), scratch.begin(), scratch.end());
+            } else {
+                graphic.Populate(cached.local);
+            }
+            cached.version = graphic.Version();
+            cached.rect = rect->GetRect();
+            cached.atlas = atlasGeneration;
+        }
+        if (cached.local.empty()) {
+            continue;
+        }
+        const Mat4& m = graphic.transform().LocalToWorld();
+        const UiTexture texture = graphic.GetTexture();
+        if (batches.empty() || !(batches.back().texture == texture) || batches.back().clipped != e.clipped ||
+            !(batches.back().clip == e.clip)) {
+            batches.push_back({texture, e.clipped, e.clip, vertices.size(), 0});
+        }
+        for (const UiVertex& v : cached.local) {
+            const Vec3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0});
+            vertices.push_back({{p.x, p.y}, v.uv, {v.color.r, v.color.g, v.color.b, v.color.a * e.alpha}});
+        }
+        batches.back().count += cached.local.size();
+    }
+    if (vertices.empty()) {
+        return;
+    }
+    auto& gpu = Gpu();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Graphics::Width(), Graphics::Height());
+    glUseProgram(gpu.program);
+    glUniform2f(gpu.screen, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    glUniform1i(gpu.texture, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(gpu.array);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const float sx = static_cast<float>(Graphics::Width()) / static_cast<float>(std::max(1, Screen::Width()));
+    const float sy = static_cast<float>(Graphics::Height()) / static_cast<float>(std::max(1, Screen::Height()));
+    for (const Batch& batch : batches) {
+        if (batch.texture.glyphAtlas) {
+            AtlasTexture();
+            glUniform1i(gpu.coverage, 1);
+        } else {
+            const uint32_t handle = batch.texture.texture ? batch.texture.texture->NativeHandle() : 0;
+            glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture2D::White().NativeHandle());
+            glUniform1i(gpu.coverage, 0);
+        }
+        if (batch.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(batch.clip.x * sx)),
+                      static_cast<GLint>(std::floor(batch.clip.y * sy)),
+                      static_cast<GLsizei>(std::ceil(batch.clip.width * sx)),
+                      static_cast<GLsizei>(std::ceil(batch.clip.height * sy)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    // Forget graphics that are gone, rarely, so that the cache does not grow without bound.
+    if (cache.size() > 4 * DrawOrder().size() + 64) {
+        cache.clear();
+    }
+}
+
+ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
+    Frame::AddSystem(FramePhase::Layout, "canvas layout", [] { UiSystem::Layout(); });
+    RenderWorld::AddOverlay([] { UiSystem::Draw(); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// The canvases' shared machinery: which canvases exist, layout, the order elements draw in (which is also the
+// order pointers find them), and the drawing.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+struct UiSystem {
+    static std::vector<Canvas*>& Canvases();
+    /// Bumped by changes that may change a preferred size (a text, a picture).
+    static void ContentChanged();
+
+    /// Lays out every canvas whose content changed.
+    static void Layout();
+    static void LayoutCanvas(Canvas& canvas);
+
+    /// A graphic as the pointer sees it.
+    struct Entry {
+        Graphic* graphic;
+        float alpha;         ///< Canvas groups' product.
+        bool blocksPointer;  ///< A group above lets pointers through, or is not interactable.
+        bool interactable;
+        bool clipped;
+        Rect clip;  ///< Screen pixels.
+    };
+    /// Every active graphic, in drawing order (later on top). The vector is reused between calls.
+    static const std::vector<Entry>& DrawOrder();
+    /// UI objects under the point, topmost first.
+    static void Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool interactableOnly = false);
+
+    static void Draw();
+};
+
+}  // namespace Engine
