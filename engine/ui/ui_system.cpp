@@ -60,6 +60,12 @@ bool InLayout(const SceneObject& child) {
     return !(element && element->ignoreLayout);
 }
 
+/// A child's own size on an axis: its size delta when its anchors meet, else its last laid-out size.
+float OwnSize(const SceneObject& child, int axis) {
+    const RectTransform& rect = *RectTransform::Of(child);
+    return rect.anchorMin[axis] == rect.anchorMax[axis] ? rect.sizeDelta[axis] : rect.Size()[axis];
+}
+
 float GroupPreferred(const SceneObject& object, const LayoutGroup& group, int axis) {
     const Padding& p = group.padding;
     const float pad = axis == 0 ? static_cast<float>(p.left + p.right) : static_cast<float>(p.top + p.bottom);
@@ -84,7 +90,7 @@ float GroupPreferred(const SceneObject& object, const LayoutGroup& group, int ax
         if (!InLayout(child)) {
             continue;
         }
-        const float size = controls ? Preferred(child, axis) : RectTransform::Of(child)->Size()[axis];
+        const float size = controls ? Preferred(child, axis) : OwnSize(child, axis);
         total = along ? total + size : std::max(total, size);
         ++count;
     }
@@ -149,7 +155,7 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
         if (!InLayout(child)) {
             continue;
         }
-        used += controlMain ? Preferred(child, main) : RectTransform::Of(child)->Size()[main];
+        used += controlMain ? Preferred(child, main) : OwnSize(child, main);
         flexible += controlMain ? (expandMain ? std::max(1.0f, Flexible(child, main)) : Flexible(child, main)) : 0;
         ++count;
     }
@@ -179,12 +185,12 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
             continue;
         }
         RectTransform& rect = *RectTransform::Of(child);
-        float along = controlMain ? Preferred(child, main) : rect.Size()[main];
+        float along = controlMain ? Preferred(child, main) : OwnSize(child, main);
         if (controlMain && flexible > 0) {
             const float share = expandMain ? std::max(1.0f, Flexible(child, main)) : Flexible(child, main);
             along += spare * share / flexible;
         }
-        float across = controlCross ? (expandCross ? inner[cross] : Preferred(child, cross)) : rect.Size()[cross];
+        float across = controlCross ? (expandCross ? inner[cross] : Preferred(child, cross)) : OwnSize(child, cross);
         const float crossStart = (cross == 0 ? static_cast<float>(p.left) : static_cast<float>(p.top)) +
                                  (inner[cross] - across) * static_cast<float>(alignCross) * 0.5f;
         if (main == 0) {

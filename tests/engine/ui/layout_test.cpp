@@ -1,0 +1,149 @@
+// Boxes, scaling to the screen, the safe area, layout groups and fitters, without a picture.
+
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/engine/ui/ui_test.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+::testing::AssertionResult SameRect(const Rect& actual, const Rect& expected) {
+    const float e = 0.01f;
+    if (std::abs(actual.x - expected.x) < e && std::abs(actual.y - expected.y) < e &&
+        std::abs(actual.width - expected.width) < e && std::abs(actual.height - expected.height) < e) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.width << ", "
+                                         << actual.height << ") instead of (" << expected.x << ", " << expected.y
+                                         << ", " << expected.width << ", " << expected.height << ")";
+}
+
+TEST_F(UiTest, AnchorsPivotAndScaleGiveScreenBoxes) {
+    StartCanvas([this] {
+        Box("Centre", {0.5f, 0.5f}, {0, 0}, {200, 100});
+        Box("Corner", {1, 0}, {-100, 50}, {200, 100});
+        auto& stretched = Box("Bar", {0, 1}, {0, -50}, {-40, 100});
+        stretched.anchorMax = {1, 1};
+    });
+    // 1080×1920 units on 540×960 pixels: half a pixel a unit.
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Centre"))->ScreenRect(), {220, 455, 100, 50}));
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Corner"))->ScreenRect(), {440, 0, 100, 50}));
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Bar"))->ScreenRect(), {10, 910, 520, 50}));
+}
+
+TEST_F(UiTest, ScalerMatchesWidthOrHeightForOtherShapes) {
+    CanvasScaler scaler;
+    struct Case {
+        Vec2 screen;
+        float match;
+        float factor;
+    };
+    for (const Case c : {Case{{540, 960}, 0.5f, 0.5f}, Case{{1080, 1920}, 0, 1}, Case{{1080, 1080}, 0, 1},
+                         Case{{1080, 1080}, 1, 0.5625f}, Case{{2160, 1920}, 0.5f, std::sqrt(2.0f)}}) {
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.FactorFor(c.screen), c.factor, 1e-4) << c.screen.x << "x" << c.screen.y << " " << c.match;
+    }
+}
+
+TEST_F(UiTest, SafeAreaKeepsChildrenOffTheNotchAndFollowsResize) {
+    Screen::SetSafeArea({0, 40, 540, 860});  // A notch of 60 px at the top, a bar of 40 at the bottom.
+    StartCanvas([this] {
+        auto& safe = Box("Safe", {0.5f, 0.5f}, {}, {});
+        safe.object().AddComponent<SafeArea>();
+        Box("Top", {0.5f, 1}, {0, -50}, {100, 100}, &safe.object());
+    });
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Safe"))->ScreenRect(), {0, 40, 540, 860}));
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Top"))->ScreenRect(), {245, 850, 50, 50}));
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeArea({0, 0, 1080, 1920});
+    RunFrames(1);
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Top"))->ScreenRect(), {490, 1820, 100, 100}));
+}
+
+TEST_F(UiTest, VerticalGroupStacksChildrenAndFitterWrapsThem) {
+    StartCanvas([this] {
+        auto& list = Box("List", {0.5f, 0.5f}, {}, {400, 10});
+        auto& group = list.object().AddComponent<VerticalLayoutGroup>();
+        group.padding = {10, 10, 20, 20};
+        group.spacing = 5;
+        group.childForceExpandHeight = false;
+        group.childControlWidth = true;
+        list.object().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        for (const char* name : {"A", "B", "C"}) {
+            Box(name, {0.5f, 0.5f}, {}, {50, 100}, &list.object());
+        }
+        auto& hidden = Box("Hidden", {0.5f, 0.5f}, {}, {50, 100}, &list.object());
+        hidden.object().SetActive(false);
+    });
+    const auto& list = *RectTransform::Of(*SceneObject::FindNamed("List"));
+    EXPECT_FLOAT_EQ(list.Size().y, 20 + 100 * 3 + 5 * 2 + 20);
+    // Children from the top, inside the padding, as wide as the group lets them be.
+    const auto box = [](const char* name) { return RectTransform::Of(*SceneObject::FindNamed(name))->GetRect(); };
+    const auto position = [](const char* name) { return SceneObject::FindNamed(name)->transform().LocalPosition(); };
+    EXPECT_FLOAT_EQ(box("B").width, 380);
+    EXPECT_FLOAT_EQ(position("A").y - position("B").y, 105);
+    EXPECT_FLOAT_EQ(position("A").y, list.GetRect().Max().y - 20 - 50);
+}
+
+TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
+    Text* label = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Label", {0.5f, 0.5f}, {}, {300, 80});
+        label = &box.object().AddComponent<Text>();
+        label->SetText("Play");
+    });
+    const int before = canvas->LayoutCount();
+    RunFrames(10);
+    EXPECT_EQ(canvas->LayoutCount(), before);
+    label->SetText("Play");  // The same text dirties nothing.
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before);
+    label->SetText("Again");
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before + 1);
+    RectTransform::Of(label->object())->anchoredPosition = {0, 10};
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before + 2);
+}
+
+TEST_F(UiTest, TextPreferredSizeGrowsWithTextAndWraps) {
+    Text* label = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Label", {0.5f, 0.5f}, {}, {200, 80});
+        label = &box.object().AddComponent<Text>();
+        label->fontSize = 30;
+        label->SetText("One");
+    });
+    const float one = label->PreferredWidth();
+    label->SetText("One two three four five");
+    EXPECT_GT(label->PreferredWidth(), 3 * one);
+    // Wrapped at 200 units, the long text takes several lines.
+    EXPECT_GT(label->PreferredHeight(), 2.5f * 30);
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
+    EXPECT_LT(label->PreferredHeight(), 1.5f * 30 * 1.4f);
+}
+
+TEST_F(UiTest, BestFitShrinksLongTextIntoItsBox) {
+    Text* label = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Label", {0.5f, 0.5f}, {}, {300, 60});
+        label = &box.object().AddComponent<Text>();
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 8;
+        label->resizeTextMaxSize = 60;
+        label->horizontalOverflow = HorizontalWrapMode::Overflow;
+        label->SetText("Short");
+    });
+    std::vector<UiVertex> vertices;
+    label->Populate(vertices);
+    const int shortSize = label->FontSizeUsed();
+    label->SetText("A much, much longer title than the box");
+    vertices.clear();
+    label->Populate(vertices);
+    EXPECT_LT(label->FontSizeUsed(), shortSize);
+    EXPECT_GE(label->FontSizeUsed(), 8);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -1,0 +1,207 @@
+// Controls driven by pointer input through the dispatcher, and the hit test that tools tap through.
+
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
+#include "tests/engine/ui/ui_test.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+/// A button filling a box, counting its clicks.
+Button& MakeButton(RectTransform& box, int& clicks) {
+    box.object().AddComponent<Image>();
+    auto& button = box.object().AddComponent<Button>();
+    button.onClick.Add([&clicks] { ++clicks; });
+    return button;
+}
+
+TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
+    int clicks = 0;
+    Button* button = nullptr;
+    StartCanvas([&] { button = &MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), clicks); });
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+    Tap({20, 20});  // Beside it.
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed on it, released beside it: no click, and its tint came back from pressed.
+    Input::PointerDown({270, 480});
+    RunFrames(1);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Pressed);
+    Input::PointerMove({20, 20});
+    Input::PointerUp();
+    RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(button->CurrentState(), Selectable::State::Pressed);
+
+    button->SetInteractable(false);
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, SwitchedOffDispatcherAndBlockingGroupsStopClicks) {
+    int clicks = 0;
+    StartCanvas([&] { MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), clicks); });
+    EventSystem::Current()->SetEnabled(false);
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    auto& events = *SceneObject::FindNamed("Events")->GetComponent<EventSystem>();
+    events.SetEnabled(true);
+    auto& group = SceneObject::FindNamed("Play")->AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    group.blocksRaycasts = true;
+    group.interactable = false;
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    group.interactable = true;
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, PanelOnTopTakesThePointerAndCoversTheButton) {
+    int clicks = 0;
+    StartCanvas([&] {
+        MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), clicks);
+        Box("Popup", {0.5f, 0.5f}, {}, {600, 600}).object().AddComponent<Image>();
+    });
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(EventSystem::IsPointerOverUi());
+
+    const auto play = EventSystem::FindTapPoint(*SceneObject::FindNamed("Play"));
+    EXPECT_EQ(play.result, TapPoint::Result::Covered);
+    EXPECT_EQ(play.coveredBy, SceneObject::FindNamed("Popup"));
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Popup")).result, TapPoint::Result::Visible);
+
+    SceneObject::FindNamed("Popup")->SetActive(false);
+    RunFrames(1);
+    const auto tap = EventSystem::FindTapPoint(*SceneObject::FindNamed("Play"));
+    EXPECT_EQ(tap.result, TapPoint::Result::Visible);
+    EXPECT_EQ(tap.screen, Vec2(270, 480));
+    Tap(tap.screen);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, HitTestCallsHiddenWhatIsOffScreenFadedOrInactive) {
+    StartCanvas([this] {
+        Box("Off screen", {0.5f, 0.5f}, {2000, 0}, {100, 100}).object().AddComponent<Image>();
+        auto& faded = Box("Faded", {0.5f, 0.5f}, {}, {100, 100});
+        faded.object().AddComponent<Image>();
+        faded.object().AddComponent<CanvasGroup>().alpha = 0;
+        auto& label = Box("Label", {0.5f, 0.5f}, {0, 300}, {100, 100});
+        label.object().AddComponent<Image>().raycastTarget = false;
+    });
+    for (const char* name : {"Off screen", "Faded"}) {
+        EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed(name)).result, TapPoint::Result::Hidden) << name;
+    }
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Label")).result, TapPoint::Result::Visible);
+    ASSERT_EQ(EventSystem::FindByNameOrPath("Canvas/Label").size(), 1u);
+    EXPECT_EQ(EventSystem::FindByNameOrPath("Label").size(), 1u);
+    EXPECT_TRUE(EventSystem::FindByNameOrPath("anvas/Label").empty());
+}
+
+TEST_F(UiTest, SliderFollowsPressAndDragAndReportsValues) {
+    Slider* slider = nullptr;
+    std::vector<float> reported;
+    StartCanvas([&] {
+        auto& box = Box("Volume", {0.5f, 0.5f}, {}, {800, 80});  // 400 px wide, from x = 70 to 470.
+        auto& area = Box("Fill Area", {0, 0}, {}, {}, &box.object());
+        area.Stretch();
+        auto& fill = Box("Fill", {0, 0}, {}, {}, &area.object());
+        fill.anchorMax = {0, 1};
+        fill.object().AddComponent<Image>();
+        box.object().AddComponent<Image>();
+        slider = &box.object().AddComponent<Slider>();
+        slider->fillRect = &fill;
+        slider->minValue = 0;
+        slider->maxValue = 10;
+        slider->onValueChanged.Add([&](float v) { reported.push_back(v); });
+    });
+    Input::PointerDown({170, 480});  // A quarter along.
+    RunFrames(1);
+    EXPECT_NEAR(slider->Value(), 2.5f, 0.01f);
+    for (float x = 170; x <= 470; x += 30) {
+        Input::PointerMove({x, 480});
+        RunFrames(1);
+    }
+    Input::PointerMove({600, 480});  // Past the end: it stops at the maximum.
+    Input::PointerUp();
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(slider->Value(), 10);
+    EXPECT_FLOAT_EQ(reported.back(), 10);
+    EXPECT_GT(reported.size(), 5u);
+    const auto fill = RectTransform::Of(*SceneObject::FindNamed("Fill"))->ScreenRect();
+    EXPECT_NEAR(fill.width, 400, 0.5f);
+
+    slider->wholeNumbers = true;
+    slider->SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider->Value(), 3);
+}
+
+class ScrollViewTest : public UiTest {
+protected:
+    /// A view 400 px tall (x 70..470, y 280..680) over a list 1,000 px tall, rows of 100 px with a button each.
+    void Build() {
+        StartCanvas([&] {
+            auto& view = Box("View", {0.5f, 0.5f}, {}, {800, 800});
+            view.object().AddComponent<Image>();
+            view.object().AddComponent<RectMask2D>();
+            scroll = &view.object().AddComponent<ScrollRect>();
+            auto& content = Box("Content", {0, 1}, {}, {800, 2000}, &view.object());
+            content.anchorMax = {1, 1};
+            content.pivot = {0.5f, 1};
+            content.sizeDelta = {0, 2000};
+            scroll->content = &content;
+            scroll->horizontal = false;
+            for (int i = 0; i < 10; ++i) {
+                auto& row = Box(i == 0   ? "Row 0"
+                                : i == 9 ? "Row 9"
+                                         : "Row",
+                                {0.5f, 1}, {0, -100.0f - 200.0f * i}, {700, 180}, &content.object());
+                MakeButton(row, clicks);
+            }
+        });
+    }
+
+    void Drag(Vec2 from, Vec2 to, int steps) {
+        Input::PointerDown(from);
+        RunFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            Input::PointerMove(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+            RunFrames(1);
+        }
+        Input::PointerUp();
+        RunFrames(1);
+    }
+
+    ScrollRect* scroll = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ScrollViewTest, DragScrollsWithoutClickingAndClipsRowsOutOfView) {
+    Build();
+    EXPECT_NEAR(scroll->NormalizedPosition().y, 1, 1e-3);
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Row 9")).result, TapPoint::Result::Hidden);
+
+    Drag({270, 300}, {270, 600}, 10);  // Up by 300 px: the content follows the finger.
+    EXPECT_EQ(clicks, 0);
+    RunFrames(120);  // Inertia settles within the bounds.
+    EXPECT_LT(scroll->NormalizedPosition().y, 1);
+    EXPECT_GE(scroll->NormalizedPosition().y, -1e-3);
+
+    Drag({270, 300}, {270, 900}, 10);
+    Drag({270, 300}, {270, 900}, 10);
+    RunFrames(180);  // Past the end it springs back to the bottom.
+    EXPECT_NEAR(scroll->NormalizedPosition().y, 0, 1e-3);
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Row 9")).result, TapPoint::Result::Visible);
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Row 0")).result, TapPoint::Result::Hidden);
+
+    const auto row = EventSystem::FindTapPoint(*SceneObject::FindNamed("Row 9"));
+    Tap(row.screen);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
