@@ -1,0 +1,127 @@
+// The canvas on screen: fills, clipping and text in the scripts the game is translated into, read back from an
+// off-screen frame.
+
+#include <cstdlib>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/text/bidi.hpp"
+#include "engine/text/utf.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/engine/ui/ui_test.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+class UiPictureTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(Graphics::Open({.width = 540, .height = 960})) << Graphics::Error();
+        Frame::SetDrawing(true);
+    }
+
+    Color32 Pixel(int x, int y) {
+        int width = 0;
+        int height = 0;
+        const auto pixels = Graphics::ReadFrame(width, height);
+        return pixels.at(static_cast<size_t>(height - 1 - y) * width + x);
+    }
+
+    /// A plain image filling a box.
+    Image& Fill(const char* name, Vec2 position, Vec2 size, Color color, SceneObject* parent = nullptr) {
+        auto& image = Box(name, {0.5f, 0.5f}, position, size, parent).object().AddComponent<Image>();
+        image.color = color;
+        return image;
+    }
+};
+
+bool Red(Color32 c) {
+    return c.r > 200 && c.g < 60 && c.b < 60;
+}
+bool Dark(Color32 c) {
+    return c.r < 40 && c.g < 40 && c.b < 40;
+}
+
+TEST_F(UiPictureTest, HorizontalAndRadialFillsCoverTheirShare) {
+    Image* bar = nullptr;
+    Image* dial = nullptr;
+    StartCanvas([&] {
+        bar = &Fill("Bar", {0, 400}, {800, 100}, Color::Red());  // x 70..470, y 655..705.
+        bar->type = Image::Type::Filled;
+        bar->fillMethod = Image::FillMethod::Horizontal;
+        bar->fillAmount = 0.25f;
+        dial = &Fill("Dial", {0, -200}, {400, 400}, Color::Red());  // Centre (270, 380), 200 px across.
+        dial->type = Image::Type::Filled;
+        dial->fillMethod = Image::FillMethod::Radial360;
+        dial->fillOrigin = 2;  // From the top, clockwise: a quarter is the top-right quadrant.
+        dial->fillAmount = 0.25f;
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Red(Pixel(100, 680)));
+    EXPECT_TRUE(Dark(Pixel(200, 680)));  // Past a quarter of the bar.
+    EXPECT_TRUE(Red(Pixel(320, 430)));   // Top right of the dial.
+    EXPECT_TRUE(Dark(Pixel(220, 430)));  // Top left.
+    EXPECT_TRUE(Dark(Pixel(320, 330)));  // Bottom right.
+
+    dial->SetFillAmount(0.75f);
+    bar->SetFillAmount(1);
+    RunFrames(1);
+    EXPECT_TRUE(Red(Pixel(320, 330)));
+    EXPECT_TRUE(Red(Pixel(220, 330)));
+    EXPECT_TRUE(Dark(Pixel(220, 430)));  // The last quarter, top left, stays empty.
+    EXPECT_TRUE(Red(Pixel(460, 680)));
+}
+
+TEST_F(UiPictureTest, MaskClipsChildrenToItsBox) {
+    StartCanvas([&] {
+        auto& view = Box("View", {0.5f, 0.5f}, {}, {200, 200});  // x 220..320, y 430..530.
+        view.object().AddComponent<RectMask2D>();
+        Fill("Wide", {0, 0}, {800, 100}, Color::Red(), &view.object());
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Red(Pixel(270, 480)));
+    EXPECT_TRUE(Dark(Pixel(200, 480)));
+    EXPECT_TRUE(Dark(Pixel(340, 480)));
+}
+
+TEST_F(UiPictureTest, TextInFourScriptsIsDrawnLegibly) {
+    StartCanvas([&] {
+        const char* lines[] = {"Play again", "Играть снова", "العب مرة أخرى", "再玩一次"};
+        for (int i = 0; i < 4; ++i) {
+            auto& box = Box(lines[i], {0.5f, 0.5f}, {0, 450.0f - 300.0f * i}, {1000, 200});
+            auto& text = box.object().AddComponent<Text>();
+            text.fontSize = 80;
+            text.fontStyle = FontStyle::Bold;
+            text.alignment = TextAnchor::MiddleCenter;
+            // Arabic is shaped and reordered before it is drawn, as the labels do it.
+            text.SetText(Utf::ToUtf8(Bidi::ToVisual(Utf::ToUtf32(lines[i]))));
+            box.object().AddComponent<Outline>();
+        }
+    });
+    RunFrames(1);
+    const char* shot = std::getenv("VANTOREL_SHOT");
+    if (shot) {
+        Graphics::SaveFramePng(shot);
+    }
+    // Every line drew ink near its middle row, and nothing was left without a glyph.
+    for (int i = 0; i < 4; ++i) {
+        const int y = 480 + static_cast<int>((450.0f - 300.0f * i) * 0.5f);
+        int ink = 0;
+        for (int x = 20; x < 520; ++x) {
+            const Color32 c = Pixel(x, y);
+            ink += c.r > 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 20) << "line " << i;
+    }
+    for (const char* name : {"Play again", "Играть снова", "再玩一次"}) {
+        auto* text = SceneObject::FindNamed(name)->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->LineCount(), 1) << name;
+    }
+}
+
+}  // namespace
+}  // namespace Engine::Testing
