@@ -1,0 +1,529 @@
+// The OpenAL side of sound: the device (real, silent or loopback), clips' buffers, sources and the listener.
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/console.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/type.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace Engine {
+
+ENGINE_ENUM(RolloffMode, Logarithmic, Linear);
+ENGINE_TYPE(AudioClip, Object);
+ENGINE_TYPE(AudioSource, Component,
+            FIELDS(clip, volume, pitch, loop, mute, playOnAwake, spatialBlend, minDistance, maxDistance, rolloffMode));
+ENGINE_TYPE(AudioListener, Component);
+
+namespace {
+
+struct Device {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    bool speaker = false;
+    int frequency = 44100;
+    double owed = 0;  ///< Frames of real time not yet mixed.
+    bool capturing = false;
+    std::vector<int16_t> captured;
+    std::vector<int16_t> scratch;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+    bool perSourceModel = false;
+    float volume = 1;
+    bool paused = false;
+    bool warned = false;
+};
+
+Device& D() {
+    static Device device;
+    return device;
+}
+
+std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+
+std::vector<AudioListener*>& Listeners() {
+    static std::vector<AudioListener*> listeners;
+    return listeners;
+}
+
+/// Whether this machine has anything to play on, asked without waking the sound system (which prints its own
+/// complaints when there is nothing).
+bool SpeakerLikely() {
+    if (const char* choice = std::getenv("VANTOREL_AUDIO"); choice && std::string(choice) == "none") {
+        return false;
+    }
+    if (std::getenv("PULSE_SERVER")) {
+        return true;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", error)) {
+            return true;
+        }
+    }
+    std::error_code error;
+    return std::filesystem::exists("/dev/snd/controlC0", error);
+}
+
+bool MakeCurrent(ALCdevice* device, const ALCint* attributes) {
+    auto& d = D();
+    d.context = alcCreateContext(device, attributes);
+    if (!d.context || !alcMakeContextCurrent(d.context)) {
+        if (d.context) {
+            alcDestroyContext(d.context);
+        }
+        alcCloseDevice(device);
+        d.context = nullptr;
+        return false;
+    }
+    d.device = device;
+    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    d.perSourceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    if (d.perSourceModel) {
+        alEnable(AL_SOURCE_DISTANCE_MODEL);
+    }
+    alListenerf(AL_GAIN, d.volume);
+    return true;
+}
+
+}  // namespace
+
+// ---- Device ----------------------------------------------------------------------------------------------------
+
+bool AudioDevice::Open() {
+    auto& d = D();
+    if (d.device) {
+        return true;
+    }
+    if (SpeakerLikely()) {
+        if (ALCdevice* device = alcOpenDevice(nullptr); device && MakeCurrent(device, nullptr)) {
+            d.speaker = true;
+            d.loopback = false;
+            return true;
+        }
+    }
+    if (!d.warned) {
+        Console::Warning("No sound device: the game plays in silence.");
+        d.warned = true;
+    }
+    return OpenLoopback();
+}
+
+bool AudioDevice::OpenLoopback(int frequency) {
+    auto& d = D();
+    if (d.device) {
+        Close();
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    d.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !d.render) {
+        Console::Error("The sound library has no loopback device; sounds do not keep time.");
+        return false;
+    }
+    ALCdevice* device = open(nullptr);
+    if (!device) {
+        return false;
+    }
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, frequency, 0};
+    if (!MakeCurrent(device, attributes)) {
+        return false;
+    }
+    d.loopback = true;
+    d.speaker = false;
+    d.frequency = frequency;
+    d.owed = 0;
+    return true;
+}
+
+void AudioDevice::Close() {
+    auto& d = D();
+    for (AudioSource* source : Sources()) {
+        source->Stop();
+    }
+    alcMakeContextCurrent(nullptr);
+    if (d.context) {
+        alcDestroyContext(d.context);
+    }
+    if (d.device) {
+        alcCloseDevice(d.device);
+    }
+    d.context = nullptr;
+    d.device = nullptr;
+}
+
+bool AudioDevice::IsOpen() {
+    return D().device != nullptr;
+}
+bool AudioDevice::HasSpeaker() {
+    return D().speaker;
+}
+int AudioDevice::Frequency() {
+    return D().frequency;
+}
+
+void AudioDevice::Render(int frames) {
+    auto& d = D();
+    if (!d.loopback || !d.render || frames <= 0) {
+        return;
+    }
+    d.scratch.resize(static_cast<size_t>(frames) * 2);
+    d.render(d.device, d.scratch.data(), frames);
+    if (d.capturing) {
+        d.captured.insert(d.captured.end(), d.scratch.begin(), d.scratch.end());
+    }
+}
+
+void AudioDevice::StartCapture() {
+    D().capturing = true;
+    D().captured.clear();
+}
+
+std::vector<int16_t> AudioDevice::TakeCapture() {
+    return std::exchange(D().captured, {});
+}
+
+void AudioDevice::Update(double realSeconds) {
+    auto& d = D();
+    if (!d.device) {
+        return;
+    }
+    if (!Listeners().empty()) {
+        const Transform& t = Listeners().front()->transform();
+        const Vec3 p = t.Position();
+        const Vec3 f = t.Forward();
+        const Vec3 u = t.Up();
+        // OpenAL is right-handed: z is mirrored so that left stays left.
+        alListener3f(AL_POSITION, p.x, p.y, -p.z);
+        const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+    const auto sources = Sources();  // Sources may stop, and so leave the list, while syncing.
+    for (AudioSource* source : sources) {
+        source->Sync(realSeconds);
+    }
+    if (d.loopback) {
+        d.owed += realSeconds * d.frequency;
+        const int frames = static_cast<int>(d.owed);
+        d.owed -= frames;
+        Render(frames);
+    }
+}
+
+// ---- Clip ------------------------------------------------------------------------------------------------------
+
+AudioClip::~AudioClip() {
+    if (buffer_ && AudioDevice::IsOpen()) {
+        alDeleteBuffers(1, &buffer_);
+    }
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels, int frequency) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->samples_ = std::move(samples);
+    clip->channels_ = std::clamp(channels, 1, 2);
+    clip->frequency_ = frequency;
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+        Console::Error("The sound {} does not load: {}", file.string(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT convert;
+    const int channels = std::clamp(static_cast<int>(spec.channels), 1, 2);
+    SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                      spec.freq);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length) * std::max(1, convert.len_mult));
+    std::copy_n(data, length, bytes.begin());
+    SDL_FreeWAV(data);
+    convert.buf = bytes.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        Console::Error("The sound {} is in a form that cannot be played.", file.string());
+        return nullptr;
+    }
+    const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
+    std::vector<int16_t> samples(converted / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    auto clip = FromSamples(std::move(samples), channels, spec.freq);
+    clip->SetName(file.stem().string());
+    return clip;
+}
+
+uint32_t AudioClip::Buffer() const {
+    if (buffer_ || !AudioDevice::IsOpen()) {
+        return buffer_;
+    }
+    alGenBuffers(1, &buffer_);
+    alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
+                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), frequency_);
+    return buffer_;
+}
+
+// ---- Source ----------------------------------------------------------------------------------------------------
+
+AudioSource::~AudioSource() {
+    std::erase(Sources(), this);
+    if (AudioDevice::IsOpen()) {
+        if (source_) {
+            alDeleteSources(1, &source_);
+        }
+        for (ALuint shot : oneShots_) {
+            alDeleteSources(1, &shot);
+        }
+    }
+}
+
+void AudioSource::OnEnable() {
+    Sources().push_back(this);
+    if (playOnAwake && clip) {
+        Play();
+    }
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    std::erase(Sources(), this);
+}
+
+uint32_t AudioSource::Source() {
+    if (!source_ && AudioDevice::IsOpen()) {
+        alGenSources(1, &source_);
+    }
+    return source_;
+}
+
+void AudioSource::Play() {
+    if (!IsActiveAndEnabled()) {
+        Console::Warning("Cannot play a disabled audio source ({}).", Describe());
+        return;
+    }
+    delay_ = -1;
+    Start();
+}
+
+void AudioSource::Start() {
+    paused_ = false;
+    const AudioClip* sound = clip.Get();
+    const ALuint source = Source();
+    if (!sound || !source) {
+        return;
+    }
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->Buffer()));
+    Sync(0);
+    alSourcef(source, AL_SEC_OFFSET, std::clamp(startTime_, 0.0f, sound->Length()));
+    alSourcePlay(source);
+    startTime_ = 0;
+    if (AudioListener::Paused()) {
+        alSourcePause(source);
+    }
+}
+
+void AudioSource::PlayDelayed(float seconds) {
+    if (!IsActiveAndEnabled()) {
+        Console::Warning("Cannot play a disabled audio source ({}).", Describe());
+        return;
+    }
+    if (seconds <= 0) {
+        Play();
+        return;
+    }
+    if (source_) {
+        alSourceStop(source_);
+    }
+    delay_ = seconds;
+}
+
+void AudioSource::PlayOneShot(AudioClip& other, float volumeScale) {
+    if (!AudioDevice::IsOpen() || !IsActiveAndEnabled()) {
+        return;
+    }
+    ALuint shot = 0;
+    alGenSources(1, &shot);
+    alSourcei(shot, AL_BUFFER, static_cast<ALint>(other.Buffer()));
+    alSourcef(shot, AL_GAIN, mute ? 0 : volume * volumeScale);
+    alSourcef(shot, AL_PITCH, std::max(pitch, 0.01f));
+    alSourcei(shot, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(shot, AL_POSITION, 0, 0, 0);
+    alSourcePlay(shot);
+    oneShots_.push_back(shot);
+}
+
+void AudioSource::Stop() {
+    delay_ = -1;
+    paused_ = false;
+    if (!AudioDevice::IsOpen()) {
+        return;
+    }
+    if (source_) {
+        alSourceStop(source_);
+    }
+    for (ALuint shot : oneShots_) {
+        alSourceStop(shot);
+        alDeleteSources(1, &shot);
+    }
+    oneShots_.clear();
+}
+
+void AudioSource::Pause() {
+    if (source_ && IsPlaying()) {
+        alSourcePause(source_);
+        paused_ = true;
+    }
+}
+
+void AudioSource::UnPause() {
+    if (source_ && paused_) {
+        alSourcePlay(source_);
+        paused_ = false;
+    }
+}
+
+bool AudioSource::IsPlaying() const {
+    if (delay_ >= 0) {
+        return true;
+    }
+    if (!source_ || !AudioDevice::IsOpen()) {
+        return false;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    // A source paused with the listener still counts as playing, as it will go on.
+    return state == AL_PLAYING || (state == AL_PAUSED && !paused_);
+}
+
+float AudioSource::Time() const {
+    if (!source_) {
+        return startTime_;
+    }
+    ALfloat seconds = 0;
+    alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void AudioSource::SetTime(float seconds) {
+    startTime_ = std::max(0.0f, seconds);
+    if (source_) {
+        alSourcef(source_, AL_SEC_OFFSET, startTime_);
+    }
+}
+
+void AudioSource::Sync(double realSeconds) {
+    if (delay_ >= 0) {
+        delay_ -= static_cast<float>(realSeconds);
+        if (delay_ <= 0) {
+            delay_ = -1;
+            Start();
+        }
+    }
+    std::erase_if(oneShots_, [](ALuint shot) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(shot, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) {
+            alDeleteSources(1, &shot);
+            return true;
+        }
+        return false;
+    });
+    if (!source_) {
+        return;
+    }
+    alSourcef(source_, AL_GAIN, mute ? 0.0f : std::max(0.0f, volume));
+    alSourcef(source_, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (spatialBlend >= 0.5f) {
+        const Vec3 p = transform().Position();
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(source_, AL_POSITION, p.x, p.y, -p.z);
+        alSourcef(source_, AL_REFERENCE_DISTANCE, std::max(0.0f, minDistance));
+        alSourcef(source_, AL_MAX_DISTANCE, std::max(minDistance, maxDistance));
+        alSourcef(source_, AL_ROLLOFF_FACTOR, 1);
+        if (D().perSourceModel) {
+            alSourcei(source_, AL_DISTANCE_MODEL,
+                      rolloffMode == RolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+        }
+    } else {
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source_, AL_POSITION, 0, 0, 0);
+    }
+}
+
+void AudioSource::HoldForListener(bool hold) {
+    if (!source_) {
+        return;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (hold && state == AL_PLAYING) {
+        alSourcePause(source_);
+    } else if (!hold && state == AL_PAUSED && !paused_) {
+        alSourcePlay(source_);
+    }
+}
+
+// ---- Listener --------------------------------------------------------------------------------------------------
+
+float AudioListener::Volume() {
+    return D().volume;
+}
+
+void AudioListener::SetVolume(float volume) {
+    D().volume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioDevice::IsOpen()) {
+        alListenerf(AL_GAIN, D().volume);
+    }
+}
+
+void AudioListener::SetPause(bool paused) {
+    if (D().paused == paused) {
+        return;
+    }
+    D().paused = paused;
+    if (!AudioDevice::IsOpen()) {
+        return;
+    }
+    for (AudioSource* source : Sources()) {
+        source->HoldForListener(paused);
+    }
+}
+
+bool AudioListener::Paused() {
+    return D().paused;
+}
+AudioListener* AudioListener::Current() {
+    return Listeners().empty() ? nullptr : Listeners().front();
+}
+void AudioListener::OnEnable() {
+    Listeners().push_back(this);
+}
+void AudioListener::OnDisable() {
+    std::erase(Listeners(), this);
+}
+
+ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
+    Frame::AddSystem(FramePhase::Animation, "sound", [] { AudioDevice::Update(Time::UnscaledDelta()); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+// A sound in memory: 16-bit samples, mono or stereo. Clips come from WAV files that the build makes from sox
+// recipes, or from samples made in code.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace Engine {
+
+class AudioClip : public Object {
+public:
+    ~AudioClip() override;
+
+    /// Interleaved when stereo.
+    static std::unique_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels, int frequency);
+    /// A WAV file; null, with a logged error, when it is missing or not a sound.
+    static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+
+    int Channels() const { return channels_; }
+    int Frequency() const { return frequency_; }
+    /// Sample frames (one sample per channel each).
+    size_t Frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    /// Seconds.
+    float Length() const { return frequency_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency_) : 0; }
+    const std::vector<int16_t>& Samples() const { return samples_; }
+
+    /// The device's buffer, made on first use; 0 without a device.
+    uint32_t Buffer() const;
+
+private:
+    std::vector<int16_t> samples_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    mutable uint32_t buffer_ = 0;
+};
+
+}  // namespace Engine
