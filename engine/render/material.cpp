@@ -1,9 +1,11 @@
 #include "engine/render/material.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
 #include "engine/render/texture.hpp"
 
 namespace Engine {
@@ -65,87 +67,99 @@ const Shader& Shader::Find(std::string_view name) {
     return *table.shaders.front();
 }
 
-Material::Material(const Shader& shader) : shader_(&shader) {
-    colors_["_Color"] = Color::White();
-    if (shader.Blended()) {
-        floats_["_SrcBlend"] = static_cast<float>(BlendFactor::SrcAlpha);
-        floats_["_DstBlend"] = static_cast<float>(BlendFactor::OneMinusSrcAlpha);
-        floats_["_ZWrite"] = 0;
+ENGINE_TYPE(Material, Object, FIELDS(shader, colors, floats, keywords, renderQueue));
+
+Material::Material() : Material(Shader::Universal()) {}
+
+Material::Material(const Shader& shaderToUse) : shader(shaderToUse.Name()) {
+    colors["_Color"] = Color::White();
+    if (shaderToUse.Blended()) {
+        floats["_SrcBlend"] = static_cast<float>(BlendFactor::SrcAlpha);
+        floats["_DstBlend"] = static_cast<float>(BlendFactor::OneMinusSrcAlpha);
+        floats["_ZWrite"] = 0;
     }
-    if (shader.Name() == "Particles/Additive") {
-        floats_["_DstBlend"] = static_cast<float>(BlendFactor::One);
-        colors_["_TintColor"] = {0.5f, 0.5f, 0.5f, 0.5f};
+    if (shaderToUse.Name() == "Particles/Additive") {
+        floats["_DstBlend"] = static_cast<float>(BlendFactor::One);
+        colors["_TintColor"] = {0.5f, 0.5f, 0.5f, 0.5f};
     }
 }
 
 Material::Material(const Material& other)
     : Object(other),
-      shader_(other.shader_),
-      colors_(other.colors_),
-      floats_(other.floats_),
+      shader(other.shader),
+      colors(other.colors),
+      floats(other.floats),
+      keywords(other.keywords),
+      renderQueue(other.renderQueue),
       textures_(other.textures_),
-      keywords_(other.keywords_),
-      tags_(other.tags_),
-      queue_(other.queue_) {}
+      tags_(other.tags_) {}
 
 Material& Material::operator=(const Material& other) {
     Object::operator=(other);
-    shader_ = other.shader_;
-    colors_ = other.colors_;
-    floats_ = other.floats_;
+    shader = other.shader;
+    colors = other.colors;
+    floats = other.floats;
+    keywords = other.keywords;
+    renderQueue = other.renderQueue;
     textures_ = other.textures_;
-    keywords_ = other.keywords_;
     tags_ = other.tags_;
-    queue_ = other.queue_;
     Changed();
     return *this;
 }
 
-void Material::SetShader(const Shader& shader) {
-    shader_ = &shader;
+const Shader& Material::GetShader() const {
+    if (!resolved_ || resolvedName_ != shader) {
+        resolved_ = &Shader::Find(shader);
+        resolvedName_ = shader;
+    }
+    return *resolved_;
+}
+
+void Material::SetShader(const Shader& value) {
+    shader = value.Name();
     Changed();
 }
 
 bool Material::HasProperty(std::string_view name) const {
-    return shader_->Declares(name) || colors_.contains(name) || floats_.contains(name) || textures_.contains(name);
+    return GetShader().Declares(name) || colors.contains(name) || floats.contains(name) || textures_.contains(name);
 }
 
 bool Material::HasValue(std::string_view name) const {
-    return colors_.contains(name) || floats_.contains(name) || textures_.contains(name);
+    return colors.contains(name) || floats.contains(name) || textures_.contains(name);
 }
 
 Color Material::GetColor(std::string_view name) const {
-    const auto found = colors_.find(name);
-    return found != colors_.end() ? found->second : Color::Clear();
+    const auto found = colors.find(name);
+    return found != colors.end() ? found->second : Color::Clear();
 }
 
 void Material::SetColor(std::string_view name, Color value) {
-    const auto found = colors_.find(name);
-    if (found != colors_.end()) {
+    const auto found = colors.find(name);
+    if (found != colors.end()) {
         if (found->second == value) {
             return;
         }
         found->second = value;
     } else {
-        colors_.emplace(std::string(name), value);
+        colors.emplace(std::string(name), value);
     }
     Changed();
 }
 
 float Material::GetFloat(std::string_view name) const {
-    const auto found = floats_.find(name);
-    return found != floats_.end() ? found->second : 0.0f;
+    const auto found = floats.find(name);
+    return found != floats.end() ? found->second : 0.0f;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    const auto found = floats_.find(name);
-    if (found != floats_.end()) {
+    const auto found = floats.find(name);
+    if (found != floats.end()) {
         if (found->second == value) {
             return;
         }
         found->second = value;
     } else {
-        floats_.emplace(std::string(name), value);
+        floats.emplace(std::string(name), value);
     }
     Changed();
 }
@@ -197,26 +211,25 @@ void Material::SetTextureScale(std::string_view name, Vec2 scale) {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-    if (keywords_.emplace(keyword).second) {
+    if (!IsKeywordEnabled(keyword)) {
+        keywords.emplace_back(keyword);
         Changed();
     }
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
-    const auto found = keywords_.find(keyword);
-    if (found != keywords_.end()) {
-        keywords_.erase(found);
+    if (std::erase(keywords, keyword) > 0) {
         Changed();
     }
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
-    return keywords_.contains(keyword);
+    return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
 }
 
 void Material::SetRenderQueue(int queue) {
-    if (queue_ != queue) {
-        queue_ = queue;
+    if (renderQueue != queue) {
+        renderQueue = queue;
         Changed();
     }
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
@@ -72,11 +73,19 @@ private:
 
 class Material : public Object {
 public:
-    explicit Material(const Shader& shader = Shader::Universal());
+    // Authored in content: `{Material: {shader: "Unlit/Color", colors: {_Color: "#FF8800"}}}`.
+    std::string shader = std::string(Shader::kUniversal);
+    std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, float, std::less<>> floats;
+    std::vector<std::string> keywords;
+    int renderQueue = -1;  ///< -1 draws in the shader's queue.
+
+    Material();
+    explicit Material(const Shader& shader);
     Material(const Material& other);
     Material& operator=(const Material& other);
 
-    const Shader& GetShader() const { return *shader_; }
+    const Shader& GetShader() const;
     void SetShader(const Shader& shader);
 
     bool HasProperty(std::string_view name) const;
@@ -104,13 +113,11 @@ public:
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
-    const std::set<std::string, std::less<>>& Keywords() const { return keywords_; }
-
     /// -1 uses the shader's queue.
-    int RenderQueueOverride() const { return queue_; }
+    int RenderQueueOverride() const { return renderQueue; }
     void SetRenderQueue(int queue);
     /// The queue it draws in.
-    int RenderQueue() const { return queue_ >= 0 ? queue_ : shader_->RenderQueue(); }
+    int RenderQueue() const { return renderQueue >= 0 ? renderQueue : GetShader().RenderQueue(); }
     bool IsTransparent() const { return RenderQueue() > 2500; }
 
     void SetOverrideTag(std::string_view tag, std::string_view value);
@@ -131,13 +138,10 @@ private:
     };
     void Changed() { ++version_; }
 
-    const Shader* shader_;
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    mutable const Shader* resolved_ = nullptr;
+    mutable std::string resolvedName_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
-    std::set<std::string, std::less<>> keywords_;
     std::map<std::string, std::string, std::less<>> tags_;
-    int queue_ = -1;
     uint64_t version_ = 1;
 };
 

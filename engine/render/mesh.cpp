@@ -1,9 +1,12 @@
 #include "engine/render/mesh.hpp"
 
 #include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
 #include "engine/render/gl.hpp"
 
 namespace Engine {
+
+ENGINE_TYPE(Mesh, Object);
 
 Mesh::Mesh(const Mesh& other)
     : Object(other),

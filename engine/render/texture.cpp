@@ -8,10 +8,17 @@
 #include <iterator>
 
 #include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/graphics.hpp"
 
 namespace Engine {
+
+ENGINE_ENUM(FilterMode, Point, Bilinear);
+ENGINE_ENUM(WrapMode, Repeat, Clamp);
+ENGINE_TYPE(Texture, Object);
+ENGINE_TYPE(Texture2D, Texture);
+ENGINE_TYPE(RenderTexture, Texture);
 
 Texture::~Texture() {
     if (handle_ && Gl::Ready()) {

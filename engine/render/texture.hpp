@@ -83,7 +83,7 @@ private:
 /// A target that a camera draws into; its pixels can be read back into a Texture2D.
 class RenderTexture : public Texture {
 public:
-    RenderTexture(int width, int height);
+    explicit RenderTexture(int width = 256, int height = 256);
     ~RenderTexture() override;
 
     uint32_t NativeHandle() override;

@@ -13,8 +13,11 @@
 #include <unordered_map>
 
 #include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
 
 namespace Engine {
+
+ENGINE_TYPE(Font, Object);
 
 namespace {
 
