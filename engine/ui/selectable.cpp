@@ -13,12 +13,13 @@ namespace Engine {
 
 ENGINE_TYPE(ColorBlock, NoBase, FIELDS(normalColor, highlightedColor, pressedColor, disabledColor));
 ENGINE_TYPE(Selectable, Component, FIELDS(interactable, colors, targetGraphic));
-ENGINE_TYPE(Button, Selectable);
-ENGINE_TYPE(Toggle, Selectable, FIELDS(graphic, group));
+ENGINE_TYPE(Button, Selectable, FIELDS(onClick), METHODS(Press));
+ENGINE_TYPE(Toggle, Selectable, FIELDS(graphic, group, onValueChanged), METHODS(SetIsOn));
 ENGINE_TYPE(ToggleGroup, Component, FIELDS(allowSwitchOff));
 ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
-ENGINE_TYPE(Slider, Selectable, FIELDS(fillRect, handleRect, direction, minValue, maxValue, wholeNumbers));
-ENGINE_TYPE(Scrollbar, Selectable, FIELDS(handleRect, direction));
+ENGINE_TYPE(Slider, Selectable,
+            FIELDS(fillRect, handleRect, direction, minValue, maxValue, wholeNumbers, onValueChanged), METHODS(SetValue));
+ENGINE_TYPE(Scrollbar, Selectable, FIELDS(handleRect, direction, onValueChanged), METHODS(SetValue));
 
 // ---- Selectable ------------------------------------------------------------------------------------------------
 
@@ -113,7 +114,7 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Press() {
     if (IsActiveAndEnabled() && IsInteractable()) {
-        onClick.Raise();
+        onClick.Invoke();
     }
 }
 
@@ -152,7 +153,7 @@ void Toggle::Set(bool on, bool notify) {
         g->NotifyOn(*this);
     }
     if (changed && notify) {
-        onValueChanged.Raise(on);
+        onValueChanged.Invoke(on);
     }
 }
 
@@ -248,7 +249,7 @@ void Slider::Set(float value, bool notify) {
     value_ = value;
     UpdateVisuals();
     if (notify) {
-        onValueChanged.Raise(value);
+        onValueChanged.Invoke(value);
     }
 }
 
@@ -308,7 +309,7 @@ void Scrollbar::SetValue(float value) {
     if (value != value_) {
         value_ = value;
         UpdateVisuals();
-        onValueChanged.Raise(value);
+        onValueChanged.Invoke(value);
     }
 }
 

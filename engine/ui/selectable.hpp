@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/color.hpp"
+#include "engine/core/authored_event.hpp"
 #include "engine/core/event.hpp"
 #include "engine/ui/event_system.hpp"
 
@@ -54,7 +55,7 @@ private:
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    Event<> onClick;
+    AuthoredEvent<> onClick;
 
     void OnPointerClick(PointerEventData& data) override;
     /// As a click would, when it is interactable.
@@ -67,7 +68,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     Ref<Graphic> graphic;  ///< Shown while on.
     Ref<ToggleGroup> group;
-    Event<bool> onValueChanged;
+    AuthoredEvent<bool> onValueChanged;
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on);
@@ -104,7 +105,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    Event<float> onValueChanged;
+    AuthoredEvent<float> onValueChanged;
 
     float Value() const { return value_; }
     void SetValue(float value);
@@ -130,7 +131,7 @@ class Scrollbar : public Selectable, public IDragHandler, public IInitializePote
 public:
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::BottomToTop;
-    Event<float> onValueChanged;
+    AuthoredEvent<float> onValueChanged;
 
     float Value() const { return value_; }
     void SetValue(float value);

@@ -15,21 +15,28 @@ ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 ENGINE_ENUM(HorizontalWrapMode, Wrap, Overflow);
 ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow);
 ENGINE_TYPE(Text, Graphic,
-            FIELDS(fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow, verticalOverflow,
+            FIELDS(text, fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow, verticalOverflow,
                    resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize));
 
 Text::Text() {
     raycastTarget = true;
 }
 
-void Text::SetText(std::string text) {
-    if (text == text_) {
+void Text::SetText(std::string value) {
+    if (value == text) {
         return;
     }
-    text_ = std::move(text);
-    codepoints_ = Utf::ToUtf32(text_);
+    text = std::move(value);
     SetVerticesDirty();
     UiSystem::ContentChanged();
+}
+
+const std::u32string& Text::Codepoints() const {
+    if (converted_ != text) {
+        converted_ = text;
+        codepoints_ = Utf::ToUtf32(text);
+    }
+    return codepoints_;
 }
 
 void Text::SetFont(Font* value) {
@@ -70,15 +77,15 @@ TextSettings Text::Settings() const {
 }
 
 float Text::PreferredWidth() const {
-    return TextGenerator::PreferredWidth(codepoints_, Settings());
+    return TextGenerator::PreferredWidth(Codepoints(), Settings());
 }
 float Text::PreferredHeight() const {
-    return TextGenerator::PreferredHeight(codepoints_, Settings());
+    return TextGenerator::PreferredHeight(Codepoints(), Settings());
 }
 
 void Text::Populate(std::vector<UiVertex>& out) const {
     const TextSettings settings = Settings();
-    TextGenerator::Generate(codepoints_, settings, layout_);
+    TextGenerator::Generate(Codepoints(), settings, layout_);
     const Engine::Rect& r = Rect().GetRect();
     const Vec2 origin = r.Min();
     for (const auto& quad : layout_.quads) {

@@ -15,6 +15,7 @@ class Text : public Graphic {
 public:
     Text();
 
+    std::string text;      ///< Shown as given; write it through SetText at run time.
     Font* font = nullptr;  ///< The default font when null.
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
@@ -27,7 +28,7 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    const std::string& GetText() const { return text_; }
+    const std::string& GetText() const { return text; }
     /// Setting the same text again dirties nothing.
     void SetText(std::string text);
     Font& GetFont() const { return font ? *font : Font::Default(); }
@@ -45,8 +46,10 @@ public:
     TextSettings Settings() const;
 
 private:
-    std::string text_;
-    std::u32string codepoints_;
+    const std::u32string& Codepoints() const;
+
+    mutable std::string converted_;  ///< The text that `codepoints_` was made from.
+    mutable std::u32string codepoints_;
     mutable TextLayout layout_;
 };
 

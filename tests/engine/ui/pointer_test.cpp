@@ -11,7 +11,7 @@ namespace {
 Button& MakeButton(RectTransform& box, int& clicks) {
     box.object().AddComponent<Image>();
     auto& button = box.object().AddComponent<Button>();
-    button.onClick.Add([&clicks] { ++clicks; });
+    button.onClick.Handlers().Add([&clicks] { ++clicks; });
     return button;
 }
 
@@ -117,7 +117,7 @@ TEST_F(UiTest, SliderFollowsPressAndDragAndReportsValues) {
         slider->fillRect = &fill;
         slider->minValue = 0;
         slider->maxValue = 10;
-        slider->onValueChanged.Add([&](float v) { reported.push_back(v); });
+        slider->onValueChanged.Handlers().Add([&](float v) { reported.push_back(v); });
     });
     Input::PointerDown({170, 480});  // A quarter along.
     RunFrames(1);
