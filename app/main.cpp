@@ -1,0 +1,127 @@
+// vantorel: the game in a window.
+//   vantorel [--variant NAME] [--data-dir DIR] [--size WxH]
+// Progress lives in the user's data folder, one folder per variant, unless --data-dir says otherwise.
+
+#include <fmt/core.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "engine/audio/audio_device.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/console.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/window_events.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/loop.hpp"
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    std::smatch match;
+    static const std::regex pattern(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
+    if (!std::regex_match(text, match, pattern)) {
+        return false;
+    }
+    width = std::stoi(match[1]);
+    height = std::stoi(match[2]);
+    return true;
+}
+
+std::filesystem::path ContentRoot() {
+    if (const char* root = std::getenv("VANTOREL_CONTENT")) {
+        return root;
+    }
+    return VANTOREL_CONTENT_DIR;
+}
+
+/// $XDG_DATA_HOME/vantorel/<variant>, or ~/.local/share/vantorel/<variant>.
+std::filesystem::path DefaultDataDir(const std::string& variant) {
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / "vantorel" / variant;
+}
+
+/// Runs frames at the target rate, whatever the display does, until the game quits.
+void Play() {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (Engine::Frame::Running()) {
+        Engine::Frame::Run();
+        Engine::Graphics::Present();
+        const int rate = std::max(1, Engine::Time::TargetFrameRate());
+        next += std::chrono::nanoseconds(1'000'000'000 / rate);
+        const auto now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > std::chrono::milliseconds(250)) {
+            next = now;  // Far behind (a breakpoint, a stall): start counting again instead of racing.
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string variant = "Marvesh";
+    std::filesystem::path dataDir;
+    std::string size = "540x960";
+    CLI::App app{"Plays the game in a window."};
+    app.add_option("--variant", variant, "the game to play")->capture_default_str();
+    app.add_option("--data-dir", dataDir, "where the game keeps its progress");
+    app.add_option("--size", size, "window size, WxH")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    int width = 0;
+    int height = 0;
+    if (!ParseSize(size, width, height)) {
+        fmt::print(stderr, "vantorel: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
+        return 2;
+    }
+    try {
+        Engine::Resources::SetRoot(ContentRoot());
+        Engine::Resources::SetVariant(variant);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "vantorel: {}\n", error.what());
+        return 2;
+    }
+    if (dataDir.empty()) {
+        dataDir = DefaultDataDir(variant);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) {
+        fmt::print(stderr, "vantorel: cannot make the data folder {}: {}\n", dataDir.string(), error.message());
+        return 2;
+    }
+
+    Engine::Screen::SetSize(width, height);
+    if (!Engine::Graphics::Open(
+            {.title = "Vantorel — " + variant, .width = width, .height = height, .visible = true})) {
+        fmt::print(stderr,
+                   "vantorel: cannot open a window with OpenGL ES 3.0 ({}). A display and GL drivers are needed.\n",
+                   Engine::Graphics::Error());
+        return 1;
+    }
+    Engine::WindowEvents::Attach();
+    Engine::AudioDevice::Open();
+    Engine::Store::Open(dataDir / "settings.sqlite");
+    Engine::Frame::SetDrawing(true);
+    Engine::Frame::Start("Main");  // Every game begins with its scene "Main".
+    Play();
+    Engine::Store::Close();
+    Engine::AudioDevice::Close();
+    Engine::Graphics::Close();
+    return 0;
+}
