@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/console.hpp"
@@ -120,10 +121,22 @@ void main() {
 }
 )";
 
+// The shadow pass needs depth only: the least work a vertex, none a pixel.
+constexpr const char* kDepthVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
 constexpr const char* kDepthFragmentShader = R"(#version 300 es
-precision mediump float;
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+precision lowp float;
+void main() {}
 )";
 
 constexpr const char* kSkyVertexShader = R"(#version 300 es
@@ -197,6 +210,7 @@ struct Gpu {
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
     int shadowSize = 0;
+    uint64_t shadowSignature = 0;
     std::vector<float> instanceData;
 };
 
@@ -220,7 +234,7 @@ bool PrepareGpu() {
         return gpu.ready;
     }
     gpu.main.id = Gl::BuildProgram(kVertexShader, kFragmentShader, "the lit shader");
-    gpu.depthProgram = Gl::BuildProgram(kVertexShader, kDepthFragmentShader, "the shadow shader");
+    gpu.depthProgram = Gl::BuildProgram(kDepthVertexShader, kDepthFragmentShader, "the shadow shader");
     gpu.skyProgram = Gl::BuildProgram(kSkyVertexShader, kSkyFragmentShader, "the sky shader");
     if (!gpu.main.id || !gpu.depthProgram || !gpu.skyProgram) {
         gpu.failed = true;
@@ -414,7 +428,7 @@ bool PrepareShadowMap(int size) {
     }
     glGenTextures(1, &gpu.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, gpu.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -687,16 +701,35 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const Light* sun = RenderSettings::Sun();
     ShadowView shadow = ShadowFor(camera, sun);
     if (shadow.active) {
-        // Casters outside the view still throw shadows into it.
-        std::vector<DrawItem> casters;
+        // Casters outside the view still throw shadows into it. The map is drawn again only when the sun's view
+        // or a caster changed: scenery that stands still costs nothing after its first frame.
         const Frustum sunFrustum(shadow.viewProjection);
+        std::vector<Renderer*> casting;
+        uint64_t signature = 1469598103934665603ull ^ static_cast<uint64_t>(QualitySettings::ShadowMapSize());
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &shadow.viewProjection.m[c][r], sizeof bits);
+                signature = (signature ^ bits) * 1099511628211ull;
+            }
+        }
         for (Renderer* renderer : Renderers()) {
             if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
                 sunFrustum.Intersects(renderer->WorldBounds())) {
-                Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+                casting.push_back(renderer);
+                signature = (signature ^ renderer->InstanceId()) * 1099511628211ull;
+                signature = (signature ^ renderer->transform().Version()) * 1099511628211ull;
+                signature = (signature ^ renderer->DrawVersion()) * 1099511628211ull;
             }
         }
-        DrawShadowMap(shadow, casters);
+        if (signature != gpu.shadowSignature || !gpu.shadowFramebuffer) {
+            std::vector<DrawItem> casters;
+            for (Renderer* renderer : casting) {
+                Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+            }
+            DrawShadowMap(shadow, casters);
+            gpu.shadowSignature = signature;
+        }
     }
 
     RenderTexture* target = camera.targetTexture.Get();

@@ -149,13 +149,13 @@ void QualitySettings::SetShadowResolution(ShadowResolution resolution) {
 int QualitySettings::ShadowMapSize() {
     switch (GetShadowResolution()) {
         case ShadowResolution::Low:
-            return 512;
+            return 256;
         case ShadowResolution::Medium:
-            return 1024;
+            return 512;
         case ShadowResolution::High:
-            return 2048;
+            return 1024;
         case ShadowResolution::VeryHigh:
-            return 4096;
+            return 2048;
     }
     return 1024;
 }

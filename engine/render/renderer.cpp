@@ -152,6 +152,11 @@ void MeshRenderer::Collect(std::vector<DrawItem>& out) {
     }
 }
 
+uint64_t MeshRenderer::DrawVersion() const {
+    const Mesh* mesh = GetMesh();
+    return mesh ? mesh->Version() ^ reinterpret_cast<uintptr_t>(mesh) : 0;
+}
+
 Bounds MeshRenderer::LocalBounds() const {
     const Mesh* mesh = GetMesh();
     return mesh ? mesh->GetBounds() : Bounds{};
@@ -203,6 +208,7 @@ const Mesh& SkinnedMeshRenderer::Baked() {
         baked_->SetVertices(std::move(vertices));
         baked_->SetNormals(std::move(normals));
         bakedDirty_ = false;
+        ++bakes_;
     }
     return *baked_;
 }

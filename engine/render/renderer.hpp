@@ -47,6 +47,8 @@ public:
     virtual Bounds LocalBounds() const = 0;
     /// Whether its vertices are already in world space (lines, trails, world particles).
     virtual bool WorldSpace() const { return false; }
+    /// Grows when what it draws changes other than by its pose (a rebuilt mesh, new weights).
+    virtual uint64_t DrawVersion() const { return 0; }
 
 protected:
     void OnEnable() override;
@@ -77,6 +79,7 @@ public:
 
     void Collect(std::vector<DrawItem>& out) override;
     Bounds LocalBounds() const override;
+    uint64_t DrawVersion() const override;
 
 private:
     const Mesh* sharedMesh_ = nullptr;
@@ -101,9 +104,11 @@ public:
 
     void Collect(std::vector<DrawItem>& out) override;
     Bounds LocalBounds() const override;
+    uint64_t DrawVersion() const override { return bakes_; }
 
 private:
     const Mesh* mesh_ = nullptr;
+    uint64_t bakes_ = 0;
     std::vector<float> weights_;
     std::unique_ptr<Mesh> baked_;
     bool bakedDirty_ = true;

@@ -4,8 +4,12 @@
 
 namespace Engine {
 
-int Screen::Width() { return Device::ScreenWidth(); }
-int Screen::Height() { return Device::ScreenHeight(); }
+int Screen::Width() {
+    return Device::ScreenWidth();
+}
+int Screen::Height() {
+    return Device::ScreenHeight();
+}
 
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == Width() && height == Height())) {
@@ -15,14 +19,18 @@ void Screen::SetSize(int width, int height) {
     Resized().Raise();
 }
 
-Rect Screen::SafeArea() { return Device::SafeArea(); }
+Rect Screen::SafeArea() {
+    return Device::SafeArea();
+}
 
 void Screen::SetSafeArea(Rect area) {
     Device::SetSafeArea(area);
     Resized().Raise();
 }
 
-float Screen::Dpi() { return Device::Dpi(); }
+float Screen::Dpi() {
+    return Device::Dpi();
+}
 
 Event<>& Screen::Resized() {
     static Event<> event;

@@ -34,9 +34,9 @@ struct ShapeSpec {
 namespace Shapes {
 std::unique_ptr<Mesh> Box(Vec3 size);
 std::unique_ptr<Mesh> Wedge(Vec3 size);
-std::unique_ptr<Mesh> Sphere(float diameter, int segments = 16);
-std::unique_ptr<Mesh> Capsule(float diameter, float height, int segments = 16);
-std::unique_ptr<Mesh> Cylinder(float diameter, float height, int segments = 16);
+std::unique_ptr<Mesh> Sphere(float diameter, int segments = 12);
+std::unique_ptr<Mesh> Capsule(float diameter, float height, int segments = 12);
+std::unique_ptr<Mesh> Cylinder(float diameter, float height, int segments = 12);
 std::unique_ptr<Mesh> Plane(Vec2 size);
 /// A flat quad facing -z (towards a camera that looks along +z), size in x and y.
 std::unique_ptr<Mesh> Quad(Vec2 size);

@@ -18,7 +18,8 @@ ENGINE_TYPE(Toggle, Selectable, FIELDS(graphic, group, onValueChanged), METHODS(
 ENGINE_TYPE(ToggleGroup, Component, FIELDS(allowSwitchOff));
 ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 ENGINE_TYPE(Slider, Selectable,
-            FIELDS(fillRect, handleRect, direction, minValue, maxValue, wholeNumbers, onValueChanged), METHODS(SetValue));
+            FIELDS(fillRect, handleRect, direction, minValue, maxValue, wholeNumbers, onValueChanged),
+            METHODS(SetValue));
 ENGINE_TYPE(Scrollbar, Selectable, FIELDS(handleRect, direction, onValueChanged), METHODS(SetValue));
 
 // ---- Selectable ------------------------------------------------------------------------------------------------

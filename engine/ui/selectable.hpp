@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/color.hpp"
 #include "engine/core/authored_event.hpp"
+#include "engine/core/color.hpp"
 #include "engine/core/event.hpp"
 #include "engine/ui/event_system.hpp"
 

@@ -15,8 +15,8 @@ ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 ENGINE_ENUM(HorizontalWrapMode, Wrap, Overflow);
 ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow);
 ENGINE_TYPE(Text, Graphic,
-            FIELDS(text, fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow, verticalOverflow,
-                   resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize));
+            FIELDS(text, fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow,
+                   verticalOverflow, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize));
 
 Text::Text() {
     raycastTarget = true;

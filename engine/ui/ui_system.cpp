@@ -329,10 +329,17 @@ struct Walk {
     }
 };
 
-std::vector<Canvas*> SortedCanvases() {
-    std::vector<Canvas*> canvases = UiSystem::Canvases();
-    SortStable(canvases, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
+/// The canvases in drawing order. The list is kept between frames, so that sorting allocates nothing.
+const std::vector<Canvas*>& SortedCanvases() {
+    static std::vector<Canvas*> sorted;
+    sorted.assign(UiSystem::Canvases().begin(), UiSystem::Canvases().end());
+    // Few canvases: an insertion sort keeps equal orders as they started and needs no buffer.
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        for (size_t k = i; k > 0 && sorted[k]->sortingOrder < sorted[k - 1]->sortingOrder; --k) {
+            std::swap(sorted[k], sorted[k - 1]);
+        }
+    }
+    return sorted;
 }
 
 // ---- GL --------------------------------------------------------------------------------------------------------
