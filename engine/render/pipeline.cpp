@@ -527,8 +527,8 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
 /// Sets what a material asks of the pipeline and the shader.
 void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
     const auto& p = GpuState().main;
-    const Color color = material.MainColor() *
-                        (material.HasProperty("_TintColor") ? material.GetColor("_TintColor") * 2 : Color::White());
+    const Color color =
+        material.MainColor() * (material.HasValue("_TintColor") ? material.GetColor("_TintColor") * 2 : Color::White());
     glUniform4f(p.color, color.r, color.g, color.b, color.a);
     Texture* texture = material.MainTexture();
     glActiveTexture(GL_TEXTURE0);

@@ -15,6 +15,28 @@ ENGINE_TYPE(Renderer, Component, FIELDS(material, materials, castShadows, receiv
 ENGINE_TYPE(MeshRenderer, Renderer, FIELDS(shape));
 ENGINE_TYPE(SkinnedMeshRenderer, Renderer, FIELDS(rootBone));
 
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      material(other.material),
+      materials(other.materials),
+      castShadows(other.castShadows),
+      receiveShadows(other.receiveShadows),
+      sortingOrder(other.sortingOrder) {
+    for (const auto& own : other.ownMaterials_) {
+        ownMaterials_.push_back(own ? std::make_unique<Material>(*own) : nullptr);
+    }
+}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Renderer(other), shape(other.shape), sharedMesh_(other.sharedMesh_), sharedLife_(other.sharedLife_) {
+    if (other.ownMesh_) {
+        ownMesh_ = std::make_unique<Mesh>(*other.ownMesh_);
+    }
+}
+
+SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
+    : Renderer(other), rootBone(other.rootBone), mesh_(other.mesh_), weights_(other.weights_) {}
+
 Renderer::~Renderer() {
     std::erase(RenderWorld::Renderers(), this);
 }

@@ -26,6 +26,9 @@ public:
     bool receiveShadows = true;
     int sortingOrder = 0;  ///< Among blended renderers: higher draws later, on top.
 
+    Renderer() = default;
+    /// A copy shares the shared materials and gets copies of the own ones.
+    Renderer(const Renderer& other);
     ~Renderer() override;
 
     Material* SharedMaterial() const;
@@ -70,6 +73,9 @@ class MeshRenderer : public Renderer {
 public:
     ShapeSpec shape;
 
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& other);
+
     /// The mesh drawn: one set by code, else the shared mesh of `shape`.
     const Mesh* GetMesh() const;
     /// A mesh owned elsewhere (content, a shared shape); it must outlive the renderer or be cleared.
@@ -93,6 +99,9 @@ private:
 class SkinnedMeshRenderer : public Renderer {
 public:
     Ref<Transform> rootBone;
+
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
 
     void SetSharedMesh(const Mesh* mesh);
     const Mesh* SharedMesh() const { return mesh_; }
