@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include "engine/input/window_events.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -122,6 +126,38 @@ TEST_F(InputTest, SecondFingerIsATouchButNotTheMouse) {
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), Vec2(20, 20));
+}
+
+TEST_F(InputTest, LosingFocusPausesAndClosingTheWindowQuits) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    WindowEvents::Attach();
+    Input::PressAt({0.5f, 0.5f});
+    RunFrames(1);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+    RunFrames(1);
+    EXPECT_TRUE(Frame::Paused());
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);  // The finger is lifted by the system.
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&event);
+    RunFrames(1);
+    EXPECT_FALSE(Frame::Paused());
+
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_AC_BACK;  // A phone's back key is Escape.
+    SDL_PushEvent(&event);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+
+    ASSERT_TRUE(Frame::Running());
+    event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    RunFrames(1);
+    EXPECT_FALSE(Frame::Running());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Conversions between the world, the viewport and the screen; the sky behind everything.
+
+#include "tests/engine/render/picture_test.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+class CameraMathTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetSize(540, 960);
+    }
+};
+
+::testing::AssertionResult Close(Vec3 a, Vec3 b, float e = 1e-3f) {
+    if ((a - b).Length() <= e) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
+}
+
+TEST_F(CameraMathTest, PointsRoundTripBetweenWorldViewportAndScreen) {
+    Camera* perspective = nullptr;
+    Camera* flat = nullptr;
+    StartWithScene("Cameras", [&] {
+        auto& a = SceneObject::Create("Perspective");
+        a.transform().SetPosition({1, 2, -3});
+        a.transform().SetEulerAngles({20, 30, 0});
+        perspective = &a.AddComponent<Camera>();
+        auto& b = SceneObject::Create("Flat");
+        flat = &b.AddComponent<Camera>();
+        flat->orthographic = true;
+        flat->orthographicSize = 10;
+        flat->rect = {0.5f, 0, 0.5f, 1};  // The right half of the screen.
+    });
+    for (Camera* camera : {perspective, flat}) {
+        for (const Vec3 world : {Vec3(1, 2, 10), Vec3(-4, 0.5f, 30), Vec3(3, -2, 7)}) {
+            const Vec3 screen = camera->WorldToScreenPoint(world);
+            EXPECT_TRUE(Close(camera->ScreenToWorldPoint(screen), world, 2e-3f)) << camera->object().Name();
+            const Vec3 viewport = camera->WorldToViewportPoint(world);
+            EXPECT_TRUE(Close(camera->ViewportToWorldPoint(viewport), world, 2e-3f));
+            const Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+            const float along = Vec3::Dot(world - ray.origin, ray.direction);
+            EXPECT_TRUE(Close(ray.GetPoint(along), world, 2e-3f));
+        }
+    }
+    // The centre of the view is straight ahead; the flat camera's centre is the right half's middle.
+    EXPECT_TRUE(Close(
+        perspective->WorldToViewportPoint(perspective->transform().Position() + perspective->transform().Forward() * 5),
+        {0.5f, 0.5f, 5}));
+    const Vec3 centre = flat->WorldToScreenPoint({0, 0, 5});
+    EXPECT_NEAR(centre.x, 405, 1e-2);
+    EXPECT_NEAR(centre.y, 480, 1e-2);
+    EXPECT_NEAR(flat->WorldToScreenPoint({0, 10, 5}).y, 960, 1e-2);  // Half the height seen is the size.
+}
+
+TEST_F(PictureTest, SkyIsAGradientFromHorizonToTop) {
+    StartWithScene("Sky", [this] {
+        Camera& camera = AddCamera();
+        camera.clearFlags = CameraClear::Skybox;
+        camera.fieldOfView = 90;
+        RenderSettings::SetSky(Color::Blue(), Color::White(), Color::Green());
+    });
+    RunFrames(1);
+    const Color32 top = Pixel(kSize / 2, kSize - 1);
+    const Color32 horizon = Pixel(kSize / 2, kSize / 2);
+    const Color32 bottom = Pixel(kSize / 2, 0);
+    EXPECT_GT(top.b, top.r + 40);
+    EXPECT_GT(horizon.r, 230);
+    EXPECT_GT(bottom.g, bottom.r + 40);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
