@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Engine {
@@ -285,6 +286,32 @@ TapPoint EventSystem::FindTapPoint(const SceneObject& object) {
     tap.result = TapPoint::Result::Covered;
     tap.coveredBy = hits.front();
     return tap;
+}
+
+bool EventSystem::IsShown(const SceneObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        return false;
+    }
+    if (!RectTransform::Of(object) && !object.GetComponent<Renderer>()) {
+        return true;  // Nothing to see it by: an active object counts as shown.
+    }
+    return FindTapPoint(object).result != TapPoint::Result::Hidden;
+}
+
+std::vector<Vec2> EventSystem::ControlPoints() {
+    std::vector<Vec2> points;
+    for (const auto& entry : UiSystem::DrawOrder()) {
+        const SceneObject& object = entry.graphic->object();
+        const auto* control = object.GetComponent<Selectable>();
+        if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable() || !entry.interactable) {
+            continue;
+        }
+        const TapPoint tap = FindTapPoint(object);
+        if (tap.result == TapPoint::Result::Visible) {
+            points.push_back(tap.screen);
+        }
+    }
+    return points;
 }
 
 void EventSystem::Dispatch() {

@@ -90,6 +90,10 @@ public:
     static TapPoint FindTapPoint(const SceneObject& object);
     /// Active objects whose name, or path ending, is `name`.
     static std::vector<SceneObject*> FindByNameOrPath(std::string_view name);
+    /// Whether the object can be seen: on screen, not faded out, not clipped away (covered counts as seen).
+    static bool IsShown(const SceneObject& object);
+    /// Screen points of the controls (buttons, toggles, sliders) that a tap would reach now.
+    static std::vector<Vec2> ControlPoints();
 
     /// Runs the pointer events of this frame. Driven by the loop once input is applied.
     static void Dispatch();

@@ -75,8 +75,13 @@ TEST_F(UiTest, PanelOnTopTakesThePointerAndCoversTheButton) {
     EXPECT_EQ(play.coveredBy, SceneObject::FindNamed("Popup"));
     EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Popup")).result, TapPoint::Result::Visible);
 
+    EXPECT_TRUE(EventSystem::ControlPoints().empty());  // The only button is covered.
+    EXPECT_TRUE(EventSystem::IsShown(*SceneObject::FindNamed("Play")));
+
     SceneObject::FindNamed("Popup")->SetActive(false);
     RunFrames(1);
+    ASSERT_EQ(EventSystem::ControlPoints().size(), 1u);
+    EXPECT_EQ(EventSystem::ControlPoints().front(), Vec2(270, 480));
     const auto tap = EventSystem::FindTapPoint(*SceneObject::FindNamed("Play"));
     EXPECT_EQ(tap.result, TapPoint::Result::Visible);
     EXPECT_EQ(tap.screen, Vec2(270, 480));
@@ -95,6 +100,7 @@ TEST_F(UiTest, HitTestCallsHiddenWhatIsOffScreenFadedOrInactive) {
     });
     for (const char* name : {"Off screen", "Faded"}) {
         EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed(name)).result, TapPoint::Result::Hidden) << name;
+        EXPECT_FALSE(EventSystem::IsShown(*SceneObject::FindNamed(name))) << name;
     }
     EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Label")).result, TapPoint::Result::Visible);
     ASSERT_EQ(EventSystem::FindByNameOrPath("Canvas/Label").size(), 1u);
