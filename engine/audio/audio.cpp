@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
@@ -269,6 +271,40 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     auto clip = FromSamples(std::move(samples), channels, spec.freq);
     clip->SetName(file.stem().string());
     return clip;
+}
+
+std::filesystem::path AudioClip::BuiltRoot() {
+    if (const char* root = std::getenv("VANTOREL_BUILT_CONTENT"); root && *root) {
+        return root;
+    }
+    return VANTOREL_BUILT_CONTENT_DIR;
+}
+
+AudioClip* AudioClip::Named(std::string_view name) {
+    static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
+    if (const auto found = clips.find(name); found != clips.end()) {
+        return found->second.get();
+    }
+    const std::string file = "sounds/" + std::string(name) + ".wav";
+    std::vector<std::filesystem::path> places;
+    for (const std::string& folder : Resources::Folders()) {
+        places.push_back(BuiltRoot() / folder / file);
+    }
+    places.push_back(BuiltRoot() / file);
+    std::unique_ptr<AudioClip> clip;
+    for (const auto& place : places) {
+        std::error_code error;
+        if (std::filesystem::exists(place, error)) {
+            clip = Load(place);
+            break;
+        }
+    }
+    if (!clip) {
+        Console::Error("There is no sound named {} (looked for {} in the built content).", name, file);
+    }
+    AudioClip* result = clip.get();
+    clips.emplace(std::string(name), std::move(clip));
+    return result;
 }
 
 uint32_t AudioClip::Buffer() const {

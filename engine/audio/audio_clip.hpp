@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -19,6 +20,11 @@ public:
     static std::unique_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels, int frequency);
     /// A WAV file; null, with a logged error, when it is missing or not a sound.
     static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+    /// A sound the build made from a recipe, "sounds/<name>.wav" in the variant's folders, most specific first;
+    /// loaded once and kept. Null, with a logged error, when there is none.
+    static AudioClip* Named(std::string_view name);
+    /// Where the built sounds are (the build's folder; VANTOREL_BUILT_CONTENT overrides it).
+    static std::filesystem::path BuiltRoot();
 
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }

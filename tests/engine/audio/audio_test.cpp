@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -168,6 +169,17 @@ TEST_F(AudioTest, DeviceWithoutSpeakerIsSilentAndWarnsOnce) {
     source->Play();
     RunSeconds(2.2);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, RecipeMadeAtBuildTimeLoadsAndPlays) {
+    auto beep = AudioClip::Load(std::filesystem::path(TEST_SOUNDS) / "beep.wav");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_NEAR(beep->Length(), 0.25f, 0.01f);
+    EXPECT_EQ(beep->Frequency(), kRate);
+    source->clip = beep.get();
+    source->Play();
+    EXPECT_NEAR(Hertz(Listen(6)), 660, 25);
+    EXPECT_EQ(AudioClip::Load("/nonexistent/sound.wav"), nullptr);
 }
 
 }  // namespace
