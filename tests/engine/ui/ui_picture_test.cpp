@@ -5,6 +5,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/text/bidi.hpp"
 #include "engine/text/utf.hpp"
@@ -73,6 +74,26 @@ TEST_F(UiPictureTest, HorizontalAndRadialFillsCoverTheirShare) {
     EXPECT_TRUE(Red(Pixel(220, 330)));
     EXPECT_TRUE(Dark(Pixel(220, 430)));  // The last quarter, top left, stays empty.
     EXPECT_TRUE(Red(Pixel(460, 680)));
+}
+
+TEST_F(UiPictureTest, RawImageShowsTheTextureThroughItsScrollingRectangle) {
+    Texture2D stripes(2, 1);
+    stripes.SetPixel(0, 0, {255, 0, 0, 255});
+    stripes.SetPixel(1, 0, {0, 255, 0, 255});
+    stripes.SetFilter(FilterMode::Point);
+    stripes.SetWrap(WrapMode::Repeat);
+    RawImage* image = nullptr;
+    StartCanvas([&] {
+        image = &Box("Picture", {0.5f, 0.5f}, {}, {200, 200}).object().AddComponent<RawImage>();
+        image->texture = &stripes;
+        image->SetUvRect({0, 0, 0.5f, 1});  // The left half of the texture: red.
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Red(Pixel(270, 480)));
+    image->SetUvRect({0.5f, 0, 0.5f, 1});
+    RunFrames(1);
+    const Color32 green = Pixel(270, 480);
+    EXPECT_TRUE(green.g > 200 && green.r < 60) << int(green.r) << " " << int(green.g);
 }
 
 TEST_F(UiPictureTest, MaskClipsChildrenToItsBox) {
