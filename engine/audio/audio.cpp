@@ -47,6 +47,7 @@ struct Device {
     float volume = 1;
     bool paused = false;
     bool warned = false;
+    uint64_t generation = 0;
 };
 
 Device& D() {
@@ -95,6 +96,7 @@ bool MakeCurrent(ALCdevice* device, const ALCint* attributes) {
         return false;
     }
     d.device = device;
+    ++d.generation;
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     d.perSourceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
     if (d.perSourceModel) {
@@ -157,7 +159,7 @@ bool AudioDevice::OpenLoopback(int frequency) {
 void AudioDevice::Close() {
     auto& d = D();
     for (AudioSource* source : Sources()) {
-        source->Stop();
+        source->Stop();  // Ids made on this device go with it; sources make new ones on the next.
     }
     alcMakeContextCurrent(nullptr);
     if (d.context) {
@@ -172,6 +174,10 @@ void AudioDevice::Close() {
 
 bool AudioDevice::IsOpen() {
     return D().device != nullptr;
+}
+
+uint64_t AudioDevice::Generation() {
+    return D().generation;
 }
 bool AudioDevice::HasSpeaker() {
     return D().speaker;
@@ -231,7 +237,7 @@ void AudioDevice::Update(double realSeconds) {
 // ---- Clip ------------------------------------------------------------------------------------------------------
 
 AudioClip::~AudioClip() {
-    if (buffer_ && AudioDevice::IsOpen()) {
+    if (buffer_ && AudioDevice::IsOpen() && bufferDevice_ == AudioDevice::Generation()) {
         alDeleteBuffers(1, &buffer_);
     }
 }
@@ -308,9 +314,13 @@ AudioClip* AudioClip::Named(std::string_view name) {
 }
 
 uint32_t AudioClip::Buffer() const {
-    if (buffer_ || !AudioDevice::IsOpen()) {
+    if (!AudioDevice::IsOpen()) {
+        return 0;
+    }
+    if (buffer_ && bufferDevice_ == AudioDevice::Generation()) {
         return buffer_;
     }
+    bufferDevice_ = AudioDevice::Generation();
     alGenBuffers(1, &buffer_);
     alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
                  static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), frequency_);
@@ -321,14 +331,16 @@ uint32_t AudioClip::Buffer() const {
 
 AudioSource::~AudioSource() {
     std::erase(Sources(), this);
-    if (AudioDevice::IsOpen()) {
-        if (source_) {
-            alDeleteSources(1, &source_);
-        }
+    if (Live()) {
+        alDeleteSources(1, &source_);
         for (ALuint shot : oneShots_) {
             alDeleteSources(1, &shot);
         }
     }
+}
+
+bool AudioSource::Live() const {
+    return source_ && AudioDevice::IsOpen() && sourceDevice_ == AudioDevice::Generation();
 }
 
 void AudioSource::OnEnable() {
@@ -344,8 +356,13 @@ void AudioSource::OnDisable() {
 }
 
 uint32_t AudioSource::Source() {
-    if (!source_ && AudioDevice::IsOpen()) {
+    if (!AudioDevice::IsOpen()) {
+        return 0;
+    }
+    if (!source_ || sourceDevice_ != AudioDevice::Generation()) {
         alGenSources(1, &source_);
+        sourceDevice_ = AudioDevice::Generation();
+        oneShots_.clear();
     }
     return source_;
 }
@@ -386,7 +403,7 @@ void AudioSource::PlayDelayed(float seconds) {
         Play();
         return;
     }
-    if (source_) {
+    if (Live()) {
         alSourceStop(source_);
     }
     delay_ = seconds;
@@ -396,6 +413,7 @@ void AudioSource::PlayOneShot(AudioClip& other, float volumeScale) {
     if (!AudioDevice::IsOpen() || !IsActiveAndEnabled()) {
         return;
     }
+    Source();  // One-shots live on the device the source does.
     ALuint shot = 0;
     alGenSources(1, &shot);
     alSourcei(shot, AL_BUFFER, static_cast<ALint>(other.Buffer()));
@@ -410,10 +428,11 @@ void AudioSource::PlayOneShot(AudioClip& other, float volumeScale) {
 void AudioSource::Stop() {
     delay_ = -1;
     paused_ = false;
-    if (!AudioDevice::IsOpen()) {
+    if (!AudioDevice::IsOpen() || sourceDevice_ != AudioDevice::Generation()) {
+        oneShots_.clear();  // Made on a device that is gone.
         return;
     }
-    if (source_) {
+    if (Live()) {
         alSourceStop(source_);
     }
     for (ALuint shot : oneShots_) {
@@ -424,14 +443,14 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (source_ && IsPlaying()) {
+    if (Live() && IsPlaying()) {
         alSourcePause(source_);
         paused_ = true;
     }
 }
 
 void AudioSource::UnPause() {
-    if (source_ && paused_) {
+    if (Live() && paused_) {
         alSourcePlay(source_);
         paused_ = false;
     }
@@ -441,7 +460,7 @@ bool AudioSource::IsPlaying() const {
     if (delay_ >= 0) {
         return true;
     }
-    if (!source_ || !AudioDevice::IsOpen()) {
+    if (!Live()) {
         return false;
     }
     ALint state = AL_STOPPED;
@@ -451,7 +470,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 float AudioSource::Time() const {
-    if (!source_) {
+    if (!Live()) {
         return startTime_;
     }
     ALfloat seconds = 0;
@@ -461,7 +480,7 @@ float AudioSource::Time() const {
 
 void AudioSource::SetTime(float seconds) {
     startTime_ = std::max(0.0f, seconds);
-    if (source_) {
+    if (Live()) {
         alSourcef(source_, AL_SEC_OFFSET, startTime_);
     }
 }
@@ -483,7 +502,7 @@ void AudioSource::Sync(double realSeconds) {
         }
         return false;
     });
-    if (!source_) {
+    if (!Live()) {
         return;
     }
     alSourcef(source_, AL_GAIN, mute ? 0.0f : std::max(0.0f, volume));
@@ -507,7 +526,7 @@ void AudioSource::Sync(double realSeconds) {
 }
 
 void AudioSource::HoldForListener(bool hold) {
-    if (!source_) {
+    if (!Live()) {
         return;
     }
     ALint state = AL_STOPPED;

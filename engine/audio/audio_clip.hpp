@@ -42,6 +42,7 @@ private:
     int channels_ = 1;
     int frequency_ = 44100;
     mutable uint32_t buffer_ = 0;
+    mutable uint64_t bufferDevice_ = 0;  ///< The device the buffer was made on.
 };
 
 }  // namespace Engine

@@ -19,6 +19,8 @@ public:
     /// Whether the mix reaches a speaker.
     static bool HasSpeaker();
     static int Frequency();
+    /// Counts the devices opened since the start; ids made on an earlier one are gone.
+    static uint64_t Generation();
 
     /// Mixes `frames` stereo frames on a loopback device; what was mixed is kept while capturing.
     static void Render(int frames);

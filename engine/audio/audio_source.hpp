@@ -52,9 +52,12 @@ protected:
 
 private:
     uint32_t Source();
+    /// It has a source on the device that is open now.
+    bool Live() const;
     void Start();
 
     uint32_t source_ = 0;
+    uint64_t sourceDevice_ = 0;  ///< The device `source_` was made on.
     std::vector<uint32_t> oneShots_;
     float delay_ = -1;  ///< Real seconds left before a delayed play; negative when none waits.
     float startTime_ = 0;

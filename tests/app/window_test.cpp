@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -159,6 +161,24 @@ TEST(Window, ClickOnToggleChangesTheScreenAndClosingQuitsCleanly) {
     XCloseDisplay(x);
     kill(server, SIGTERM);
     waitpid(server, &status, 0);
+    fs::remove_all(root);
+}
+
+TEST(Window, WithoutADisplayTheProgramSaysSoAndFails) {
+    const fs::path root = fs::temp_directory_path() / ("vantorel_nodisplay_" + std::to_string(getpid()));
+    fs::create_directories(root);
+    const pid_t game =
+        Spawn({VANTOREL_PROGRAM, "--data-dir", (root / "data").string()},
+              {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "VANTOREL_AUDIO=none"}, root / "game.log");
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; })) << "it did not end";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::stringstream read;
+    read << std::ifstream(root / "game.log").rdbuf();
+    const std::string log = read.str();
+    EXPECT_NE(log.find("cannot open a window"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;  // One message, not a cascade.
     fs::remove_all(root);
 }
 

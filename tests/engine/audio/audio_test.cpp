@@ -165,9 +165,12 @@ TEST_F(AudioTest, DeviceWithoutSpeakerIsSilentAndWarnsOnce) {
     AudioDevice::Close();
     EXPECT_TRUE(AudioDevice::Open());
     EXPECT_EQ(Console::Count(LogType::Warning), warnings + 1);
-    // Sources still keep time.
+    // Sources made on the earlier device play on this one, and still keep time.
     source->Play();
-    RunSeconds(2.2);
+    RunSeconds(1);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 1, 0.05f);
+    RunSeconds(1.2);
     EXPECT_FALSE(source->IsPlaying());
 }
 
