@@ -1,6 +1,7 @@
 // Boxes, scaling to the screen, the safe area, layout groups and fitters, without a picture.
 
 #include "engine/ui/layout.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test.hpp"
 
@@ -143,6 +144,32 @@ TEST_F(UiTest, BestFitShrinksLongTextIntoItsBox) {
     label->Populate(vertices);
     EXPECT_LT(label->FontSizeUsed(), shortSize);
     EXPECT_GE(label->FontSizeUsed(), 8);
+}
+
+TEST_F(UiTest, SlicedImageKeepsItsCornersWhateverItsSize) {
+    Texture2D panel(64, 64);
+    Image* image = nullptr;
+    StartCanvas([&] {
+        image = &Box("Panel", {0.5f, 0.5f}, {}, {400, 100}).object().AddComponent<Image>();
+        image->sprite.texture = &panel;
+        image->sprite.border = {16, 16, 16, 16};
+        image->type = Image::Type::Sliced;
+    });
+    std::vector<UiVertex> vertices;
+    image->Populate(vertices);
+    ASSERT_EQ(vertices.size(), 9u * 6u);
+    // The bottom-left corner quad is the border's size and shows the texture's corner.
+    const Rect& box = RectTransform::Of(image->object())->GetRect();
+    EXPECT_FLOAT_EQ(vertices[2].position.x - vertices[0].position.x, 16);
+    EXPECT_FLOAT_EQ(vertices[0].position.x, box.x);
+    EXPECT_FLOAT_EQ(vertices[2].uv.x, 0.25f);
+    // Smaller than both borders: the corners shrink together and nothing is left between them.
+    RectTransform::Of(image->object())->sizeDelta = {20, 20};
+    RunFrames(1);
+    vertices.clear();
+    image->Populate(vertices);
+    EXPECT_EQ(vertices.size(), 4u * 6u);
+    EXPECT_FLOAT_EQ(vertices[2].position.x - vertices[0].position.x, 10);
 }
 
 }  // namespace

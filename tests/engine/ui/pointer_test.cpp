@@ -146,6 +146,35 @@ TEST_F(UiTest, SliderFollowsPressAndDragAndReportsValues) {
     EXPECT_FLOAT_EQ(slider->Value(), 3);
 }
 
+/// A world object that hears clicks through its collider.
+class Clickable : public Component, public IPointerClickHandler {
+public:
+    int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
+SceneObject* worldTarget = nullptr;
+
+TEST_F(UiTest, WorldObjectsBehindTheUiHearPointerCallbacksThroughTheWorldRaycast) {
+    int buttonClicks = 0;
+    StartCanvas([&] {
+        MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), buttonClicks);
+        worldTarget = &SceneObject::Create("Crate");
+    });
+    auto& crate = worldTarget->AddComponent<Clickable>();
+    // A world where the crate fills the whole screen behind the canvas.
+    EventSystem::SetWorldRaycast([](Vec2) { return worldTarget; });
+    Tap({50, 50});
+    EXPECT_EQ(crate.clicks, 1);
+    Tap({270, 480});  // The button is in front of the crate there.
+    EXPECT_EQ(crate.clicks, 1);
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Play")).result, TapPoint::Result::Visible);
+    EventSystem::SetWorldRaycast(nullptr);
+    Tap({50, 50});
+    EXPECT_EQ(crate.clicks, 1);
+}
+
 class ScrollViewTest : public UiTest {
 protected:
     /// A view 400 px tall (x 70..470, y 280..680) over a list 1,000 px tall, rows of 100 px with a button each.
