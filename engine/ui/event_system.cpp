@@ -21,6 +21,10 @@
 namespace Engine {
 
 ENGINE_TYPE(EventSystem, Component, FIELDS(dragThreshold));
+ENGINE_TYPE(BaseInput, Component);
+ENGINE_TYPE(BaseInputModule, Component);
+ENGINE_TYPE(StandaloneInputModule, BaseInputModule);
+ENGINE_TYPE(TouchInputModule, BaseInputModule);
 
 namespace {
 
@@ -200,6 +204,22 @@ EventSystem* EventSystem::Current() {
     return Systems().empty() ? nullptr : Systems().front();
 }
 
+bool EventSystem::Listening() const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    if (const BaseInput* source = GetComponent<BaseInput>(); source && !source->Enabled()) {
+        return false;
+    }
+    for (size_t i = 0; i < object().ComponentCount(); ++i) {
+        const auto* module = dynamic_cast<const BaseInputModule*>(&object().ComponentAt(i));
+        if (module && module->Enabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void EventSystem::SetWorldRaycast(SceneObject* (*cast)(Vec2 screen)) {
     worldCast = cast;
 }
@@ -317,7 +337,7 @@ std::vector<Vec2> EventSystem::ControlPoints() {
 void EventSystem::Dispatch() {
     EventSystem* system = Current();
     auto& pointers = Pointers();
-    if (!system) {
+    if (!system || !system->Listening()) {
         return;
     }
     const float threshold = system->dragThreshold;

@@ -74,12 +74,23 @@ struct TapPoint {
     SceneObject* coveredBy = nullptr;
 };
 
+/// Where the dispatcher reads pointers from; switching it off leaves the UI deaf.
+class BaseInput : public Component {};
+
+/// The dispatcher's ways in: it reacts while one of them on its object is on.
+class BaseInputModule : public Component {};
+/// Mouse and keyboard, and touches as a phone gives them.
+class StandaloneInputModule : public BaseInputModule {};
+class TouchInputModule : public BaseInputModule {};
+
 class EventSystem : public Component {
 public:
     float dragThreshold = 10;  ///< Pixels a pointer moves before a press becomes a drag.
 
     /// The first enabled dispatcher, or null: without one the UI does not react.
     static EventSystem* Current();
+    /// Whether it reacts now: enabled, with an input module on and its input source (if any) on.
+    bool Listening() const;
     /// Whether the primary pointer is over a UI element that takes pointers.
     static bool IsPointerOverUi(int pointerId = 0);
 

@@ -43,6 +43,7 @@ constexpr const char* kScene = R"(objects:
   - name: Events
     components:
       - EventSystem: {}
+      - StandaloneInputModule: {}
 )";
 
 std::string Shell(const std::string& command) {

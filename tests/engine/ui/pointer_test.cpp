@@ -47,6 +47,12 @@ TEST_F(UiTest, SwitchedOffDispatcherAndBlockingGroupsStopClicks) {
     EXPECT_EQ(clicks, 0);
     auto& events = *SceneObject::FindNamed("Events")->GetComponent<EventSystem>();
     events.SetEnabled(true);
+    // Its input module off, the dispatcher is deaf too.
+    auto& module = *SceneObject::FindNamed("Events")->GetComponent<StandaloneInputModule>();
+    module.SetEnabled(false);
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    module.SetEnabled(true);
     auto& group = SceneObject::FindNamed("Play")->AddComponent<CanvasGroup>();
     group.blocksRaycasts = false;
     Tap({270, 480});

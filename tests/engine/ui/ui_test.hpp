@@ -30,7 +30,9 @@ protected:
             root.AddComponent<RectTransform>();
             canvas = &root.AddComponent<Canvas>();
             root.AddComponent<CanvasScaler>();
-            SceneObject::Create("Events").AddComponent<EventSystem>();
+            auto& events = SceneObject::Create("Events");
+            events.AddComponent<EventSystem>();
+            events.AddComponent<StandaloneInputModule>();
             if (build) {
                 build();
             }
