@@ -34,11 +34,28 @@ void ParticleSystem::OnEnable() {
     lastPosition_ = transform().Position();
     if (playOnAwake && !started_) {
         started_ = true;
-        Play();
+        Play(false);
     }
 }
 
-void ParticleSystem::Play() {
+namespace {
+/// Runs `call` on each particle system below `self` (not `self`).
+template <class Call>
+void ForChildren(ParticleSystem& self, Call call) {
+    std::vector<ParticleSystem*> all;
+    self.object().FindAllInChildren(all, true);
+    for (ParticleSystem* system : all) {
+        if (system != &self) {
+            call(*system);
+        }
+    }
+}
+}  // namespace
+
+void ParticleSystem::Play(bool withChildren) {
+    if (withChildren) {
+        ForChildren(*this, [](ParticleSystem& child) { child.Play(false); });
+    }
     if (!playing_) {
         time_ = paused_ ? time_ : 0;
     }
@@ -48,21 +65,30 @@ void ParticleSystem::Play() {
     lastPosition_ = transform().Position();
 }
 
-void ParticleSystem::Stop(StopBehavior behavior) {
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    if (withChildren) {
+        ForChildren(*this, [behavior](ParticleSystem& child) { child.Stop(false, behavior); });
+    }
     emitting_ = false;
     playing_ = false;
     paused_ = false;
     if (behavior == StopBehavior::StopEmittingAndClear) {
-        Clear();
+        particles_.clear();
     }
 }
 
-void ParticleSystem::Pause() {
+void ParticleSystem::Pause(bool withChildren) {
+    if (withChildren) {
+        ForChildren(*this, [](ParticleSystem& child) { child.Pause(false); });
+    }
     paused_ = true;
     playing_ = false;
 }
 
-void ParticleSystem::Clear() {
+void ParticleSystem::Clear(bool withChildren) {
+    if (withChildren) {
+        ForChildren(*this, [](ParticleSystem& child) { child.Clear(false); });
+    }
     particles_.clear();
 }
 

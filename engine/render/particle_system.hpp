@@ -39,10 +39,11 @@ public:
     // Over lifetime
     bool fadeOut = true;  ///< Alpha falls to 0 over each particle's life.
 
-    void Play();
-    void Stop(StopBehavior behavior = StopBehavior::StopEmitting);
-    void Pause();
-    void Clear();
+    /// With its children's systems too, by default.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
+    void Pause(bool withChildren = true);
+    void Clear(bool withChildren = true);
     /// Emits `count` now, whether or not it plays.
     void Emit(int count);
     bool IsPlaying() const { return playing_; }

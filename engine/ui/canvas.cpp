@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/core/type.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Engine {
 
-ENGINE_TYPE(Canvas, Component, FIELDS(sortingOrder, pixelPerfect));
+ENGINE_TYPE(Canvas, Component, FIELDS(sortingOrder, pixelPerfect, worldCamera));
 ENGINE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
 ENGINE_TYPE(CanvasScaler, Component, FIELDS(uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor));
 ENGINE_TYPE(CanvasGroup, Component, FIELDS(alpha, interactable, blocksRaycasts, ignoreParentGroups));

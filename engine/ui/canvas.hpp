@@ -8,10 +8,13 @@
 namespace Engine {
 
 /// A UI drawn over the world in screen pixels. Canvases draw in sorting order, then in the order they started.
+class Camera;
+
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
     bool pixelPerfect = false;
+    Ref<Camera> worldCamera;  ///< The camera world positions are seen through when placing UI over them.
 
     /// Screen pixels a canvas unit.
     float ScaleFactor() const { return scaleFactor_; }

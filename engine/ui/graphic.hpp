@@ -43,6 +43,11 @@ public:
     virtual UiTexture GetTexture() const { return {}; }
     virtual float PreferredWidth() const { return 0; }
     virtual float PreferredHeight() const { return 0; }
+    /// Layout is about to read the preferred width, then the height: a last chance to work them out.
+    virtual void CalculateLayoutInputHorizontal() {}
+    virtual void CalculateLayoutInputVertical() {}
+    /// Layout changed the size of its box.
+    virtual void OnRectTransformDimensionsChange() {}
     /// What it shows changed: its vertices are built again (layout is not redone).
     void SetVerticesDirty();
     uint64_t Version() const { return version_; }

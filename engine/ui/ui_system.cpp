@@ -112,7 +112,16 @@ float Preferred(const SceneObject& object, int axis) {
     }
     float best = 0;
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (const auto* graphic = dynamic_cast<const Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled()) {
+            Guard(
+                [&] {
+                    if (axis == 0) {
+                        graphic->CalculateLayoutInputHorizontal();
+                    } else {
+                        graphic->CalculateLayoutInputVertical();
+                    }
+                },
+                [&] { return graphic->Describe(); });
             best = std::max(best, axis == 0 ? graphic->PreferredWidth() : graphic->PreferredHeight());
         }
     }
@@ -252,7 +261,16 @@ void LayoutNode(SceneObject& object, const Rect& parentRect) {
             rect->sizeDelta[axis] = Preferred(object, axis) - span;
         }
     }
+    const Vec2 sizeBefore = rect->Size();
     rect->ApplyLayout(parentRect);
+    if (rect->Size() != sizeBefore) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->IsAlive()) {
+                graphic->SetVerticesDirty();
+                Guard([&] { graphic->OnRectTransformDimensionsChange(); }, [&] { return graphic->Describe(); });
+            }
+        }
+    }
     if (const LayoutGroup* group = Enabled<LayoutGroup>(object)) {
         const Rect box{0, 0, rect->Size().x, rect->Size().y};
         if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(group)) {

@@ -107,7 +107,7 @@ TEST_F(RenderersTest, ParticlesEmitOnGameTimeAndStopWithTheTimeScale) {
     RunSeconds(1);
     EXPECT_NEAR(sparks->ParticleCount(), 20, 1);  // A cycle of one second emits twenty, then stops.
     EXPECT_FALSE(sparks->IsEmitting());
-    sparks->Stop(StopBehavior::StopEmittingAndClear);
+    sparks->Stop(true, StopBehavior::StopEmittingAndClear);
     EXPECT_FALSE(sparks->StillRunning());
 }
 
