@@ -78,6 +78,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The app went to the background (or came back): sound holds with it.
+    void OnPause(bool paused) override { SetPause(paused); }
 };
 
 }  // namespace Engine

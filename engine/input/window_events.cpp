@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
@@ -86,9 +85,7 @@ void WindowEvents::Pump() {
                     Input::CancelAll();
                     Frame::SetFocused(false);
                     Frame::SetPaused(true);
-                    AudioListener::SetPause(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    AudioListener::SetPause(false);
                     Frame::SetPaused(false);
                     Frame::SetFocused(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

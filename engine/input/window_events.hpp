@@ -1,6 +1,6 @@
 #pragma once
-// The window's events into the game: pointer, touch and keys into Input; losing focus pauses the game and its
-// sound as a phone would; closing the window quits, which commits the store.
+// The window's events into the game: pointer, touch and keys into Input; losing focus pauses the game (and so
+// its sound) as a phone would; closing the window quits, which commits the store.
 
 namespace Engine {
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -172,6 +173,22 @@ TEST_F(AudioTest, DeviceWithoutSpeakerIsSilentAndWarnsOnce) {
     EXPECT_NEAR(source->Time(), 1, 0.05f);
     RunSeconds(1.2);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, PausedAppHoldsItsSoundAndGoesOnWhereItWas) {
+    source->Play();
+    RunFrames(30);
+    Frame::SetPaused(true);
+    const float held = source->Time();
+    EXPECT_LT(Rms(Listen(30)), 5);
+    EXPECT_TRUE(source->IsPlaying());  // It will go on.
+    EXPECT_NEAR(source->Time(), held, 0.01f);
+    Frame::SetPaused(false);
+    EXPECT_GT(Rms(Listen(6)), 1000);
+    source->Pause();
+    Frame::SetPaused(true);
+    Frame::SetPaused(false);
+    EXPECT_LT(Rms(Listen(6)), 5);  // Paused by itself, it stays paused.
 }
 
 TEST_F(AudioTest, RecipeMadeAtBuildTimeLoadsAndPlays) {
