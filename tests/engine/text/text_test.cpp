@@ -1,0 +1,150 @@
+// Glyph metrics, right-to-left text and layout in a box, without a picture.
+
+#include <gtest/gtest.h>
+
+#include "engine/text/bidi.hpp"
+#include "engine/text/font.hpp"
+#include "engine/text/text_layout.hpp"
+#include "engine/text/utf.hpp"
+
+namespace Engine {
+namespace {
+
+std::u32string U(const char* utf8) {
+    return Utf::ToUtf32(utf8);
+}
+
+TEST(Utf, RoundTripsAndReplacesBrokenBytes) {
+    const std::string text = "Aж中😀";
+    EXPECT_EQ(Utf::ToUtf32(text), (std::u32string{U'A', U'ж', U'中', U'😀'}));
+    EXPECT_EQ(Utf::ToUtf8(Utf::ToUtf32(text)), text);
+    EXPECT_EQ(Utf::FromUtf16(Utf::ToUtf16(text)), text);
+    EXPECT_EQ(Utf::ToUtf32("a\xff"
+                           "b\xe4\xb8"),
+              (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+}
+
+TEST(Bidi, ArabicIsShapedReorderedAndMirrored) {
+    // Letters take the forms their neighbours call for: the first letter of "سلام" joins to the right only.
+    const auto shaped = Bidi::ShapeArabic(U("سلام"));
+    ASSERT_FALSE(shaped.empty());
+    EXPECT_EQ(shaped[0], 0xFEB3);                      // Seen initial form.
+    EXPECT_EQ(Bidi::ShapeArabic(U("لا")).size(), 1u);  // Lam and alef make one ligature.
+    // Reordering: the right-to-left run turns around, the Latin stays; brackets in it are mirrored.
+    EXPECT_EQ(Bidi::LogicalToVisual(U("abc אבג")), U("abc גבא"));
+    EXPECT_EQ(Bidi::LogicalToVisual(U("אב(ג)")), U("(ג)בא"));
+    // Each line on its own.
+    EXPECT_EQ(Bidi::LogicalToVisual(U("אב\nגד")), U("בא\nדג"));
+    EXPECT_TRUE(Bidi::HasRightToLeft(U("abc א")));
+    EXPECT_FALSE(Bidi::HasRightToLeft(U("abc 123")));
+    EXPECT_EQ(Bidi::ClassOf(U'ب'), BidiClass::AL);
+    EXPECT_EQ(Bidi::ClassOf(U'1'), BidiClass::EN);
+    EXPECT_EQ(Bidi::Mirror(U'('), U')');
+    EXPECT_EQ(Bidi::Compose(Bidi::Decompose(U("é"))), U("é"));
+    EXPECT_EQ(Bidi::Decompose(U("é")).size(), 2u);
+}
+
+TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {
+    Font& font = Font::Default();
+    CharacterInfo small;
+    CharacterInfo large;
+    ASSERT_TRUE(font.GetCharacterInfo(U'W', small, 20));
+    ASSERT_TRUE(font.GetCharacterInfo(U'W', large, 40));
+    EXPECT_NEAR(large.advance, 2 * small.advance, 2);
+    EXPECT_GT(small.GlyphHeight(), 10);
+    CharacterInfo bold;
+    ASSERT_TRUE(font.GetCharacterInfo(U'W', bold, 40, FontStyle::Bold));
+    EXPECT_GE(bold.advance, large.advance);
+    EXPECT_GT(font.LineHeight(40), 40);
+    // The main face lacks Chinese and Arabic presentation forms; its fallbacks have them.
+    EXPECT_FALSE(font.HasCharacter(U'中'));
+    CharacterInfo chinese;
+    EXPECT_TRUE(font.GetCharacterInfo(U'中', chinese, 40));
+    EXPECT_GT(chinese.GlyphWidth(), 20);
+    EXPECT_TRUE(font.RequestCharactersInTexture(U("Play ﺳﻼﻡ 再玩"), 32));
+    EXPECT_FALSE(font.HasAllCharacters(U("Play 再玩")));
+    EXPECT_TRUE(font.HasAllCharacters(U("Play\n")));
+    EXPECT_EQ(Font::Find("No Such Family At All"), nullptr);
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    TextSettings settings;
+    TextLayout layout;
+
+    void SetUp() override {
+        settings.fontSize = 20;
+        settings.box = {400, 200};
+    }
+};
+
+TEST_F(LayoutTest, RichTextTagsStyleWithoutShowing) {
+    settings.richText = true;
+    TextGenerator::Generate(U("<b>Go</b> <color=#FF0000>red</color> <size=40>big</size>"), settings, layout);
+    ASSERT_EQ(layout.quads.size(), 2u + 3u + 3u);  // Only letters draw.
+    EXPECT_EQ(layout.quads[2].color, Color::Red());
+    const float small = layout.quads[0].max.y - layout.quads[0].min.y;
+    const float big = layout.quads[7].max.y - layout.quads[7].min.y;
+    EXPECT_GT(big, 1.5f * small);
+    EXPECT_EQ(TextGenerator::StripTags(U("<b>Go</b> <i>on</i> <nope>")), U("Go on <nope>"));
+    settings.richText = false;
+    TextGenerator::Generate(U("<b>Go</b>"), settings, layout);
+    EXPECT_EQ(layout.quads.size(), 9u);  // Shown as written.
+}
+
+TEST_F(LayoutTest, WrapsAtSpacesAndBetweenIdeographs) {
+    settings.box = {120, 400};
+    TextGenerator::Generate(U("one two three four five"), settings, layout);
+    EXPECT_GE(layout.lineCount, 3);
+    EXPECT_LE(layout.size.x, 120.01f);
+    TextGenerator::Generate(U("这是一个很长的中文句子没有空格"), settings, layout);
+    EXPECT_GE(layout.lineCount, 2);
+    EXPECT_LE(layout.size.x, 120.01f);
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    TextGenerator::Generate(U("one two three four five"), settings, layout);
+    EXPECT_EQ(layout.lineCount, 1);
+    EXPECT_EQ(TextGenerator::PreferredWidth(U("one two three four five"), settings), layout.size.x);
+}
+
+TEST_F(LayoutTest, AlignmentPlacesTextInTheBox) {
+    struct Case {
+        TextAnchor anchor;
+        float left;  ///< Where the first glyph starts, as a share of the room beside the text.
+        float top;   ///< Where the text's top is, as a share of the room above it.
+    };
+    for (const Case c : {Case{TextAnchor::UpperLeft, 0, 0}, Case{TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                         Case{TextAnchor::LowerRight, 1, 1}}) {
+        settings.alignment = c.anchor;
+        TextGenerator::Generate(U("Hi"), settings, layout);
+        ASSERT_FALSE(layout.quads.empty());
+        const float room = settings.box.x - layout.size.x;
+        EXPECT_NEAR(layout.quads[0].min.x, room * c.left, 3) << static_cast<int>(c.anchor);
+        float top = 0;
+        for (const auto& q : layout.quads) {
+            top = std::max(top, q.max.y);
+        }
+        // The glyphs' tops sit below the line's top by less than a fifth of the size.
+        const float lineTop = settings.box.y - (settings.box.y - layout.size.y) * c.top;
+        EXPECT_LE(top, lineTop + 0.5f);
+        EXPECT_GT(top, lineTop - settings.fontSize * 0.5f);
+    }
+}
+
+TEST_F(LayoutTest, TruncateDropsLinesThatDoNotFitAndBestFitShrinks) {
+    settings.box = {400, 50};
+    TextGenerator::Generate(U("one\ntwo\nthree\nfour"), settings, layout);
+    EXPECT_EQ(layout.lineCount, 1);
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    TextGenerator::Generate(U("one\ntwo\nthree\nfour"), settings, layout);
+    EXPECT_EQ(layout.lineCount, 4);
+    settings.bestFit = true;
+    settings.minSize = 4;
+    settings.maxSize = 60;
+    TextGenerator::Generate(U("one\ntwo\nthree\nfour"), settings, layout);
+    EXPECT_LE(layout.size.y, 50.01f);
+    EXPECT_LT(layout.fontSizeUsed, 20);
+    EXPECT_GE(layout.fontSizeUsed, 4);
+}
+
+}  // namespace
+}  // namespace Engine
