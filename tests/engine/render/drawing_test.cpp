@@ -148,5 +148,40 @@ TEST_F(PictureTest, CameraRendersOnceIntoTextureAndWritesPng) {
     std::filesystem::remove(file);
 }
 
+TEST_F(PictureTest, OwnMaterialCopiesLeaveTheSharedOneAndTextureOffsetsScroll) {
+    Texture2D stripes(2, 1);
+    stripes.SetPixel(0, 0, {255, 0, 0, 255});
+    stripes.SetPixel(1, 0, {0, 0, 255, 255});
+    stripes.SetFilter(FilterMode::Point);
+    stripes.SetWrap(WrapMode::Repeat);
+    Material shared(Shader::Find("Unlit/Texture"));
+    shared.SetMainTexture(&stripes);
+    shared.SetTextureScale("_MainTex", {0.5f, 1});  // Each face shows the left texel only.
+    StartWithScene("Materials", [&] {
+        for (const float x : {-1.5f, 1.5f}) {
+            auto& box = SceneObject::Create(x < 0 ? "Left" : "Right");
+            box.transform().SetPosition({x, 0, 6});
+            auto& renderer = box.AddComponent<MeshRenderer>();
+            renderer.shape.box = Vec3::One();
+            renderer.SetSharedMaterial(&shared);
+        }
+        AddCamera();
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(3 * kSize / 4, kSize / 2), {255, 0, 0}));
+    // The right box's own copy scrolls to the other texel; the left one, sharing, does not.
+    auto& own = SceneObject::FindNamed("Right")->GetComponent<MeshRenderer>()->GetMaterial();
+    own.SetTextureOffset("_MainTex", {0.5f, 0});
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(3 * kSize / 4, kSize / 2), {0, 0, 255}));
+    EXPECT_EQ(shared.GetTextureOffset("_MainTex"), Vec2(0, 0));
+    // A colour on the shared material reaches every renderer that shares it.
+    shared.SetMainColor({0, 1, 0, 1});
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {0, 0, 0}));  // Red texel under a green tint.
+}
+
 }  // namespace
 }  // namespace Engine::Testing
