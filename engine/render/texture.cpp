@@ -15,7 +15,7 @@
 namespace Engine {
 
 ENGINE_ENUM(FilterMode, Point, Bilinear);
-ENGINE_ENUM(WrapMode, Repeat, Clamp);
+ENGINE_ENUM(TextureWrapMode, Repeat, Clamp);
 ENGINE_TYPE(Texture, Object);
 ENGINE_TYPE(Texture2D, Texture);
 ENGINE_TYPE(RenderTexture, Texture);
@@ -32,7 +32,7 @@ void Texture::SetFilter(FilterMode filter) {
     samplingDirty_ = true;
 }
 
-void Texture::SetWrap(WrapMode wrap) {
+void Texture::SetWrap(TextureWrapMode wrap) {
     wrap_ = wrap;
     samplingDirty_ = true;
 }
@@ -42,7 +42,7 @@ void Texture::ApplySampling() {
         return;
     }
     const GLint filter = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = wrap_ == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

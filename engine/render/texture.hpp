@@ -15,7 +15,7 @@
 namespace Engine {
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture : public Object {
 public:
@@ -25,8 +25,8 @@ public:
     int Height() const { return height_; }
     FilterMode Filter() const { return filter_; }
     void SetFilter(FilterMode filter);
-    WrapMode Wrap() const { return wrap_; }
-    void SetWrap(WrapMode wrap);
+    TextureWrapMode Wrap() const { return wrap_; }
+    void SetWrap(TextureWrapMode wrap);
 
     /// The GL texture, uploading what changed; 0 without a context.
     virtual uint32_t NativeHandle() = 0;
@@ -37,7 +37,7 @@ protected:
     int width_ = 0;
     int height_ = 0;
     FilterMode filter_ = FilterMode::Bilinear;
-    WrapMode wrap_ = WrapMode::Clamp;
+    TextureWrapMode wrap_ = TextureWrapMode::Clamp;
     uint32_t handle_ = 0;
     bool samplingDirty_ = true;
 };

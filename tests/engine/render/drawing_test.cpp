@@ -153,7 +153,7 @@ TEST_F(PictureTest, OwnMaterialCopiesLeaveTheSharedOneAndTextureOffsetsScroll) {
     stripes.SetPixel(0, 0, {255, 0, 0, 255});
     stripes.SetPixel(1, 0, {0, 0, 255, 255});
     stripes.SetFilter(FilterMode::Point);
-    stripes.SetWrap(WrapMode::Repeat);
+    stripes.SetWrap(TextureWrapMode::Repeat);
     Material shared(Shader::Find("Unlit/Texture"));
     shared.SetMainTexture(&stripes);
     shared.SetTextureScale("_MainTex", {0.5f, 1});  // Each face shows the left texel only.

@@ -81,7 +81,7 @@ TEST_F(UiPictureTest, RawImageShowsTheTextureThroughItsScrollingRectangle) {
     stripes.SetPixel(0, 0, {255, 0, 0, 255});
     stripes.SetPixel(1, 0, {0, 255, 0, 255});
     stripes.SetFilter(FilterMode::Point);
-    stripes.SetWrap(WrapMode::Repeat);
+    stripes.SetWrap(TextureWrapMode::Repeat);
     RawImage* image = nullptr;
     StartCanvas([&] {
         image = &Box("Picture", {0.5f, 0.5f}, {}, {200, 200}).object().AddComponent<RawImage>();
