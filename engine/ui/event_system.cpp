@@ -6,6 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics3d/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
@@ -21,6 +22,7 @@
 namespace Engine {
 
 ENGINE_TYPE(EventSystem, Component, FIELDS(dragThreshold));
+ENGINE_TYPE(PhysicsRaycaster, Component, FIELDS(eventMask));
 ENGINE_TYPE(BaseInput, Component);
 ENGINE_TYPE(BaseInputModule, Component);
 ENGINE_TYPE(StandaloneInputModule, BaseInputModule);
@@ -34,6 +36,32 @@ std::vector<EventSystem*>& Systems() {
 }
 
 SceneObject* (*worldCast)(Vec2) = nullptr;
+
+std::vector<PhysicsRaycaster*>& Raycasters() {
+    static std::vector<PhysicsRaycaster*> raycasters;
+    return raycasters;
+}
+
+/// The nearest world object under the point, through the raycasters' cameras, in their cameras' depth order from
+/// the top.
+SceneObject* WorldAt(Vec2 screen) {
+    if (worldCast) {
+        return worldCast(screen);
+    }
+    SceneObject* best = nullptr;
+    float bestDepth = -INFINITY;
+    for (PhysicsRaycaster* raycaster : Raycasters()) {
+        const Camera* camera = raycaster->GetComponent<Camera>();
+        if (!camera || (best && camera->depth <= bestDepth)) {
+            continue;
+        }
+        if (SceneObject* hit = raycaster->Cast(screen)) {
+            best = hit;
+            bestDepth = camera->depth;
+        }
+    }
+    return best;
+}
 
 /// The nearest component at or above `object` that handles H, with its handler.
 template <class H>
@@ -77,7 +105,7 @@ SceneObject* TopAt(Vec2 screen) {
     if (!hits.empty()) {
         return hits.front();
     }
-    return worldCast ? worldCast(screen) : nullptr;
+    return WorldAt(screen);
 }
 
 void Press(Pointer& p, SceneObject* top) {
@@ -190,6 +218,26 @@ float GroupAlpha(const SceneObject& object) {
 
 }  // namespace
 
+void PhysicsRaycaster::OnEnable() {
+    Raycasters().push_back(this);
+}
+void PhysicsRaycaster::OnDisable() {
+    std::erase(Raycasters(), this);
+}
+
+SceneObject* PhysicsRaycaster::Cast(Vec2 screen) const {
+    const Camera* camera = GetComponent<Camera>();
+    if (!camera || !camera->PixelRect().Contains(screen)) {
+        return nullptr;
+    }
+    const Ray ray = camera->ScreenPointToRay(screen);
+    RaycastHit hit;
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, camera->farClip, eventMask & camera->cullingMask)) {
+        return nullptr;
+    }
+    return &hit.object();
+}
+
 void EventSystem::OnEnable() {
     Systems().push_back(this);
 }
@@ -288,8 +336,8 @@ TapPoint EventSystem::FindTapPoint(const SceneObject& object) {
     }
     std::vector<SceneObject*> hits;
     UiSystem::Raycast(tap.screen, hits);
-    if (hits.empty() && worldCast) {
-        if (SceneObject* world = worldCast(tap.screen)) {
+    if (hits.empty()) {
+        if (SceneObject* world = WorldAt(tap.screen)) {
             hits.push_back(world);
         }
     }

@@ -83,6 +83,19 @@ class BaseInputModule : public Component {};
 class StandaloneInputModule : public BaseInputModule {};
 class TouchInputModule : public BaseInputModule {};
 
+/// On a camera: pointers that reach no UI go on into the world, to the collider the camera sees under them.
+class PhysicsRaycaster : public Component {
+public:
+    uint32_t eventMask = 0xffffffffu;  ///< Layers whose colliders take pointers.
+
+    /// The object whose collider is nearest under the screen point, through this object's camera; null when none.
+    SceneObject* Cast(Vec2 screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 class EventSystem : public Component {
 public:
     float dragThreshold = 10;  ///< Pixels a pointer moves before a press becomes a drag.
@@ -109,8 +122,8 @@ public:
     /// Runs the pointer events of this frame. Driven by the loop once input is applied.
     static void Dispatch();
 
-    /// World objects that take pointer callbacks through their colliders: set by the 3D physics when it has a ray
-    /// cast, which returns the object hit along a screen ray (null when none).
+    /// Replaces the world's ray cast (the physics raycasters') with another, for worlds without colliders; null
+    /// restores it.
     static void SetWorldRaycast(SceneObject* (*cast)(Vec2 screen));
 
 protected:

@@ -1,5 +1,7 @@
 // Controls driven by pointer input through the dispatcher, and the hit test that tools tap through.
 
+#include "engine/physics3d/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/engine/ui/ui_test.hpp"
@@ -159,26 +161,30 @@ public:
     void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
-SceneObject* worldTarget = nullptr;
-
-TEST_F(UiTest, WorldObjectsBehindTheUiHearPointerCallbacksThroughTheWorldRaycast) {
+TEST_F(UiTest, CollidersBehindTheUiHearPointersThroughTheCamerasRaycaster) {
     int buttonClicks = 0;
+    Clickable* crate = nullptr;
     StartCanvas([&] {
         MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), buttonClicks);
-        worldTarget = &SceneObject::Create("Crate");
+        auto& camera = SceneObject::Create("Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+        camera.AddComponent<PhysicsRaycaster>();
+        auto& box = SceneObject::Create("Crate");
+        box.transform().SetPosition({0, 0, 10});
+        box.AddComponent<BoxCollider>().size = {20, 40, 1};  // Fills the view.
+        crate = &box.AddComponent<Clickable>();
     });
-    auto& crate = worldTarget->AddComponent<Clickable>();
-    // A world where the crate fills the whole screen behind the canvas.
-    EventSystem::SetWorldRaycast([](Vec2) { return worldTarget; });
+    RunFrames(2);
     Tap({50, 50});
-    EXPECT_EQ(crate.clicks, 1);
+    EXPECT_EQ(crate->clicks, 1);
     Tap({270, 480});  // The button is in front of the crate there.
-    EXPECT_EQ(crate.clicks, 1);
+    EXPECT_EQ(crate->clicks, 1);
     EXPECT_EQ(buttonClicks, 1);
     EXPECT_EQ(EventSystem::FindTapPoint(*SceneObject::FindNamed("Play")).result, TapPoint::Result::Visible);
-    EventSystem::SetWorldRaycast(nullptr);
+    SceneObject::FindNamed("Camera")->GetComponent<PhysicsRaycaster>()->SetEnabled(false);
     Tap({50, 50});
-    EXPECT_EQ(crate.clicks, 1);
+    EXPECT_EQ(crate->clicks, 1);
 }
 
 class ScrollViewTest : public UiTest {
