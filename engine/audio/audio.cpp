@@ -251,17 +251,17 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wave, &data, &length)) {
         Console::Error("The sound {} does not load: {}", file.string(), SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT convert;
-    const int channels = std::clamp(static_cast<int>(spec.channels), 1, 2);
-    SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                      spec.freq);
+    const int channels = std::clamp(static_cast<int>(wave.channels), 1, 2);
+    SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                      wave.freq);
     std::vector<uint8_t> bytes(static_cast<size_t>(length) * std::max(1, convert.len_mult));
     std::copy_n(data, length, bytes.begin());
     SDL_FreeWAV(data);
@@ -274,7 +274,7 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
     std::vector<int16_t> samples(converted / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    auto clip = FromSamples(std::move(samples), channels, spec.freq);
+    auto clip = FromSamples(std::move(samples), channels, wave.freq);
     clip->SetName(file.stem().string());
     return clip;
 }

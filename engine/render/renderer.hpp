@@ -71,7 +71,7 @@ private:
 /// A mesh from a shape or from code.
 class MeshRenderer : public Renderer {
 public:
-    ShapeSpec shape;
+    MeshShape shape;
 
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other);
@@ -92,7 +92,7 @@ private:
     std::shared_ptr<LifeToken> sharedLife_;
     std::unique_ptr<Mesh> ownMesh_;
     mutable const Mesh* shapeMesh_ = nullptr;
-    mutable ShapeSpec builtShape_;
+    mutable MeshShape builtShape_;
 };
 
 /// A mesh with blend shapes, weights 0 to 100 each.

@@ -9,7 +9,7 @@
 namespace Engine {
 
 ENGINE_TYPE(SweepShape, NoBase, FIELDS(profile, path, capEnds));
-ENGINE_TYPE(ShapeSpec, NoBase, FIELDS(box, wedge, sphere, capsule, cylinder, plane, sweep));
+ENGINE_TYPE(MeshShape, NoBase, FIELDS(box, wedge, sphere, capsule, cylinder, plane, sweep));
 
 namespace {
 
@@ -105,7 +105,7 @@ void Revolve(Builder& b, const std::vector<Vec2>& rings, const std::vector<Vec2>
 
 }  // namespace
 
-bool ShapeSpec::operator==(const ShapeSpec& o) const {
+bool MeshShape::operator==(const MeshShape& o) const {
     auto sameSweep = [](const std::optional<SweepShape>& a, const std::optional<SweepShape>& b) {
         if (a.has_value() != b.has_value()) {
             return false;
@@ -266,47 +266,48 @@ std::unique_ptr<Mesh> Sweep(const SweepShape& sweep) {
     return mesh;
 }
 
-std::unique_ptr<Mesh> Build(const ShapeSpec& spec) {
-    const int set = spec.box.has_value() + spec.wedge.has_value() + spec.sphere.has_value() + spec.capsule.has_value() +
-                    spec.cylinder.has_value() + spec.plane.has_value() + spec.sweep.has_value();
+std::unique_ptr<Mesh> Build(const MeshShape& shape) {
+    const int set = shape.box.has_value() + shape.wedge.has_value() + shape.sphere.has_value() +
+                    shape.capsule.has_value() + shape.cylinder.has_value() + shape.plane.has_value() +
+                    shape.sweep.has_value();
     if (set != 1) {
         Console::Error("A shape names {} kinds; it must name exactly one.", set);
         return nullptr;
     }
-    if (spec.box) {
-        return Box(*spec.box);
+    if (shape.box) {
+        return Box(*shape.box);
     }
-    if (spec.wedge) {
-        return Wedge(*spec.wedge);
+    if (shape.wedge) {
+        return Wedge(*shape.wedge);
     }
-    if (spec.sphere) {
-        return Sphere(*spec.sphere);
+    if (shape.sphere) {
+        return Sphere(*shape.sphere);
     }
-    if (spec.capsule) {
-        return Capsule(spec.capsule->x, spec.capsule->y);
+    if (shape.capsule) {
+        return Capsule(shape.capsule->x, shape.capsule->y);
     }
-    if (spec.cylinder) {
-        return Cylinder(spec.cylinder->x, spec.cylinder->y);
+    if (shape.cylinder) {
+        return Cylinder(shape.cylinder->x, shape.cylinder->y);
     }
-    if (spec.plane) {
-        return Plane(*spec.plane);
+    if (shape.plane) {
+        return Plane(*shape.plane);
     }
-    return Sweep(*spec.sweep);
+    return Sweep(*shape.sweep);
 }
 
-const Mesh* Shared(const ShapeSpec& spec) {
+const Mesh* Shared(const MeshShape& shape) {
     // Few distinct shapes exist in a game; a list searched in order is enough.
-    static std::vector<std::pair<ShapeSpec, std::unique_ptr<Mesh>>> cache;
+    static std::vector<std::pair<MeshShape, std::unique_ptr<Mesh>>> cache;
     for (const auto& [known, mesh] : cache) {
-        if (known == spec) {
+        if (known == shape) {
             return mesh.get();
         }
     }
-    auto mesh = Build(spec);
+    auto mesh = Build(shape);
     if (!mesh) {
         return nullptr;
     }
-    cache.emplace_back(spec, std::move(mesh));
+    cache.emplace_back(shape, std::move(mesh));
     return cache.back().second.get();
 }
 

@@ -19,7 +19,7 @@ struct SweepShape {
 };
 
 /// Exactly one member is set.
-struct ShapeSpec {
+struct MeshShape {
     std::optional<Vec3> box;       ///< Size.
     std::optional<Vec3> wedge;     ///< Size; the top slopes down from the back (+z) to the front edge.
     std::optional<float> sphere;   ///< Diameter.
@@ -28,7 +28,7 @@ struct ShapeSpec {
     std::optional<Vec2> plane;     ///< Size in x and z, facing up.
     std::optional<SweepShape> sweep;
 
-    bool operator==(const ShapeSpec&) const;
+    bool operator==(const MeshShape&) const;
 };
 
 namespace Shapes {
@@ -41,10 +41,10 @@ std::unique_ptr<Mesh> Plane(Vec2 size);
 /// A flat quad facing -z (towards a camera that looks along +z), size in x and y.
 std::unique_ptr<Mesh> Quad(Vec2 size);
 std::unique_ptr<Mesh> Sweep(const SweepShape& sweep);
-/// The mesh of a spec; null (with a logged error) when none or several members are set.
-std::unique_ptr<Mesh> Build(const ShapeSpec& spec);
-/// One shared mesh per distinct spec, so that a thousand crates share their buffers and draw as one batch.
-const Mesh* Shared(const ShapeSpec& spec);
+/// The mesh of a shape; null (with a logged error) when none or several members are set.
+std::unique_ptr<Mesh> Build(const MeshShape& shape);
+/// One shared mesh per distinct shape, so that a thousand crates share their buffers and draw as one batch.
+const Mesh* Shared(const MeshShape& shape);
 }  // namespace Shapes
 
 }  // namespace Engine

@@ -186,16 +186,16 @@ TEST_F(RenderersTest, BlendShapeWeightsBendTheMeshFromZeroToHundred) {
 }
 
 TEST(Shapes, EveryShapeFacesOutwardAndIsClosed) {
-    ShapeSpec specs[7];
-    specs[0].box = Vec3(1, 2, 3);
-    specs[1].wedge = Vec3(1, 1, 2);
-    specs[2].sphere = 1.0f;
-    specs[3].capsule = Vec2(1, 3);
-    specs[4].cylinder = Vec2(1, 2);
-    specs[5].plane = Vec2(4, 4);
-    specs[6].sweep = SweepShape{{{-1, 0}, {-1, 1}, {1, 1}, {1, 0}}, {{0, 0, 0}, {0, 0, 5}, {2, 0, 10}}, true};
-    for (const auto& spec : specs) {
-        auto mesh = Shapes::Build(spec);
+    MeshShape shapes[7];
+    shapes[0].box = Vec3(1, 2, 3);
+    shapes[1].wedge = Vec3(1, 1, 2);
+    shapes[2].sphere = 1.0f;
+    shapes[3].capsule = Vec2(1, 3);
+    shapes[4].cylinder = Vec2(1, 2);
+    shapes[5].plane = Vec2(4, 4);
+    shapes[6].sweep = SweepShape{{{-1, 0}, {-1, 1}, {1, 1}, {1, 0}}, {{0, 0, 0}, {0, 0, 5}, {2, 0, 10}}, true};
+    for (const auto& shape : shapes) {
+        auto mesh = Shapes::Build(shape);
         ASSERT_NE(mesh, nullptr);
         const auto v = mesh->Vertices();
         const auto t = mesh->Triangles();
@@ -209,7 +209,7 @@ TEST(Shapes, EveryShapeFacesOutwardAndIsClosed) {
         }
         EXPECT_EQ(inward, 0) << mesh->Name();
     }
-    ShapeSpec none;
+    MeshShape none;
     EXPECT_EQ(Shapes::Build(none), nullptr);
 }
 
