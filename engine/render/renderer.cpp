@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/errors.hpp"
 #include "engine/core/type.hpp"
 #include "engine/render/draw_item.hpp"
 #include "engine/render/material.hpp"
@@ -51,7 +52,8 @@ void Renderer::OnDisable() {
         visible_ = false;
         // Leaving the view by switching off is still leaving it.
         for (size_t i = 0; i < object().ComponentCount(); ++i) {
-            ComponentAccess::BecameInvisible(object().ComponentAt(i));
+            Component& component = object().ComponentAt(i);
+            Guard([&] { ComponentAccess::BecameInvisible(component); }, [&] { return component.Describe(); });
         }
     }
 }
