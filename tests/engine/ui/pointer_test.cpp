@@ -187,6 +187,57 @@ TEST_F(UiTest, CollidersBehindTheUiHearPointersThroughTheCamerasRaycaster) {
     EXPECT_EQ(crate->clicks, 1);
 }
 
+TEST_F(UiTest, TogglesOfAGroupSwitchEachOtherOffAndTheLastOneStaysOn) {
+    Toggle* toggles[3] = {};
+    std::vector<bool> heard;
+    StartCanvas([&] {
+        auto& group = SceneObject::Create("Group").AddComponent<ToggleGroup>();
+        for (int i = 0; i < 3; ++i) {
+            auto& box = Box("Option", {0.5f, 0.5f}, {-400.0f + 400.0f * i, 0}, {300, 300});
+            box.object().AddComponent<Image>();
+            toggles[i] = &box.object().AddComponent<Toggle>();
+            toggles[i]->group = &group;
+            toggles[i]->SetIsOnWithoutNotify(i == 0);
+        }
+        toggles[1]->onValueChanged.Handlers().Add([&](bool on) { heard.push_back(on); });
+    });
+    Tap({270, 480});  // The middle one.
+    EXPECT_TRUE(toggles[1]->IsOn());
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    Tap({270, 480});  // Tapping the only one on leaves it on.
+    EXPECT_TRUE(toggles[1]->IsOn());
+    Tap({470, 480});
+    EXPECT_TRUE(toggles[2]->IsOn());
+    EXPECT_FALSE(toggles[1]->IsOn());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UiTest, ScrollbarHandleFollowsTheFingerWithinItsTrack) {
+    Scrollbar* bar = nullptr;
+    StartCanvas([&] {
+        auto& track = Box("Track", {0.5f, 0.5f}, {}, {80, 800});  // y 280..680 on screen.
+        track.object().AddComponent<Image>();
+        auto& area = Box("Sliding Area", {0, 0}, {}, {}, &track.object());
+        area.Stretch();
+        auto& handle = Box("Handle", {0, 0}, {}, {}, &area.object());
+        handle.object().AddComponent<Image>();
+        bar = &track.object().AddComponent<Scrollbar>();
+        bar->handleRect = &handle;
+        bar->SetSize(0.25f);
+    });
+    Input::PointerDown({270, 280 + 400 * 0.75f});
+    RunFrames(1);
+    Input::PointerUp();
+    RunFrames(2);
+    // The handle's middle goes under the finger: a quarter of the track long, its bottom at half the track.
+    EXPECT_NEAR(bar->Value(), (0.75f - 0.125f) / 0.75f, 0.01f);
+    RunFrames(1);
+    const Rect handle = RectTransform::Of(*SceneObject::FindNamed("Handle"))->ScreenRect();
+    EXPECT_NEAR(handle.height, 100, 0.5f);
+    EXPECT_NEAR(handle.Center().y, 280 + 400 * 0.75f, 0.5f);
+}
+
 class ScrollViewTest : public UiTest {
 protected:
     /// A view 400 px tall (x 70..470, y 280..680) over a list 1,000 px tall, rows of 100 px with a button each.
