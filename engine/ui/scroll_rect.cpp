@@ -35,7 +35,12 @@ RectTransform& ScrollRect::ViewRect() const {
 }
 
 float ScrollRect::Scale() const {
-    const Canvas* canvas = object().FindInParents<Canvas>();
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* at = &object(); at; at = at->Parent()) {
+        if (const Canvas* found = at->GetComponent<Canvas>()) {
+            canvas = found;  // The outermost canvas sets the scale.
+        }
+    }
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 

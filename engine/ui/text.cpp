@@ -71,7 +71,13 @@ TextSettings Text::Settings() const {
     s.color = Shown();
     const RectTransform* rect = RectTransform::Of(object());
     s.box = rect ? rect->Size() : Vec2{};
-    const Canvas* canvas = object().FindInParents<Canvas>();
+    // The outermost canvas sets the scale; glyphs are made at the pixels they cover.
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* at = &object(); at; at = at->Parent()) {
+        if (const Canvas* found = at->GetComponent<Canvas>()) {
+            canvas = found;
+        }
+    }
     s.pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1.0f;
     return s;
 }

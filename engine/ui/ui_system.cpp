@@ -347,10 +347,25 @@ struct Walk {
     }
 };
 
-/// The canvases in drawing order. The list is kept between frames, so that sorting allocates nothing.
+/// A canvas inside another is part of the outer one's tree: it is laid out and drawn with it.
+bool IsRoot(const Canvas& canvas) {
+    for (const SceneObject* at = canvas.object().Parent(); at; at = at->Parent()) {
+        if (at->GetComponent<Canvas>()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The root canvases in drawing order. The list is kept between frames, so that sorting allocates nothing.
 const std::vector<Canvas*>& SortedCanvases() {
     static std::vector<Canvas*> sorted;
-    sorted.assign(UiSystem::Canvases().begin(), UiSystem::Canvases().end());
+    sorted.clear();
+    for (Canvas* canvas : UiSystem::Canvases()) {
+        if (IsRoot(*canvas)) {
+            sorted.push_back(canvas);
+        }
+    }
     // Few canvases: an insertion sort keeps equal orders as they started and needs no buffer.
     for (size_t i = 1; i < sorted.size(); ++i) {
         for (size_t k = i; k > 0 && sorted[k]->sortingOrder < sorted[k - 1]->sortingOrder; --k) {

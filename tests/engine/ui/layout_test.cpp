@@ -33,6 +33,16 @@ TEST_F(UiTest, AnchorsPivotAndScaleGiveScreenBoxes) {
     EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Bar"))->ScreenRect(), {10, 910, 520, 50}));
 }
 
+TEST_F(UiTest, CanvasInsideACanvasIsLaidOutAsPartOfIt) {
+    StartCanvas([this] {
+        auto& inner = Box("Inner", {1, 1}, {-100, -100}, {200, 200});
+        inner.object().AddComponent<Canvas>();
+        Box("Child", {0.5f, 0.5f}, {}, {100, 100}, &inner.object());
+    });
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Inner"))->ScreenRect(), {440, 860, 100, 100}));
+    EXPECT_TRUE(SameRect(RectTransform::Of(*SceneObject::FindNamed("Child"))->ScreenRect(), {465, 885, 50, 50}));
+}
+
 TEST_F(UiTest, ScalerMatchesWidthOrHeightForOtherShapes) {
     CanvasScaler scaler;
     struct Case {
