@@ -501,7 +501,10 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Closed shapes cast from their back faces: half the triangles to fill, and no acne on lit faces.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(gpu.depthProgram);
@@ -522,6 +525,7 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
         DrawRun(run);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 /// Sets what a material asks of the pipeline and the shader.
@@ -588,7 +592,8 @@ void DrawSky(const Camera& camera, const Mat4& viewProjection) {
     set("uTop", RenderSettings::SkyTop());
     set("uHorizon", RenderSettings::SkyHorizon());
     set("uBottom", RenderSettings::SkyBottom());
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // At the far plane: only where nothing was drawn.
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -759,8 +764,8 @@ void RenderWorld::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClear::Skybox:
+            // The sky is drawn after the opaque objects, only where they left the far plane.
             glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            DrawSky(camera, viewProjection);
             break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
@@ -787,7 +792,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
             opaque.push_back(&item);
         }
     }
-    SortStable(opaque, [](const DrawItem* a, const DrawItem* b) {
+    SortStable(opaque, [&eye](const DrawItem* a, const DrawItem* b) {
         const int qa = a->material->RenderQueue();
         const int qb = b->material->RenderQueue();
         if (qa != qb) {
@@ -799,7 +804,13 @@ void RenderWorld::DrawCamera(Camera& camera) {
         if (a->receiveShadows != b->receiveShadows) {
             return a->receiveShadows < b->receiveShadows;
         }
-        return a->mesh < b->mesh;
+        if (a->mesh != b->mesh) {
+            return a->mesh < b->mesh;
+        }
+        // Near to far within a run, so that the depth test spares the shading of what is hidden.
+        const Vec3 pa(a->model.m[3][0], a->model.m[3][1], a->model.m[3][2]);
+        const Vec3 pb(b->model.m[3][0], b->model.m[3][1], b->model.m[3][2]);
+        return (pa - eye).SquaredLength() < (pb - eye).SquaredLength();
     });
     SortStable(blended, [](const auto& a, const auto& b) {
         if (a.second->sortingOrder != b.second->sortingOrder) {
@@ -851,21 +862,43 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const bool mirrored = handedness < 0;
 
     gpu.instanceData.clear();
-    const auto runs = MakeRuns(ordered, gpu.instanceData);
+    auto runs = MakeRuns(ordered, gpu.instanceData);
     UploadInstances(gpu.instanceData);
+    // Opaque runs by queue, then nearest first; blended runs keep their back-to-front order.
+    size_t opaqueRuns = 0;
+    for (size_t counted = 0; opaqueRuns < runs.size() && counted < opaque.size(); ++opaqueRuns) {
+        counted += runs[opaqueRuns].count;
+    }
+    auto nearest = [&](const Run& run) {
+        const DrawItem* first = ordered[run.first];
+        return (Vec3(first->model.m[3][0], first->model.m[3][1], first->model.m[3][2]) - eye).SquaredLength();
+    };
+    std::vector<Run> opaqueOrder(runs.begin(), runs.begin() + static_cast<ptrdiff_t>(opaqueRuns));
+    SortStable(opaqueOrder, [&](const Run& a, const Run& b) {
+        const int qa = a.material->RenderQueue();
+        const int qb = b.material->RenderQueue();
+        return qa != qb ? qa < qb : nearest(a) < nearest(b);
+    });
+    std::copy(opaqueOrder.begin(), opaqueOrder.end(), runs.begin());
     const Material* applied = nullptr;
     uint64_t appliedVersion = 0;
     bool appliedShadows = false;
-    size_t next = 0;
-    for (const auto& run : runs) {
-        const DrawItem* first = ordered[next];
-        next += run.count;
+    for (size_t i = 0; i <= runs.size(); ++i) {
+        if (i == opaqueRuns && camera.clearFlags == CameraClear::Skybox) {
+            DrawSky(camera, viewProjection);
+            glUseProgram(gpu.main.id);
+            applied = nullptr;  // The sky changed the blend and depth state.
+        }
+        if (i == runs.size()) {
+            break;
+        }
+        const Run& run = runs[i];
         if (run.material != applied || run.material->Version() != appliedVersion ||
-            first->receiveShadows != appliedShadows) {
-            ApplyMaterial(*run.material, first->receiveShadows, shadow, mirrored);
+            run.receiveShadows != appliedShadows) {
+            ApplyMaterial(*run.material, run.receiveShadows, shadow, mirrored);
             applied = run.material;
             appliedVersion = run.material->Version();
-            appliedShadows = first->receiveShadows;
+            appliedShadows = run.receiveShadows;
         }
         DrawRun(run);
     }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/render/gl.hpp"
 #include "engine/render/render_world.hpp"
@@ -120,6 +121,9 @@ TEST_F(SceneCostTest, ThousandShadowedObjectsWithHudDrawInFewBatches) {
     Transform& camera = Camera::Main()->transform();
     const double moving = measure([&](int i) { camera.SetPosition({0, 12, -18.0f + 0.05f * static_cast<float>(i)}); });
     std::printf("scene_frame_moving_camera %.2f ms\nscene_fps_moving_camera %.1f\n", moving, 1000.0 / moving);
+    if (const char* shot = std::getenv("VANTOREL_SHOT")) {
+        Graphics::SaveFramePng(shot);  // To look at the scene.
+    }
     // Batching: the world draws in a handful of calls however many objects share a mesh and a material.
     EXPECT_LT(RenderWorld::DrawCalls(), 60);
     EXPECT_GT(RenderWorld::Triangles(), 1000 * 12);
