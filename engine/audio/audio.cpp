@@ -291,6 +291,10 @@ AudioClip* AudioClip::Named(std::string_view name) {
     if (const auto found = clips.find(name); found != clips.end()) {
         return found->second.get();
     }
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
+        Console::Error("\"{}\" is not a sound name: names stay inside the sounds folders.", name);
+        return nullptr;
+    }
     const std::string file = "sounds/" + std::string(name) + ".wav";
     std::vector<std::filesystem::path> places;
     for (const std::string& folder : Resources::Folders()) {

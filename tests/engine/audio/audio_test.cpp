@@ -200,6 +200,9 @@ TEST_F(AudioTest, RecipeMadeAtBuildTimeLoadsAndPlays) {
     source->Play();
     EXPECT_NEAR(Hertz(Listen(6)), 660, 25);
     EXPECT_EQ(AudioClip::Load("/nonexistent/sound.wav"), nullptr);
+    for (const char* name : {"../../etc/passwd", "/etc/passwd", "", "missing"}) {
+        EXPECT_EQ(AudioClip::Named(name), nullptr) << name;
+    }
 }
 
 }  // namespace
