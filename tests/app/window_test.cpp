@@ -97,6 +97,17 @@ bool ReadPixel(Display* display, int x, int y, int& r, int& g, int& b) {
     return true;
 }
 
+/// Ends a process it was given when the test ends, however it ends.
+struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 template <class Check>
 bool WaitFor(Check check, std::chrono::seconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -123,6 +134,7 @@ TEST(Window, ClickOnToggleChangesTheScreenAndClosingQuitsCleanly) {
     const std::string display = ":" + std::to_string(90 + getpid() % 50);
     const pid_t server =
         Spawn({"Xvfb", display, "-screen", "0", "640x800x24", "-nolisten", "tcp"}, {}, root / "xvfb.log");
+    const Reaper serverReaper{server};
     Display* x = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; })) << "Xvfb did not start";
 
@@ -130,6 +142,7 @@ TEST(Window, ClickOnToggleChangesTheScreenAndClosingQuitsCleanly) {
         Spawn({VANTOREL_PROGRAM, "--variant", "Probe", "--size", "270x480", "--data-dir", (root / "data").string()},
               {"DISPLAY=" + display, "VANTOREL_CONTENT=" + (root / "content").string(), "VANTOREL_AUDIO=none"},
               root / "game.log");
+    const Reaper gameReaper{game};
     std::string window;
     ASSERT_TRUE(WaitFor([&] {
         window = Shell("DISPLAY=" + display + " xdotool search --name Vantorel 2>/dev/null | head -1");
@@ -171,6 +184,7 @@ TEST(Window, WithoutADisplayTheProgramSaysSoAndFails) {
     const pid_t game =
         Spawn({VANTOREL_PROGRAM, "--data-dir", (root / "data").string()},
               {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "VANTOREL_AUDIO=none"}, root / "game.log");
+    const Reaper gameReaper{game};
     int status = 0;
     ASSERT_TRUE(WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; })) << "it did not end";
     EXPECT_TRUE(WIFEXITED(status));
