@@ -131,10 +131,22 @@ TEST(Window, ClickOnToggleChangesTheScreenAndClosingQuitsCleanly) {
     std::ofstream(root / "content/variants/Probe/variant.yaml") << "folders: [probe]\n";
     std::ofstream(root / "content/probe/scenes/Main.yaml") << kScene;
 
-    const std::string display = ":" + std::to_string(90 + getpid() % 50);
+    // The server picks a free display and tells its number through the pipe.
+    int numberPipe[2] = {-1, -1};
+    ASSERT_EQ(pipe(numberPipe), 0);
     const pid_t server =
-        Spawn({"Xvfb", display, "-screen", "0", "640x800x24", "-nolisten", "tcp"}, {}, root / "xvfb.log");
+        Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "640x800x24", "-nolisten", "tcp"},
+              {}, root / "xvfb.log");
     const Reaper serverReaper{server};
+    close(numberPipe[1]);
+    std::string number;
+    char c = 0;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n') {
+        number.push_back(c);
+    }
+    close(numberPipe[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
     Display* x = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; })) << "Xvfb did not start";
 
