@@ -453,7 +453,8 @@ void Builder::ResolveReferences() {
         SceneObject& object = FindReferenced(ref, pending.scopes);
         const TypeInfo& element = pending.type->Element();
         Object* target = nullptr;
-        if (element.IsA<SceneObject>()) {
+        // A plain object handle without a component names the scene object itself (an authored call's target).
+        if (element.IsA<SceneObject>() || (&element == &TypeOf<Object>() && !pending.node->Find("component"))) {
             target = &object;
         } else {
             const TypeInfo* wanted = &element;

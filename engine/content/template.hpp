@@ -12,7 +12,7 @@
 //
 // References between the template's objects are written `{ref: Body/Light, component: Light}`, by a path from
 // the template's root (an empty path is the root itself); `component` may be left out when the field's type
-// says which one.
+// says which one, and a handle to any object without it names the scene object itself.
 
 #include <memory>
 #include <string>

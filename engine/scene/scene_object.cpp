@@ -373,4 +373,5 @@ uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
 
 }  // namespace Engine
 
-ENGINE_TYPE(Engine::SceneObject, Engine::Object);
+// SetActive may be called by name, so that a scene file can show and hide objects from a button.
+ENGINE_TYPE(Engine::SceneObject, Engine::Object, METHODS(SetActive));

@@ -26,7 +26,8 @@ public:
     virtual void Press(Engine::Vec2 at) = 0;
     virtual void Move(Engine::Vec2 to) = 0;
     virtual void Release() = 0;
-    virtual void Key(const std::string& name) = 0;
+    /// False when no key has that name.
+    virtual bool Key(const std::string& name) = 0;
 
     /// Writes the current frame as PNG. False, with the reason, when there is no picture.
     virtual bool WriteShot(const std::string& file, std::string& error) = 0;

@@ -14,9 +14,11 @@
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "tools/playtest/runner.hpp"
-#include "tools/playtest/scene_driver.hpp"
+#include "tools/playtest/ui_driver.hpp"
 
 namespace {
 
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     auto& clock = *clockSource;
     Engine::Time::Install(std::move(clockSource));
     Engine::Random::Seed(options.seed);
-    Engine::Device::SetScreenSize(options.width, options.height);
+    Engine::Screen::SetSize(options.width, options.height);
     Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
     try {
         Engine::Resources::SetRoot(ContentRoot());
@@ -81,9 +83,15 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(options.dataDir);
     Engine::Store::Open(options.dataDir / "settings.sqlite");
+    if (options.draw && !Engine::Graphics::Open({.width = options.width, .height = options.height})) {
+        fmt::print(stderr, "playtest: --draw needs OpenGL ES 3.0, which is not to be had here: {}\n",
+                   Engine::Graphics::Error());
+        return 2;
+    }
     Engine::Frame::SetDrawing(options.draw);
 
-    Playtest::SceneDriver driver;
+    // Layout and the hit test work without a picture, so the same driver serves both.
+    Playtest::UiDriver driver;
     Playtest::Runner runner(options, clock, driver);
     Engine::Frame::Start("Main");  // Every game begins with its scene "Main".
     const auto result = runner.Run(commands);
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
         runner.WriteReport(options.report);
     }
     Engine::Frame::Quit();
+    Engine::Graphics::Close();
     if (!result.failure.empty()) {
         fmt::print(stderr, "playtest: {}\n", result.failure);
         return 1;

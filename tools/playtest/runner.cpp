@@ -188,7 +188,9 @@ void Runner::Execute(const Command& command) {
             Frame();
             break;
         case Op::Key:
-            driver_.Key(command.words[0]);
+            if (!driver_.Key(command.words[0])) {
+                Fail(command, fmt::format("there is no key named '{}'", command.words[0]));
+            }
             Frame();
             break;
         case Op::Background:

@@ -17,7 +17,7 @@ public:
     void Press(Engine::Vec2) override {}
     void Move(Engine::Vec2) override {}
     void Release() override {}
-    void Key(const std::string&) override {}
+    bool Key(const std::string&) override { return true; }
     bool WriteShot(const std::string& file, std::string& error) override;
 };
 

@@ -101,11 +101,16 @@ TEST_F(AuthoredEvents, SceneFilesWriteCallsAndCopiesCarryThem) {
             calls:
               - {target: {ref: Door, component: Door}, method: Open}
               - {target: {ref: Door, component: Door}, method: SetLevel, argument: "2"}
+  - name: Lamp
+    components:
+      - Switch:
+          flipped:
+            calls: [{target: {ref: Lamp}, method: SetActive, argument: "false"}]
 )";
     Engine::Resources::SetRoot(root);
     Engine::Frame::Start("Workshop");
     auto* door = Engine::SceneObject::FindFirst<Door>();
-    auto* flip = Engine::SceneObject::FindFirst<Switch>();
+    auto* flip = Engine::SceneObject::FindNamed("Switch")->GetComponent<Switch>();
     ASSERT_TRUE(door && flip);
     int handled = 0;
     flip->flipped.Handlers().Add([&](int) { ++handled; });
@@ -117,6 +122,12 @@ TEST_F(AuthoredEvents, SceneFilesWriteCallsAndCopiesCarryThem) {
     EXPECT_THAT(door->heard, ElementsAre("open", "level 5", "open", "level 1"))
         << "the copy calls the same door, which lies outside it";
     EXPECT_EQ(handled, 1) << "handlers added by code stay with the original";
+
+    // A handle without a component names the object itself, which may be switched off by name.
+    auto* lamp = Engine::SceneObject::FindNamed("Lamp");
+    ASSERT_TRUE(lamp);
+    lamp->GetComponent<Switch>()->flipped.Invoke(0);
+    EXPECT_FALSE(lamp->ActiveSelf());
     std::filesystem::remove_all(root);
 }
 
