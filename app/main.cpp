@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     Play();
     Engine::Store::Close();
     Engine::AudioDevice::Close();
-    Engine::Graphics::Close();
+    // The window goes with the process: the software GL driver unloads itself on close, and what it keeps
+    // would read as our leaks under the sanitizers.
     return 0;
 }

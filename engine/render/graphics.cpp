@@ -8,6 +8,17 @@
 #include "engine/core/console.hpp"
 #include "engine/render/gl.hpp"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The software GL driver and the desktop libraries under the window keep a few allocations they never free; they
+// are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\n"
+           "leak:libX11.so\nleak:libxcb.so\n";
+}
+#endif
+#endif
+
 namespace Engine {
 
 namespace {

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         runner.WriteReport(options.report);
     }
     Engine::Frame::Quit();
-    Engine::Graphics::Close();
+    // The picture stays until the process ends: the software GL driver unloads itself on close, and what it
+    // keeps would read as our leaks under the sanitizers.
     if (!result.failure.empty()) {
         fmt::print(stderr, "playtest: {}\n", result.failure);
         return 1;
