@@ -6,11 +6,13 @@
 namespace Bench {
 void BenchCore();
 void BenchFramework();
+void BenchRender();
 }
 
 int main() {
     Bench::BenchCore();
     Bench::BenchPhysics();
     Bench::BenchFramework();
+    Bench::BenchRender();
     return 0;
 }
