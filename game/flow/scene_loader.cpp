@@ -24,8 +24,9 @@ void SceneLoader::LoadScene(std::string name, SuccessAction onSuccess, FailActio
     sceneName_ = std::move(name);
     actionOnSuccess_ = std::move(onSuccess);
     actionOnFail_ = std::move(onFail);
-    Engine::Scenes::Load(sceneName_, additive ? Engine::LoadMode::Additive : Engine::LoadMode::Single);
-    StartRoutine(CheckScene());
+    const auto load =
+        Engine::Scenes::Load(sceneName_, additive ? Engine::LoadMode::Additive : Engine::LoadMode::Single);
+    StartRoutine(CheckScene(load));
 }
 
 void SceneLoader::LoadSceneAsync(std::string name, SuccessAction onSuccess, FailAction onFail, bool additive) {
@@ -43,8 +44,9 @@ void SceneLoader::OnFrame() {
         return;
     }
     if (asyncOperation_->IsDone()) {
+        const auto load = *asyncOperation_;
         asyncOperation_.reset();
-        StartRoutine(CheckScene());
+        StartRoutine(CheckScene(load));
     }
 }
 
@@ -61,8 +63,12 @@ void SceneLoader::ReloadApplication() {
     }
 }
 
-Engine::Routine SceneLoader::CheckScene() {
+Engine::Routine SceneLoader::CheckScene(Engine::SceneLoad load) {
     co_await Engine::NextFrame();
+    // Asked outside a frame (at start-up), the load runs at the end of the frame this wait resumes in.
+    while (!load.IsDone()) {
+        co_await Engine::NextFrame();
+    }
     const Engine::Scene* scene = Engine::Scenes::Find(sceneName_);
     std::vector<Engine::SceneObject*> roots;
     if (scene) {

@@ -42,7 +42,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine CheckScene();
+    Engine::Routine CheckScene(Engine::SceneLoad load);
 
     static inline Engine::Ref<SceneLoader> instance_;
     static inline bool instanceIsReady_ = false;
