@@ -9,8 +9,11 @@
 #include "engine/core/format.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace {
 
@@ -127,6 +130,25 @@ void Extensions::AddTorque(Engine::Body& r, float x, float y, float z, Engine::F
 
 bool Extensions::HasAnimation(Engine::AnimationPlayer& a, std::string_view animName) {
     return a.State(animName) != nullptr;
+}
+
+int Extensions::IsVisibleCorners(const Engine::RectTransform& rt, const Engine::Camera* camera) {
+    const Engine::Rect screen{0, 0, static_cast<float>(Engine::Screen::Width()),
+                              static_cast<float>(Engine::Screen::Height())};
+    Engine::Vec3 corners[4];
+    rt.GetWorldCorners(corners);
+    int visible = 0;
+    for (const auto& corner : corners) {
+        const Engine::Vec3 point = camera ? camera->WorldToScreenPoint(corner) : corner;
+        if (screen.Contains(Engine::Vec2{point.x, point.y})) {
+            ++visible;
+        }
+    }
+    return visible;
+}
+
+bool Extensions::IsFullyVisible(const Engine::RectTransform& rt, const Engine::Camera* camera) {
+    return rt.object().ActiveInHierarchy() && IsVisibleCorners(rt, camera) == 4;
 }
 
 bool Extensions::Equals(Engine::Color a, Engine::Color other, bool ignoreAlpha) {

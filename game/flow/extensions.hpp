@@ -14,7 +14,9 @@
 namespace Engine {
 class AnimationPlayer;
 class Body;
+class Camera;
 class Curve;
+class RectTransform;
 class Transform;
 }  // namespace Engine
 
@@ -58,6 +60,12 @@ public:
                           bool relative = false);
 
     static bool HasAnimation(Engine::AnimationPlayer& a, std::string_view animName);
+
+    /// How many of the rectangle's four corners fall on the screen, seen through `camera` (the corners are screen
+    /// points already when there is none).
+    static int IsVisibleCorners(const Engine::RectTransform& rt, const Engine::Camera* camera);
+    /// Active and with all four corners on the screen.
+    static bool IsFullyVisible(const Engine::RectTransform& rt, const Engine::Camera* camera);
 
     /// Exact equality of the channels, alpha left out when `ignoreAlpha`.
     static bool Equals(Engine::Color a, Engine::Color other, bool ignoreAlpha = false);
