@@ -1,0 +1,16 @@
+#pragma once
+// TODO(unbuilt): the fortune wheel popup; only what its callers need so far.
+
+#include "engine/scene/component.hpp"
+
+/// The wheel a player spins for a prize.
+class FortuneWheelPopup : public Engine::Component {
+public:
+    /// The wheel is up: set when it shows, cleared when it hides or is created.
+    static inline bool IsShowed = false;
+    /// A free spin is due after this run.
+    bool canShowPopup = false;
+
+    static FortuneWheelPopup* Instance() { return Engine::SceneObject::FindFirst<FortuneWheelPopup>(); }
+    bool CanShowPopup() const { return canShowPopup; }
+};

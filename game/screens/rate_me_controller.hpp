@@ -1,0 +1,15 @@
+#pragma once
+// TODO(unbuilt): the rating request; only what the game manager calls so far.
+
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+
+/// Asks the player for a rating every few runs.
+class RateMeController : public Engine::Component {
+public:
+    /// The request is due after this run.
+    bool canShowRateMe = false;
+
+    static RateMeController* Instance() { return Engine::SceneObject::FindFirst<RateMeController>(); }
+    bool CanShowRateMe() const { return canShowRateMe; }
+};
