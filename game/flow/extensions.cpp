@@ -163,7 +163,7 @@ void Extensions::MakeLinear(Engine::Curve& curve) {
     const auto slope = [&](size_t from, size_t to) {
         const double dv = static_cast<double>(keys[to].value) - keys[from].value;
         const double dt = static_cast<double>(keys[to].time) - keys[from].time;
-        return static_cast<float>(dv / dt);
+        return dt == 0 ? 0.0f : static_cast<float>(dv / dt);  // Two keys at one time: a flat step, not infinity.
     };
     std::vector<Engine::Keyframe> straight = keys;
     const size_t last = keys.size() - 1;

@@ -136,6 +136,12 @@ TEST_F(HelpersTest, StraightCurvesTakeTheSlopesOfTheirNeighbours) {
     EXPECT_EQ(curve.keys[3].outTangent, 9) << "kept";
     EXPECT_FLOAT_EQ(curve.Evaluate(2), 1.5f) << "straight between keys";
 
+    Engine::Curve step;
+    step.keys = {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 0, 0}};  // Authored with two keys at one time.
+    Extensions::MakeLinear(step);
+    EXPECT_EQ(step.keys[1].outTangent, 0);
+    EXPECT_EQ(step.keys[2].inTangent, 0);
+
     Engine::Curve single({{0, 1, 3, 3}});
     EXPECT_EQ(Extensions::AsLinear(single).keys[0].outTangent, 3) << "one key stays as it is";
 }
