@@ -10,7 +10,7 @@ namespace GameCore::Utils {
 SceneLoader& SceneLoader::Instance() {
     if (!instanceIsReady_ || !instance_) {
         instanceIsReady_ = true;
-        instance_ = Engine::SceneObject::FindFirst<SceneLoader>(true);
+        instance_ = Engine::SceneObject::FindFirst<SceneLoader>(false);  // An inactive one could run no check.
         if (!instance_) {
             auto& object = Engine::SceneObject::Create("SceneLoader");
             instance_ = &object.AddComponent<SceneLoader>();
