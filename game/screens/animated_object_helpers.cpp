@@ -257,8 +257,7 @@ void AnimatedShadow::OnFrame() {
                                   (bottomScaleFactor + std::clamp(factor_, 0.0f, 1.0f) * (1 - bottomScaleFactor)));
         alpha = bottomAlphaCurve.Evaluate(factor_);
     } else {
-        transform().SetLocalScale(transDefScale_ *
-                                  (1 + std::clamp(factor_ - 1, 0.0f, 1.0f) * (upperScaleFactor - 1)));
+        transform().SetLocalScale(transDefScale_ * (1 + std::clamp(factor_ - 1, 0.0f, 1.0f) * (upperScaleFactor - 1)));
         alpha = upperAlphaCurve.Evaluate(factor_ - 1);
     }
     canvasGroup_->alpha = alpha;
