@@ -37,6 +37,7 @@ protected:
     /// Makes the build the named game.
     void SetVariant(const std::string& game) {
         std::ofstream(root / "MultiProjectTypeConfig.yaml") << "MultiProjectTypeConfig: {projectType: " << game << "}\n";
+        Engine::Resources::ClearCache();
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
     }
     /// A clip of `seconds` of a quiet tone.
