@@ -36,7 +36,8 @@ protected:
     }
     /// Makes the build the named game.
     void SetVariant(const std::string& game) {
-        std::ofstream(root / "MultiProjectTypeConfig.yaml") << "MultiProjectTypeConfig: {projectType: " << game << "}\n";
+        std::ofstream(root / "MultiProjectTypeConfig.yaml")
+            << "MultiProjectTypeConfig: {projectType: " << game << "}\n";
         Engine::Resources::ClearCache();
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
     }

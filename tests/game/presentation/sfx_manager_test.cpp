@@ -66,7 +66,8 @@ TEST_F(SfxManagerTest, UnavailableIdsDoNothing) {
     SfxManager& sound = Start(10);
     sound.SourceOf(Clip::flag)->clip = nullptr;
     sound.IgnoreClipType(Clip::buttonDown, false);
-    for (const Clip clip : {Clip::flag, Clip::buttonDown, Clip::burnout, static_cast<Clip>(-1), static_cast<Clip>(400)}) {
+    for (const Clip clip :
+         {Clip::flag, Clip::buttonDown, Clip::burnout, static_cast<Clip>(-1), static_cast<Clip>(400)}) {
         SCOPED_TRACE(static_cast<int>(clip));
         sound.PlaySound(clip);
         sound.PlaySoundLoop(clip, 2, 1);

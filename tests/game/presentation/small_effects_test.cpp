@@ -18,8 +18,6 @@
 #include "game/presentation/small_effects.hpp"
 #include "tests/game/presentation/presentation_test.hpp"
 
-
-
 namespace {
 
 using Effects::EffectMaker;
