@@ -3,6 +3,7 @@
 // that may follow a run and whether an interstitial may show instead, the offline notice on the menus, the count
 // of runs a day, delayed calls in real time, and the clock and canvas helpers of the HUD and the screens.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -92,6 +93,9 @@ public:
     static std::string GetTimeStringWithCentyseconds(float seconds);
     /// A world point on the main canvas, (0, 0) at its centre.
     static Engine::Vec3 GetWorldToCanvasPosition(Engine::Vec3 world);
+    /// TODO(unbuilt): the coin multiplier of the vehicle's upgrades, never below 0.001; the 2D tracks of
+    /// variants 5 and 8 and the fixed 1 of variant 10 are not in yet.
+    static float CoinsMultiplier();
 
     /// The offline notice, from the start-up of the scene until the first run begins.
     void StartOfflineChecker();
@@ -117,3 +121,10 @@ private:
     uint64_t nextSerial_ = 0;
     StateOfflineChecker offlineState_ = StateOfflineChecker::none;
 };
+
+#include "game/economy/wallet/car_parameter_manager.hpp"
+
+inline float GameManager::CoinsMultiplier() {
+    const auto* upgrades = CarParameterManager::Instance();
+    return std::max(0.001f, upgrades ? upgrades->GetCurrentCoinMultiplier() : 1.0f);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// TODO(unbuilt): the bonus level; only what the economy calls so far.
+
+#include "engine/scene/component.hpp"
+#include "game/flow/scene_singleton.hpp"
+
+class LiveOpsManager : public SceneSingleton<LiveOpsManager> {
+public:
+    struct Mission {
+        int engineUpgrade = 0;
+        int boostUpgrade = 0;
+    };
+
+    static constexpr float liveOpsTimeScale = 1.4f;
+    Mission currentMission;
+
+    void InitMissions(bool /*fromStart*/) {}
+    const Mission& CurrentMission() const { return currentMission; }
+};

@@ -1,0 +1,351 @@
+// Upgrade tracks: prices, purchases, video offers and the play-menu board.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/store.hpp"
+#include "game/bindings/event_manager.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/flow/remote_value.hpp"
+#include "game/screens/board_anim.hpp"
+#include "game/screens/board_manager.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
+#include "game/screens/upgrade_button.hpp"
+#include "tests/game/economy/economy_test.hpp"
+
+namespace EconomyTests {
+namespace {
+
+using Engine::Store;
+using Purpose = QSPluginsBinding::BonusType;
+using State = UpgradeButton::State;
+using Board = BoardManager::Board;
+
+class UpgradesTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        QSPluginsBinding::IsReady = true;
+        QSPluginsBinding::isInReview = false;
+        Store::SetInt("attemptsCounter", 5);
+        Store::SetInt("attemptsEndCounter", 5);
+    }
+
+    /// The wallet, the board and the manager with its three buttons; the price of level i is 100 + 100 i.
+    CarParameterManager& Build(int coins) {
+        Store::SetString("coinsValueString", std::to_string(coins));
+        wallet = &Make<CoinsManager>("Wallet");
+        boards = &Make<BoardManager>("Boards");
+        binding = &Make<QSPluginsBinding>("Binding");
+        auto& menu = Make<BoardAnim>("PlayMenu");
+        boards->boards[Board::playMenu] = menu;
+        auto& managerObject = Engine::SceneObject::Create("Upgrades", &CanvasRoot());
+        managerObject.SetActive(false);
+        auto& manager = managerObject.AddComponent<CarParameterManager>();
+        manager.priceCurve = Engine::Curve::Linear(0, 100, 199, 20000);
+        for (auto* button : {&engine, &boost, &offline}) {
+            auto& object = Engine::SceneObject::Create("Button", &managerObject);
+            *button = &object.AddComponent<UpgradeButton>();
+        }
+        manager.engineUpgradeButton = *engine;
+        manager.tiresUpgradeButton = *boost;
+        manager.offlineEarningsUpgradeButton = *offline;
+        managerObject.SetActive(true);
+        RunFrames(1);
+        return manager;
+    }
+
+    static void Press(UpgradeButton* button) { button->OnButtonAction.Raise(); }
+
+    CoinsManager* wallet = nullptr;
+    BoardManager* boards = nullptr;
+    QSPluginsBinding* binding = nullptr;
+    UpgradeButton* engine = nullptr;
+    UpgradeButton* boost = nullptr;
+    UpgradeButton* offline = nullptr;
+};
+
+TEST_F(UpgradesTest, PricesFollowTheCurveBentByTheRemoteFactors) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> remote;
+        int level;
+        int price;
+    };
+    const Case cases[] = {
+        {"curve value 12.5 rounds to even", {}, 0, 12},
+        {"curve value 13.5 rounds to even", {}, 1, 14},
+        {"never below 10", {}, 2, 10},
+        {"multiplier and addition",
+         {{"GAME_PRICE_CURVE_MULTIPLIER_FACTOR_PERCENTAGES", "200"}, {"GAME_PRICE_CURVE_VALUE_TO_ADD", "5"}},
+         3,
+         2 * 1000 + 5},
+        {"the whole straight line", {{"GAME_PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES", "100"}}, 100, 5006},
+        {"150 percent acts as 100", {{"GAME_PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES", "150"}}, 100, 5006},
+        {"half way to the line", {{"GAME_PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES", "50"}}, 100, 3003},
+        {"a negative share acts as none", {{"GAME_PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES", "-40"}}, 100, 1000},
+        {"saturates at the int range",
+         {{"GAME_PRICE_CURVE_MULTIPLIER_FACTOR_PERCENTAGES", "2000000000"}},
+         3,
+         std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRemote();
+        for (const auto& [key, value] : c.remote) {
+            SetRemote(key, value);
+        }
+        auto& object = Engine::SceneObject::Create("Prices");
+        object.SetActive(false);
+        auto& manager = object.AddComponent<CarParameterManager>();
+        // 12.5, 13.5 and 3 at levels 0 to 2; 1000 from level 3 on; the line runs from 12.5 to 20 x 500 at level 200.
+        manager.priceCurve = Engine::Curve({{0, 12.5f}, {1, 13.5f}, {2, 3}, {3, 1000}, {10, 500}, {100, 1000}});
+        object.SetActive(true);
+        EXPECT_EQ(manager.GetPrice(c.level), c.price);
+        Engine::DestroyNow(object);
+    }
+}
+
+TEST_F(UpgradesTest, AFreshInstallBuysTheFirstEngineLevelAtTheLevelZeroPrice) {
+    std::vector<int> raised;
+    Engine::Tracked listener;
+    CarParameterManager::EngineUpgradeEvent.Add(listener, [&](int level) { raised.push_back(level); });
+    auto& manager = Build(150);
+    EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 0);
+    EXPECT_EQ(manager.maxUnlockedBoostUpgradeIndex(), 0);
+    EXPECT_EQ(engine->price, 100);
+
+    Press(engine);
+
+    EXPECT_EQ(manager.engineUpgradeIndex(), 1);
+    EXPECT_EQ(manager.engineUpgradeIndexPerLevel(), 1);
+    EXPECT_EQ(Store::GetString("coinsValueString"), "50");
+    EXPECT_EQ(raised, std::vector<int>{1});
+    ASSERT_EQ(EventManager::sentUpgrades.size(), 1u);
+    EXPECT_EQ(EventManager::sentUpgrades[0], std::pair(EventManager::EventType::UPGRADE_ENGINE_FOR_COINS, 2));
+    EXPECT_EQ(engine->price, 200);
+    EXPECT_TRUE(engine->gray);  // 50 coins left.
+    EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 1);
+
+    Press(engine);  // Short: nothing bought, the button says so.
+    EXPECT_EQ(manager.engineUpgradeIndex(), 1);
+    EXPECT_EQ(engine->dontEnoughCount, 1);
+}
+
+TEST_F(UpgradesTest, VideoButtonsAskForTheTrackVideoAndItsRewardIsALevel) {
+    QSPluginsBinding::availableVideos = {Purpose::upgrade_boost};
+    auto& manager = Build(0);
+    EXPECT_EQ(boost->state, State::forVideo);
+    EXPECT_EQ(engine->state, State::forCoins);
+    EXPECT_FALSE(boost->gray);
+
+    Press(boost);
+    EXPECT_EQ(QSPluginsBinding::lastShownVideo, Purpose::upgrade_boost);
+    EXPECT_EQ(manager.tiresUpgradeIndex(), 0);
+
+    manager.AddVideoBoostReward();
+    EXPECT_EQ(manager.tiresUpgradeIndex(), 1);
+    EXPECT_EQ(EventManager::sentUpgrades.back(), std::pair(EventManager::EventType::UPGRADE_BOOST_FOR_VIDEO, 2));
+    EXPECT_EQ(Store::GetString("coinsValueString", "0"), "0");
+}
+
+TEST_F(UpgradesTest, OneOfTheUnaffordableTracksOffersAVideoAndTheOfferStaysAfterAnAffordablePurchase) {
+    QSPluginsBinding::availableVideos = {Purpose::upgrade_engine, Purpose::upgrade_boost, Purpose::upgrade_bonus};
+    Store::SetInt("engineUpgradeIndex", 10);  // 1100 coins.
+    Store::SetInt("tiresUpgradeIndex", 10);
+    auto& manager = Build(1000);
+    const auto mask = manager.VideoAdMask();
+    EXPECT_EQ(mask[0] + mask[1], 1);
+    EXPECT_FALSE(mask[2]);
+
+    Press(offline);  // 100 coins, still affordable afterwards at 200.
+    EXPECT_EQ(manager.offlineEarningUpgradeIndex(), 1);
+    EXPECT_EQ(manager.VideoAdMask(), mask);
+}
+
+TEST_F(UpgradesTest, ForcedVideoOffersCoverEveryUnaffordableTrackButNoneInReview) {
+    SetRemote("_GAME_FORCE_UPGRADE_FOR_VIDEO", "TRUE");
+    QSPluginsBinding::availableVideos = {Purpose::upgrade_engine, Purpose::upgrade_bonus};
+    Store::SetInt("engineUpgradeIndex", 10);
+    Store::SetInt("tiresUpgradeIndex", 10);
+    Store::SetInt("offlineEarningUpgradeIndex", 10);
+    auto& manager = Build(500);
+    EXPECT_EQ(manager.VideoAdMask(), (std::array<bool, 3>{true, false, true}));
+
+    QSPluginsBinding::isInReview = true;
+    manager.UpdateBoard(5);
+    EXPECT_EQ(manager.VideoAdMask(), (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(UpgradesTest, AFullTrackTakesNoPressAndQuillonHasNoCap) {
+    Store::SetInt("engineUpgradeIndex", 199);
+    Store::SetInt("engineUpgradeIndex0", 199);
+    auto& manager = Build(10000000);
+    EXPECT_EQ(CarParameterManager::MaxEngineUpgradesLevels(), 199);
+    Press(engine);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 199);
+    manager.ChangeEngineVal(5);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 199);
+    manager.ChangeTiresVal(-5);
+    EXPECT_EQ(manager.tiresUpgradeIndex(), 0);
+}
+
+TEST_F(UpgradesTest, QuillonCountsPerLevelWithoutACap) {
+    UseVariant(MultiProjectTypeEnum::Quillon);
+    Store::SetInt("engineUpgradeIndex", 199);
+    auto& manager = Build(10000000);
+    EXPECT_TRUE(manager.useUpgradesPerLevel);
+    EXPECT_EQ(CarParameterManager::MaxEngineUpgradesLevels(), std::numeric_limits<int>::max());
+    Press(engine);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 200);
+    EXPECT_EQ(manager.engineUpgradeIndexPerLevel(), 1);
+    EXPECT_EQ(manager.EngineLevelReadyToUse(), 1);
+}
+
+TEST_F(UpgradesTest, VirelleCountsEachLevelsUpgradesOnItsOwn) {
+    UseVariant(MultiProjectTypeEnum::Virelle);
+    auto& levels = Make<LevelSelectController>("Levels");
+    levels.levelParameters = {{1}, {2}};
+    Store::SetInt("engineUpgradeIndex", 60);
+    Store::SetInt("engineUpgradeIndex1", 3);
+    auto& manager = Build(100000);
+    EXPECT_TRUE(manager.useUpgradesPerLevel);
+    EXPECT_EQ(engine->level, 3);
+    EXPECT_EQ(manager.GetEngineUpgradePrice(), 100 + 100 * 60);  // Prices follow the global level.
+
+    Press(engine);
+    EXPECT_EQ(manager.engineUpgradeIndexPerLevel(), 4);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 61);
+    EXPECT_EQ(engine->level, 4);
+    EXPECT_EQ(engine->state, State::customizeForCoins);  // Highest level 61: past the arrows' threshold.
+    EXPECT_TRUE(engine->symmetric);
+
+    levels.selectedLevelIndex = 1;
+    manager.UpdateCurrentCarParameters();
+    EXPECT_EQ(manager.EngineLevelReadyToUse(), 0);
+    EXPECT_FLOAT_EQ(manager.AvgUpgradesLvl(), 0);
+}
+
+TEST_F(UpgradesTest, ACustomisableButtonBelowItsHighestLevelMovesByItsArrowsOnly) {
+    Store::SetInt("engineUpgradeIndex", 40);
+    Store::SetInt("maxUnlockedEngineUpgradeIndex", 60);
+    auto& manager = Build(100000);
+    EXPECT_EQ(engine->state, State::customizeForCoins);
+    EXPECT_TRUE(engine->symmetric);
+
+    Press(engine);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 40);
+    EXPECT_EQ(Store::GetString("coinsValueString"), "100000");
+
+    manager.ChangeEngineVal(false);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 39);
+    EXPECT_EQ(engine->levelTxt, 39);
+    EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 60);
+}
+
+TEST_F(UpgradesTest, RisingCoinsRefreshTheBoardOnlyOnThePlayMenu) {
+    auto& manager = Build(50);
+    (void)manager;
+    boards->ShowBoard(Board::resultPage);
+    wallet->AddCoins(100, false, false);
+    EXPECT_TRUE(engine->gray);
+
+    boards->ShowBoard(Board::playMenu);
+    wallet->AddCoins(1, false, false);
+    EXPECT_FALSE(engine->gray);
+
+    wallet->SpendCoins(151);  // Falling coins do not refresh.
+    EXPECT_FALSE(engine->gray);
+}
+
+TEST_F(UpgradesTest, TheFirstRunGoesStraightToThePreRunBoardExceptInIstrand) {
+    for (const auto variant : {MultiProjectTypeEnum::Marvesh, MultiProjectTypeEnum::Istrand}) {
+        SCOPED_TRACE(static_cast<int>(variant));
+        UseVariant(variant);
+        Store::SetInt("attemptsCounter", 0);
+        Store::SetInt("AttemptsPerLevel", 1);
+        auto& preRun = Make<PreGameplayBoard>("PreRun");
+        Build(0);
+        boards->ShowBoard(Board::playMenu);
+        EXPECT_TRUE(boards->controlsHidden);
+        EXPECT_EQ(preRun.isShown, variant == MultiProjectTypeEnum::Marvesh);
+        for (auto* object :
+             {&preRun.object(), &wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
+            Engine::DestroyNow(*object);
+        }
+        for (auto* menu : Engine::SceneObject::FindAll<BoardAnim>()) {
+            Engine::DestroyNow(menu->object());
+        }
+    }
+}
+
+TEST_F(UpgradesTest, ANewLevelHidesTheUpgradesInTheGamesThatAskForIt) {
+    struct Case {
+        MultiProjectTypeEnum variant;
+        bool hidden;
+        bool preRun;
+    };
+    const Case cases[] = {
+        {MultiProjectTypeEnum::Marvesh, false, false}, {MultiProjectTypeEnum::Corvanth, true, true},
+        {MultiProjectTypeEnum::Quarlin, true, true},   {MultiProjectTypeEnum::Istrand, true, false},
+        {MultiProjectTypeEnum::Brennick, true, false}, {MultiProjectTypeEnum::Pemvaro, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.variant));
+        UseVariant(c.variant);
+        Store::SetInt("AttemptsPerLevel", 0);
+        auto& preRun = Make<PreGameplayBoard>("PreRun");
+        auto& manager = Build(0);
+        EXPECT_EQ(manager.hideUpgradesButtonsOnEveryNewLevel, c.hidden && c.variant != MultiProjectTypeEnum::Brennick);
+        boards->ShowBoard(Board::playMenu);
+        EXPECT_EQ(boards->controlsHidden, c.hidden);
+        EXPECT_EQ(preRun.isShown, c.preRun);
+        for (auto* object :
+             {&preRun.object(), &wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
+            Engine::DestroyNow(*object);
+        }
+        for (auto* menu : Engine::SceneObject::FindAll<BoardAnim>()) {
+            Engine::DestroyNow(menu->object());
+        }
+    }
+}
+
+TEST_F(UpgradesTest, EarlyMenusShowOnlyTheUpgradeButtons) {
+    Store::SetInt("attemptsEndCounter", 2);
+    auto& manager = Build(0);
+    manager.showPlayMenuWithOnlyUpgradeButtonsAtAttemptsEnd = 2;
+    auto& panel = engine->object().AddComponent<GuiRectAnim>();
+    boards->ShowBoard(Board::playMenu);
+    EXPECT_TRUE(boards->controlsHidden);
+    EXPECT_TRUE(panel.show);
+}
+
+TEST_F(UpgradesTest, ClearingPerLevelUpgradesTouchesEveryListedLevel) {
+    auto& levels = Make<LevelSelectController>("Levels");
+    levels.levelParameters = {{3}, {8}};
+    levels.selectedLevelIndex = 1;
+    auto& manager = Build(1000);
+    Press(engine);
+    Press(boost);
+    EXPECT_EQ(Store::GetInt("engineUpgradeIndex8"), 1);
+    EXPECT_EQ(Store::GetInt("tiresUpgradeIndex8"), 1);
+    Store::SetInt("engineUpgradeIndex3", 4);
+
+    manager.ClearAllUpgradesPerLevels();
+
+    EXPECT_EQ(Store::GetInt("engineUpgradeIndex8"), 0);
+    EXPECT_EQ(Store::GetInt("tiresUpgradeIndex8"), 0);
+    EXPECT_EQ(Store::GetInt("engineUpgradeIndex3"), 0);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 1);
+}
+
+}  // namespace
+}  // namespace EconomyTests
