@@ -111,7 +111,8 @@ bool AppsFlyerService::HasRequiredConsents() {
             return false;
         case Consent::ConsentStatus::Unavailable:
             Log::WarningFormat(
-                "{0} :: {1} :: Advertising ID Consent Status Unavailable. Check Consent Service configuration AppsFlyer "
+                "{0} :: {1} :: Advertising ID Consent Status Unavailable. Check Consent Service configuration "
+                "AppsFlyer "
                 "required Advertising Id consent for proper working.",
                 kService, "HasRequiredConsents");
             return true;
@@ -144,9 +145,8 @@ void AppsFlyerService::StartAttributionProvider() {
         if (!messaging->PushToken().empty()) {
             Sdk().CallStatic("updateServerUninstallToken", messaging->PushToken());
         } else {
-            Subscribe(messaging->TokenReceived(), *this, [](const std::string& token) {
-                Sdk().CallStatic("updateServerUninstallToken", token);
-            });
+            Subscribe(messaging->TokenReceived(), *this,
+                      [](const std::string& token) { Sdk().CallStatic("updateServerUninstallToken", token); });
         }
     }
     if (!configNode_->useAdRevenueConnector) {
@@ -198,7 +198,8 @@ void AppsFlyerService::LogAdRevenue(const std::string& monetizationNetwork, AdRe
                                     double revenue, const std::string& currency, const EventParameters& parameters) {
     if (configNode_ && !configNode_->useAdRevenueConnector) {
         Log::WarningFormat(
-            "{0} :: {1} :: AppsFlyer will not log ad revenue, because Ad Revenue Connector is turned off in Config Node.",
+            "{0} :: {1} :: AppsFlyer will not log ad revenue, because Ad Revenue Connector is turned off in Config "
+            "Node.",
             kService, "LogAdRevenue");
         return;
     }
@@ -270,13 +271,14 @@ void AppsFlyerService::OnConversionDataFail(const std::string& error) {
 
 }  // namespace Vantorel::Attribution
 
-ENGINE_TYPE(Vantorel::Attribution::IAttributionService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
+ENGINE_TYPE(Vantorel::Attribution::IAttributionService, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::ICoreService));
 ENGINE_TYPE(Vantorel::Attribution::AppsFlyerConfigNode, Vantorel::Config::ConfigNode,
             FIELDS(devKey, startAutomatically, startRequiresCustomUserId, useAdRevenueConnector, debugMode,
                    adRevenueConnectorSandbox));
 ENGINE_TYPE(Vantorel::Attribution::AppsFlyerService, Vantorel::CoreService,
             INTERFACES(Vantorel::Attribution::IAttributionService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
-                       Vantorel::InitializeAfterServicesAttribute(
-                           {"Vantorel.Consent.IConsentService", "Vantorel.Firebase.IFirebaseService",
-                            "Vantorel.Firebase.IFirebaseMessagingService"})));
+                       Vantorel::InitializeAfterServicesAttribute({"Vantorel.Consent.IConsentService",
+                                                                   "Vantorel.Firebase.IFirebaseService",
+                                                                   "Vantorel.Firebase.IFirebaseMessagingService"})));

@@ -85,7 +85,8 @@ bool FacebookService::HasAdvertisingIdConsents() {
             return false;
         case Consent::ConsentStatus::Unavailable:
             Log::WarningFormat(
-                "{0} :: {1} :: Advertising ID Consent Status Unavailable. Check Consent Service configuration, Facebook "
+                "{0} :: {1} :: Advertising ID Consent Status Unavailable. Check Consent Service configuration, "
+                "Facebook "
                 "required Advertising Id consent for proper working.",
                 kService, "HasAdvertisingIdConsents");
             return true;
@@ -209,19 +210,21 @@ void FacebookService::LogPurchase(float amount, const std::string& currency, con
 }
 
 void FacebookService::LogLevelEvent(int level) {
-    SendOrQueue("LogLevelEvent", {"fb_mobile_level_achieved", EventParameters{{"fb_level", std::to_string(level)}}, {}});
+    SendOrQueue("LogLevelEvent",
+                {"fb_mobile_level_achieved", EventParameters{{"fb_level", std::to_string(level)}}, {}});
 }
 
 void FacebookService::LogCompletedTutorial(const std::string& contentId, bool success) {
-    SendOrQueue("LogCompletedTutorial", {"fb_mobile_tutorial_completion",
-                                         EventParameters{{"fb_content_id", contentId}, {"fb_success", success ? "1" : "0"}},
-                                         {}});
+    SendOrQueue("LogCompletedTutorial",
+                {"fb_mobile_tutorial_completion",
+                 EventParameters{{"fb_content_id", contentId}, {"fb_success", success ? "1" : "0"}},
+                 {}});
 }
 
 void FacebookService::LogSpentCreditsEvent(const std::string& contentId, const std::string& contentType, float total) {
     SendOrQueue("LogSpentCreditsEvent",
-                {"fb_mobile_spent_credits", EventParameters{{"fb_content_id", contentId}, {"fb_content_type", contentType}},
-                 total});
+                {"fb_mobile_spent_credits",
+                 EventParameters{{"fb_content_id", contentId}, {"fb_content_type", contentType}}, total});
 }
 
 void FacebookService::Request(const char* method, std::vector<Engine::Variant> arguments,
@@ -268,13 +271,14 @@ void FacebookService::GraphApiCall(const std::string& query, HttpMethod method, 
     if (!RequireInitialized("GraphApiCall")) {
         return;
     }
-    Request("API", {query, static_cast<int64_t>(method), Attribution::ToJson(formData)}, [callback](const std::string& raw) {
-        GraphApiResult result;
-        Fill(result, raw);
-        if (callback) {
-            callback(result);
-        }
-    });
+    Request("API", {query, static_cast<int64_t>(method), Attribution::ToJson(formData)},
+            [callback](const std::string& raw) {
+                GraphApiResult result;
+                Fill(result, raw);
+                if (callback) {
+                    callback(result);
+                }
+            });
 }
 
 void FacebookService::ShareLink(const std::string& link, std::function<void(const ShareResult&)> callback) {
@@ -308,8 +312,10 @@ void FacebookService::Invite(const std::string& message, std::function<void(cons
 }  // namespace Vantorel::Facebook
 
 ENGINE_TYPE(Vantorel::Facebook::FacebookConfigNode, Vantorel::Config::ConfigNode,
-            FIELDS(appId, displayName, clientToken, initializeAutomatically, cookie, status, xfbml, enableContentProvider));
+            FIELDS(appId, displayName, clientToken, initializeAutomatically, cookie, status, xfbml,
+                   enableContentProvider));
 ENGINE_TYPE(Vantorel::Facebook::IFacebookService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
-ENGINE_TYPE(Vantorel::Facebook::FacebookService, Vantorel::CoreService, INTERFACES(Vantorel::Facebook::IFacebookService),
+ENGINE_TYPE(Vantorel::Facebook::FacebookService, Vantorel::CoreService,
+            INTERFACES(Vantorel::Facebook::IFacebookService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Consent.IConsentService"})));

@@ -69,12 +69,14 @@ public:
     virtual bool IsSdkInitialized() = 0;
     virtual bool IsLoggedIn() = 0;
     virtual void InitializeSdk() = 0;
-    virtual void FacebookLogin(const std::vector<std::string>& permissions, std::function<void(const LoginResult&)> callback,
-                               bool readPermission = true) = 0;
+    virtual void FacebookLogin(const std::vector<std::string>& permissions,
+                               std::function<void(const LoginResult&)> callback, bool readPermission = true) = 0;
     virtual void FacebookLogout() = 0;
     virtual void LogEvent(const std::string& name) = 0;
-    virtual void LogEvent(const std::string& name, std::optional<float> valueToSum, const EventParameters* parameters) = 0;
-    virtual void LogPurchase(float amount, const std::string& currency, const EventParameters* parameters = nullptr) = 0;
+    virtual void LogEvent(const std::string& name, std::optional<float> valueToSum,
+                          const EventParameters* parameters) = 0;
+    virtual void LogPurchase(float amount, const std::string& currency,
+                             const EventParameters* parameters = nullptr) = 0;
     virtual void LogLevelEvent(int level) = 0;
     virtual void LogCompletedTutorial(const std::string& contentId, bool success) = 0;
     virtual void LogSpentCreditsEvent(const std::string& contentId, const std::string& contentType, float total) = 0;
@@ -133,7 +135,8 @@ private:
     void SendOrQueue(const char* operation, FbEvent event);
     bool RequireInitialized(const char* operation);
     /// Calls the SDK with a result callback; `handle` gets the raw JSON answer.
-    void Request(const char* method, std::vector<Engine::Variant> arguments, std::function<void(const std::string&)> handle);
+    void Request(const char* method, std::vector<Engine::Variant> arguments,
+                 std::function<void(const std::string&)> handle);
 
     std::shared_ptr<FacebookConfigNode> configNode_;
     bool initStarted_ = false;

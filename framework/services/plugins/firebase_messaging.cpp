@@ -316,7 +316,8 @@ void AndroidNativePermissionsService::OnInitialize() {
             if (!life->alive || method != "RequestPermission" || arguments.empty()) {
                 return;
             }
-            Engine::BridgeClass(PermissionDialogClass).CallStatic("requestUserPermission", Text(arguments[0]), callbacks_);
+            Engine::BridgeClass(PermissionDialogClass)
+                .CallStatic("requestUserPermission", Text(arguments[0]), callbacks_);
         });
     Engine::BridgeObject requester(RequesterClass);
     requester.Call("requestAllPermissions", "com.vantorel." + Engine::Resources::Variant(), nativeProxy_);
@@ -324,9 +325,11 @@ void AndroidNativePermissionsService::OnInitialize() {
 
 }  // namespace Vantorel::Firebase
 
-ENGINE_TYPE(Vantorel::Firebase::IFirebaseMessagingService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
+ENGINE_TYPE(Vantorel::Firebase::IFirebaseMessagingService, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::ICoreService));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingService, Vantorel::CoreService,
-            INTERFACES(Vantorel::Firebase::IFirebaseMessagingService), ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
+            INTERFACES(Vantorel::Firebase::IFirebaseMessagingService),
+            ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingComponent, Engine::Component,
             METHODS(OnMessageReceived, OnTokenFetchSucceeded, OnTokenFetchFailed));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseCrashlyticsService, Engine::NoBase, INTERFACE(),
@@ -345,4 +348,5 @@ ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseInAppMessagingComponent, Engine::
 ENGINE_TYPE(Vantorel::Firebase::INativePermissionsService, Engine::NoBase, INTERFACE(),
             INTERFACES(Vantorel::ICoreService));
 ENGINE_TYPE(Vantorel::Firebase::AndroidNativePermissionsService, Vantorel::CoreService,
-            INTERFACES(Vantorel::Firebase::INativePermissionsService), ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
+            INTERFACES(Vantorel::Firebase::INativePermissionsService),
+            ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
