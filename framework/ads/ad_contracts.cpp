@@ -105,4 +105,4 @@ ENGINE_TYPE(Vantorel::Advertisements::IRewardedController, Engine::NoBase, INTER
 ENGINE_TYPE(Vantorel::Advertisements::IBannerController, Engine::NoBase, INTERFACE(),
             INTERFACES(BannerControllerContract));
 ENGINE_TYPE(Vantorel::Advertisements::IAdvertisementsService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));

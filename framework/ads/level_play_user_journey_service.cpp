@@ -32,7 +32,7 @@ void LevelPlayUserJourneyService::ChangeUserId(const std::string& userId) {
 }  // namespace Vantorel::Advertisements
 
 ENGINE_TYPE(Vantorel::Advertisements::IUserJourneyService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Advertisements::LevelPlayUserJourneyService, Vantorel::CoreService,
             INTERFACES(Vantorel::Advertisements::IUserJourneyService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),

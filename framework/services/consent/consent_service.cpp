@@ -313,8 +313,10 @@ Engine::Task<ConsentViewResult> ConsentService::OpenConsentManagementAsync() {
 ENGINE_ENUM(Vantorel::Consent::ConsentType, None, Legal, AdvertisingIdentifier, All);
 ENGINE_ENUM(Vantorel::Consent::ConsentStatus, Unknown, Granted, Denied, Unavailable);
 ENGINE_TYPE(Vantorel::Consent::IConsentView, Engine::NoBase, INTERFACE());
-ENGINE_TYPE(Vantorel::Consent::IConsentService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
-ENGINE_TYPE(Vantorel::Consent::IAdvertisingIdService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
+ENGINE_TYPE(Vantorel::Consent::IConsentService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+ENGINE_TYPE(Vantorel::Consent::IAdvertisingIdService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Consent::ConsentTypeViewConfiguration, Engine::NoBase,
             FIELDS(consentType, consentViewTypeName, askForConsentAutomatically));
 ENGINE_TYPE(Vantorel::Consent::ConsentConfigNode, Vantorel::Config::ConfigNode, FIELDS(consentTypeViewConfigurations));

@@ -314,7 +314,8 @@ void FacebookService::Invite(const std::string& message, std::function<void(cons
 ENGINE_TYPE(Vantorel::Facebook::FacebookConfigNode, Vantorel::Config::ConfigNode,
             FIELDS(appId, displayName, clientToken, initializeAutomatically, cookie, status, xfbml,
                    enableContentProvider));
-ENGINE_TYPE(Vantorel::Facebook::IFacebookService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
+ENGINE_TYPE(Vantorel::Facebook::IFacebookService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Facebook::FacebookService, Vantorel::CoreService,
             INTERFACES(Vantorel::Facebook::IFacebookService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),

@@ -326,27 +326,27 @@ void AndroidNativePermissionsService::OnInitialize() {
 }  // namespace Vantorel::Firebase
 
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseMessagingService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseMessagingService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingComponent, Engine::Component,
             METHODS(OnMessageReceived, OnTokenFetchSucceeded, OnTokenFetchFailed));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseCrashlyticsService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseCrashlyticsService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseCrashlyticsService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Consent.IConsentService"})));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseInAppMessagingService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseInAppMessagingService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseInAppMessagingService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Consent.IConsentService"})));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseInAppMessagingComponent, Engine::Component, METHODS(OnMessageReceived));
 ENGINE_TYPE(Vantorel::Firebase::INativePermissionsService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService));
+            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Firebase::AndroidNativePermissionsService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::INativePermissionsService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
