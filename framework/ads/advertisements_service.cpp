@@ -97,4 +97,5 @@ ENGINE_TYPE(Vantorel::Advertisements::AdvertisementsService, Vantorel::CoreServi
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute(
                            {"Vantorel.IFrameHostService", "Vantorel.Attribution.IAttributionService",
-                            "Vantorel.Consent.IConsentService", "Vantorel.Advertisements.IUserJourneyService"})));
+                            "Vantorel.Consent.IConsentService", "Vantorel.Advertisements.IUserJourneyService",
+                            "Vantorel.Firebase.IFirebaseRemoteConfigService"})));

@@ -1,6 +1,7 @@
 #include "standins/ads/mediation_stand_in.hpp"
 
 #include "engine/core/time.hpp"
+#include "engine/device/device.hpp"
 
 namespace StandIns {
 
@@ -75,7 +76,8 @@ void MediationStandIn::Load(bool rewarded) {
     }
     loading = true;
     Log().Write(rewarded ? "loadRewardedVideo" : "loadInterstitial");
-    const Answer answer = behaviour.load;
+    // Without a network there is no fill.
+    const Answer answer = Engine::Device::IsReachable() ? behaviour.load : Answer::Fail;
     const double delay = answer == Answer::Late ? Settings::lateSeconds : behaviour.fillSeconds;
     if (answer == Answer::Silent) {
         return;

@@ -200,6 +200,9 @@ Engine::Task<std::optional<RemoteValues>> AndroidFirebaseRemoteConfig::FetchRemo
 
 void AndroidFirebaseRemoteConfig::NativeFetchCall() {
     if (!remoteConfigJava_) {
+        Initialize();  // Asked before its service started: the plug-in is set up first.
+    }
+    if (!remoteConfigJava_) {
         throw Engine::BridgeError("The remote configuration plug-in was not initialised");
     }
     remoteConfigJava_.Call("fetch");
