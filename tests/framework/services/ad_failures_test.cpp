@@ -1,0 +1,103 @@
+// Every ad request ends in exactly one outcome, whatever goes wrong on the way; and a declined consent reaches
+// every outside service.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/framework/services/ad_road_fixture.hpp"
+
+namespace AdRoad {
+
+using StandIns::MediationBehaviour;
+using StandIns::MediationStandIn;
+using StandIns::Recorders;
+
+struct FailureCase {
+    const char* name;
+    std::function<void()> arrange;  ///< Before the framework starts.
+    const char* videoOutcome;       ///< "VideoSuccess" or "VideoFail".
+    bool videoCancelled;
+    const char* interstitialOutcome;  ///< "InterstitialClose" or "InterstitialFail".
+    bool failureReported;             ///< An "ad_fail" reached analytics.
+};
+
+class AdFailureTest : public AdRoadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AdFailureTest, EachRequestEndsInExactlyOneOutcome) {
+    const auto& row = GetParam();
+    row.arrange();
+    Start();
+
+    Vantorel::Tavisk::ShowRewarded("double_coins");
+    RunSeconds(45);
+    EXPECT_EQ(Count("VideoSuccess") + Count("VideoFail"), 1) << row.name;
+    EXPECT_EQ(Count(row.videoOutcome), 1) << row.name;
+    EXPECT_EQ(Count("VideoCancel"), row.videoCancelled ? 1 : 0) << row.name;
+    if (row.videoCancelled) {
+        // Callers rely on the cancel coming just before the success.
+        const auto cancel = std::find(seen.begin(), seen.end(), "VideoCancel");
+        ASSERT_NE(cancel, seen.end());
+        EXPECT_EQ(*(cancel + 1), "VideoSuccess");
+    }
+
+    Vantorel::Tavisk::ShowInterstitial("GAME");
+    RunSeconds(45);
+    EXPECT_EQ(Count("InterstitialClose") + Count("InterstitialFail"), 1) << row.name;
+    EXPECT_EQ(Count(row.interstitialOutcome), 1) << row.name;
+    EXPECT_FALSE(MediationStandIn::Card().IsUp());
+
+    RunFrames(2);  // The failure report waits for its probe.
+    EXPECT_EQ(Recorders::Analytics().Has("ad_fail"), row.failureReported) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AdFailureTest,
+    ::testing::Values(
+        FailureCase{"NoFill", [] { MediationStandIn::Behaviour().load = StandIns::Answer::Fail; }, "VideoFail", false,
+                    "InterstitialFail", true},
+        FailureCase{"TimeOut", [] { MediationStandIn::Behaviour().load = StandIns::Answer::Silent; }, "VideoFail",
+                    false, "InterstitialFail", true},
+        FailureCase{"ShowFailure", [] { MediationStandIn::Behaviour().show = MediationBehaviour::Show::Fail; },
+                    "VideoFail", false, "InterstitialFail", true},
+        FailureCase{"EarlyClose", [] { MediationStandIn::Behaviour().show = MediationBehaviour::Show::EarlyClose; },
+                    "VideoSuccess", true, "InterstitialClose", false},
+        FailureCase{"Offline", [] { Engine::Device::SetReachability(Engine::Reachability::NotReachable); }, "VideoFail",
+                    false, "InterstitialFail", false},
+        FailureCase{"MediationNeverStarts", [] { MediationStandIn::Behaviour().start = StandIns::Answer::Silent; },
+                    "VideoFail", false, "InterstitialFail", true},
+        FailureCase{"ConsentDeclined",
+                    [] { StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Decline; }, "VideoSuccess",
+                    false, "InterstitialClose", false}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdRoadTest, EveryOutsideServiceIsToldOfADeclinedConsent) {
+    StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Decline;
+    Start();
+    RunSeconds(2);
+    auto& mediation = MediationStandIn::Get();
+    EXPECT_EQ(mediation.consent, false);
+    EXPECT_EQ(mediation.metaData["do_not_sell"], "true");
+    EXPECT_EQ(Recorders::analyticsConsent, false);
+    EXPECT_EQ(Recorders::crashCollection, false);
+    EXPECT_EQ(Recorders::socialAutoLog, false);
+    EXPECT_EQ(Recorders::inAppCollection, false);
+    // The attribution service reads the platform's stored answer itself; it still starts, as asked.
+    EXPECT_TRUE(Recorders::attributionStarted);
+    // Nothing reached analytics after it was told no.
+    const auto events = Recorders::Analytics().Events();
+    const auto told = std::find(events.begin(), events.end(), "setConsent");
+    ASSERT_NE(told, events.end());
+    EXPECT_EQ(told + 1, events.end());
+}
+
+TEST_F(AdRoadTest, AFailedConsentPlatformStillEndsTheQuestion) {
+    StandIns::ConsentDialog::garbled = true;
+    Start();
+    auto* consent = Core::GetService<Vantorel::Consent::IConsentService>();
+    EXPECT_EQ(consent->GetConsentStatus("4kldoB252"), Vantorel::Consent::ConsentStatus::Unknown);
+    // The advertising-id question after it was still asked and answered.
+    EXPECT_EQ(Vantorel::Consent::AdvertisingIdStatus(consent), Vantorel::Consent::ConsentStatus::Granted);
+}
+
+}  // namespace AdRoad
