@@ -2,9 +2,9 @@
 // Two rewarded providers a test steers by hand: one standing for the mediation and one where cross-promotion will
 // stand. A prepare makes a provider ready after `fillSeconds` of real time, or never.
 
+#include <unistd.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -68,16 +68,16 @@ TEST_P(SelectorMixTest, MixesCrossPromotionIntoTheMediationStream) {
     EXPECT_EQ(Sequence(6), GetParam().sequence);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, SelectorMixTest,
-    ::testing::Values(MixCase{"Defaults", "{}", "MMCMMC"},
-                      MixCase{"IntervalOff", R"({"crossPromoAdInterval":0})", "MMMMMM"},
-                      MixCase{"IntervalThree", R"({"crossPromoAdInterval":3})", "MMMCMM"},
-                      MixCase{"LimitOfOne", R"({"crossPromoMaxNumber":1})", "MMCMMM"},
-                      MixCase{"NegativeIntervalFirst", R"({"crossPromoAdInterval":-1})", "CCCCCC"},
-                      MixCase{"NegativeIntervalNotFirst",
-                              R"({"crossPromoAdInterval":-1,"crossPromoPossibleFirst":false})", "MCCCCC"}),
-    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Intervals, SelectorMixTest,
+                         ::testing::Values(MixCase{"Defaults", "{}", "MMCMMC"},
+                                           MixCase{"IntervalOff", R"({"crossPromoAdInterval":0})", "MMMMMM"},
+                                           MixCase{"IntervalThree", R"({"crossPromoAdInterval":3})", "MMMCMM"},
+                                           MixCase{"LimitOfOne", R"({"crossPromoMaxNumber":1})", "MMCMMM"},
+                                           MixCase{"NegativeIntervalFirst", R"({"crossPromoAdInterval":-1})", "CCCCCC"},
+                                           MixCase{"NegativeIntervalNotFirst",
+                                                   R"({"crossPromoAdInterval":-1,"crossPromoPossibleFirst":false})",
+                                                   "MCCCCC"}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TaviskSelectorTest, CrossPromotionFillsInWhenMediationHasNothing) {
     Make("{}");
@@ -166,6 +166,12 @@ TEST_F(TaviskSelectorTest, RemoteValuesOverrideTheSectionOnlyWhenTheyRead) {
 
 }  // namespace AdsTests
 
+namespace {
+using RewardedContract = Vantorel::Advertisements::IAdUnitProvider<Vantorel::Advertisements::IRewardedAdResult>;
+}
+// Abstract for the registry, so that controllers make only the two below.
 ENGINE_TYPE(AdsTests::FakeProvider, Vantorel::Advertisements::StateEventBase);
-ENGINE_TYPE(AdsTests::FakeMediation, AdsTests::FakeProvider);
-ENGINE_TYPE(AdsTests::FakeCrossPromo, AdsTests::FakeProvider, INTERFACES(Vantorel::Advertisements::ICrossPromoProvider));
+ENGINE_TYPE(AdsTests::FakeMediation, AdsTests::FakeProvider, INTERFACES(RewardedContract),
+            INTERFACES(Vantorel::Advertisements::IPlacementCap));
+ENGINE_TYPE(AdsTests::FakeCrossPromo, AdsTests::FakeProvider, INTERFACES(RewardedContract),
+            INTERFACES(Vantorel::Advertisements::ICrossPromoProvider));
