@@ -74,6 +74,8 @@ TEST_F(RewardedControllerTest, AReadinessPollDuringAShowKeepsTheReward) {
     RunFrames(2);
     mediation->SetState(AdState::WillShow);
     mediation->SetState(AdState::Showing);
+    mediation->ready = false;  // The video on screen is no longer loaded, and no next one comes.
+    mediation->fillSeconds = -1;
     // The facade polls readiness while the video plays; each poll is a prepare.
     for (int i = 0; i < 5; ++i) {
         controller.Prepare("double_coins");
