@@ -271,6 +271,12 @@ void Put(Engine::BridgeInstance& bundle, const std::string& key, const Engine::V
             Analyze("setSessionTimeoutDuration", {{"ms", std::to_string(milliseconds)}});
         }));
 
+[[maybe_unused]] const bool hashMap = Engine::Bridge::Register(
+    Engine::BridgeClassDefinition("java.util.HashMap")
+        .Constructor([] { return std::make_shared<Engine::BridgeInstance>("java.util.HashMap"); })
+        .Method<Engine::BridgeInstance>("put", [](Engine::BridgeInstance& self, std::string key,
+                                                  Engine::Variant value) { self.SetField(key, value); }));
+
 // Attribution ----------------------------------------------------------------------------------------------------
 
 std::shared_ptr<Engine::BridgeProxy>& AttributionListener() {

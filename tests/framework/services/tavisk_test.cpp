@@ -1,0 +1,83 @@
+// The facade's revenue milestones and small utilities, on the running framework.
+
+#include <gtest/gtest.h>
+
+#include "framework/services/tavisk/android_utils.hpp"
+#include "tests/framework/services/ad_road_fixture.hpp"
+
+namespace AdRoad {
+
+using StandIns::Recorders;
+using Vantorel::TaviskSdk::AdImpressionTracker;
+
+std::vector<std::string> Matching(const std::vector<std::string>& events, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& event : events) {
+        if (event.starts_with(prefix)) {
+            found.push_back(event);
+        }
+    }
+    return found;
+}
+
+TEST_F(AdRoadTest, OneImpressionCrossesEveryFloorBelowTheNewLifetimeRevenueInOrder) {
+    Engine::Store::SetString(AdImpressionTracker::LifetimeRevenueKey, "0.25");
+    Start();
+    auto* tracker = Vantorel::Tavisk::Instance()->ImpressionTracker();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_TRUE(Recorders::socialInitialized);
+    tracker->TrackImpression(0.3);
+    EXPECT_EQ(Matching(Recorders::Analytics().Events(), "ad_revenue_over_"),
+              (std::vector<std::string>{"ad_revenue_over_0_3", "ad_revenue_over_0_4", "ad_revenue_over_0_5"}));
+    EXPECT_EQ(Matching(Recorders::Social().Events(), "ad_revenue_"),
+              (std::vector<std::string>{"ad_revenue_0_30_usd", "ad_revenue_0_40_usd", "ad_revenue_0_50_usd"}));
+    // The shipped remote values switch attribution milestones on: 0.3, 0.4 and 0.5 there too.
+    EXPECT_EQ(Matching(Recorders::Attribution().Events(), "ad_revenue_over_"),
+              (std::vector<std::string>{"ad_revenue_over_0_3", "ad_revenue_over_0_4", "ad_revenue_over_0_5"}));
+    EXPECT_EQ(Engine::Store::GetString(AdImpressionTracker::LifetimeRevenueKey), "0.55");
+
+    // Reaching a floor exactly reports analytics only once it is passed; each milestone is reported once.
+    tracker->TrackImpression(0.45);  // 1.0: the analytics floor 1 is reached, not passed.
+    EXPECT_EQ(Matching(Recorders::Analytics().Events(), "ad_revenue_over_1").size(), 0u);
+    EXPECT_EQ(Matching(Recorders::Social().Events(), "ad_revenue_1_00_usd").size(), 1u);
+    EXPECT_FALSE(Recorders::Social().Has("fb_mobile_purchase"));  // No purchase proxy without its remote switch.
+}
+
+TEST_F(AdRoadTest, ARestartStartsFromTheStoredLifetimeRevenue) {
+    Engine::Store::SetString(AdImpressionTracker::LifetimeRevenueKey, "1");
+    Start();
+    auto* tracker = Vantorel::Tavisk::Instance()->ImpressionTracker();
+    EXPECT_EQ(tracker->ActualFloor(), 6);  // 1 counts as reached after a restart.
+    EXPECT_EQ(tracker->ActualAppsFlyerFloor(), 5);
+    EXPECT_EQ(tracker->ActualFbFloor(), 10);
+    tracker->TrackImpression(0.01);
+    EXPECT_TRUE(Matching(Recorders::Analytics().Events(), "ad_revenue_over_").empty());
+}
+
+TEST_F(AdRoadTest, ParametersComeFromRemoteValuesElseThePackagedOnes) {
+    Start();
+    EXPECT_EQ(Vantorel::Tavisk::GetAppId(), "com.vantorel.game");
+    EXPECT_EQ(Vantorel::Tavisk::GetParameter("TAVISK_SHOW_IDFA_POPUP"), "TRUE");   // Local only.
+    EXPECT_EQ(Vantorel::Tavisk::GetParameter("_GAME_VERSION_ON_STORE"), "1.0.0");  // Remote only.
+    EXPECT_EQ(Vantorel::Tavisk::GetParameter("absent"), "");
+    EXPECT_TRUE(Vantorel::Tavisk::Instance()->IsFirstSession());
+    EXPECT_EQ(Engine::Store::GetInt(Vantorel::Tavisk::FirstSessionKey, 1), 0);
+}
+
+TEST(DeviceRegion, ThreeLetterCodesBecomeTwoLetterOnes) {
+    using Vantorel::TaviskSdk::DeviceRegionMechanism;
+    const std::pair<const char*, const char*> cases[] = {{"usa", "US"}, {"Usa", "US"}, {"DEU", "DE"}, {"SCG", "CS"},
+                                                         {"TAJ", "TJ"}, {"TJK", "US"}, {"", "US"},    {"XYZ", "US"}};
+    for (const auto& [code, expected] : cases) {
+        EXPECT_EQ(DeviceRegionMechanism::ConvertISO3ToISO2(code), expected) << code;
+    }
+}
+
+TEST(StringExtensions, SplitsAsTheirCallersExpect) {
+    using Vantorel::TaviskSdk::StringExtensions;
+    EXPECT_EQ(StringExtensions::SplitWithoutEmpty(",a,,b,", ','), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(StringExtensions::Split("a::b::", "::"), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(StringExtensions::Split("a,b,c,d", ',', 2), (std::vector<std::string>{"a", "b,c,d"}));
+}
+
+}  // namespace AdRoad
