@@ -11,16 +11,13 @@
 namespace AdRoad {
 
 using StandIns::RemoteConfigStandIn;
-using Vantorel::Firebase::AndroidFirebaseRemoteConfig;
 using Vantorel::Firebase::RemoteValues;
 
 class RemoteConfigTest : public AdRoadTest {
 protected:
     void SetUp() override {
         AdRoadTest::SetUp();
-        StartWithScene("Main");
-        backend.Initialize();
-        RunFrames(2);
+        Start();
         ASSERT_TRUE(backend.IsRemoteConfigInitialized());
     }
     /// "ok", "failed" or "pending" after a few frames.
@@ -32,7 +29,9 @@ protected:
     }
     void WriteDataValues(const std::string& json) { std::ofstream(data / RemoteConfigStandIn::DataFile) << json; }
 
-    AndroidFirebaseRemoteConfig backend;
+    /// The one backend that the start-up handler, the service and the facade share.
+    Vantorel::Firebase::IFirebaseRemoteConfig& backend =
+        Vantorel::Firebase::FirebaseRemoteConfigWrapper::FirebaseRemoteConfig();
 };
 
 TEST_F(RemoteConfigTest, CallersShareOneFetchOfTheWholeSet) {
@@ -65,8 +64,10 @@ TEST_F(RemoteConfigTest, AFailedOrEmptyFetchKeepsTheValuesInForce) {
     EXPECT_EQ(Fetch(), "failed");
     EXPECT_EQ(backend.RemoteConfig(), inForce);
 
-    RemoteConfigStandIn::fetch = StandIns::Answer::Silent;
-    EXPECT_EQ(Fetch(), "pending");  // Only the plug-in's silence leaves a fetch open.
+    RemoteConfigStandIn::fetch = StandIns::Answer::Normal;
+    WriteDataValues(R"({"_GAME_VERSION_ON_STORE":"2.1.0"})");
+    EXPECT_EQ(Fetch(), "ok");  // Each fetch delivers the whole set, which replaces the one before.
+    EXPECT_EQ(backend.RemoteConfig().size(), 1u);
 }
 
 TEST_F(RemoteConfigTest, ALiveUpdateChangesAndRemovesKeys) {
