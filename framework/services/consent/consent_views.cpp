@@ -20,6 +20,11 @@ bool Flag(const Engine::Variant& value) {
 }  // namespace
 
 std::vector<Consent> ParseUsercentricsAnswer(const std::string& json, bool* shouldCollectConsent) {
+    // The reader is lenient with text that stops early; a cut-off answer must not pass for an empty one.
+    const auto end = json.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || json[end] != '}') {
+        throw InvalidJsonFormatException("The consent answer is not a complete object");
+    }
     const auto tree = Json::GetPropertyTreeFromJson(json);
     if (!tree) {
         throw InvalidJsonFormatException("No answer");
@@ -34,8 +39,8 @@ std::vector<Consent> ParseUsercentricsAnswer(const std::string& json, bool* shou
         for (const auto& [index, entry] : list->PropertyTrees()) {
             const auto id = entry->GetProperty("templateId");
             const auto status = entry->GetProperty("status");
-            if (!id) {
-                continue;
+            if (!id || !status) {
+                throw InvalidJsonFormatException("A consent without its service id or status");
             }
             consents.emplace_back(ConsentType::Legal, id->Value(),
                                   status && status->Value() == "true" ? ConsentStatus::Granted : ConsentStatus::Denied);
