@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "InterstitialFail", false},
         FailureCase{"MediationNeverStarts", [] { MediationStandIn::Behaviour().start = StandIns::Answer::Silent; },
                     "VideoFail", false, "InterstitialFail", true},
+        // A late answer still comes within the show's waits: the video plays once it is in.
+        FailureCase{"FillLate", [] { MediationStandIn::Behaviour().load = StandIns::Answer::Late; }, "VideoSuccess",
+                    false, "InterstitialClose", false},
+        FailureCase{"ConsentLate", [] { StandIns::ConsentDialog::answer = StandIns::Answer::Late; }, "VideoSuccess",
+                    false, "InterstitialClose", false},
         FailureCase{"ConsentDeclined",
                     [] { StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Decline; }, "VideoSuccess",
                     false, "InterstitialClose", false}),
