@@ -59,6 +59,34 @@ MessageData ParseMessageObject(const std::string& json, const char* member) {
 // ---------------------------------------------------------------------------------------------------------------
 // Push messages
 
+namespace {
+bool ReadBool(const std::string& text) {
+    std::string lower;
+    for (char c : text) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower != "true" && lower != "false") {
+        throw std::invalid_argument("'" + text + "' is not a boolean");
+    }
+    return lower == "true";
+}
+}  // namespace
+
+bool FirebaseCloudMessagingConfigNode::ImportPushManual(const std::string& androidValue, const std::string& iosValue) {
+    if (androidValue.empty() && iosValue.empty()) {
+        return true;
+    }
+    if (!androidValue.empty() && !iosValue.empty() && androidValue != iosValue) {
+        Log::ErrorFormat(
+            "{0} error importing configuration from plist. Value of '{1}' in AndroidParameters '{2}' is not equal to "
+            "value in iOS plist '{3}'. Make sure they are the same and import again.",
+            "FirebaseCloudMessagingConfigNode", "push_manual", androidValue, iosValue);
+        return false;
+    }
+    pushManual = ReadBool(androidValue.empty() ? iosValue : androidValue);
+    return true;
+}
+
 void AndroidFirebaseMessagingService::OnInitialize() {
     Engine::BridgeClass plugin(JavaClass);
     receiverName_ = plugin.GetStatic<std::string>("HOST_OBJECT");
@@ -325,6 +353,8 @@ void AndroidNativePermissionsService::OnInitialize() {
 
 }  // namespace Vantorel::Firebase
 
+ENGINE_TYPE(Vantorel::Firebase::FirebaseCloudMessagingConfigNode, Vantorel::Config::ConfigNode,
+            FIELDS(pushManual, developmentForApsEnvironment, requestPermissionOnStart));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseMessagingService, Engine::NoBase, INTERFACE(),
             INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingService, Vantorel::CoreService,

@@ -10,12 +10,25 @@
 
 #include "engine/scene/component.hpp"
 #include "engine/sdk/bridge.hpp"
+#include "framework/core/config.hpp"
 #include "framework/core/core_service.hpp"
 #include "framework/services/consent/consent_contracts.hpp"
 
 namespace Vantorel::Firebase {
 
 using MessageData = std::map<std::string, std::string>;
+
+/// The push plug-in's own settings; nothing in the game reads them while it runs.
+class FirebaseCloudMessagingConfigNode : public Config::ConfigNode {
+public:
+    static constexpr const char* Key = "firebase";
+    bool pushManual = false;
+    bool developmentForApsEnvironment = false;
+    bool requestPermissionOnStart = true;
+
+    /// Takes "push_manual" from the two platforms' parameter files; they must agree when both give one.
+    bool ImportPushManual(const std::string& androidValue, const std::string& iosValue);
+};
 
 class IFirebaseMessagingService : public virtual ICoreService {
 public:

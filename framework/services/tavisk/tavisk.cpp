@@ -177,7 +177,6 @@ void Tavisk::Start() {
     auto& tracker = Engine::SceneObject::Create("AdImpressionTracker", &self);
     impressionTracker_ = &tracker.AddComponent<TaviskSdk::AdImpressionTracker>();
     impressionTracker_->Initialize();
-    // TODO(unbuilt): the in-game billboard SDK's impression event; no billboard SDK exists yet.
     if (Core::IsInitialized()) {
         OnCoreInitialization();
     }
@@ -465,6 +464,31 @@ void Tavisk::BindAdImpressionTracker(std::shared_ptr<const IAdImpressionInfo> im
             impression->AdNetwork(),
             levelPlay ? Attribution::AdRevenueMediation::LevelPlay : Attribution::AdRevenueMediation::AppLovinMax,
             impression->Revenue(), "USD", {{"ad_unit", impression->AdFormat()}});
+    }
+}
+
+void Tavisk::OnGadsmeImpression(double netRevenue, const std::string& placementId, const std::string& currency) {
+    auto* facade = wasDestroyed_ ? nullptr : instance_.Get();
+    if (netRevenue <= 0 || !facade) {
+        return;
+    }
+    if (facade->impressionTracker_) {
+        facade->impressionTracker_->TrackImpression(netRevenue);
+    }
+    if (auto* analytics = Core::GetService<Firebase::IFirebaseService>()) {
+        analytics->LogEvent("ad_impression", {{"ad_platform", std::string("gadsme")},
+                                              {"ad_source", std::string("gadsme")},
+                                              {"ad_format", std::string("gadsme")},
+                                              {"ad_unit_name", placementId},
+                                              {"currency", currency},
+                                              {"value", netRevenue}});
+    }
+    if (auto* attribution = Core::GetService<Attribution::IAttributionService>()) {
+        attribution->LogAdRevenue("gadsme",
+                                  TaviskSdk::QSCoreModules::Find("ironsource")
+                                      ? Attribution::AdRevenueMediation::LevelPlay
+                                      : Attribution::AdRevenueMediation::AppLovinMax,
+                                  netRevenue, currency, {{"ad_unit", "gadsme"}});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/services/plugins/firebase_messaging.hpp"
 #include "framework/services/tavisk/android_utils.hpp"
 #include "tests/framework/services/ad_road_fixture.hpp"
 
@@ -78,6 +79,38 @@ TEST(StringExtensions, SplitsAsTheirCallersExpect) {
     EXPECT_EQ(StringExtensions::SplitWithoutEmpty(",a,,b,", ','), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(StringExtensions::Split("a::b::", "::"), (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(StringExtensions::Split("a,b,c,d", ',', 2), (std::vector<std::string>{"a", "b,c,d"}));
+}
+
+}  // namespace AdRoad
+
+namespace AdRoad {
+
+TEST_F(AdRoadTest, BillboardImpressionsCountOnlyWithRevenue) {
+    Start();
+    auto* tracker = Vantorel::Tavisk::Instance()->ImpressionTracker();
+    const double before = tracker->LifetimeRevenue();
+    Vantorel::Tavisk::OnGadsmeImpression(0, "board", "USD");
+    EXPECT_EQ(tracker->LifetimeRevenue(), before);
+    Vantorel::Tavisk::OnGadsmeImpression(0.02, "board", "USD");
+    EXPECT_DOUBLE_EQ(tracker->LifetimeRevenue(), before + 0.02);
+    EXPECT_TRUE(StandIns::Recorders::Attribution().Has("logAdRevenue"));
+}
+
+TEST(PushSettings, TheTwoPlatformsMustAgree) {
+    struct Case {
+        const char* android;
+        const char* ios;
+        bool imported;
+        bool pushManual;
+    };
+    for (const auto& row : {Case{"", "", true, false}, Case{"true", "true", true, true}, Case{"", "TRUE", true, true},
+                            Case{"true", "false", false, false}}) {
+        Vantorel::Firebase::FirebaseCloudMessagingConfigNode node;
+        EXPECT_EQ(node.ImportPushManual(row.android, row.ios), row.imported) << row.android << "/" << row.ios;
+        EXPECT_EQ(node.pushManual, row.pushManual) << row.android << "/" << row.ios;
+    }
+    Vantorel::Firebase::FirebaseCloudMessagingConfigNode node;
+    EXPECT_ANY_THROW(node.ImportPushManual("yes", ""));
 }
 
 }  // namespace AdRoad
