@@ -46,11 +46,15 @@ TEST_F(AdRoadTest, ConsentRemotePatchAndEveryAdKindInOrder) {
     EXPECT_LT(consentAt, initAt);
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "adQualityInitialize") + 1, initAt);
 
-    // A rewarded video: shown, rewarded before it closed, one success.
+    // A rewarded video: shown, rewarded before it closed, one success; the full-screen notice comes first each way.
+    auto* ads = Vantorel::Tavisk::AdService();
+    ASSERT_NE(ads, nullptr);
+    ads->FullscreenAdShown().Add(
+        [this](bool shown) { seen.push_back(shown ? "FullscreenShown" : "FullscreenHidden"); });
     seen.clear();
     Vantorel::Tavisk::ShowRewarded("double_coins");
     RunSeconds(7);
-    EXPECT_EQ(seen, (std::vector<std::string>{"VideoDisplay", "VideoSuccess"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"FullscreenShown", "VideoDisplay", "FullscreenHidden", "VideoSuccess"}));
     EXPECT_FALSE(MediationStandIn::Card().IsUp());
 
     // Its impression reached analytics and attribution, and counts towards the lifetime revenue.
@@ -67,7 +71,8 @@ TEST_F(AdRoadTest, ConsentRemotePatchAndEveryAdKindInOrder) {
     EXPECT_TRUE(Vantorel::Tavisk::IsInterstitialReady("GAME"));
     Vantorel::Tavisk::ShowInterstitial("GAME");
     RunSeconds(7);
-    EXPECT_EQ(seen, (std::vector<std::string>{"InterstitialDisplay", "InterstitialClose"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"FullscreenShown", "InterstitialDisplay", "FullscreenHidden",
+                                              "InterstitialClose"}));
 
     // A banner: loaded hidden, then displayed; hiding takes it down.
     seen.clear();
@@ -79,9 +84,16 @@ TEST_F(AdRoadTest, ConsentRemotePatchAndEveryAdKindInOrder) {
     RunFrames(2);
     EXPECT_FALSE(mediation.bannerDisplayed);
 
-    // The order of the rewarded impression's reports: the analytics event before the attribution revenue.
-    const auto lines = Recorders::Analytics().Events();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "ad_impression"), lines.end());
+    // Each impression: one analytics report and one attribution revenue, the rewarded, interstitial and banner ones.
+    const auto analytics = Recorders::Analytics().Events();
+    const auto attribution = Recorders::Attribution().Events();
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "ad_impression"), 3);
+    EXPECT_EQ(std::count(attribution.begin(), attribution.end(), "logAdRevenue"), 3);
+    // The rewarded display report follows its impression, and "ad_video" follows "ad".
+    const auto impression = std::find(analytics.begin(), analytics.end(), "ad_impression");
+    const auto display = std::find(analytics.begin(), analytics.end(), "ad");
+    EXPECT_LT(impression, display);
+    EXPECT_EQ(*(display + 1), "ad_video");
 }
 
 TEST_F(AdRoadTest, AConsentGivenOnceIsNotAskedAgain) {
