@@ -53,6 +53,9 @@ protected:
         }
         std::ofstream(root / "MultiProjectTypeConfig.yaml")
             << "MultiProjectTypeConfig: {projectType: " << name << "}\n";
+        // The framework stays down unless a test starts it: these are the game's own parts.
+        std::filesystem::create_directories(root / "Core");
+        std::ofstream(root / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
         Engine::Resources::SetRoot(root);
         Engine::Resources::ClearCache();
         MultiProject::MultiProjectTypeConfig::ForgetInstance();

@@ -69,7 +69,11 @@ TEST_F(DevLeftoversTest, TheLoadGeneratorVariesItsCountWhenAsked) {
     });
     std::vector<std::string> lines;
     Engine::Console::MessageLogged().Add(
-        [&](const std::string& message, const std::string&, Engine::LogType) { lines.push_back(message); });
+        [&](const std::string& message, const std::string&, Engine::LogType) {
+            if (message.rfind("currentLoopCount", 0) == 0) {  // The framework may log beside it.
+                lines.push_back(message);
+            }
+        });
     RunFrames(3);
     ASSERT_GE(lines.size(), 3u);
     for (const auto& line : lines) {

@@ -23,6 +23,9 @@ protected:
         root = std::filesystem::temp_directory_path() / ("vantorel-flow-" + std::to_string(getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
+        // The framework stays down unless a test starts it: these are the game's own parts.
+        std::filesystem::create_directories(root / "Core");
+        std::ofstream(root / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
         Engine::Resources::SetRoot(root);
     }
     void TearDown() override {
