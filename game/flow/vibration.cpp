@@ -6,6 +6,7 @@
 #include "engine/device/device.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/flow/player_prefs_value.hpp"
+#include "game/presentation/sfx_manager.hpp"
 
 ENGINE_TYPE(VibrationController, Engine::Component,
             FIELDS(vibrateOnChangeState, vibrationOnObjs, vibrationOffObjs, vibrationButtonParent),
@@ -60,7 +61,9 @@ void VibrationController::OnStart() {
 }
 
 void VibrationController::ChangeVibrationEnabled() {
-    // SOUND: the button-down click goes here once the sound manager lands.
+    if (auto* sfx = SfxManager::Instance()) {
+        sfx->PlayButtonDownSound();
+    }
     vibrationEnabled = !vibrationEnabled;
     UpdateButton();
     SetVibrationEnabled(vibrationEnabled);
