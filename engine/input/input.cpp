@@ -1,5 +1,7 @@
 #include "engine/input/input.hpp"
 
+#include "engine/core/type.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -476,3 +478,9 @@ ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
 }
 
 }  // namespace Engine
+
+// Key codes can be written in scene files by name.
+ENGINE_ENUM(Engine::KeyCode, None, Escape, Space, Return, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
+            LeftShift, RightShift, LeftControl, RightControl, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S,
+            T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, F1, F2,
+            F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Mouse0, Mouse1, Mouse2);

@@ -8,10 +8,6 @@
 #include "game/flow/scene_loader.hpp"
 
 // Key names for scene files ("keyCode: Q"). The input layer does not name its keys for the registry yet.
-ENGINE_ENUM(Engine::KeyCode, None, Escape, Space, Return, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
-            LeftShift, RightShift, LeftControl, RightControl, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S,
-            T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, F1, F2,
-            F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Mouse0, Mouse1, Mouse2);
 ENGINE_TYPE(KeyboardHandler, Engine::Component, FIELDS(startKeyCode, enableOnDown, enableOnUp),
             METHODS(ReloadApplication));
 ENGINE_TYPE(KeyInputHandler, Engine::Component, FIELDS(keyCode, useColor, clickedColor), METHODS(Press, Release));
