@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/exceptions.hpp"
@@ -301,7 +302,16 @@ void CoreInitializer::Initialize(std::function<void(bool)> callback) {
 
     const auto facade = ServicesFacadeConfigNode();
     if (facade && !facade->remoteConfigHandlerTypeName.empty()) {
-        auto object = ReflectionUtility::CreateInstance(facade->remoteConfigHandlerTypeName);
+        // The name may come from a remote patch: only a handler type is ever made.
+        const Engine::TypeInfo* type =
+            ReflectionUtility::GetTypeIncludingFormerNames(facade->remoteConfigHandlerTypeName);
+        std::unique_ptr<Engine::Object> object;
+        if (type && type->IsA(Engine::TypeOf<IRemoteConfigHandler>())) {
+            object = ReflectionUtility::CreateInstance(type);
+        } else {
+            Engine::Console::Error("'{}' is no remote configuration handler; starting without one",
+                                   facade->remoteConfigHandlerTypeName);
+        }
         if (auto* handler = dynamic_cast<IRemoteConfigHandler*>(object.get())) {
             handlerObject_ = std::move(object);
             remoteConfigHandler_ = handler;

@@ -76,4 +76,7 @@ void PluginsRemoteConfigHandler::Apply() {
 }  // namespace Vantorel
 
 ENGINE_TYPE(Vantorel::PluginsRemoteHandlerConfig, Vantorel::Config::ConfigNode, FIELDS(coreDiffKey));
-ENGINE_TYPE(Vantorel::PluginsRemoteConfigHandler, Engine::Object, FIELDS(coreDiffKey));
+// The handler named in the configuration may be chosen only among the types that are handlers.
+ENGINE_TYPE(Vantorel::Initialization::IRemoteConfigHandler, Engine::NoBase, INTERFACE());
+ENGINE_TYPE(Vantorel::PluginsRemoteConfigHandler, Engine::Object,
+            INTERFACES(Vantorel::Initialization::IRemoteConfigHandler), FIELDS(coreDiffKey));

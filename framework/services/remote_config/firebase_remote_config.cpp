@@ -392,4 +392,5 @@ ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseRemoteConfig, Engine::Object,
 ENGINE_TYPE(Vantorel::Firebase::FirebaseRemoteConfigService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseRemoteConfigService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
-ENGINE_TYPE(Vantorel::Firebase::FirebaseRemoteConfigHandler, Engine::Object);
+ENGINE_TYPE(Vantorel::Firebase::FirebaseRemoteConfigHandler, Engine::Object,
+            INTERFACES(Vantorel::Initialization::IRemoteConfigHandler));

@@ -41,6 +41,13 @@ protected:
 };
 
 /// Starts when the test says so.
+/// Counts its making: a configuration must never make it as a remote configuration handler.
+class Tripwire : public Engine::Object {
+public:
+    static inline int made = 0;
+    Tripwire() { ++made; }
+};
+
 class AsyncService : public Vantorel::AsyncCoreService, public IAsyncTest {
 public:
     static inline std::function<void(bool)> pending;
@@ -71,6 +78,7 @@ ENGINE_TYPE(CoreTests::AService, Vantorel::CoreService, INTERFACES(CoreTests::IT
             ATTRIBUTES(RequiredServicesAttribute({})));
 ENGINE_TYPE(CoreTests::BService, Vantorel::CoreService, ATTRIBUTES(RequiredServicesAttribute({"CoreTests.ITestA"})));
 ENGINE_TYPE(CoreTests::CService, Vantorel::CoreService);
+ENGINE_TYPE(CoreTests::Tripwire, Engine::Object);
 ENGINE_TYPE(CoreTests::NoAttributeService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional));
 ENGINE_TYPE(CoreTests::ThrowingService, Vantorel::CoreService, INTERFACES(CoreTests::IThrowing),
             ATTRIBUTES(RequiredServicesAttribute({})));
@@ -181,6 +189,20 @@ TEST_F(CoreStartupTest, AServiceThatThrowsWhileStartingFailsTheStartInsteadOfHan
     EXPECT_NE(Core::GetService<IThrowing>(), nullptr);  // Made, and still handed out.
 }
 
+TEST_F(CoreStartupTest, TheRemoteConfigurationHandlerIsMadeOnlyFromAHandlerType) {
+    std::ofstream(root / "Core/config.json")
+        << R"({"servicesFacade":{"initializeCoreAutomatically":false,"remoteConfigHandlerTypeName":"CoreTests.Tripwire",)"
+        << R"("servicesConfig":{}},"diagnostics":{"throwExceptions":"false"}})";
+    Engine::Resources::SetRoot(root);
+    Engine::Resources::ClearCache();
+    Vantorel::Config::ConfigTools::ResetConfigCache();
+    Core::ResetForTesting();
+    const int errors = Engine::Console::Count(Engine::LogType::Error);
+    EXPECT_EQ(Start(), 1) << "the framework starts without a handler";
+    EXPECT_EQ(Tripwire::made, 0);
+    EXPECT_GT(Engine::Console::Count(Engine::LogType::Error), errors);
+}
+
 TEST_F(CoreStartupTest, WaitsForAServiceThatStartsOverTime) {
     Package(R"("asyncType":"CoreTests.AsyncService")");
     EXPECT_EQ(Start(), -1);
@@ -194,4 +216,6 @@ TEST_F(CoreStartupTest, WaitsForAServiceThatStartsOverTime) {
 }
 
 }  // namespace
+
+
 }  // namespace CoreTests
