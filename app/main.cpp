@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
+#include "app/command_line.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
@@ -22,24 +22,6 @@
 #include "engine/scene/loop.hpp"
 
 namespace {
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    std::smatch match;
-    static const std::regex pattern(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
-    if (!std::regex_match(text, match, pattern)) {
-        return false;
-    }
-    width = std::stoi(match[1]);
-    height = std::stoi(match[2]);
-    return true;
-}
-
-std::filesystem::path ContentRoot() {
-    if (const char* root = std::getenv("VANTOREL_CONTENT")) {
-        return root;
-    }
-    return VANTOREL_CONTENT_DIR;
-}
 
 /// $XDG_DATA_HOME/vantorel/<variant>, or ~/.local/share/vantorel/<variant>.
 std::filesystem::path DefaultDataDir(const std::string& variant) {
@@ -85,12 +67,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     int width = 0;
     int height = 0;
-    if (!ParseSize(size, width, height)) {
+    if (!App::ParseSize(size, width, height)) {
         fmt::print(stderr, "vantorel: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
         return 2;
     }
     try {
-        Engine::Resources::SetRoot(ContentRoot());
+        Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
         Engine::Resources::SetVariant(variant);
     } catch (const std::exception& error) {
         fmt::print(stderr, "vantorel: {}\n", error.what());

@@ -6,8 +6,8 @@
 #include <fmt/core.h>
 
 #include <cstdio>
-#include <regex>
 
+#include "app/command_line.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/random.hpp"
@@ -19,28 +19,6 @@
 #include "engine/scene/loop.hpp"
 #include "tools/playtest/runner.hpp"
 #include "tools/playtest/ui_driver.hpp"
-
-namespace {
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    std::smatch match;
-    static const std::regex pattern(R"(([1-9][0-9]{1,4})x([1-9][0-9]{1,4}))");
-    if (!std::regex_match(text, match, pattern)) {
-        return false;
-    }
-    width = std::stoi(match[1]);
-    height = std::stoi(match[2]);
-    return true;
-}
-
-std::filesystem::path ContentRoot() {
-    if (const char* root = std::getenv("VANTOREL_CONTENT")) {
-        return root;
-    }
-    return VANTOREL_CONTENT_DIR;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Playtest::Options options;
@@ -55,7 +33,7 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "write a JSON report here");
     app.add_option("SCRIPT", options.script, "the script")->required();
     CLI11_PARSE(app, argc, argv);
-    if (!ParseSize(size, options.width, options.height)) {
+    if (!App::ParseSize(size, options.width, options.height)) {
         fmt::print(stderr, "playtest: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
         return 2;
     }
@@ -75,7 +53,7 @@ int main(int argc, char** argv) {
     Engine::Screen::SetSize(options.width, options.height);
     Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
     try {
-        Engine::Resources::SetRoot(ContentRoot());
+        Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
         Engine::Resources::SetVariant(options.variant);
     } catch (const std::exception& error) {
         fmt::print(stderr, "playtest: {}\n", error.what());
