@@ -1,40 +1,11 @@
 // An unchanged canvas costs no layout and no allocation, frame after frame.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "tests/engine/ui/ui_test.hpp"
+#include "tests/support/allocation_counter.hpp"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace Engine::Testing {
 namespace {
@@ -52,12 +23,12 @@ TEST_F(UiTest, UnchangedCanvasLayoutAndPointerPassAllocateNothing) {
     });
     RunFrames(3);
     const int layouts = canvas->LayoutCount();
-    const long long before = allocations.load();
+    const long long before = Allocations();
     for (int i = 0; i < 30; ++i) {
         UiSystem::Layout();
         EventSystem::Dispatch();
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(Allocations() - before, 0);
     EXPECT_EQ(canvas->LayoutCount(), layouts);
 }
 
