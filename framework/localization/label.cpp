@@ -1,0 +1,238 @@
+#include "framework/localization/label.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/text/utf.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+ENGINE_ENUM(Vantorel::TextCaseFormat, Raw, UpperCase, LowerCase, SentenceCase, TitleCase);
+ENGINE_ENUM(Vantorel::Localization::Internal::LocalizedLabelController::WrapMode, NotAllowed, Allowed);
+ENGINE_TYPE(Vantorel::Localization::Internal::LocalizedLabelController, Engine::NoBase,
+            FIELDS(wrapMode, useNonLocalizedTextInput, nonLocalizedText, useLanguageFontForNonLocalized,
+                   localizedStringKey, parameters, maxWrapLines, caseFormat));
+ENGINE_TYPE(Vantorel::UI::Label, Engine::Text, FIELDS(labelController, fitToTransform, defaultFontSize));
+
+namespace Vantorel::UI {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+/// The label as its controller sees it.
+class Label::Drawing : public Localization::Internal::ILocalizedLabel {
+public:
+    explicit Drawing(Label& label) : label_(label) {}
+
+    float MaximumWidth() const override { return label_.size_.x; }
+    float MaximumHeight() const override { return label_.size_.y; }
+    bool Resize() const override { return label_.fitToTransform; }
+    bool IsActive() const override { return label_.IsActiveAndEnabled(); }
+    bool SupportRichText() const override { return label_.supportRichText; }
+    float MeasureWidth(const std::string& text) const override { return label_.Measure(text, true); }
+    float MeasureHeight(const std::string& text) const override { return label_.Measure(text, false); }
+    const Engine::Object* Context() const override { return &label_.object(); }
+    void ApplyScale(float scale) override {
+        label_.SetFontSize(static_cast<int>(std::floor(static_cast<float>(label_.defaultFontSize) * scale)));
+    }
+    void SetText(const std::string& text) override { label_.Engine::Text::SetText(text); }
+    void Updated() override { label_.UpdatedInternal(); }
+
+private:
+    Label& label_;
+};
+
+Label::Label() : drawing_(std::make_unique<Drawing>(*this)) {
+    supportRichText = false;
+    raycastTarget = false;
+}
+
+Label::~Label() {
+    labelController.Deinitialize();
+}
+
+float Label::Measure(const std::string& shown, bool width) const {
+    Engine::TextSettings settings = Settings();
+    settings.fontSize = defaultFontSize;
+    settings.bestFit = false;
+    settings.horizontalOverflow = labelController.wrapMode == WrapMode::Allowed ? Engine::HorizontalWrapMode::Wrap
+                                                                                : Engine::HorizontalWrapMode::Overflow;
+    settings.box = size_;
+    const std::u32string codepoints = Engine::Utf::ToUtf32(shown);
+    return width ? Engine::TextGenerator::PreferredWidth(codepoints, settings)
+                 : Engine::TextGenerator::PreferredHeight(codepoints, settings);
+}
+
+void Label::SetDefaultFontSize(int size) {
+    if (size != defaultFontSize) {
+        defaultFontSize = size;
+        labelController.MarkDirty();
+    }
+}
+
+void Label::SetLabelFont(Engine::Font* value) {
+    if (value == font) {
+        return;
+    }
+    FontChanged.Raise(*this);
+    SetFont(value);
+    labelController.MarkDirty();
+}
+
+void Label::SetWrapping(WrapMode mode) {
+    if (mode != labelController.wrapMode) {
+        labelController.wrapMode = mode;
+        labelController.MarkDirty();
+    }
+}
+
+void Label::SetUseNonLocalizedTextInput(bool value) {
+    if (value != labelController.useNonLocalizedTextInput) {
+        labelController.useNonLocalizedTextInput = value;
+        labelController.MarkDirty();
+    }
+}
+
+void Label::SetCaseFormat(TextCaseFormat format) {
+    if (format != labelController.caseFormat) {
+        labelController.caseFormat = format;
+        labelController.MarkDirty();
+    }
+}
+
+void Label::SetLocalizedStringKey(std::string_view key) {
+    if (key != labelController.localizedStringKey) {
+        labelController.localizedStringKey = std::string(key);
+        labelController.MarkDirty();
+    }
+}
+
+void Label::SetParameterList(std::vector<std::string> parameters) {
+    labelController.parameters = std::move(parameters);
+    labelController.MarkDirty();
+}
+
+int32_t Label::ContentInt() const {
+    const std::string_view shown = Trimmed(text);
+    int32_t value = 0;
+    const char* begin = shown.data();
+    const char* end = begin + shown.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    const auto [at, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && at == end && begin != end ? value : 0;
+}
+
+void Label::SetContentInt(int32_t value) {
+    SetTextDirectly(std::to_string(value));
+}
+
+float Label::ContentFloat() const {
+    // Any number style under invariant rules: signs, group separators, decimals and exponents.
+    std::string plain;
+    for (const char c : Trimmed(text)) {
+        if (c != ',') {
+            plain += c;
+        }
+    }
+    const char* begin = plain.data();
+    const char* end = begin + plain.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    float value = 0;
+    const auto [at, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && at == end && begin != end ? value : 0.0f;
+}
+
+void Label::SetContentFloat(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    SetTextDirectly(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+void Label::DisableAutoResize() {
+    if (fitToTransform) {
+        horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+        verticalOverflow = Engine::VerticalWrapMode::Overflow;
+        resizeTextForBestFit = false;
+    }
+}
+
+bool Label::Initialize() {
+    if (isInitialized_) {
+        return true;
+    }
+    // A label without a font of its own draws in the game's default face.
+    const Engine::RectTransform* rect = Engine::RectTransform::Of(object());
+    size_ = rect ? rect->Size() : Engine::Vec2{};
+    DisableAutoResize();
+    labelController.Initialize(*drawing_);
+    isInitialized_ = true;
+    return true;
+}
+
+void Label::Deinitialize() {
+    if (isInitialized_) {
+        labelController.Deinitialize();
+        isInitialized_ = false;
+    }
+}
+
+float Label::PreferredWidth() const {
+    const float own = Engine::Text::PreferredWidth();
+    return fitToTransform ? std::max(labelController.PreferredWidth(), own) : own;
+}
+
+float Label::PreferredHeight() const {
+    const float own = Engine::Text::PreferredHeight();
+    return fitToTransform ? std::max(labelController.PreferredHeight(), own) : own;
+}
+
+void Label::CalculateLayoutInputHorizontal() {
+    Engine::Text::CalculateLayoutInputHorizontal();
+    if (fitToTransform && isInitialized_) {
+        labelController.MarkDirty();
+    }
+}
+
+void Label::CalculateLayoutInputVertical() {
+    Engine::Text::CalculateLayoutInputVertical();
+    if (fitToTransform && isInitialized_) {
+        labelController.MarkDirty();
+    }
+}
+
+void Label::OnRectTransformDimensionsChange() {
+    Engine::Text::OnRectTransformDimensionsChange();
+    if (!isInitialized_) {
+        return;  // The size is taken when the label is first enabled.
+    }
+    const Engine::RectTransform* rect = Engine::RectTransform::Of(object());
+    size_ = rect ? rect->Size() : Engine::Vec2{};
+    labelController.MarkDirty();
+}
+
+void Label::OnEnable() {
+    Engine::Text::OnEnable();
+    Initialize();
+    labelController.UpdateIfDirty();
+}
+
+void Label::OnDestroy() {
+    Engine::Text::OnDestroy();
+    Deinitialize();
+}
+
+}  // namespace Vantorel::UI

@@ -1,0 +1,220 @@
+#include "framework/localization/localized_mesh_label.hpp"
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/text/utf.hpp"
+#include "framework/foundation/log.hpp"
+
+ENGINE_TYPE(Vantorel::Localization::LocalizedMeshLabel, Engine::Component,
+            FIELDS(maximumWidth, maximumHeight, defaultCharacterScale, defaultFontSize, labelController));
+
+namespace Vantorel::Localization {
+namespace {
+
+constexpr float kFontPixelScale = 0.1f;  ///< Metres a font pixel at character size 1.
+
+}  // namespace
+
+class LocalizedMeshLabel::Drawing : public Internal::ILocalizedLabel {
+public:
+    explicit Drawing(LocalizedMeshLabel& label) : label_(label) {}
+
+    float MaximumWidth() const override { return label_.maximumWidth / label_.defaultCharacterScale; }
+    float MaximumHeight() const override { return label_.maximumHeight / label_.defaultCharacterScale; }
+    bool Resize() const override { return true; }
+    bool IsActive() const override { return label_.IsActiveAndEnabled(); }
+    bool SupportRichText() const override {
+        auto* mesh = label_.MeshText();
+        return mesh && mesh->richText;
+    }
+    float MeasureWidth(const std::string& text) const override { return Measure(text, true); }
+    float MeasureHeight(const std::string& text) const override { return Measure(text, false); }
+    const Engine::Object* Context() const override { return &label_.object(); }
+    void ApplyScale(float scale) override {
+        if (auto* mesh = label_.MeshText()) {
+            mesh->characterSize = label_.defaultCharacterScale * scale;
+        }
+    }
+    void SetText(const std::string& text) override {
+        if (auto* mesh = label_.MeshText()) {
+            mesh->text = text;
+        }
+    }
+    void Updated() override { label_.UpdatedInternal(); }
+
+private:
+    /// In metres at character size 1.
+    float Measure(const std::string& text, bool width) const {
+        auto* mesh = label_.MeshText();
+        if (!mesh) {
+            return 0;
+        }
+        Engine::TextSettings settings;
+        settings.font = &mesh->GetFont();
+        settings.fontSize = mesh->fontSize > 0 ? mesh->fontSize : mesh->GetFont().FontSize();
+        settings.style = mesh->fontStyle;
+        settings.lineSpacing = mesh->lineSpacing;
+        settings.richText = mesh->richText;
+        settings.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+        settings.verticalOverflow = Engine::VerticalWrapMode::Overflow;
+        const std::u32string codepoints = Engine::Utf::ToUtf32(text);
+        const float pixels = width ? Engine::TextGenerator::PreferredWidth(codepoints, settings)
+                                   : Engine::TextGenerator::PreferredHeight(codepoints, settings);
+        return pixels * kFontPixelScale;
+    }
+
+    LocalizedMeshLabel& label_;
+};
+
+LocalizedMeshLabel::LocalizedMeshLabel() : drawing_(std::make_unique<Drawing>(*this)) {}
+
+LocalizedMeshLabel::~LocalizedMeshLabel() {
+    labelController.Deinitialize();
+}
+
+Engine::TextMesh* LocalizedMeshLabel::MeshText() {
+    if (!lookedUp_) {
+        lookedUp_ = true;
+        textMesh_ = GetComponent<Engine::TextMesh>();
+    }
+    return textMesh_.Get();
+}
+
+Engine::Font* LocalizedMeshLabel::GetFont() {
+    auto* mesh = MeshText();
+    return mesh ? mesh->font : nullptr;
+}
+
+void LocalizedMeshLabel::SetFont(Engine::Font* font) {
+    if (font == GetFont()) {
+        return;
+    }
+    FontChanged.Raise(*this);
+    SwitchFont(font);
+    labelController.MarkDirty();
+}
+
+void LocalizedMeshLabel::SwitchFont(Engine::Font* font) {
+    auto* mesh = MeshText();
+    if (!mesh) {
+        return;
+    }
+    mesh->fontSize = 0;
+    mesh->fontStyle = Engine::FontStyle::Normal;
+    mesh->font = font;
+    if (mesh->GetFont().Dynamic()) {
+        mesh->fontSize = defaultFontSize;
+        mesh->fontStyle = defaultFontStyle;
+    }
+}
+
+int LocalizedMeshLabel::FontSize() {
+    auto* mesh = MeshText();
+    if (!mesh) {
+        return 0;
+    }
+    return mesh->fontSize != 0 && mesh->GetFont().Dynamic() ? mesh->fontSize : mesh->GetFont().FontSize();
+}
+
+float LocalizedMeshLabel::LineSpacing() {
+    auto* mesh = MeshText();
+    return mesh ? mesh->lineSpacing : 1.0f;
+}
+
+void LocalizedMeshLabel::SetMaxWidth(float width) {
+    if (std::fabs(width - maximumWidth) >= FLT_TRUE_MIN) {
+        maximumWidth = width;
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetMaxHeight(float height) {
+    if (std::fabs(height - maximumHeight) >= FLT_TRUE_MIN) {
+        maximumHeight = height;
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetWrapping(WrapMode mode) {
+    if (mode != labelController.wrapMode) {
+        labelController.wrapMode = mode;
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetUseNonLocalizedTextInput(bool value) {
+    if (value != labelController.useNonLocalizedTextInput) {
+        labelController.useNonLocalizedTextInput = value;
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetCaseFormat(TextCaseFormat format) {
+    if (format != labelController.caseFormat) {
+        labelController.caseFormat = format;
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetLocalizedStringKey(std::string_view key) {
+    if (key != labelController.localizedStringKey) {
+        labelController.localizedStringKey = std::string(key);
+        labelController.MarkDirty();
+    }
+}
+
+void LocalizedMeshLabel::SetParameterList(std::vector<std::string> parameters) {
+    labelController.parameters = std::move(parameters);
+    labelController.MarkDirty();
+}
+
+bool LocalizedMeshLabel::Initialize() {
+    if (isInitialized_) {
+        return true;
+    }
+    auto* mesh = MeshText();
+    if (defaultCharacterScale <= 0) {
+        defaultCharacterScale = mesh && mesh->characterSize > 0 ? mesh->characterSize : 1.0f;
+    }
+    if (!mesh) {
+        Log::ErrorFormat(this, "{0} has no TextMesh to draw into", Describe());
+        return false;
+    }
+    if (defaultFontSize <= 1) {
+        defaultFontSize = mesh->fontSize;
+    }
+    if (defaultFontStyle == FontStyleNone) {
+        defaultFontStyle = mesh->fontStyle;
+    }
+    const bool dynamic = mesh->GetFont().Dynamic();
+    mesh->fontSize = dynamic ? defaultFontSize : 0;
+    if (defaultFontStyle == Engine::FontStyle::Normal && mesh->fontStyle != Engine::FontStyle::Normal) {
+        defaultFontStyle = mesh->fontStyle;
+    }
+    mesh->fontStyle = dynamic ? defaultFontStyle : Engine::FontStyle::Normal;
+    labelController.Initialize(*drawing_);
+    isInitialized_ = true;
+    return true;
+}
+
+void LocalizedMeshLabel::Deinitialize() {
+    if (isInitialized_) {
+        labelController.Deinitialize();
+        isInitialized_ = false;
+    }
+}
+
+void LocalizedMeshLabel::OnEnable() {
+    if (Initialize()) {
+        labelController.UpdateIfDirty();
+    }
+}
+
+void LocalizedMeshLabel::OnDestroy() {
+    Deinitialize();
+}
+
+}  // namespace Vantorel::Localization
