@@ -20,6 +20,7 @@
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
+#include "framework/core/framework_launch.hpp"
 
 namespace {
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "vantorel: cannot make the data folder {}: {}\n", dataDir.string(), error.message());
         return 2;
     }
+
+    Vantorel::Initialization::FrameworkLaunch::Prepare(ContentRoot(), dataDir);
 
     Engine::Screen::SetSize(width, height);
     if (!Engine::Graphics::Open(
