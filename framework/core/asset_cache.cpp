@@ -255,15 +255,17 @@ void Cache::RemoveEmptyParentDirectories(std::string_view relativePath, TargetDi
     }
 }
 
-void Cache::MoveFile(std::string_view oldPath, std::string_view newPath, TargetDirectory target) {
+bool Cache::MoveFile(std::string_view oldPath, std::string_view newPath, TargetDirectory target) {
     if (!Safe(oldPath) || !Safe(newPath)) {
-        return;
+        return false;
     }
     const std::string oldMeta = std::string(oldPath) + MetaExtension;
-    if (FileUtility::FileExists(oldPath, target) && FileUtility::FileExists(oldMeta, target)) {
-        FileUtility::MoveFile(oldPath, newPath, target);
-        FileUtility::MoveFile(oldMeta, std::string(newPath) + MetaExtension, target);
+    if (!FileUtility::FileExists(oldPath, target) || !FileUtility::FileExists(oldMeta, target)) {
+        return false;
     }
+    // An older copy at the new name is replaced, so that the moved file is the one found there.
+    return FileUtility::MoveFile(oldPath, newPath, target, true) &&
+           FileUtility::MoveFile(oldMeta, std::string(newPath) + MetaExtension, target, true);
 }
 
 std::chrono::system_clock::time_point Cache::GetLastAccessTimeToFile(std::string_view relativePath,

@@ -59,7 +59,8 @@ public:
     static void DeleteExistedFile(std::string_view relativePath);
     static void RemoveEmptyParentDirectories(std::string_view relativePath,
                                              Utility::TargetDirectory target = CacheTargetDirectory);
-    static void MoveFile(std::string_view oldPath, std::string_view newPath,
+    /// Moves a file with its metadata, replacing what is at the new name; false when nothing was moved.
+    static bool MoveFile(std::string_view oldPath, std::string_view newPath,
                          Utility::TargetDirectory target = CacheTargetDirectory);
     static std::chrono::system_clock::time_point GetLastAccessTimeToFile(
         std::string_view relativePath, Utility::TargetDirectory target = CacheTargetDirectory);

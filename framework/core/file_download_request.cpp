@@ -115,6 +115,14 @@ void FileDownloadRequest::StartDownload() {
     Engine::Net::NetWorkers::Run([self = shared_from_this()] { self->Download(); });
 }
 
+std::optional<std::string> FileDownloadRequest::ResponseHeader(const std::string& name) const {
+    const auto found = responseHeaders_.find(name);
+    if (found == responseHeaders_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void FileDownloadRequest::Download() {
     try {
         Engine::Net::HttpRequest request;
@@ -133,6 +141,7 @@ void FileDownloadRequest::Download() {
         switch (answer.error) {
             case HttpError::None:
                 if (answer.Ok()) {
+                    responseHeaders_ = answer.headers;
                     Succeed();
                 } else {
                     FailRequest("The remote server returned an error: (" + std::to_string(answer.status) + ").",

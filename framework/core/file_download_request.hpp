@@ -5,6 +5,7 @@
 // Subscribe before `StartDownload`.
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     /// Read once `Completed` is true.
     const std::string& Error() const { return error_; }
     int StatusCode() const { return statusCode_; }
+    /// A header of the answer, by its lower-case name; read once `Completed` is true.
+    std::optional<std::string> ResponseHeader(const std::string& name) const;
 
     bool OverwriteIfExists = false;
     bool DispatchEventsInMainThread = false;
@@ -86,6 +89,7 @@ private:
     std::atomic<bool> completed_{false};
     std::string error_;
     std::atomic<int> statusCode_{0};
+    std::map<std::string, std::string> responseHeaders_;
 };
 
 }  // namespace Vantorel

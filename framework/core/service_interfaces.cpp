@@ -22,7 +22,7 @@ ENGINE_TYPE(Vantorel::IInputService, Engine::NoBase, INTERFACE(), INTERFACES(Van
                        ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::IDateTimeProviderService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("dateTimeServiceType"), "")));
-ENGINE_TYPE(Vantorel::Assets::IAssetsService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::IAsyncCoreService),
+ENGINE_TYPE(Vantorel::Assets::IAssetsService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("assetsServiceType"), "Vantorel.Assets.AssetsService"),
                        ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Localization::ILocalizationService, Engine::NoBase, INTERFACE(),

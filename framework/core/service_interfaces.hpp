@@ -2,7 +2,10 @@
 // The service contracts that the framework's facade hands out. Where this system installs no implementation,
 // only what its own code calls is declared, and the facade's property stays empty.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +54,76 @@ class IInputService : public virtual ICoreService {};
 class IDateTimeProviderService : public virtual ICoreService {};
 
 namespace Assets {
-/// Remote resources: downloaded, cached and loaded.
-class IAssetsService : public virtual IAsyncCoreService {};
+class IAssetRequest;
+class IAssetFileDownloadRequest;
+class TextureRequest;
+class BundleRequest;
+struct TextureLoadArgs;
+
+/// Remote resources: downloaded, cached and loaded. r names a configured resource, v one of its variants; the
+/// forms without v take the default choice. Loads return their request at once; the end comes through it.
+class IAssetsService : public virtual ICoreService {
+public:
+    using Progress = std::function<void(float)>;
+    using DownloadCallback = std::function<void(IAssetFileDownloadRequest&)>;
+    using TextureCallback = std::function<void(TextureRequest&)>;
+    using BundleCallback = std::function<void(BundleRequest&)>;
+
+    virtual void AddDefaultVariant(std::string variant) = 0;
+    virtual std::vector<std::string>& GetDefaultVariants() = 0;
+    virtual bool IsDownloadingResource(std::string_view r) = 0;
+    virtual bool IsDownloadingResource(std::string_view r, std::string_view v) = 0;
+    virtual std::shared_ptr<IAssetRequest> GetCurrentDownloadRequest(std::string_view r) = 0;
+    virtual std::shared_ptr<IAssetRequest> GetCurrentDownloadRequest(std::string_view r, std::string_view v) = 0;
+    virtual void CancelDownload(std::string_view r) = 0;
+    virtual void CancelDownload(std::string_view r, std::string_view v) = 0;
+    virtual bool IsResourceUpToDate(std::string_view r) = 0;
+    virtual bool IsResourceUpToDate(std::string_view r, std::string_view v) = 0;
+    virtual void DeleteCachedResource(std::string_view r) = 0;
+    virtual void DeleteCachedResource(std::string_view r, std::string_view v) = 0;
+    virtual void DownloadResource(std::string_view r, Progress progress = {}, DownloadCallback succeeded = {},
+                                  DownloadCallback failed = {}) = 0;
+    virtual void DownloadResource(std::string_view r, std::string_view v, Progress progress = {},
+                                  DownloadCallback succeeded = {}, DownloadCallback failed = {}) = 0;
+    virtual void DownloadTemporaryResource(const std::string& url, uint32_t resourceVersion, Progress progress,
+                                           DownloadCallback succeeded, DownloadCallback failed) = 0;
+    virtual bool IsTemporaryResourceUpToDate(const std::string& url, uint32_t resourceVersion) = 0;
+    virtual void DeleteTemporaryResource(const std::string& url) = 0;
+    /// Whether the file is there or not.
+    virtual std::string GetCachedResourcePath(std::string_view r) = 0;
+    virtual std::string GetCachedResourcePath(std::string_view r, std::string_view v) = 0;
+    /// None when the URL's metadata cannot be read.
+    virtual std::optional<std::string> GetCachedTemporaryResourcePath(const std::string& url) = 0;
+    virtual std::shared_ptr<TextureRequest> LoadTexture(std::string_view r, TextureCallback ended = {},
+                                                        TextureCallback progressUpdated = {}) = 0;
+    virtual std::shared_ptr<TextureRequest> LoadTexture(std::string_view r, std::string_view v,
+                                                        TextureCallback ended = {},
+                                                        TextureCallback progressUpdated = {}) = 0;
+    virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, uint32_t resourceVersion,
+                                                                 const TextureLoadArgs& args,
+                                                                 TextureCallback ended = {},
+                                                                 TextureCallback progressUpdated = {}) = 0;
+    virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, uint32_t resourceVersion,
+                                                                 TextureCallback ended = {},
+                                                                 TextureCallback progressUpdated = {}) = 0;
+    virtual bool IsBundleUpToDate(std::string_view r) = 0;
+    virtual bool IsBundleUpToDate(std::string_view r, std::string_view v) = 0;
+    virtual std::shared_ptr<BundleRequest> LoadBundle(std::string_view r, BundleCallback ended = {},
+                                                      BundleCallback progressUpdated = {}) = 0;
+    virtual std::shared_ptr<BundleRequest> LoadBundle(std::string_view r, std::string_view v, BundleCallback ended = {},
+                                                      BundleCallback progressUpdated = {}) = 0;
+    virtual std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url, uint32_t resourceVersion,
+                                                               BundleCallback ended = {},
+                                                               BundleCallback progressUpdated = {}) = 0;
+    virtual void DeleteCachedBundle(std::string_view r) = 0;
+    virtual void DeleteCachedBundle(std::string_view r, std::string_view v) = 0;
+    virtual void DownloadBundle(std::string_view r, Progress progress = {}, DownloadCallback succeeded = {},
+                                DownloadCallback failed = {}) = 0;
+    virtual void DownloadBundle(std::string_view r, std::string_view v, Progress progress = {},
+                                DownloadCallback succeeded = {}, DownloadCallback failed = {}) = 0;
+};
+/// The former name of the contract.
+class AssetsModule : public virtual IAssetsService {};
 }  // namespace Assets
 
 namespace Localization {

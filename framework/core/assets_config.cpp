@@ -1,0 +1,74 @@
+#include "framework/core/assets_config.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/type.hpp"
+#include "framework/core/assets_service.hpp"
+
+ENGINE_TYPE(Vantorel::Assets::AssetsServerConfig, Engine::NoBase, FIELDS(url));
+ENGINE_TYPE(Vantorel::Assets::AssetsResourceVariant, Engine::NoBase,
+            FIELDS(identifier, resourceName, requiredVersion, serverRelativePath, customServerConfig,
+                   streamingAssetsPath, versionInStreamingAssets));
+ENGINE_TYPE(Vantorel::Assets::AssetsResource, Engine::NoBase, FIELDS(identifier, defaultVariant, variants));
+ENGINE_TYPE(Vantorel::Assets::AssetsConfigNode, Vantorel::Config::ConfigNode,
+            FIELDS(timeout, temporaryResourcesRetention, serverConfig, resources));
+ENGINE_TYPE(Vantorel::Assets::AssetsConfig, Vantorel::Assets::AssetsConfigNode);
+
+namespace Vantorel::Assets {
+
+std::vector<AssetsResourceVariant*> AssetsResource::GetVariants() {
+    std::vector<AssetsResourceVariant*> all;
+    if (variants.empty()) {
+        all.push_back(&defaultVariant);
+    }
+    for (auto& variant : variants) {
+        all.push_back(&variant);
+    }
+    return all;
+}
+
+AssetsResourceVariant& AssetsResource::GetVariant() {
+    if (variants.empty()) {
+        return defaultVariant;
+    }
+    if (auto* service = AssetsService::Running()) {
+        const auto& defaults = service->GetDefaultVariants();
+        for (auto& variant : variants) {
+            if (std::find(defaults.begin(), defaults.end(), variant.identifier) != defaults.end()) {
+                return variant;
+            }
+        }
+    }
+    throw std::invalid_argument("Resource with identifier \"" + identifier +
+                                "\" contains at least one variant. None from default variants were found. Use "
+                                "GetVariant with variantName instead.");
+}
+
+AssetsResourceVariant& AssetsResource::GetVariant(std::string_view name) {
+    for (auto& variant : variants) {
+        if (variant.identifier == name) {
+            return variant;
+        }
+    }
+    throw std::invalid_argument("Variant with identifier \"" + std::string(name) + "\" does not exist in \"" +
+                                identifier + "\" resource.");
+}
+
+AssetsResource& AssetsConfigNode::FindResource(std::string_view name) {
+    for (auto& resource : resources) {
+        if (resource.identifier == name) {
+            return resource;
+        }
+    }
+    throw std::invalid_argument("Could not find resource named \"" + std::string(name) + "\" in Assets config.");
+}
+
+std::chrono::system_clock::duration AssetsConfigNode::TemporaryResourcesRetentionTimeSpan() {
+    if (retention_ == std::chrono::system_clock::duration::min()) {
+        retention_ = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::hours(24) *
+                                                                                     temporaryResourcesRetention);
+    }
+    return retention_;
+}
+
+}  // namespace Vantorel::Assets
