@@ -14,41 +14,60 @@ namespace {
 using Utility::FileUtility;
 using Utility::TargetDirectory;
 
-/// One check a frame until the bundle has loaded or the framework stops.
-void StepBundleLoad(std::shared_ptr<BundleRequest> request, std::shared_ptr<AssetBundle::LoadOperation> operation) {
-    if (!operation->IsDone()) {
-        if (Core::IsDeinitializing()) {
-            operation->Abort();
-            request->SetProgress(0);
-            request->Bundle.reset();
-            // Aborted: no bundle came, so it is a failure whatever the code said before.
-            request->SetError("The asset bundle load was aborted because the framework is stopping.");
-            request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
-            request->Finish(false);
-            return;
-        }
-        request->SetProgress(operation->Progress());
-        auto* host = Core::FrameHost();
-        if (!host) {
-            operation->Abort();
-            request->SetError("The asset bundle load was aborted because the framework is stopping.");
-            request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
-            request->Finish(false);
-            return;
-        }
-        host->InvokeAfterRealtime([request, operation] { StepBundleLoad(request, operation); }, 0);
-        return;
+/// A bundle being read: checked once a frame, and ended as a failure when the framework stops first (its frame
+/// host and the calls waiting on it go with it).
+struct BundleLoad {
+    std::shared_ptr<BundleRequest> request;
+    std::shared_ptr<AssetBundle::LoadOperation> operation;
+    Engine::SubscriptionId stopping = 0;
+    bool ended = false;
+
+    void End() {
+        ended = true;
+        Core::WillDeinitialize().Remove(stopping);
     }
-    request->Bundle = operation->Bundle();
-    if (!request->Bundle) {
-        request->SetError("Requested asset bundle cannot be loaded. Make sure it has not been loaded already.");
+
+    void Abort() {
+        if (ended) {
+            return;
+        }
+        End();
+        operation->Abort();
+        request->SetProgress(0);
+        request->Bundle.reset();
+        // No bundle came: a failure, whatever the code said before.
+        request->SetError("The asset bundle load was aborted because the framework is stopping.");
         request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
         request->Finish(false);
-    } else {
-        request->SetStatusCode(AssetsRequestStatusCode::Success);
-        request->Finish(true);
     }
-}
+
+    static void Step(const std::shared_ptr<BundleLoad>& load) {
+        if (load->ended) {
+            return;
+        }
+        auto& request = *load->request;
+        if (!load->operation->IsDone()) {
+            auto* host = Core::FrameHost();
+            if (Core::IsDeinitializing() || !host) {
+                load->Abort();
+                return;
+            }
+            request.SetProgress(load->operation->Progress());
+            host->InvokeAfterRealtime([load] { Step(load); }, 0);
+            return;
+        }
+        load->End();
+        request.Bundle = load->operation->Bundle();
+        if (!request.Bundle) {
+            request.SetError("Requested asset bundle cannot be loaded. Make sure it has not been loaded already.");
+            request.SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
+            request.Finish(false);
+        } else {
+            request.SetStatusCode(AssetsRequestStatusCode::Success);
+            request.Finish(true);
+        }
+    }
+};
 
 void FailFromDownload(AssetRequest& request, IAssetFileDownloadRequest& download) {
     request.SetError(download.Error().value_or(""));
@@ -108,7 +127,12 @@ std::shared_ptr<Engine::Texture2D> AssetsResourcesLoader::LoadTexture(const std:
 
 void AssetsResourcesLoader::LoadBundleFromFile(const std::shared_ptr<BundleRequest>& request,
                                                const std::string& relativePath, TargetDirectory target) {
-    StepBundleLoad(request, AssetBundle::LoadFromFileAsync(FileUtility::GetGlobalPathToFile(relativePath, target)));
+    auto load = std::make_shared<BundleLoad>();
+    load->request = request;
+    load->operation = AssetBundle::LoadFromFileAsync(FileUtility::GetGlobalPathToFile(relativePath, target));
+    // Held by the handler until the load ends, whatever becomes of the frame host's waiting call.
+    load->stopping = Core::WillDeinitialize().Add([load] { load->Abort(); });
+    BundleLoad::Step(load);
 }
 
 void AssetsResourcesLoader::DownloadResourceFromRemoteAndLoad(const std::shared_ptr<AssetRequest>& request,
