@@ -15,6 +15,10 @@
 #include "engine/core/routine.hpp"
 #include "framework/core/core_service.hpp"
 
+namespace Engine {
+class EventSystem;
+}
+
 namespace Vantorel {
 
 /// Per-frame and application callbacks, delayed calls and routines for services, which are no scene objects.
@@ -49,7 +53,13 @@ public:
     virtual void Exit(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
 };
 /// The one UI event system.
-class IInputService : public virtual ICoreService {};
+class IInputService : public virtual ICoreService {
+public:
+    /// The application-wide UI event system the service made; null when the configuration left it to the scene.
+    virtual Engine::EventSystem* UiInputDispatcher() const = 0;
+};
+/// The former name of the contract.
+class IInputModule : public virtual IInputService {};
 /// The date and time the game should believe.
 class IDateTimeProviderService : public virtual ICoreService {};
 
@@ -200,9 +210,18 @@ public:
 };
 }  // namespace States
 namespace UI {
+// TODO(unbuilt): the UI service's windows; only what the window waits ask of them.
 class IWindow {
 public:
     virtual ~IWindow() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool IsVisible() const = 0;
+    virtual bool IsShowing() const = 0;
+    virtual bool IsRegisteredInShowQueue() const = 0;
+    virtual bool IsHidden() const = 0;
+    virtual bool IsHiding() const = 0;
+    virtual bool IsRegisteredInHideQueue() const = 0;
 };
 /// A window that handles the device's back key itself.
 class IBackRequestHandler {
@@ -214,6 +233,8 @@ class IUIService : public virtual IAsyncCoreService {
 public:
     virtual IWindow* GetCurrentFocusedWindow() = 0;
     virtual void HideCurrentFocusedWindow() = 0;
+    /// TODO(unbuilt): null when no window has this key.
+    virtual IWindow* GetWindow(std::string_view key) = 0;
 };
 }  // namespace UI
 namespace Audio {
