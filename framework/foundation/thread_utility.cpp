@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/task.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/foundation/log.hpp"
 
@@ -79,6 +80,36 @@ std::thread ThreadUtility::RunMethodInThread(std::string name, std::function<voi
         std::string result = "Success";
         try {
             target();
+        } catch (const std::exception& error) {
+            Log::ErrorFormat("Exception while executing thread:\n{0}", error.what());
+            result = "Unexpected error";
+        } catch (...) {
+            Log::Error("Exception while executing thread:\nan error that is no exception");
+            result = "Unexpected error";
+        }
+        Log::InfoFormat("[Thread / {0}] Result: {1}", name, result);
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+std::thread ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<std::future<void>()> target,
+                                                  std::function<void()> callback) {
+    return std::thread([name = std::move(name), target = std::move(target), callback = std::move(callback)] {
+        if (!target) {
+            Log::Error("Target method passed to the thread is null");
+            return;
+        }
+        Log::InfoFormat("[Thread / {0}] Started", name);
+        std::string result = "Success";
+        try {
+            std::future<void> work = target();
+            if (work.valid()) {
+                work.get();
+            }
+        } catch (const Engine::Canceled&) {
+            result = "Async task cancelled.";
         } catch (const std::exception& error) {
             Log::ErrorFormat("Exception while executing thread:\n{0}", error.what());
             result = "Unexpected error";

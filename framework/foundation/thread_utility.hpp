@@ -3,6 +3,7 @@
 // the queue once a frame. Also starts a method on a thread of its own, logging its start and result.
 
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,10 @@ public:
     /// are logged, never thrown.
     static std::thread RunMethodInThread(std::string name, std::function<void()> target,
                                          std::function<void()> callback = nullptr);
+    /// The same for a target that starts work and hands back its future: the thread waits for it, then runs
+    /// `callback` there. A future that ends in `Engine::Canceled` counts as cancelled, not as a failure.
+    static std::thread RunMethodInThreadAsync(std::string name, std::function<std::future<void>()> target,
+                                              std::function<void()> callback = nullptr);
 };
 
 }  // namespace Vantorel::Utility

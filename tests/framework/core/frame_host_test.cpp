@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/task.hpp"
 #include "engine/core/time.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
@@ -149,6 +151,33 @@ TEST(ThreadUtility, RunsAMethodOnItsOwnThreadAndLogsItsFailure) {
     thread.join();
     EXPECT_TRUE(calledBack);
     EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace Vantorel
+
+namespace Vantorel {
+namespace {
+
+TEST(ThreadUtility, TheAsyncFormWaitsForItsWorkWhateverWayItEnds) {
+    const std::function<void(std::promise<void>&)> ends[] = {
+        [](std::promise<void>& work) { work.set_value(); },
+        [](std::promise<void>& work) { work.set_exception(std::make_exception_ptr(Engine::Canceled())); },
+        [](std::promise<void>& work) { work.set_exception(std::make_exception_ptr(std::runtime_error("no"))); },
+    };
+    for (const auto& end : ends) {
+        std::promise<void> work;
+        std::atomic<bool> ended{false};
+        std::atomic<bool> calledBack{false};
+        auto thread = ThreadUtility::RunMethodInThreadAsync(
+            "Waiting", [&] { return work.get_future(); }, [&] { calledBack = ended.load(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(calledBack);  // Still waiting for the work.
+        ended = true;
+        end(work);
+        thread.join();
+        EXPECT_TRUE(calledBack);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "framework/foundation/font_utility.hpp"
+
+#include "engine/text/font.hpp"
+#include "engine/text/utf.hpp"
+#include "framework/foundation/log.hpp"
+
+namespace Vantorel::Utility {
+
+Engine::Font* FontUtility::DefaultFont() {
+    if (!defaultFont_.Get()) {
+        defaultFont_ = &Engine::Font::Default();
+    }
+    return defaultFont_.Get();
+}
+
+void FontUtility::SetDefaultFont(Engine::Font* font) {
+    defaultFont_ = font;
+}
+
+bool FontUtility::FontHasCharacter(const Engine::Font& font, char32_t character) {
+    switch (character) {
+        case 9:
+        case 10:
+        case 13:
+        case 127:
+        case 160:
+        case 8217:
+            return true;
+        default:
+            return font.HasCharacter(character);
+    }
+}
+
+Engine::Font* FontUtility::ValidateText(Engine::Font* sourceFont, std::string_view text) {
+    for (const char32_t character : Engine::Utf::ToUtf32(text)) {
+        if (character > 0xFFFF) {
+            continue;  // Drawn from a surrogate pair, which is not checked.
+        }
+        if (!sourceFont || !FontHasCharacter(*sourceFont, character)) {
+            std::string shown;
+            Engine::Utf::Append(shown, character);
+            Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", shown,
+                               static_cast<int64_t>(character), text);
+            return DefaultFont();
+        }
+    }
+    return sourceFont;
+}
+
+}  // namespace Vantorel::Utility

@@ -1,0 +1,29 @@
+#pragma once
+// Whether a font can draw a text, with the game's default face for texts it cannot. Main thread only.
+
+#include <string_view>
+
+#include "engine/core/object.hpp"
+
+namespace Engine {
+class Font;
+}
+
+namespace Vantorel::Utility {
+
+class FontUtility {
+public:
+    /// The game's default face until another is set.
+    static Engine::Font* DefaultFont();
+    static void SetDefaultFont(Engine::Font* font);
+    /// Tabs, line breaks, delete, no-break spaces and the right single quotation mark count as drawable.
+    static bool FontHasCharacter(const Engine::Font& font, char32_t character);
+    /// `sourceFont` when it draws every character of `text` (characters past the basic plane are not checked),
+    /// else the default font, with a warning naming the first one it lacks.
+    static Engine::Font* ValidateText(Engine::Font* sourceFont, std::string_view text);
+
+private:
+    static inline Engine::Ref<Engine::Font> defaultFont_;
+};
+
+}  // namespace Vantorel::Utility
