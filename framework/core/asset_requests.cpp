@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "framework/core/asset_cache.hpp"
 #include "framework/foundation/log.hpp"
@@ -231,9 +232,19 @@ void AssetFileDownloadRequest::OnTransferSucceeded() {
     relativeSavePath_ += extension;
     downloadedFileLocation_ = relativeSavePath_;
     Finalize(true);
-    if (successCallback_) {
-        successCallback_(*this);
+    const Callback succeeded = ReleaseHandlers().first;
+    if (succeeded) {
+        succeeded(*this);
     }
+}
+
+std::pair<IAssetFileDownloadRequest::Callback, IAssetFileDownloadRequest::Callback>
+AssetFileDownloadRequest::ReleaseHandlers() {
+    // The transfer has ended: its handlers and the callbacks hold this request and its owners, so let them go.
+    fileDownloadRequest_->Succeded.Clear();
+    fileDownloadRequest_->Failed.Clear();
+    fileDownloadRequest_->DownloadProgressChangedTo.Clear();
+    return {std::exchange(successCallback_, nullptr), std::exchange(failureCallback_, nullptr)};
 }
 
 void AssetFileDownloadRequest::FailStoring(int code) {
@@ -241,16 +252,18 @@ void AssetFileDownloadRequest::FailStoring(int code) {
     isDone_ = true;
     isSuccessful_ = false;
     statusCode_ = code;
-    if (failureCallback_) {
-        failureCallback_(*this);
+    const Callback failed = ReleaseHandlers().second;
+    if (failed) {
+        failed(*this);
     }
 }
 
 void AssetFileDownloadRequest::OnTransferFailed() {
     Cache::DeleteFile(relativeSavePath_, true);
     Finalize(false);
-    if (failureCallback_) {
-        failureCallback_(*this);
+    const Callback failed = ReleaseHandlers().second;
+    if (failed) {
+        failed(*this);
     }
 }
 

@@ -174,6 +174,7 @@ private:
     void OnTransferSucceeded();
     void OnTransferFailed();
     void FailStoring(int code);
+    std::pair<Callback, Callback> ReleaseHandlers();
 
     std::shared_ptr<Vantorel::FileDownloadRequest> fileDownloadRequest_;
     std::string relativeSavePath_;
