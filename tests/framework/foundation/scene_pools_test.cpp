@@ -1,4 +1,5 @@
-// Pools of scene objects and components, and the waits for scene loads and unloads, on a running loop.
+// Pools of scene objects and components, the waits for scene loads and unloads, and the hidden receivers of
+// platform messages, on a running loop.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "framework/core/lifetime_watcher.hpp"
+#include "framework/foundation/native_proxy_utility.hpp"
 #include "framework/foundation/scene_waits.hpp"
 #include "framework/foundation/template_object_pool.hpp"
 #include "tests/support/engine_test.hpp"
@@ -107,6 +109,38 @@ TEST_F(ScenePoolsTest, WaitsEndWhenTheSceneHasLoadedOrGone) {
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.9f, 1}));
     AsyncOperationWait empty(AsyncOperation{});
     EXPECT_FALSE(empty.KeepWaiting());
+}
+
+}  // namespace
+}  // namespace Vantorel
+
+namespace Vantorel {
+namespace {
+
+TEST_F(ScenePoolsTest, OneReceiverOfEachTypeAndNameSurvivesLoads) {
+    StartWithScene("Pools");
+    bool wasActive = true;
+    size_t components = 0;
+    auto& receiver = Native::NativeProxyUtility::GetOrAddNativeProxy<LifetimeWatcher>(
+        "PushReceiver",
+        [&](LifetimeWatcher& r, const std::vector<Engine::Component*>& all) {
+            wasActive = r.object().ActiveSelf();
+            components = all.size();
+        },
+        {&Engine::TypeOf<LifetimeWatcher>()});
+    EXPECT_FALSE(wasActive);    // Set up before it is switched on.
+    EXPECT_EQ(components, 3u);  // The transform, the receiver and the additional one.
+    EXPECT_TRUE(receiver.object().ActiveInHierarchy());
+    EXPECT_EQ(receiver.object().Parent()->Name(), "NativeProxyParent");
+    EXPECT_EQ(&Native::NativeProxyUtility::GetOrAddNativeProxy<LifetimeWatcher>("PushReceiver"), &receiver);
+
+    Engine::Scenes::Load("Pools");
+    RunFrames(2);
+    EXPECT_EQ(Native::NativeProxyUtility::GetNativeProxy<LifetimeWatcher>("PushReceiver"), &receiver);
+    EXPECT_TRUE(Native::NativeProxyUtility::RemoveNativeProxy<LifetimeWatcher>("PushReceiver"));
+    EXPECT_FALSE(Native::NativeProxyUtility::RemoveNativeProxy<LifetimeWatcher>("PushReceiver"));
+    RunFrames(1);
+    EXPECT_EQ(Native::NativeProxyUtility::GetNativeProxy<LifetimeWatcher>("PushReceiver"), nullptr);
 }
 
 }  // namespace
