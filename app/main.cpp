@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Vantorel::Initialization::FrameworkLaunch::Prepare(ContentRoot(), dataDir);
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
 
     Engine::Screen::SetSize(width, height);
     if (!Engine::Graphics::Open(
