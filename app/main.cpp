@@ -21,6 +21,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "standins/common/stand_in.hpp"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     }
 
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
+    StandIns::Settings::DataFolder() = dataDir;  // What the outside services would have sent lands here.
 
     Engine::Screen::SetSize(width, height);
     if (!Engine::Graphics::Open(

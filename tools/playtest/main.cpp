@@ -17,6 +17,8 @@
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
+#include "framework/core/framework_launch.hpp"
+#include "standins/common/stand_in.hpp"
 #include "tools/playtest/runner.hpp"
 #include "tools/playtest/ui_driver.hpp"
 
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(options.dataDir);
+    // The same wiring as the game's own program.
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), options.dataDir);
+    StandIns::Settings::DataFolder() = options.dataDir;
     Engine::Store::Open(options.dataDir / "settings.sqlite");
     if (options.draw && !Engine::Graphics::Open({.width = options.width, .height = options.height})) {
         fmt::print(stderr, "playtest: --draw needs OpenGL ES 3.0, which is not to be had here: {}\n",
