@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
+#include "standins/ads/stand_in_screens.hpp"
 
 namespace StandIns {
 
@@ -30,6 +31,8 @@ void MediationStandIn::Reset() {
     self = MediationStandIn();
     self.listener_ = listener;
     Log().Clear();
+    TestAdCardScreen::Hide();
+    BannerStripScreen::Hide();
 }
 
 double TestAdCard::SecondsLeft() const {
@@ -128,6 +131,7 @@ void MediationStandIn::ShowFullscreen(bool rewarded, const std::string& placemen
         Call("onInterstitialAdShowSucceeded", {Revenue(revenue), Info(format, revenue)});
     }
     Impression(placement, format);
+    TestAdCardScreen::Show();
     if (behaviour.show == MediationBehaviour::Show::EarlyClose) {
         AnswerAfter(behaviour.adSeconds / 2, [this, id] { Finish(id, true); });
     } else if (behaviour.closeAutomatically) {
@@ -140,6 +144,7 @@ void MediationStandIn::Finish(uint64_t showId, bool early) {
         return;
     }
     card_.up_ = false;
+    TestAdCardScreen::Hide();
     const double revenue = behaviour.revenue;
     if (card_.rewarded_) {
         if (!early) {
@@ -231,12 +236,18 @@ void Nothing() {}
                 [] {
                     S::S().bannerDisplayed = true;
                     MediationStandIn::Log().Write("displayBanner");
+                    BannerStripScreen::Show();
                     S::S().Impression("default_banner", "banner");
                 })
-        .Static("hideBanner", [] { S::S().bannerDisplayed = false; })
+        .Static("hideBanner",
+                [] {
+                    S::S().bannerDisplayed = false;
+                    BannerStripScreen::Hide();
+                })
         .Static("destroyBanner", [] {
             S::S().bannerDisplayed = false;
             S::S().bannerLoaded = false;
+            BannerStripScreen::Hide();
         }));
 
 /// The mediation's ad-quality companion and the audience network's settings: accepted, nothing more.

@@ -16,11 +16,13 @@ struct MediationBehaviour {
     Answer start = Answer::Normal;  ///< The SDK's start.
     Answer load = Answer::Normal;   ///< Fail: no fill.
     enum class Show { Complete, Fail, EarlyClose } show = Show::Complete;
-    double fillSeconds = 0.5;        ///< Real seconds a load takes.
-    double adSeconds = 5;            ///< The card's countdown, real seconds.
-    bool closeAutomatically = true;  ///< Close at the end of the countdown; TODO(unbuilt) until the card has a screen.
-    double revenue = 0.002;          ///< Per impression, US dollars.
-    bool capped = false;             ///< Every placement is capped.
+    double fillSeconds = 0.5;  ///< Real seconds a load takes.
+    double adSeconds = 5;      ///< The card's countdown, real seconds.
+    /// Close at the end of the countdown, with no tap, for tests that do not drive the card. False in the shipped
+    /// game: the player closes the card with its button.
+    bool closeAutomatically = false;
+    double revenue = 0.002;  ///< Per impression, US dollars.
+    bool capped = false;     ///< Every placement is capped.
 };
 
 /// The full-screen card that is up, if any.

@@ -20,9 +20,9 @@ struct ConsentDialog {
     static constexpr const char* ServicesResource = "StandIns/consent_services.txt";
 
     enum class Choice { Accept, Decline };
-    /// What the player picks when the dialog is up. TODO(unbuilt): the dialog's screen; until the UI layer is in,
-    /// the choice is taken at once.
-    static inline Choice choice = Choice::Accept;
+    /// A choice made in advance, taken at once without the dialog, for tests that do not drive it. Empty in the
+    /// shipped game: the dialog is shown and the player answers on it.
+    static inline std::optional<Choice> choice;
     /// Fail: the platform reports an error; Silent: never answers.
     static inline Answer answer = Answer::Normal;
     /// Answer with text that is no answer at all.

@@ -2,8 +2,10 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/store.hpp"
 #include "engine/sdk/bridge.hpp"
+#include "standins/ads/stand_in_screens.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
 
 namespace StandIns {
@@ -40,7 +42,8 @@ std::string ConsentDialog::AnswerText(bool accepted) {
 }
 
 void ConsentDialog::Reset() {
-    choice = Choice::Accept;
+    ConsentDialogScreen::Hide();
+    choice.reset();
     answer = Answer::Normal;
     garbled = false;
     timesShown = 0;
@@ -48,6 +51,12 @@ void ConsentDialog::Reset() {
 }
 
 namespace {
+
+/// Remembers the choice and tells the listener.
+void Remember(const std::shared_ptr<Engine::BridgeProxy>& proxy, bool accepted) {
+    Engine::Store::SetString(ConsentDialog::RememberedKey, accepted ? "accepted" : "declined");
+    proxy->Invoke("ResponseReceived", {ConsentDialog::AnswerText(accepted)});
+}
 
 /// Shows the dialog (or answers from memory) and calls the listener back on a later frame.
 void ShowLayer(Engine::Variant listener, bool forceDialog) {
@@ -69,12 +78,18 @@ void ShowLayer(Engine::Variant listener, bool forceDialog) {
             proxy->Invoke("ResponseReceived", {std::string("{\"consents\": [ {\"templateId\": ")});
             return;
         }
-        bool accepted = remembered == "accepted";
-        if (ask) {
-            accepted = ConsentDialog::choice == ConsentDialog::Choice::Accept;
-            Engine::Store::SetString(ConsentDialog::RememberedKey, accepted ? "accepted" : "declined");
+        if (!ask) {
+            proxy->Invoke("ResponseReceived", {ConsentDialog::AnswerText(remembered == "accepted")});
+        } else if (ConsentDialog::choice) {
+            Remember(proxy, *ConsentDialog::choice == ConsentDialog::Choice::Accept);
+        } else {
+            ConsentDialogScreen::Show([proxy](bool accepted) {
+                // The tap lands in the frame's input stage; handed to the main thread's queue first, the answer
+                // comes on the next frame, as the platform's other answers do, not inside the tap.
+                Engine::Scheduler::Post(
+                    [proxy, accepted] { AnswerAfter(0, [proxy, accepted] { Remember(proxy, accepted); }); });
+            });
         }
-        proxy->Invoke("ResponseReceived", {ConsentDialog::AnswerText(accepted)});
     });
 }
 

@@ -39,6 +39,9 @@ protected:
         Engine::Resources::ClearCache();
         Vantorel::Config::ConfigTools::ResetConfigCache();
         Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
+        // Nobody taps here: the cards close themselves and the consent dialog takes its choice at once.
+        StandIns::MediationStandIn::Behaviour().closeAutomatically = true;
+        StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
     }
     void TearDown() override {
         fs::remove_all(data);
