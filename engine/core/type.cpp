@@ -25,6 +25,8 @@ struct Registry {
     std::map<std::string, const TypeInfo*, std::less<>> byName;
     std::map<std::string, const TypeInfo*, std::less<>> byFormerName;
     std::map<std::string, const TypeInfo*, std::less<>> builtinsByName;
+    /// Lists, maps, optionals and handles made so far, by name ("List<Game.Item>"), for stored names.
+    std::map<std::string, const TypeInfo*, std::less<>> containersByName;
     std::vector<const TypeInfo*> sorted;
     std::vector<std::string> duplicates;  ///< C++ types that registered twice.
 };
@@ -151,6 +153,7 @@ const TypeInfo& Detail::AddBuiltin(std::unique_ptr<TypeInfo> type) {
     Registry& registry = TheRegistry();
     const TypeInfo& added = *type;
     registry.byCppType.emplace(added.CppType(), &added);
+    registry.containersByName.emplace(added.FullName(), &added);
     registry.builtins.push_back(std::move(type));
     return added;
 }
@@ -326,6 +329,9 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
     }
     IndexBuiltinScalars(registry);
     if (const auto found = registry.builtinsByName.find(name); found != registry.builtinsByName.end()) {
+        return found->second;
+    }
+    if (const auto found = registry.containersByName.find(name); found != registry.containersByName.end()) {
         return found->second;
     }
     return nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/scene/scene_object.hpp"
 
 namespace Vantorel {
 
@@ -119,6 +120,36 @@ public:
             }
         }
         return result;
+    }
+
+    /// A sequence holding just `item`.
+    template <class T>
+    static std::vector<T> Yield(T item) {
+        std::vector<T> result;
+        result.push_back(std::move(item));
+        return result;
+    }
+
+    /// For each direct child of the component's object, in order: the child's own T when it has one, otherwise
+    /// the same search below that child. A T found on a child hides the Ts further down that branch.
+    template <class T>
+    static std::vector<T*> GetFirstComponents(const Engine::Component& component) {
+        std::vector<T*> found;
+        CollectFirstComponents(component.object(), found);
+        return found;
+    }
+
+private:
+    template <class T>
+    static void CollectFirstComponents(const Engine::SceneObject& object, std::vector<T*>& found) {
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            const Engine::SceneObject& child = object.Child(i);
+            if (T* own = child.GetComponent<T>()) {
+                found.push_back(own);
+            } else {
+                CollectFirstComponents(child, found);
+            }
+        }
     }
 };
 

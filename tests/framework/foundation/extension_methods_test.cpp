@@ -6,6 +6,10 @@
 
 #include <map>
 
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "tests/support/engine_test.hpp"
+
 namespace Vantorel {
 namespace {
 
@@ -70,6 +74,30 @@ TEST(ExtensionMethods, ListHelpers) {
     const std::vector<std::string> words{"apple", "avocado", "banana", "blueberry", "cherry"};
     EXPECT_EQ(ExtensionMethods::DistinctBy(words, [](const std::string& word) { return word[0]; }),
               (std::vector<std::string>{"apple", "banana", "cherry"}));
+}
+
+struct Marker : Engine::Component {};
+
+class FirstComponentsTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Level");
+    }
+};
+
+TEST_F(FirstComponentsTest, StopsAtTheFirstMarkerOfEachBranch) {
+    using Engine::SceneObject;
+    auto& root = SceneObject::Create("Root");
+    auto& start = root.AddComponent<Marker>();
+    auto& marked = SceneObject::Create("Marked", &root);
+    auto& first = marked.AddComponent<Marker>();
+    SceneObject::Create("Hidden", &marked).AddComponent<Marker>();
+    auto& plain = SceneObject::Create("Plain", &root);
+    auto& deep = SceneObject::Create("Deep", &plain).AddComponent<Marker>();
+    SceneObject::Create("Empty", &root);
+    EXPECT_EQ(ExtensionMethods::GetFirstComponents<Marker>(start), (std::vector<Marker*>{&first, &deep}));
+    EXPECT_EQ(ExtensionMethods::Yield(7), (std::vector<int>{7}));
 }
 
 }  // namespace
