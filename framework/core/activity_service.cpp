@@ -79,3 +79,4 @@ ENGINE_TYPE(Vantorel::ActivityService, Vantorel::AsyncCoreService, INTERFACES(Va
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Logging.ILoggerConfiguratorService",
                                                                    "Vantorel.States.IStateService",
                                                                    "Vantorel.UI.IUIService"})));
+ENGINE_TYPE(Vantorel::ActivityModule, Vantorel::ActivityService);

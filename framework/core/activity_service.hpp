@@ -17,7 +17,10 @@ namespace Vantorel {
 class ActivityConfig : public Config::ConfigNode {
 public:
     static constexpr const char* ConfigKey = "activityConfig";
+    static constexpr const char* DefaultNodeFileName = "Activity Config Node";
     std::string activityStateKey = "activity";
+
+    bool SupportsGoogleSheets() const override { return false; }
 };
 
 class ActivityService : public AsyncCoreService, public IActivityService {
@@ -40,5 +43,8 @@ private:
     std::vector<std::function<void(bool)>> enterCallbacks_;
     std::vector<std::function<void(bool)>> exitCallbacks_;
 };
+
+/// The service's older name, still accepted as the configured implementation type.
+class ActivityModule : public ActivityService {};
 
 }  // namespace Vantorel

@@ -11,6 +11,7 @@
 
 #include "engine/content/resources.hpp"
 #include "framework/core/core.hpp"
+#include "framework/foundation/reflection_utility.hpp"
 
 namespace Vantorel {
 namespace {
@@ -37,6 +38,10 @@ TEST(ActivityService, NestsAndRefusesAnUnbalancedExit) {
     EXPECT_FALSE(activity->IsEntered());
     activity->Exit(true, note("extra"));
     EXPECT_EQ(heard, (std::vector<std::string>{"enter+", "again+", "exit+", "last+", "extra-"}));
+    // The older type name still makes the service.
+    EXPECT_NE(
+        dynamic_cast<ActivityService*>(Utility::ReflectionUtility::CreateInstance("Vantorel.ActivityModule").get()),
+        nullptr);
     std::filesystem::remove_all(root);
 }
 
