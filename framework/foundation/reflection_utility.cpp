@@ -113,7 +113,11 @@ const Engine::TypeInfo* ReflectionUtility::GetType(std::string_view fullName) {
     if (const auto found = typeCache.find(fullName); found != typeCache.end()) {
         return found->second;
     }
-    return FindByStoredName(fullName, false);
+    try {
+        return FindByStoredName(fullName, false);
+    } catch (const TypeLoadException&) {
+        return nullptr;  // A malformed name names nothing.
+    }
 }
 
 bool ReflectionUtility::TryGetType(std::string_view fullName, const Engine::TypeInfo*& type) {

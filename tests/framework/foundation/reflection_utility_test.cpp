@@ -84,6 +84,8 @@ TEST(ReflectionUtility, ResolvesStoredNames) {
     for (const auto& entry : cases) {
         EXPECT_EQ(Resolve(entry.stored), entry.expected) << entry.stored;
     }
+    // A malformed generic name is a load error, not a miss.
+    EXPECT_THROW(Resolve("Game.Renamed.Box`1[Game.Renamed.Item], Game"), TypeLoadException);
     EXPECT_EQ(&ReflectionUtility::CreateInstance(std::string_view("Old.Config, Game"))->Type(), &TypeOf<Config>());
 }
 
@@ -106,6 +108,7 @@ TEST(ReflectionUtility, GenericNameWithoutModuleIsReported) {
 TEST(ReflectionUtility, FormerNamesAddedLater) {
     const Engine::TypeInfo* type = nullptr;
     EXPECT_FALSE(ReflectionUtility::TryGetType("Older.Point", type));
+    EXPECT_FALSE(ReflectionUtility::TryGetType("Game.Renamed.Box`2[[Game.Renamed.Item, Game]]", type));
     ReflectionUtility::AddFormerTypeName(TypeOf<Point>(), "Older.Point, Game");
     EXPECT_EQ(Resolve("Older.Point, Game"), &TypeOf<Point>());
     ReflectionUtility::AddFormerTypeName("Game.Renamed.Box, Game", "Ancient.Box, Game");
