@@ -24,6 +24,19 @@ std::string VariantLabel(const AssetsResourceVariant& variant) {
     return variant.identifier.empty() ? std::string() : " variant \"" + variant.identifier + "\"";
 }
 
+/// A new request that tells `ended` when it ends and `progressUpdated` as it goes; either may be empty.
+template <class Request, class Callback, class... Args>
+std::shared_ptr<Request> NewRequest(Callback ended, Callback progressUpdated, Args&&... args) {
+    auto request = std::make_shared<Request>(std::forward<Args>(args)...);
+    if (ended) {
+        request->Finished.Add(std::move(ended));
+    }
+    if (progressUpdated) {
+        request->ProgressUpdated.Add(std::move(progressUpdated));
+    }
+    return request;
+}
+
 }  // namespace
 
 AssetsService* AssetsService::Running() {
@@ -347,30 +360,19 @@ std::optional<std::string> AssetsService::GetCachedTemporaryResourcePath(const s
 
 std::shared_ptr<TextureRequest> AssetsService::LoadTexture(std::string_view r, TextureCallback ended,
                                                            TextureCallback progressUpdated) {
-    AssetsResource* resource = nullptr;
-    auto& variant = Variant(r, std::nullopt, &resource);
-    auto request = std::make_shared<TextureRequest>();
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
-    LoadResource(request, GetServerConfig(variant), *resource, variant);
-    return request;
+    return LoadTextureOf(r, std::nullopt, std::move(ended), std::move(progressUpdated));
 }
 
 std::shared_ptr<TextureRequest> AssetsService::LoadTexture(std::string_view r, std::string_view v,
                                                            TextureCallback ended, TextureCallback progressUpdated) {
+    return LoadTextureOf(r, v, std::move(ended), std::move(progressUpdated));
+}
+
+std::shared_ptr<TextureRequest> AssetsService::LoadTextureOf(std::string_view r, std::optional<std::string_view> v,
+                                                             TextureCallback ended, TextureCallback progressUpdated) {
     AssetsResource* resource = nullptr;
     auto& variant = Variant(r, v, &resource);
-    auto request = std::make_shared<TextureRequest>();
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
+    auto request = NewRequest<TextureRequest>(std::move(ended), std::move(progressUpdated));
     LoadResource(request, GetServerConfig(variant), *resource, variant);
     return request;
 }
@@ -378,13 +380,7 @@ std::shared_ptr<TextureRequest> AssetsService::LoadTexture(std::string_view r, s
 std::shared_ptr<TextureRequest> AssetsService::LoadTemporaryTexture(const std::string& url, uint32_t resourceVersion,
                                                                     const TextureLoadArgs& args, TextureCallback ended,
                                                                     TextureCallback progressUpdated) {
-    auto request = std::make_shared<TextureRequest>(args);
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
+    auto request = NewRequest<TextureRequest>(std::move(ended), std::move(progressUpdated), args);
     LoadTemporaryResource(request, url, resourceVersion);
     return request;
 }
@@ -397,32 +393,19 @@ std::shared_ptr<TextureRequest> AssetsService::LoadTemporaryTexture(const std::s
 
 std::shared_ptr<BundleRequest> AssetsService::LoadBundle(std::string_view r, BundleCallback ended,
                                                          BundleCallback progressUpdated) {
-    AssetsResource* resource = nullptr;
-    auto& variant = Variant(r, std::nullopt, &resource);
-    auto request = std::make_shared<BundleRequest>();
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
-    if (variant.resourceName.empty() || !TryLoadBundleFromMemory(variant.resourceName, *request)) {
-        LoadResource(request, GetServerConfig(variant), *resource, variant);
-    }
-    return request;
+    return LoadBundleOf(r, std::nullopt, std::move(ended), std::move(progressUpdated));
 }
 
 std::shared_ptr<BundleRequest> AssetsService::LoadBundle(std::string_view r, std::string_view v, BundleCallback ended,
                                                          BundleCallback progressUpdated) {
+    return LoadBundleOf(r, v, std::move(ended), std::move(progressUpdated));
+}
+
+std::shared_ptr<BundleRequest> AssetsService::LoadBundleOf(std::string_view r, std::optional<std::string_view> v,
+                                                           BundleCallback ended, BundleCallback progressUpdated) {
     AssetsResource* resource = nullptr;
     auto& variant = Variant(r, v, &resource);
-    auto request = std::make_shared<BundleRequest>();
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
+    auto request = NewRequest<BundleRequest>(std::move(ended), std::move(progressUpdated));
     if (variant.resourceName.empty() || !TryLoadBundleFromMemory(variant.resourceName, *request)) {
         LoadResource(request, GetServerConfig(variant), *resource, variant);
     }
@@ -432,13 +415,7 @@ std::shared_ptr<BundleRequest> AssetsService::LoadBundle(std::string_view r, std
 std::shared_ptr<BundleRequest> AssetsService::LoadTemporaryBundle(const std::string& url, uint32_t resourceVersion,
                                                                   BundleCallback ended,
                                                                   BundleCallback progressUpdated) {
-    auto request = std::make_shared<BundleRequest>();
-    if (ended) {
-        request->Finished.Add(std::move(ended));
-    }
-    if (progressUpdated) {
-        request->ProgressUpdated.Add(std::move(progressUpdated));
-    }
+    auto request = NewRequest<BundleRequest>(std::move(ended), std::move(progressUpdated));
     LoadTemporaryResource(request, url, resourceVersion);
     return request;
 }

@@ -93,6 +93,11 @@ protected:
 
 private:
     AssetsResourceVariant& Variant(std::string_view r, std::optional<std::string_view> v, AssetsResource** resource);
+    /// The loads of a configured resource, in its given variant or (none) the default one.
+    std::shared_ptr<TextureRequest> LoadTextureOf(std::string_view r, std::optional<std::string_view> v,
+                                                  TextureCallback ended, TextureCallback progressUpdated);
+    std::shared_ptr<BundleRequest> LoadBundleOf(std::string_view r, std::optional<std::string_view> v,
+                                                BundleCallback ended, BundleCallback progressUpdated);
     AssetsConfigNode& Node();
 
     std::shared_ptr<AssetsConfigNode> configNode_;
