@@ -5,6 +5,8 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/scene_look.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/render/texture.hpp"
@@ -88,6 +90,22 @@ TEST_F(PictureTest, ParticlesShowAndDieAfterTheirLifetime) {
 }
 
 class RenderersTest : public EngineTest {};
+
+TEST_F(RenderersTest, SceneLookHoldsTheWorldsWeatherWhileActive) {
+    SceneLook* look = nullptr;
+    StartWithScene("Weather", [&] {
+        look = &SceneObject::Create("Look").AddComponent<SceneLook>();
+        look->fogEnd = 90;
+        look->skyTop = Color(1, 0, 0, 1);
+    });
+    RunFrames(1);
+    EXPECT_TRUE(RenderSettings::Fog());
+    EXPECT_FLOAT_EQ(RenderSettings::FogEnd(), 90);
+    EXPECT_EQ(RenderSettings::SkyTop(), Color(1, 0, 0, 1));
+    look->object().SetActive(false);
+    EXPECT_FALSE(RenderSettings::Fog()) << "the defaults are back once the level's look is gone";
+    EXPECT_FLOAT_EQ(RenderSettings::FogEnd(), 300);
+}
 
 TEST_F(RenderersTest, ParticlesEmitOnGameTimeAndStopWithTheTimeScale) {
     ParticleSystem* sparks = nullptr;
