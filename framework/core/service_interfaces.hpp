@@ -202,11 +202,38 @@ namespace Data {
 class IDataService : public virtual IAsyncCoreService {};
 }  // namespace Data
 namespace States {
+// TODO(unbuilt): a state of the state machine; only what the activity service asks of it.
+class IState {
+public:
+    virtual ~IState() = default;
+    /// The identifier the state machine knows the state by.
+    virtual const std::string& StateKey() const = 0;
+    /// Raised when the state stops being active, whoever made it stop.
+    virtual Engine::Event<>& Exited() = 0;
+};
+
+/// Heard when the active state changes: (previous active state, current active state); either may be null.
+using StateSwitchAction = std::function<void(IState* previous, IState* current)>;
+
 class IStateService : public virtual IAsyncCoreService {
 public:
     virtual void StartUp() = 0;
     virtual void ShutDown(std::function<void()> finished) = 0;
     virtual void ProcessBackRequest() = 0;
+
+    /// TODO(unbuilt): the state machine has finished starting up.
+    virtual bool IsStartedUp() const = 0;
+    virtual bool IsShuttingDown() const = 0;
+    /// A switch between states is running.
+    virtual bool IsInTransition() const = 0;
+    /// Raised with the `StateSwitchAction` arguments once a switch has ended.
+    virtual Engine::Event<IState*, IState*>& ActiveStateChanged() = 0;
+    virtual Engine::Event<>& StartUpSucceeded() = 0;
+    virtual Engine::Event<>& StartUpFailed() = 0;
+    /// Switches to the state with that identifier; the change is announced by `ActiveStateChanged`.
+    virtual void EnterState(std::string_view stateKey, bool withTransition) = 0;
+    /// Leaves `state` for the one that was active before it; `exited` runs when it has left.
+    virtual void ExitState(IState& state, bool withTransition, std::function<void()> exited) = 0;
 };
 }  // namespace States
 namespace UI {
@@ -222,6 +249,10 @@ public:
     virtual bool IsHidden() const = 0;
     virtual bool IsHiding() const = 0;
     virtual bool IsRegisteredInHideQueue() const = 0;
+    /// TODO(unbuilt): shows the window; `shown` runs once it is visible, `canceled` when something hid it first.
+    virtual void Show(bool withTransition, std::function<void()> shown, std::function<void()> canceled) = 0;
+    /// `hidden` runs once the window is hidden.
+    virtual void Hide(bool withTransition, std::function<void()> hidden) = 0;
 };
 /// A window that handles the device's back key itself.
 class IBackRequestHandler {
@@ -235,6 +266,8 @@ public:
     virtual void HideCurrentFocusedWindow() = 0;
     /// TODO(unbuilt): null when no window has this key.
     virtual IWindow* GetWindow(std::string_view key) = 0;
+    /// TODO(unbuilt): the window shown while the application is busy; null when the UI has none.
+    virtual IWindow* GetActivityWindow() = 0;
 };
 }  // namespace UI
 namespace Audio {

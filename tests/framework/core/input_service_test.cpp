@@ -61,6 +61,8 @@ public:
     bool IsHidden() const override { return hidden; }
     bool IsHiding() const override { return hiding; }
     bool IsRegisteredInHideQueue() const override { return hideQueued; }
+    void Show(bool, std::function<void()>, std::function<void()>) override { ++shows; }
+    void Hide(bool, std::function<void()>) override { ++hides; }
 };
 
 TEST(WindowWaits, WaitWhileTheWindowIsOnItsWay) {
