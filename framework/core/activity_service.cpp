@@ -2,6 +2,7 @@
 
 #include "framework/core/core.hpp"
 #include "framework/foundation/log.hpp"
+#include "framework/foundation/selector_attributes.hpp"
 
 namespace Vantorel {
 namespace {
@@ -273,7 +274,8 @@ void ActivityService::CallExitCallbacks(bool result) {
 
 }  // namespace Vantorel
 
-ENGINE_TYPE(Vantorel::ActivityConfig, Vantorel::Config::ConfigNode, FIELDS(activityStateKey));
+ENGINE_TYPE(Vantorel::ActivityConfig, Vantorel::Config::ConfigNode, FIELDS(activityStateKey),
+            FIELD_ATTRIBUTES(activityStateKey, Vantorel::States::StateSelectorAttribute()));
 ENGINE_TYPE(Vantorel::ActivityService, Vantorel::AsyncCoreService, INTERFACES(Vantorel::IActivityService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Logging.ILoggerConfiguratorService",

@@ -14,9 +14,11 @@
 #include "engine/core/format.hpp"
 #include "engine/core/routine.hpp"
 #include "framework/core/core_service.hpp"
+#include "framework/core/smart_property.hpp"
 
 namespace Engine {
 class EventSystem;
+class Font;
 }
 
 namespace Vantorel {
@@ -185,6 +187,15 @@ public:
     virtual const std::vector<const ILanguage*>& GetAllLanguages() const = 0;
     virtual std::vector<std::string> GetAllStrings(const ILanguage* language) = 0;
     virtual std::vector<std::string> GetAllStrings() = 0;
+    /// Older names of the two `GetAllStrings`, the first taking a language identifier.
+    virtual std::vector<std::string> GetAllLocales(std::string_view languageName) = 0;
+    virtual std::vector<std::string> GetAllLocales() = 0;
+    /// `FontSupportsLanguage` with the language of that identifier.
+    virtual bool ValidateFont(const Engine::Font* font, std::string_view languageName) = 0;
+    /// Whether the font has a glyph for every character of the language's translations (placeholders aside).
+    virtual bool FontSupportsLanguage(const Engine::Font* font, const ILanguage* language) = 0;
+    /// The font when it can draw the active language, else the game's default face.
+    virtual Engine::Font* ValidateFontForCurrentLanguage(Engine::Font* font) = 0;
     virtual void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
     virtual void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) = 0;
     /// (the new language)
@@ -199,7 +210,31 @@ class ILoggerConfiguratorService : public virtual ICoreService {};
 }  // namespace Logging
 
 namespace Data {
-class IDataService : public virtual IAsyncCoreService {};
+// TODO(unbuilt): the persistent data service; only what the framework's own code calls.
+class IDataService : public virtual IAsyncCoreService {
+public:
+    /// The container values go to when no other is named.
+    virtual std::string DefaultLocalContainerKey() const = 0;
+    /// The stored observable value `key` of the container (the default one when empty), made with
+    /// `defaultValue` when it is new. Setting it stores it.
+    template <class T>
+    std::shared_ptr<SmartProperty<T>> GetProperty(std::string_view key, std::string_view containerKey = {},
+                                                  T defaultValue = T{}) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return GetBoolProperty(key, containerKey, defaultValue);
+        } else {
+            static_assert(std::is_same_v<T, std::string>, "the data service stores texts and flags");
+            return GetStringProperty(key, containerKey, std::move(defaultValue));
+        }
+    }
+
+protected:
+    virtual std::shared_ptr<SmartProperty<std::string>> GetStringProperty(std::string_view key,
+                                                                          std::string_view containerKey,
+                                                                          std::string defaultValue) = 0;
+    virtual std::shared_ptr<SmartProperty<bool>> GetBoolProperty(std::string_view key, std::string_view containerKey,
+                                                                 bool defaultValue) = 0;
+};
 }  // namespace Data
 namespace States {
 // TODO(unbuilt): a state of the state machine; only what the activity service asks of it.

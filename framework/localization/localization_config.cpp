@@ -1,5 +1,7 @@
 #include "framework/localization/localization_config.hpp"
 
+#include "framework/localization/localization_commands.hpp"
+
 #include <algorithm>
 
 namespace Vantorel::Localization {
@@ -98,4 +100,6 @@ ENGINE_TYPE(Vantorel::Localization::LocalizationConfigNode, Vantorel::Config::Co
             FIELDS(useSystemLanguageDetectionInEditor, languagesSheetUrl, languagesDocSheetName,
                    translationsGoogleSheetCache, forceEditorLanguage, activeEditorLanguage, forceDefaultLanguage,
                    defaultLanguage, returnDebugInfoInLocalizedStrings, languages, languageTranslationsCollection,
-                   fontsConfiguration));
+                   fontsConfiguration),
+            FIELD_ATTRIBUTES(activeEditorLanguage, Vantorel::Localization::LanguageSelectorAttribute()),
+            FIELD_ATTRIBUTES(defaultLanguage, Vantorel::Localization::LanguageSelectorAttribute()));

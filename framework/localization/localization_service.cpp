@@ -13,6 +13,9 @@
 #include "framework/core/core.hpp"
 #include "framework/core/exceptions.hpp"
 #include "framework/core/json.hpp"
+#include "engine/text/font.hpp"
+#include "engine/text/utf.hpp"
+#include "framework/foundation/font_utility.hpp"
 #include "framework/foundation/log.hpp"
 #include "framework/foundation/text_utility.hpp"
 
@@ -108,8 +111,8 @@ void LocalizationService::LoadBidiData() {
 void LocalizationService::OnInitialize(std::function<void(bool)> finished) {
     LoadBidiData();
     (void)ApplyBiDi("\xD8\xA7");  // Builds the Unicode tables now rather than at the first Arabic text.
-    controller_.Load(Core::Config(), false);
-    const auto& node = controller_.configNode;
+    localizationConfigNodeController.Load(Core::Config(), false);
+    const auto& node = localizationConfigNodeController.configNode;
     if (!node || node->languages.empty()) {
         finished(true);
         return;
@@ -120,24 +123,29 @@ void LocalizationService::OnInitialize(std::function<void(bool)> finished) {
         initial = device.empty() || device == "Unknown" ? node->defaultLanguage : device;
     }
     Log::InfoFormat("Resolved initial language identifier: '{0}'.", initial);
-    // No persistent data service is installed here: the choice lives for the process.
-    activeLanguageProperty_ = std::make_shared<StringProperty>(initial);
-    Log::InfoFormat("Language identifier after save: '{0}'.", activeLanguageProperty_->Value());
-    if (!GetLanguage(activeLanguageProperty_->Value())) {
+    if (auto* data = Core::GetService<Data::IDataService>()) {
+        dataContainerKey = data->DefaultLocalContainerKey();
+        activeLanguageProperty = data->GetProperty<std::string>("localeLang", dataContainerKey, initial);
+    } else {
+        dataContainerKey.clear();
+        activeLanguageProperty = std::make_shared<StringProperty>(initial);  // The choice lives for the process.
+    }
+    Log::InfoFormat("Language identifier after save: '{0}'.", activeLanguageProperty->Value());
+    if (!GetLanguage(activeLanguageProperty->Value())) {
         std::string fallback;
         if (GetLanguage(node->defaultLanguage)) {
             fallback = node->defaultLanguage;
         } else {
-            const auto& offered = controller_.languagesCache;
+            const auto& offered = localizationConfigNodeController.languagesCache;
             const auto english = std::ranges::find_if(offered, [](const ILanguage* language) {
                 return Lower(language->Name()).find("english") != std::string::npos;
             });
             fallback = english != offered.end() ? (*english)->Name() : offered.empty() ? "" : offered.front()->Name();
         }
-        activeLanguageProperty_->SetValue(fallback);
+        activeLanguageProperty->SetValue(fallback);
         Log::InfoFormat("Language identifier after fallback: '{0}'.", fallback);
     }
-    const std::string starting = activeLanguageProperty_->Value();
+    const std::string starting = activeLanguageProperty->Value();
     Log::InfoFormat("Starting localization with language identifier '{0}'.", starting);
     if (const auto* language = starting.empty() ? nullptr : GetLanguage(starting)) {
         SetActiveLanguage(language);
@@ -152,8 +160,8 @@ void LocalizationService::OnInitialize(std::function<void(bool)> finished) {
 void LocalizationService::OnDeinitialize(std::function<void()> finished) {
     std::vector<ILanguageChangeObserver*> copy;
     {
-        std::lock_guard lock(observersLock_);
-        copy.assign(observers_.begin(), observers_.end());
+        std::lock_guard lock(observersLock);
+        copy.assign(languageChangeObservers.begin(), languageChangeObservers.end());
     }
     for (auto* observer : copy) {
         UnregisterILanguageChangeObserver(*observer);
@@ -162,7 +170,7 @@ void LocalizationService::OnDeinitialize(std::function<void()> finished) {
 }
 
 const ILanguage* LocalizationService::GetLanguage(std::string_view name) {
-    const auto& node = controller_.configNode;
+    const auto& node = localizationConfigNodeController.configNode;
     if (node) {
         for (const auto& language : node->languages) {
             if (SameName(language.name, name)) {
@@ -179,7 +187,7 @@ const ILanguage* LocalizationService::GetLanguage(std::string_view name) {
 }
 
 bool LocalizationService::DebugInfo() const {
-    return controller_.configNode && controller_.configNode->returnDebugInfoInLocalizedStrings;
+    return localizationConfigNodeController.configNode && localizationConfigNodeController.configNode->returnDebugInfoInLocalizedStrings;
 }
 
 bool LocalizationService::Lookup(std::string_view key, const ILanguage* language, std::string& value,
@@ -193,7 +201,7 @@ bool LocalizationService::Lookup(std::string_view key, const ILanguage* language
         value = DebugInfo() ? "language is null / " + std::string(key) : std::string(key);
         return false;
     }
-    const auto& tree = controller_.localizationPropertyTree;
+    const auto& tree = localizationConfigNodeController.localizationPropertyTree;
     const auto translations = tree ? tree->PropertyTrees().Find(Lower(language->Name())) : nullptr;
     const auto property = translations ? (*translations)->GetProperty(key) : nullptr;
     if (property) {
@@ -289,9 +297,9 @@ void LocalizationService::SetActiveLanguage(const ILanguage* language) {
     if (language == activeLanguage_) {
         return;
     }
-    const auto& offered = controller_.languagesCache;
-    const bool configured = std::ranges::find(offered, language) != offered.end() && controller_.configNode &&
-                            std::ranges::any_of(controller_.configNode->languages, [&](const Language& entry) {
+    const auto& offered = localizationConfigNodeController.languagesCache;
+    const bool configured = std::ranges::find(offered, language) != offered.end() && localizationConfigNodeController.configNode &&
+                            std::ranges::any_of(localizationConfigNodeController.configNode->languages, [&](const Language& entry) {
                                 return SameName(entry.name, language->Name());
                             });
     if (!configured) {
@@ -299,14 +307,14 @@ void LocalizationService::SetActiveLanguage(const ILanguage* language) {
         return;
     }
     activeLanguage_ = language;
-    if (activeLanguageProperty_) {
-        activeLanguageProperty_->SetValue(language->Name());
+    if (activeLanguageProperty) {
+        activeLanguageProperty->SetValue(language->Name());
     }
     {
-        std::lock_guard lock(observersLock_);
-        const std::vector<ILanguageChangeObserver*> copy(observers_.begin(), observers_.end());
+        std::lock_guard lock(observersLock);
+        const std::vector<ILanguageChangeObserver*> copy(languageChangeObservers.begin(), languageChangeObservers.end());
         for (auto* observer : copy) {
-            if (observers_.contains(observer)) {
+            if (languageChangeObservers.contains(observer)) {
                 observer->OnLanguageChanged(*language);
             }
         }
@@ -316,7 +324,7 @@ void LocalizationService::SetActiveLanguage(const ILanguage* language) {
 
 std::vector<std::string> LocalizationService::GetAllLanguageNames() const {
     std::vector<std::string> names;
-    for (const auto* language : controller_.languagesCache) {
+    for (const auto* language : localizationConfigNodeController.languagesCache) {
         names.push_back(language->Name());
     }
     return names;
@@ -324,7 +332,7 @@ std::vector<std::string> LocalizationService::GetAllLanguageNames() const {
 
 std::vector<std::string> LocalizationService::GetAllStrings(const ILanguage* language) {
     std::vector<std::string> texts;
-    const auto& tree = controller_.localizationPropertyTree;
+    const auto& tree = localizationConfigNodeController.localizationPropertyTree;
     const auto translations = language && tree ? tree->PropertyTrees().Find(Lower(language->Name())) : nullptr;
     if (translations) {
         for (const auto& [key, property] : (*translations)->Properties()) {
@@ -338,18 +346,103 @@ std::vector<std::string> LocalizationService::GetAllStrings() {
     return GetAllStrings(activeLanguage_ ? GetLanguage(activeLanguage_->Name()) : nullptr);
 }
 
+std::vector<std::string> LocalizationService::GetAllLocales(std::string_view languageName) {
+    return GetAllStrings(GetLanguage(languageName));
+}
+
+bool LocalizationService::ValidateFont(const Engine::Font* font, std::string_view languageName) {
+    return FontSupportsLanguage(font, GetLanguage(languageName));
+}
+
+Engine::Font* LocalizationService::ValidateFontForCurrentLanguage(Engine::Font* font) {
+    return FontSupportsLanguage(font, activeLanguage_) ? font : Utility::FontUtility::DefaultFont();
+}
+
+bool LocalizationService::FontSupportsLanguage(const Engine::Font* font, const ILanguage* language) {
+    if (!language) {
+        Exceptions::Throw(std::invalid_argument("Language cannot be null (Parameter 'language')"));
+        return false;
+    }
+    if (!font) {
+        Exceptions::Throw(std::invalid_argument("Font to validate cannot be null (Parameter 'font')"));
+        return false;
+    }
+    const std::string& name = language->Name();
+    if (const auto& node = ConfigNode()) {
+        for (const auto& configured : node->fontsConfiguration) {
+            if (configured.fontName == font->Name() && std::ranges::find(configured.unsupportedLanguages, name) !=
+                                                           configured.unsupportedLanguages.end()) {
+                return false;
+            }
+        }
+    }
+    auto& validation = fontSupport[font];
+    if (std::ranges::find(validation.checkedLanguages, name) == validation.checkedLanguages.end()) {
+        validation.checkedLanguages.push_back(name);
+        if (TranslationsFitFont(*font, *language)) {
+            validation.supportedLanguage.push_back(name);
+        }
+    }
+    return std::ranges::find(validation.supportedLanguage, name) != validation.supportedLanguage.end();
+}
+
+bool LocalizationService::TranslationsFitFont(const Engine::Font& font, const ILanguage& language) {
+    for (const std::string& text : GetAllStrings(&language)) {
+        const std::u32string characters = Engine::Utf::ToUtf32(text);
+        bool insidePlaceholder = false;
+        const auto warnBraces = [&] { Log::WarningFormat("Incorrect curly brackets sequence in phrase '{0}'", text); };
+        for (size_t i = 0; i < characters.size(); ++i) {
+            const char32_t character = characters[i];
+            const bool doubled = i + 1 < characters.size() && characters[i + 1] == character;
+            if (character == U'}') {
+                if (doubled && insidePlaceholder) {
+                    warnBraces();
+                    continue;
+                }
+                if (!doubled) {
+                    if (!insidePlaceholder) {
+                        warnBraces();
+                    }
+                    insidePlaceholder = false;
+                    continue;
+                }
+                ++i;  // An escaped brace, drawn as one.
+            } else if (character == U'{') {
+                if (insidePlaceholder) {
+                    warnBraces();
+                    continue;
+                }
+                if (!doubled) {
+                    insidePlaceholder = true;
+                    continue;
+                }
+                ++i;
+            } else if (insidePlaceholder) {
+                continue;
+            }
+            if (!Utility::FontUtility::FontHasCharacter(font, character)) {
+                Log::WarningFormat("Unsupported character '{0}' ({1}) in text \"{2}\"",
+                                   Engine::Utf::ToUtf8(std::u32string(1, character)),
+                                   static_cast<uint32_t>(character), text);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void LocalizationService::RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) {
     {
-        std::lock_guard lock(observersLock_);
-        observers_.insert(&observer);
+        std::lock_guard lock(observersLock);
+        languageChangeObservers.insert(&observer);
     }
     observer.OnRegisteredToLanguageChanges();
 }
 
 void LocalizationService::UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) {
     {
-        std::lock_guard lock(observersLock_);
-        observers_.erase(&observer);
+        std::lock_guard lock(observersLock);
+        languageChangeObservers.erase(&observer);
     }
     observer.OnUnregisteredFromLanguageChanges();
 }
@@ -357,5 +450,13 @@ void LocalizationService::UnregisterILanguageChangeObserver(ILanguageChangeObser
 }  // namespace Vantorel::Localization
 
 ENGINE_TYPE(Vantorel::Localization::LocalizationService, Vantorel::AsyncCoreService,
-            INTERFACES(Vantorel::Localization::ILocalizationService),
+            INTERFACES(Vantorel::Localization::ILocaleService), INTERFACES(Vantorel::Localization::LocaleService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
+ENGINE_TYPE(Vantorel::Localization::ILocaleService, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::Localization::ILocalizationService));
+ENGINE_TYPE(Vantorel::Localization::ILocaleModule, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::Localization::ILocalizationService));
+ENGINE_TYPE(Vantorel::Localization::Locale, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::Localization::ILocalizationService));
+ENGINE_TYPE(Vantorel::Localization::LocaleService, Engine::NoBase, INTERFACE(),
+            INTERFACES(Vantorel::Localization::ILocalizationService));

@@ -3,6 +3,7 @@
 // answers lookups with and without format values, tells observers and handlers of a change, and reorders
 // right-to-left text for drawing.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -26,9 +27,21 @@ public:
     std::shared_ptr<PropertyTree> localizationPropertyTree;
 };
 
-class LocalizationService : public AsyncCoreService, public ILocalizationService {
+/// Older names of the contract. The service answers to the first two; nothing is installed under the others.
+class ILocaleService : public virtual ILocalizationService {};
+class ILocaleModule : public virtual ILocalizationService {};
+class Locale : public virtual ILocalizationService {};
+class LocaleService : public virtual ILocalizationService {};
+
+class LocalizationService : public AsyncCoreService, public ILocaleService, public LocaleService {
 public:
     static constexpr const char* kBidiResource = "Localization/rtlshape.json";
+
+    /// Which of a font's languages were checked, and which it can draw.
+    struct FontValidationData {
+        std::vector<std::string> supportedLanguage;
+        std::vector<std::string> checkedLanguages;
+    };
 
     const ILanguage* ActiveLanguage() const override { return activeLanguage_; }
     const ILanguage* GetLanguage(std::string_view name) override;
@@ -44,14 +57,23 @@ public:
     void SetActiveLanguage(std::string_view languageName) override;
     void SetActiveLanguage(const ILanguage* language) override;
     std::vector<std::string> GetAllLanguageNames() const override;
-    const std::vector<const ILanguage*>& GetAllLanguages() const override { return controller_.languagesCache; }
+    const std::vector<const ILanguage*>& GetAllLanguages() const override {
+        return localizationConfigNodeController.languagesCache;
+    }
     std::vector<std::string> GetAllStrings(const ILanguage* language) override;
     std::vector<std::string> GetAllStrings() override;
+    std::vector<std::string> GetAllLocales(std::string_view languageName) override;
+    std::vector<std::string> GetAllLocales() override { return GetAllStrings(); }
+    bool ValidateFont(const Engine::Font* font, std::string_view languageName) override;
+    bool FontSupportsLanguage(const Engine::Font* font, const ILanguage* language) override;
+    Engine::Font* ValidateFontForCurrentLanguage(Engine::Font* font) override;
     void RegisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
     void UnregisterILanguageChangeObserver(ILanguageChangeObserver& observer) override;
     Engine::Event<const ILanguage*>& LanguageChanged() override { return languageChanged_; }
 
-    const std::shared_ptr<LocalizationConfigNode>& ConfigNode() const { return controller_.configNode; }
+    const std::shared_ptr<LocalizationConfigNode>& ConfigNode() const {
+        return localizationConfigNodeController.configNode;
+    }
 
 protected:
     void OnInitialize(std::function<void(bool)> finished) override;
@@ -62,11 +84,15 @@ private:
     bool Lookup(std::string_view key, const ILanguage* language, std::string& value, const char* nullMessage);
     bool DebugInfo() const;
 
-    LocalizationConfigNodeController controller_;
-    std::shared_ptr<StringProperty> activeLanguageProperty_;
+    bool TranslationsFitFont(const Engine::Font& font, const ILanguage& language);
+
+    std::map<const Engine::Font*, FontValidationData> fontSupport;
+    std::set<ILanguageChangeObserver*> languageChangeObservers;
+    LocalizationConfigNodeController localizationConfigNodeController;
+    std::shared_ptr<StringProperty> activeLanguageProperty;
+    std::string dataContainerKey;  ///< Empty without a data service.
+    std::recursive_mutex observersLock;
     const ILanguage* activeLanguage_ = nullptr;
-    std::recursive_mutex observersLock_;
-    std::set<ILanguageChangeObserver*> observers_;
     Engine::Event<const ILanguage*> languageChanged_;
 };
 

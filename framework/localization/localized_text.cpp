@@ -5,9 +5,11 @@
 #include "framework/core/core.hpp"
 #include "framework/core/exceptions.hpp"
 #include "framework/foundation/log.hpp"
+#include "framework/localization/localization_commands.hpp"
 
 ENGINE_TYPE(Vantorel::Localization::LocalizedEntry, Engine::NoBase,
-            FIELDS(isValueLocalizedStringKey, localizedStringKey, rawString));
+            FIELDS(isValueLocalizedStringKey, localizedStringKey, rawString),
+            FIELD_ATTRIBUTES(localizedStringKey, Vantorel::Localization::LocalizedStringIdentifierSelectorAttribute()));
 ENGINE_TYPE(Vantorel::UI::LabelText, Vantorel::Localization::LocalizedEntry);
 
 namespace Vantorel::Localization {

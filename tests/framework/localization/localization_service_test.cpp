@@ -4,11 +4,48 @@
 #include "framework/localization/localization_service.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
 
 #include "engine/content/resources.hpp"
 #include "engine/device/device.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
+#include "engine/text/font.hpp"
+#include "framework/foundation/font_utility.hpp"
+#include "framework/localization/localization_commands.hpp"
+
+namespace Vantorel::Localization {
+
+/// A data service whose stored texts outlive its instances, as a device's storage would.
+class FakeDataService : public AsyncCoreService, public Data::IDataService {
+public:
+    static inline std::map<std::string, std::shared_ptr<StringProperty>> stored;  ///< By "container/key".
+
+    std::string DefaultLocalContainerKey() const override { return "local"; }
+
+protected:
+    std::shared_ptr<SmartProperty<std::string>> GetStringProperty(std::string_view key, std::string_view container,
+                                                                  std::string defaultValue) override {
+        auto& property = stored[std::string(container) + "/" + std::string(key)];
+        if (!property) {
+            property = std::make_shared<StringProperty>(std::move(defaultValue));
+        }
+        return property;
+    }
+    std::shared_ptr<SmartProperty<bool>> GetBoolProperty(std::string_view, std::string_view, bool) override {
+        return nullptr;
+    }
+    void OnInitialize(std::function<void(bool)> finished) override { finished(true); }
+    void OnDeinitialize(std::function<void()> finished) override { finished(); }
+};
+
+}  // namespace Vantorel::Localization
+
+ENGINE_TYPE(Vantorel::Localization::FakeDataService, Vantorel::AsyncCoreService,
+            INTERFACES(Vantorel::Data::IDataService), ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
 
 namespace Vantorel::Localization {
 namespace {
@@ -101,6 +138,86 @@ TEST(LocalizationService, ReordersAndShapesRightToLeftText) {
     // Numbers keep their order inside right-to-left text, and brackets are mirrored.
     const std::string mixed = service.ApplyBiDi("\xD8\xA8 (12)");
     EXPECT_NE(mixed.find("(12)"), std::string::npos);
+}
+
+TEST(LocalizationService, AnswersToItsOlderNamesAndTakesCommands) {
+    auto& service = Start("English");
+    EXPECT_EQ(Core::GetService<ILocaleService>(), &service);
+    EXPECT_EQ(Core::GetService<LocaleService>(), &service);
+    EXPECT_EQ(Core::GetService<ILocaleModule>(), nullptr);
+    EXPECT_EQ(Core::GetService<Locale>(), nullptr);
+    EXPECT_EQ(service.GetAllLocales("spanish"), service.GetAllStrings(service.GetLanguage("Spanish")));
+    EXPECT_EQ(service.GetAllLocales(), service.GetAllStrings());
+
+    LanguageParam param;
+    param.language = "Spanish";
+    LocalizationCommands::SetActiveLanguage(param);
+    EXPECT_EQ(service.ActiveLanguage()->Name(), "Spanish");
+    param.language = "Russian";
+    LocaleCommands::SetActiveLanguage(param);
+    EXPECT_EQ(service.ActiveLanguage()->Name(), "Russian");
+}
+
+/// A framework on a configuration of its own: English, Arabic and Urdu, and a data service.
+class OwnConfiguration : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    ILocalizationService& Start(const std::string& fontsConfiguration = "[]") {
+        Engine::Device::SetSystemLanguage("English");
+        std::filesystem::create_directories(root / "Core");
+        std::ofstream(root / "Core/config.json") << R"({"servicesFacade":{"remoteConfigHandlerTypeName":"",)"
+                                                 << R"("servicesConfig":{"dataServiceType":)"
+                                                 << R"("Vantorel.Localization.FakeDataService"}},)"
+                                                 << R"("localization":{"defaultLanguage":"English","languages":[)"
+                                                 << R"({"name":"English"},{"name":"Arabic"},{"name":"Urdu"}],)"
+                                                 << R"("languageTranslationsCollection":{)"
+                                                 << R"("english":{"coins":"{0} coins"},)"
+                                                 << R"("arabic":{"coins":"{0} عملة"},)"
+                                                 << R"("urdu":{"braces":"{{عملة}}"}},)"
+                                                 << R"("fontsConfiguration":)" << fontsConfiguration << "}}";
+        Engine::Resources::SetRoot(root);
+        EXPECT_TRUE(Core::IsInitialized());
+        EXPECT_NE(Core::GetService<FakeDataService>(), nullptr);
+        return *Core::Localization();
+    }
+
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vantorel-localization-" + std::to_string(getpid()));
+};
+
+TEST_F(OwnConfiguration, TheChoiceOfLanguageIsKeptByTheDataService) {
+    FakeDataService::stored["local/localeLang"] = std::make_shared<StringProperty>("Arabic");
+    auto& service = Start();
+    ASSERT_NE(service.ActiveLanguage(), nullptr);
+    EXPECT_EQ(service.ActiveLanguage()->Name(), "Arabic");  // The stored choice wins over the device's language.
+    service.SetActiveLanguage("Urdu");
+    EXPECT_EQ(FakeDataService::stored["local/localeLang"]->Value(), "Urdu");
+}
+
+TEST_F(OwnConfiguration, AFontIsCheckedAgainstTheTextsOfALanguage) {
+    Engine::Font* arabicOnly = Engine::Font::Find("Noto Sans Arabic");
+    if (!arabicOnly || arabicOnly->HasCharacter(U'{') || arabicOnly->HasCharacter(U'c') ||
+        !arabicOnly->HasCharacter(U'\u0639')) {
+        GTEST_SKIP() << "no font with Arabic letters and without braces or Latin letters";
+    }
+    auto& service = Start();
+    // Refused through the diagnostics, which throw by default.
+    EXPECT_THROW(service.FontSupportsLanguage(nullptr, service.GetLanguage("English")), std::invalid_argument);
+    EXPECT_THROW(service.FontSupportsLanguage(arabicOnly, nullptr), std::invalid_argument);
+    EXPECT_TRUE(service.ValidateFont(arabicOnly, "Arabic"));  // The placeholder "{0}" needs no glyph.
+    EXPECT_FALSE(service.ValidateFont(arabicOnly, "Urdu"));   // An escaped brace does.
+    EXPECT_FALSE(service.ValidateFont(arabicOnly, "English"));
+    EXPECT_EQ(service.ValidateFontForCurrentLanguage(arabicOnly), Utility::FontUtility::DefaultFont());
+    service.SetActiveLanguage("Arabic");
+    EXPECT_EQ(service.ValidateFontForCurrentLanguage(arabicOnly), arabicOnly);
+}
+
+TEST_F(OwnConfiguration, AFontConfiguredAsUnableToDrawALanguageIsRefusedIt) {
+    Engine::Font& font = Engine::Font::Default();
+    auto& service = Start(R"([{"fontName":")" + font.Name() + R"(","unsupportedLanguages":["Arabic"]}])");
+    EXPECT_TRUE(service.ValidateFont(&font, "English"));
+    EXPECT_FALSE(service.ValidateFont(&font, "Arabic"));
 }
 
 }  // namespace
