@@ -29,19 +29,32 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-/// The label as its controller sees it.
+/// The label as its controller sees it: canvas units, in which a font pixel is one unit.
 class Label::Drawing : public Localization::Internal::ILocalizedLabel {
 public:
     explicit Drawing(Label& label) : label_(label) {}
 
+    Engine::Event<ILocalizedLabel&>& FontChanged() override { return fontChanged_; }
     float MaximumWidth() const override { return label_.size_.x; }
     float MaximumHeight() const override { return label_.size_.y; }
+    float LineSpacing() const override { return label_.lineSpacing; }
+    int32_t FontSize() const override { return label_.defaultFontSize; }
     bool Resize() const override { return label_.fitToTransform; }
     bool IsActive() const override { return label_.IsActiveAndEnabled(); }
     bool SupportRichText() const override { return label_.supportRichText; }
-    float MeasureWidth(const std::string& text) const override { return label_.Measure(text, true); }
-    float MeasureHeight(const std::string& text) const override { return label_.Measure(text, false); }
+    bool AlwaysApplyBiDi() const override { return label_.labelController.AlwaysApplyBiDi(); }
+    void SetAlwaysApplyBiDi(bool value) override { label_.labelController.SetAlwaysApplyBiDi(value); }
+    Engine::Font* Font() const override { return &label_.GetFont(); }
+    void SetFont(Engine::Font* font) override {
+        if (font != &label_.GetFont()) {
+            fontChanged_.Raise(*this);
+            label_.FontChanged.Raise(label_);
+            label_.Engine::Text::SetFont(font);
+        }
+    }
+    Engine::FontStyle FontStyle() const override { return label_.fontStyle; }
     const Engine::Object* Context() const override { return &label_.object(); }
+    float FontPixelScale() const override { return 1; }
     void ApplyScale(float scale) override {
         label_.SetFontSize(static_cast<int>(std::floor(static_cast<float>(label_.defaultFontSize) * scale)));
     }
@@ -50,6 +63,7 @@ public:
 
 private:
     Label& label_;
+    Engine::Event<ILocalizedLabel&> fontChanged_;
 };
 
 Label::Label() : drawing_(std::make_unique<Drawing>(*this)) {
@@ -59,18 +73,6 @@ Label::Label() : drawing_(std::make_unique<Drawing>(*this)) {
 
 Label::~Label() {
     labelController.Deinitialize();
-}
-
-float Label::Measure(const std::string& shown, bool width) const {
-    Engine::TextSettings settings = Settings();
-    settings.fontSize = defaultFontSize;
-    settings.bestFit = false;
-    settings.horizontalOverflow = labelController.wrapMode == WrapMode::Allowed ? Engine::HorizontalWrapMode::Wrap
-                                                                                : Engine::HorizontalWrapMode::Overflow;
-    settings.box = size_;
-    const std::u32string codepoints = Engine::Utf::ToUtf32(shown);
-    return width ? Engine::TextGenerator::PreferredWidth(codepoints, settings)
-                 : Engine::TextGenerator::PreferredHeight(codepoints, settings);
 }
 
 void Label::SetDefaultFontSize(int size) {

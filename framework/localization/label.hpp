@@ -163,7 +163,6 @@ private:
     class Drawing;
     friend class Drawing;
 
-    float Measure(const std::string& shown, bool width) const;
 
     std::unique_ptr<Localization::Internal::ILocalizedLabel> drawing_;
     Engine::Vec2 size_;

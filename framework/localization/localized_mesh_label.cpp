@@ -18,21 +18,41 @@ constexpr float kFontPixelScale = 0.1f;  ///< Metres a font pixel at character s
 
 }  // namespace
 
+/// The label as its controller sees it: metres at character size 1.
 class LocalizedMeshLabel::Drawing : public Internal::ILocalizedLabel {
 public:
     explicit Drawing(LocalizedMeshLabel& label) : label_(label) {}
 
+    Engine::Event<ILocalizedLabel&>& FontChanged() override { return fontChanged_; }
     float MaximumWidth() const override { return label_.maximumWidth / label_.defaultCharacterScale; }
     float MaximumHeight() const override { return label_.maximumHeight / label_.defaultCharacterScale; }
+    float LineSpacing() const override { return label_.LineSpacing(); }
+    int32_t FontSize() const override { return label_.FontSize(); }
     bool Resize() const override { return true; }
     bool IsActive() const override { return label_.IsActiveAndEnabled(); }
     bool SupportRichText() const override {
         auto* mesh = label_.MeshText();
         return mesh && mesh->richText;
     }
-    float MeasureWidth(const std::string& text) const override { return Measure(text, true); }
-    float MeasureHeight(const std::string& text) const override { return Measure(text, false); }
+    bool AlwaysApplyBiDi() const override { return label_.labelController.AlwaysApplyBiDi(); }
+    void SetAlwaysApplyBiDi(bool value) override { label_.labelController.SetAlwaysApplyBiDi(value); }
+    Engine::Font* Font() const override {
+        auto* mesh = label_.MeshText();
+        return mesh ? &mesh->GetFont() : nullptr;
+    }
+    void SetFont(Engine::Font* font) override {
+        if (font != Font()) {
+            fontChanged_.Raise(*this);
+            label_.FontChanged.Raise(label_);
+            label_.SwitchFont(font);
+        }
+    }
+    Engine::FontStyle FontStyle() const override {
+        auto* mesh = label_.MeshText();
+        return mesh ? mesh->fontStyle : Engine::FontStyle::Normal;
+    }
     const Engine::Object* Context() const override { return &label_.object(); }
+    float FontPixelScale() const override { return kFontPixelScale; }
     void ApplyScale(float scale) override {
         if (auto* mesh = label_.MeshText()) {
             mesh->characterSize = label_.defaultCharacterScale * scale;
@@ -46,27 +66,8 @@ public:
     void Updated() override { label_.UpdatedInternal(); }
 
 private:
-    /// In metres at character size 1.
-    float Measure(const std::string& text, bool width) const {
-        auto* mesh = label_.MeshText();
-        if (!mesh) {
-            return 0;
-        }
-        Engine::TextSettings settings;
-        settings.font = &mesh->GetFont();
-        settings.fontSize = mesh->fontSize > 0 ? mesh->fontSize : mesh->GetFont().FontSize();
-        settings.style = mesh->fontStyle;
-        settings.lineSpacing = mesh->lineSpacing;
-        settings.richText = mesh->richText;
-        settings.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
-        settings.verticalOverflow = Engine::VerticalWrapMode::Overflow;
-        const std::u32string codepoints = Engine::Utf::ToUtf32(text);
-        const float pixels = width ? Engine::TextGenerator::PreferredWidth(codepoints, settings)
-                                   : Engine::TextGenerator::PreferredHeight(codepoints, settings);
-        return pixels * kFontPixelScale;
-    }
-
     LocalizedMeshLabel& label_;
+    Engine::Event<ILocalizedLabel&> fontChanged_;
 };
 
 LocalizedMeshLabel::LocalizedMeshLabel() : drawing_(std::make_unique<Drawing>(*this)) {}

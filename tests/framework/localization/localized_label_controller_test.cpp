@@ -11,12 +11,14 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/device/device.hpp"
+#include "engine/text/font.hpp"
 #include "framework/core/core.hpp"
+#include "framework/foundation/font_utility.hpp"
 
 namespace Vantorel::Localization::Internal {
 namespace {
 
-/// Draws into a string; every character is 10 units wide and lines are 20 high.
+/// Draws into a string, measured in the pixels of a real font at size 20.
 class TextLabel : public ILocalizedLabel {
 public:
     std::string drawn;
@@ -25,27 +27,40 @@ public:
     bool active = true;
     bool resize = false;
     float maxWidth = 1000;
+    float maxHeight = 100;
+    Engine::Font* font = &Engine::Font::Default();
 
+    Engine::Event<ILocalizedLabel&>& FontChanged() override { return fontChanged; }
     float MaximumWidth() const override { return maxWidth; }
-    float MaximumHeight() const override { return 100; }
+    float MaximumHeight() const override { return maxHeight; }
+    float LineSpacing() const override { return 1; }
+    int32_t FontSize() const override { return 20; }
     bool Resize() const override { return resize; }
     bool IsActive() const override { return active; }
     bool SupportRichText() const override { return true; }
-    float MeasureWidth(const std::string& text) const override { return 10.0f * static_cast<float>(icu_count(text)); }
-    float MeasureHeight(const std::string&) const override { return 20; }
+    bool AlwaysApplyBiDi() const override { return false; }
+    void SetAlwaysApplyBiDi(bool) override {}
+    Engine::Font* Font() const override { return font; }
+    void SetFont(Engine::Font* value) override { font = value; }
+    Engine::FontStyle FontStyle() const override { return Engine::FontStyle::Normal; }
     const Engine::Object* Context() const override { return nullptr; }
+    float FontPixelScale() const override { return 1; }
     void ApplyScale(float value) override { scale = value; }
     void SetText(const std::string& text) override { drawn = text; }
     void Updated() override { ++updates; }
 
-private:
-    static size_t icu_count(const std::string& text) {
-        size_t count = 0;
-        for (const unsigned char c : text) {
-            count += (c & 0xC0) != 0x80 ? 1 : 0;
+    /// The width of `text` in this label's pixels.
+    float Advance(std::u32string_view text) const {
+        int advance = 0;
+        for (const char32_t c : text) {
+            Engine::CharacterInfo info;
+            advance += font->GetCharacterInfo(c, info, 20) ? info.advance : 0;
         }
-        return count;
+        return static_cast<float>(advance);
     }
+
+private:
+    Engine::Event<ILocalizedLabel&> fontChanged;
 };
 
 void UseShippedContent(const char* deviceLanguage) {
@@ -126,7 +141,7 @@ TEST(LocalizedLabelController, ParametersCaseAndFitting) {
 
     controller.SetNonLocalizedText("<b>{0}</b> of {1}", {"3", "9"});
     EXPECT_EQ(label.drawn, "<b>3</b> of 9");
-    EXPECT_FLOAT_EQ(controller.PreferredWidth(), 60);  // Tags are not measured.
+    EXPECT_FLOAT_EQ(controller.PreferredWidth(), label.Advance(U"3 of 9"));  // Tags are not measured.
 
     controller.SetNonLocalizedText("{0} and {1}", {"only one"});  // The format fails: the raw text is shown.
     controller.parameters = {"only one"};
@@ -134,7 +149,7 @@ TEST(LocalizedLabelController, ParametersCaseAndFitting) {
     EXPECT_EQ(label.drawn, "{0} and {1}");
 
     label.resize = true;
-    label.maxWidth = 50;
+    label.maxWidth = label.Advance(U"0123456789") / 2;
     controller.SetNonLocalizedText("0123456789");
     EXPECT_FLOAT_EQ(label.scale, 0.5f);
 
@@ -151,6 +166,85 @@ TEST(LocalizedLabelController, ReordersEachLineOnItsOwn) {
     const std::string drawn = LocalizedLabelController::ApplyBidiToText(text);
     EXPECT_NE(drawn.find('\n'), std::string::npos);
     EXPECT_EQ(LocalizedLabelController::ApplyBidiToText("left\nto right"), "left\nto right");
+}
+
+TEST(LocalizedLabelController, CutsTextIntoWordsAndLines) {
+    UseShippedContent("English");
+    TextLabel label;
+    LocalizedLabelController controller;
+    controller.Initialize(label);
+
+    controller.SetNonLocalizedText("");
+    EXPECT_EQ(label.drawn, "");
+    EXPECT_FLOAT_EQ(controller.PreferredWidth(), 0);
+    const float oneLine = controller.PreferredHeight();
+    EXPECT_GT(oneLine, 0);  // An empty text is one line high.
+
+    controller.SetNonLocalizedText("one  two");  // Runs of separators collapse.
+    EXPECT_EQ(label.drawn, "one two");
+    controller.SetNonLocalizedText("one\r\ntwo");
+    EXPECT_EQ(label.drawn, "one\ntwo");
+    EXPECT_FLOAT_EQ(controller.PreferredHeight(), 2 * oneLine);
+    controller.SetNonLocalizedText("one\n\ntwo");
+    EXPECT_EQ(label.drawn, "one\n\ntwo");
+    EXPECT_FLOAT_EQ(controller.PreferredHeight(), 3 * oneLine);
+    // The ideographic comma ends a word and keeps it; no space is put after it.
+    controller.SetNonLocalizedText("これは、テスト");
+    EXPECT_EQ(label.drawn, "これは、テスト");
+    EXPECT_FLOAT_EQ(controller.PreferredWidth(), label.Advance(U"これは、 テスト"));  // Bounds space its words.
+}
+
+TEST(LocalizedLabelController, ShrinksOrRewrapsToFitItsBox) {
+    UseShippedContent("English");
+    TextLabel label;
+    LocalizedLabelController controller;
+    controller.Initialize(label);
+    const std::string text = "tap the big red button to jump over the ramp";
+    label.resize = true;
+    label.maxWidth = label.Advance(U"tap the big red button to jump over the ramp") / 2;
+    label.maxHeight = 200;
+
+    controller.SetNonLocalizedText(text);  // Not allowed to wrap: one line at about half the size.
+    EXPECT_EQ(label.drawn, text);
+    EXPECT_NEAR(label.scale, 0.5f, 0.01f);
+    const float shrunk = label.scale;
+
+    controller.wrapMode = LocalizedLabelController::WrapMode::Allowed;
+    controller.MarkDirty();
+    EXPECT_NE(label.drawn.find('\n'), std::string::npos);
+    EXPECT_GT(label.scale, shrunk);  // Wrapped lines allow a larger size.
+    EXPECT_LE(controller.PreferredWidth() * label.scale, label.maxWidth + 0.01f);
+
+    controller.maxWrapLines = 1;  // No wrap with two lines or more is accepted.
+    controller.MarkDirty();
+    EXPECT_EQ(label.drawn, text);
+    EXPECT_FLOAT_EQ(label.scale, shrunk);
+}
+
+TEST(LocalizedLabelController, MarksEveryRightToLeftLineAndSwapsFontsForMissingGlyphs) {
+    UseShippedContent("English");
+    TextLabel label;
+    LocalizedLabelController controller;
+    controller.Initialize(label);
+    controller.SetNonLocalizedText("\xD8\xA8\xD8\xA7\n\xD8\xAA\xD8\xA7");
+    // Every line carries a right-to-left mark when the text starts with an Arabic letter.
+    const auto lineFeed = label.drawn.find('\n');
+    ASSERT_NE(lineFeed, std::string::npos);
+    EXPECT_NE(label.drawn.substr(0, lineFeed).find("\xE2\x80\x8F"), std::string::npos);
+    EXPECT_NE(label.drawn.substr(lineFeed).find("\xE2\x80\x8F"), std::string::npos);
+
+    Engine::Font* arabicOnly = Engine::Font::Find("Noto Sans Arabic");
+    if (!arabicOnly || arabicOnly->HasCharacter(U'a')) {
+        GTEST_SKIP() << "no font with Arabic letters only";
+    }
+    controller.SetInitialFont(arabicOnly);
+    label.font = arabicOnly;
+    controller.SetNonLocalizedText("play");  // The font has no Latin letters: the default face draws it.
+    EXPECT_EQ(label.font, Utility::FontUtility::DefaultFont());
+    EXPECT_TRUE(controller.UsingReplacementFont());
+    controller.SetNonLocalizedText("\xD8\xA8\xD8\xA7");  // It draws these: back to its own font.
+    EXPECT_EQ(label.font, arabicOnly);
+    EXPECT_FALSE(controller.UsingReplacementFont());
 }
 
 }  // namespace
