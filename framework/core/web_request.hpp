@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/event.hpp"
+#include "engine/net/http.hpp"
 #include "framework/core/json.hpp"
 
 namespace Vantorel {
@@ -76,11 +77,22 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     static inline std::atomic<bool> DispatchEventsToMainThreadByDefault{false};
 
+    /// Headers that are set through typed settings of the request rather than as plain text: their values are
+    /// checked (a date, a flag, a number) when the request is sent.
+    static const std::vector<std::string>& RestrictedHeaders();
+    /// Each restricted header's setting: its name without the hyphen ("Content-Type" to "ContentType"). Names
+    /// compare ignoring case.
+    struct IgnoreCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    static const std::map<std::string, std::string, IgnoreCaseLess>& HeaderProperties();
+
     static std::shared_ptr<WebRequest> Create(std::string url, std::shared_ptr<IWebRequestPayload> payload = nullptr);
 
     /// Stored now, sent by `Send`; "Content-Type" replaces the payload's.
     void SetRequestHeader(const std::string& name, const std::string& value);
-    /// Starts the exchange and returns at once; `callback` runs after the events.
+    /// Prepares the request here and runs the exchange on a worker; `callback` runs after the events. A restricted
+    /// header whose value does not fit its setting throws `std::invalid_argument` here.
     void Send(std::function<void()> callback = nullptr);
     void Abort() { aborted_ = true; }
     std::string GetResponseHeader(const std::string& name) const;
@@ -106,11 +118,13 @@ public:
 
 private:
     WebRequest() = default;
-    void Exchange();
-    void Raise(Engine::Event<>& event);
+    Engine::Net::HttpRequest PrepareRequest() const;
+    void Exchange(Engine::Net::HttpRequest request);
+    void FinalizeRequest(WebResponse response);
+    void ExecuteEvent(Engine::Event<>& event);
 
-    std::vector<std::pair<std::string, std::string>> customHeaders_;
-    std::function<void()> sendCallback_;
+    std::vector<std::pair<std::string, std::string>> customHeaders;
+    std::function<void()> sendCallback;
     std::atomic<bool> aborted_{false};
     bool sent_ = false;
     std::atomic<bool> hasResponse_{false};

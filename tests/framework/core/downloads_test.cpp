@@ -73,6 +73,11 @@ private:
         server_->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
+        server_->Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("User-Agent") + "|" + req.get_header_value("If-Modified-Since") + "|" +
+                                req.get_header_value("Connection"),
+                            "text/plain");
+        });
         server_->Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -308,6 +313,22 @@ TEST_F(DownloadsTest, WebRequestsCarryPayloadsAndReportFailures) {
     typed->SetRequestHeader("Content-Type", "text/custom");
     send(typed);
     EXPECT_EQ(typed->Response().Text, "text/custom|{}");
+
+    // Restricted headers go through their settings, which check their values before anything is sent.
+    auto restricted = WebRequest::Create(server.Url("/headers"));
+    restricted->SetRequestHeader("user-agent", "Vantorel/1");
+    restricted->SetRequestHeader("If-Modified-Since", "2026-12-28T09:00:00Z");
+    restricted->SetRequestHeader("Keep-Alive", "false");
+    send(restricted);
+    EXPECT_EQ(restricted->Response().Text, "Vantorel/1|Mon, 28 Dec 2026 09:00:00 GMT|close");
+    for (const auto& [name, value] : {std::pair{"Date", "yesterday"}, {"Keep-Alive", "maybe"},
+                                      {"Content-Length", "12 bytes"}}) {
+        auto refusedHeader = WebRequest::Create(server.Url("/headers"));
+        refusedHeader->SetRequestHeader(name, value);
+        EXPECT_THROW(refusedHeader->Send(), std::invalid_argument) << name;
+    }
+    EXPECT_EQ(WebRequest::RestrictedHeaders().size(), 14u);
+    EXPECT_EQ(WebRequest::HeaderProperties().at("transfer-encoding"), "TransferEncoding");
 
     auto missing = WebRequest::Create(server.Url("/missing"));
     EXPECT_EQ(send(missing), (std::vector<std::string>{"failed", "executed"}));
