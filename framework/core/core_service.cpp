@@ -78,3 +78,11 @@ ENGINE_TYPE(Vantorel::ICoreService, Engine::NoBase, INTERFACE(), INTERFACES(Vant
 ENGINE_TYPE(Vantorel::IAsyncCoreService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService));
 ENGINE_TYPE(Vantorel::CoreService, Engine::Object, INTERFACES(Vantorel::ICoreService));
 ENGINE_TYPE(Vantorel::AsyncCoreService, Engine::Object, INTERFACES(Vantorel::IAsyncCoreService));
+ENGINE_TYPE(Vantorel::ICoreModuleBase, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreServiceBase),
+            ATTRIBUTES(Vantorel::ObsoleteAttribute()));
+ENGINE_TYPE(Vantorel::ICoreModule, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ObsoleteAttribute()));
+ENGINE_TYPE(Vantorel::IAsyncCoreModule, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::IAsyncCoreService),
+            ATTRIBUTES(Vantorel::ObsoleteAttribute()));
+ENGINE_TYPE(Vantorel::CoreModule, Vantorel::CoreService, ATTRIBUTES(Vantorel::ObsoleteAttribute()));
+ENGINE_TYPE(Vantorel::AsyncCoreModule, Vantorel::AsyncCoreService, ATTRIBUTES(Vantorel::ObsoleteAttribute()));

@@ -131,4 +131,14 @@ private:
     Engine::Event<> willInitialize_, initializationSucceeded_, initializationFailed_, willDeinitialize_, deinitialized_;
 };
 
+// ---------------------------------------------------------------------------------------------------------------
+// The older names of the service roots, kept so that stored configuration and dependency lists that use them still
+// match (they are registered as obsolete).
+
+class ICoreModuleBase : public virtual ICoreServiceBase {};
+class ICoreModule : public virtual ICoreService {};
+class IAsyncCoreModule : public virtual IAsyncCoreService {};
+class CoreModule : public CoreService {};
+class AsyncCoreModule : public AsyncCoreService {};
+
 }  // namespace Vantorel

@@ -132,5 +132,6 @@ void FrameHostService::CancelInvokeAfter(InvokeId id) {
 
 ENGINE_TYPE(Vantorel::FrameHostRelay, Engine::Component);
 ENGINE_TYPE(Vantorel::FrameHostService, Vantorel::CoreService, INTERFACES(Vantorel::IFrameHostService),
+            INTERFACES(Vantorel::FrameHost),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Logging.ILoggerConfiguratorService"})));

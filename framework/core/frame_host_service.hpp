@@ -30,7 +30,7 @@ protected:
     void OnDisable() override { disable.Raise(); }
 };
 
-class FrameHostService : public CoreService, public IFrameHostService {
+class FrameHostService : public CoreService, public FrameHost {
 public:
     FrameHostService();
 

@@ -56,3 +56,21 @@ ENGINE_TYPE(Vantorel::Advertisements::IAdvertsService, Engine::NoBase, INTERFACE
 ENGINE_TYPE(Vantorel::Plugins::IPluginsService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
             ATTRIBUTES(ServiceTypeKeyAttribute(Key("pluginsServiceType"), ""),
                        ServiceInitializationConfigurationAttribute(false)));
+
+// The older names of the contracts, obsolete so that dependency lists naming them still match their services.
+#define VANTOREL_OBSOLETE_CONTRACT(Alias, Contract) \
+    ENGINE_TYPE(Alias, Engine::NoBase, INTERFACE(), INTERFACES(Contract), ATTRIBUTES(Vantorel::ObsoleteAttribute()))
+
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::IFrameHostModule, Vantorel::IFrameHostService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::FrameHost, Vantorel::IFrameHostService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::IActivityModule, Vantorel::IActivityService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::IInputModule, Vantorel::IInputService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Assets::AssetsModule, Vantorel::Assets::IAssetsService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Logging::ILoggerConfiguratorModule, Vantorel::Logging::ILoggerConfiguratorService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Data::IDataModule, Vantorel::Data::IDataService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::States::IStateModule, Vantorel::States::IStateService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::UI::IUIModule, Vantorel::UI::IUIService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Audio::IAudioModule, Vantorel::Audio::IAudioService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Store::IStoreModule, Vantorel::Store::IStoreService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Advertisements::IAdvertsModule, Vantorel::Advertisements::IAdvertsService);
+VANTOREL_OBSOLETE_CONTRACT(Vantorel::Plugins::IPluginsModule, Vantorel::Plugins::IPluginsService);

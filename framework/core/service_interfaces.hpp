@@ -46,6 +46,9 @@ public:
                                                std::function<void(const Engine::RoutineHandle&)> completion) = 0;
     virtual void StopRoutine(const Engine::RoutineHandle& routine) = 0;
 };
+/// Older names of the contract.
+class IFrameHostModule : public virtual IFrameHostService {};
+class FrameHost : public virtual IFrameHostService {};
 /// Busy mode for long operations: the first `Enter` shows the activity window, nested ones only count, and
 /// the matching last `Exit` hides it. Callbacks hear whether it worked.
 class IActivityService : public virtual IAsyncCoreService {
@@ -54,6 +57,8 @@ public:
     virtual void Enter(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
     virtual void Exit(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
 };
+/// The former name of the contract.
+class IActivityModule : public virtual IActivityService {};
 /// The one UI event system.
 class IInputService : public virtual ICoreService {
 public:
@@ -207,6 +212,8 @@ public:
 namespace Logging {
 /// The logger's filters from the configuration.
 class ILoggerConfiguratorService : public virtual ICoreService {};
+/// The former name of the contract.
+class ILoggerConfiguratorModule : public virtual ILoggerConfiguratorService {};
 }  // namespace Logging
 
 namespace Data {
@@ -235,6 +242,8 @@ protected:
     virtual std::shared_ptr<SmartProperty<bool>> GetBoolProperty(std::string_view key, std::string_view containerKey,
                                                                  bool defaultValue) = 0;
 };
+/// The former name of the contract.
+class IDataModule : public virtual IDataService {};
 }  // namespace Data
 namespace States {
 // TODO(unbuilt): a state of the state machine; only what the activity service asks of it.
@@ -270,6 +279,8 @@ public:
     /// Leaves `state` for the one that was active before it; `exited` runs when it has left.
     virtual void ExitState(IState& state, bool withTransition, std::function<void()> exited) = 0;
 };
+/// The former name of the contract.
+class IStateModule : public virtual IStateService {};
 }  // namespace States
 namespace UI {
 // TODO(unbuilt): the UI service's windows; only what the window waits ask of them.
@@ -304,15 +315,20 @@ public:
     /// TODO(unbuilt): the window shown while the application is busy; null when the UI has none.
     virtual IWindow* GetActivityWindow() = 0;
 };
+/// The former name of the contract.
+class IUIModule : public virtual IUIService {};
 }  // namespace UI
 namespace Audio {
 class IAudioService : public virtual ICoreService {};
+class IAudioModule : public virtual IAudioService {};
 }  // namespace Audio
 namespace Store {
 class IStoreService : public virtual ICoreService {};
+class IStoreModule : public virtual IStoreService {};
 }  // namespace Store
 namespace Advertisements {
 class IAdvertsService : public virtual ICoreService {};
+class IAdvertsModule : public virtual IAdvertsService {};
 }  // namespace Advertisements
 namespace Plugins {
 class ITracking {
@@ -332,6 +348,7 @@ public:
     virtual IConfig* Config() = 0;
     virtual Engine::Event<>& Initialized() = 0;
 };
+class IPluginsModule : public virtual IPluginsService {};
 }  // namespace Plugins
 
 namespace Initialization {

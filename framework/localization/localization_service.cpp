@@ -453,10 +453,10 @@ ENGINE_TYPE(Vantorel::Localization::LocalizationService, Vantorel::AsyncCoreServ
             INTERFACES(Vantorel::Localization::ILocaleService), INTERFACES(Vantorel::Localization::LocaleService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
 ENGINE_TYPE(Vantorel::Localization::ILocaleService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::Localization::ILocalizationService));
+            INTERFACES(Vantorel::Localization::ILocalizationService), ATTRIBUTES(Vantorel::ObsoleteAttribute()));
 ENGINE_TYPE(Vantorel::Localization::ILocaleModule, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::Localization::ILocalizationService));
+            INTERFACES(Vantorel::Localization::ILocalizationService), ATTRIBUTES(Vantorel::ObsoleteAttribute()));
 ENGINE_TYPE(Vantorel::Localization::Locale, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::Localization::ILocalizationService));
+            INTERFACES(Vantorel::Localization::ILocalizationService), ATTRIBUTES(Vantorel::ObsoleteAttribute()));
 ENGINE_TYPE(Vantorel::Localization::LocaleService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::Localization::ILocalizationService));
+            INTERFACES(Vantorel::Localization::ILocalizationService), ATTRIBUTES(Vantorel::ObsoleteAttribute()));

@@ -35,6 +35,8 @@ class AService : public Recorded, public ITestA {};
 class BService : public Recorded {};
 class CService : public Recorded {};
 class NoAttributeService : public Recorded, public IOptional {};
+/// Names what it needs by the contracts' older names.
+class OlderNamesService : public Recorded, public IOptional {};
 class ThrowingService : public Recorded, public IThrowing {
 protected:
     void OnInitialize() override { throw std::runtime_error("cannot start"); }
@@ -80,6 +82,8 @@ ENGINE_TYPE(CoreTests::BService, Vantorel::CoreService, ATTRIBUTES(RequiredServi
 ENGINE_TYPE(CoreTests::CService, Vantorel::CoreService);
 ENGINE_TYPE(CoreTests::Tripwire, Engine::Object);
 ENGINE_TYPE(CoreTests::NoAttributeService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional));
+ENGINE_TYPE(CoreTests::OlderNamesService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional),
+            ATTRIBUTES(RequiredServicesAttribute({"Vantorel.IActivityModule", "Vantorel.FrameHost"})));
 ENGINE_TYPE(CoreTests::ThrowingService, Vantorel::CoreService, INTERFACES(CoreTests::IThrowing),
             ATTRIBUTES(RequiredServicesAttribute({})));
 ENGINE_TYPE(CoreTests::AsyncService, Vantorel::AsyncCoreService, INTERFACES(CoreTests::IAsyncTest),
@@ -165,6 +169,15 @@ TEST_F(CoreStartupTest, AConfiguredServiceWithoutDependenciesIsACycle) {
         EXPECT_NE(std::string(error.what()).find("Cyclic dependency between services found"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("CoreTests.NoAttributeService - "), std::string::npos);
     }
+}
+
+TEST_F(CoreStartupTest, AServiceMayNameWhatItNeedsByTheOlderNames) {
+    Package(R"("optionalType":"CoreTests.OlderNamesService")");
+    EXPECT_EQ(Start(), 1);
+    EXPECT_NE(std::ranges::find(journal, "start OlderNamesService"), journal.end());
+    // An older name finds a service only when the service implements it.
+    EXPECT_EQ(Core::GetService<Vantorel::IActivityModule>(), nullptr);
+    EXPECT_EQ(Core::GetService<Vantorel::FrameHost>(), Core::FrameHost());
 }
 
 TEST_F(CoreStartupTest, AMissingRequiredServiceFailsTheStartBeforeAnythingIsMade) {
