@@ -88,7 +88,7 @@ void Label::SetLabelFont(Engine::Font* value) {
     }
     FontChanged.Raise(*this);
     SetFont(value);
-    labelController.MarkDirty();
+    labelController.SetInitialFont(&GetFont());  // The label's own font from now on; rebuilds.
 }
 
 void Label::SetWrapping(WrapMode mode) {

@@ -95,7 +95,9 @@ void LocalizedMeshLabel::SetFont(Engine::Font* font) {
     }
     FontChanged.Raise(*this);
     SwitchFont(font);
-    labelController.MarkDirty();
+    if (auto* mesh = MeshText()) {
+        labelController.SetInitialFont(&mesh->GetFont());  // The label's own font from now on; rebuilds.
+    }
 }
 
 void LocalizedMeshLabel::SwitchFont(Engine::Font* font) {

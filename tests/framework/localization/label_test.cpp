@@ -4,6 +4,8 @@
 #include "framework/localization/label.hpp"
 
 #include <gtest/gtest.h>
+
+#include "engine/text/font.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -216,6 +218,20 @@ TEST_F(LabelTest, ALongTextShrinksToItsBox) {
     EXPECT_LT(label->fontSize, full);
     EXPECT_LE(label->PreferredWidth() * static_cast<float>(label->fontSize) / static_cast<float>(full),
               label->Rect().Size().x + 1);
+}
+
+TEST_F(LabelTest, AFontSetOnTheLabelBecomesItsOwn) {
+    Engine::Font* latin = Engine::Font::Find("DejaVu Sans");
+    if (!latin || latin == &Engine::Font::Default() || !latin->HasAllCharacters(U"PLAY")) {
+        GTEST_SKIP() << "no second font installed";
+    }
+    Label* label = nullptr;
+    StartCanvas([&] { label = &MakeLabel("Play", "play"); });
+    label->SetLabelFont(latin);
+    RunFrames(1);
+    EXPECT_EQ(label->GetLabelFont(), latin);  // Kept through the rebuild: it draws the text.
+    EXPECT_FALSE(label->labelController.UsingReplacementFont());
+    EXPECT_EQ(label->labelController.InitialFont(), latin);
 }
 
 TEST_F(LabelTest, NumbersKeepTheTranslatedPattern) {
