@@ -1,5 +1,6 @@
 #include "framework/foundation/file_utility.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/content/resources.hpp"
 #include "framework/foundation/log.hpp"
+#include "framework/foundation/thread_utility.hpp"
 
 namespace Vantorel::Utility {
 namespace {
@@ -72,6 +74,12 @@ std::optional<Bytes> ReadWhole(const std::string& path) {
 }
 
 /// Writes beside the target and renames, so that a failed write never leaves half a file under the name.
+/// Each write has a temporary file of its own, so that writes of the same file on several threads never share one.
+std::string TemporaryName(const fs::path& path) {
+    static std::atomic<uint64_t> next{0};
+    return path.string() + ".writing" + std::to_string(next++);
+}
+
 bool WriteWhole(const std::string& resolved, const void* data, size_t size) {
     const fs::path path(resolved);
     if (!path.has_parent_path()) {
@@ -84,7 +92,7 @@ bool WriteWhole(const std::string& resolved, const void* data, size_t size) {
         HandleIoException(error);
         return false;
     }
-    const fs::path temporary = path.string() + ".writing";
+    const fs::path temporary = TemporaryName(path);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -192,6 +200,27 @@ bool FileUtility::WriteBinaryFile(std::string_view path, const std::vector<uint8
         return false;
     }
     return WriteWhole(GetGlobalPathToFile(path, target), data.data(), data.size());
+}
+
+void FileUtility::WriteTextFileAsync(std::string_view path, std::string text, TargetDirectory target,
+                                     std::function<void()> callback) {
+    WriteBinaryFileAsync(path, std::vector<uint8_t>(text.begin(), text.end()), target, std::move(callback));
+}
+
+void FileUtility::WriteBinaryFileAsync(std::string_view path, std::vector<uint8_t> data, TargetDirectory target,
+                                       std::function<void()> callback) {
+    if (RefuseStreamingAssets(target, "You can't write to Streaming assets in runtime!")) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    std::string resolved = GetGlobalPathToFile(path, target);
+    ThreadUtility::RunMethodInThread(
+        "File write",
+        [resolved = std::move(resolved), data = std::move(data)] { WriteWhole(resolved, data.data(), data.size()); },
+        std::move(callback))
+        .detach();
 }
 
 void FileUtility::DeleteFile(std::string_view path, TargetDirectory target) {

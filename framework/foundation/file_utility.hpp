@@ -50,6 +50,12 @@ public:
     /// Creates the folder when it is missing and replaces the file. False when nothing was written.
     static bool WriteTextFile(std::string_view path, std::string_view text, TargetDirectory target);
     static bool WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& data, TargetDirectory target);
+    /// The same on a thread of its own; `callback` runs on that thread once the file is written (or the write
+    /// failed, which is logged), or at once here when the target refuses writes.
+    static void WriteTextFileAsync(std::string_view path, std::string text, TargetDirectory target,
+                                   std::function<void()> callback = nullptr);
+    static void WriteBinaryFileAsync(std::string_view path, std::vector<uint8_t> data, TargetDirectory target,
+                                     std::function<void()> callback = nullptr);
     static void DeleteFile(std::string_view path, TargetDirectory target);
     /// A missing source does nothing; an occupied target is refused with an error, unless `replace` is set.
     /// True when the file was moved.

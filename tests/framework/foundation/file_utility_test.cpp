@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "engine/core/console.hpp"
 
@@ -37,6 +40,37 @@ TEST_F(FileUtilityTest, WritesIntoFoldersThatDoNotExistYet) {
     EXPECT_FALSE(FileUtility::ReadTextFile("missing", TargetDirectory::PersistentDataPath));
     FileUtility::DeleteFile("missing", TargetDirectory::PersistentDataPath);  // Harmless.
     EXPECT_THROW(FileUtility::GetGlobalPathToFile("x", static_cast<TargetDirectory>(9)), std::out_of_range);
+}
+
+TEST_F(FileUtilityTest, WritesOnAThreadOfTheirOwnCallBackWhenTheFileIsWhole) {
+    constexpr int kWrites = 8;  // Of the same file at once: each whole, the last rename wins.
+    std::mutex mutex;
+    std::condition_variable done;
+    int written = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        FileUtility::WriteTextFileAsync("saves/slot.json", std::string(1000, static_cast<char>('a' + i)),
+                                        TargetDirectory::PersistentDataPath, [&] {
+                                            std::lock_guard lock(mutex);
+                                            ++written;
+                                            done.notify_all();
+                                        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return written == kWrites; }));
+    }
+    const auto text = FileUtility::ReadTextFile("saves/slot.json", TargetDirectory::PersistentDataPath);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), 1000u);
+    EXPECT_EQ(text->find_first_not_of(text->front()), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(root / "persistent/saves")) {
+        EXPECT_EQ(entry.path().filename(), "slot.json");  // No temporary file is left behind.
+    }
+
+    bool refused = false;  // Streaming assets refuse writes; the callback still runs, here.
+    FileUtility::WriteBinaryFileAsync("x.bin", {1, 2}, TargetDirectory::StreamingAssets, [&] { refused = true; });
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(fs::exists(root / "streaming/x.bin"));
 }
 
 TEST_F(FileUtilityTest, MovesRefuseAnOccupiedNameUnlessAskedToReplace) {
