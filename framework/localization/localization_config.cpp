@@ -103,3 +103,11 @@ ENGINE_TYPE(Vantorel::Localization::LocalizationConfigNode, Vantorel::Config::Co
                    fontsConfiguration),
             FIELD_ATTRIBUTES(activeEditorLanguage, Vantorel::Localization::LanguageSelectorAttribute()),
             FIELD_ATTRIBUTES(defaultLanguage, Vantorel::Localization::LanguageSelectorAttribute()));
+ENGINE_TYPE(Vantorel::Localization::Legacy::LocaleConfigNode, Vantorel::Localization::LocalizationConfigNode,
+            NAME("Vantorel.Localization.Config.LocaleConfigNode"));
+ENGINE_TYPE(Vantorel::Localization::Legacy::LocaleDoc, Vantorel::Localization::TranslationsGoogleSheetCache,
+            NAME("Vantorel.Localization.Config.LocaleDoc"));
+ENGINE_TYPE(Vantorel::Localization::Legacy::LocaleLanguageData, Vantorel::Localization::LanguageTranslations,
+            NAME("Vantorel.Localization.Config.LocaleLanguageData"));
+ENGINE_TYPE(Vantorel::Localization::Legacy::LocaleRecord, Vantorel::Localization::TranslationKeyValue,
+            NAME("Vantorel.Localization.Config.LocaleRecord"));

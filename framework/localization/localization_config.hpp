@@ -66,6 +66,10 @@ public:
     void Deserialize(const PropertyTree&) override {}
     /// The identifier as the translations are keyed: lower case.
     static std::string ConvertLanguageToConfigString(std::string_view name);
+    /// The older, misspelt name.
+    static std::string ConverLanguageToConfigString(std::string_view name) {
+        return ConvertLanguageToConfigString(name);
+    }
 };
 
 class LocalizationConfigNode : public Config::ConfigNode {
@@ -89,5 +93,13 @@ public:
 
     bool WantsExternalUpdates() const override { return false; }
 };
+
+/// The types' older names, under which stored data may still know them ("Vantorel.Localization.Config.*").
+namespace Legacy {
+class LocaleConfigNode : public LocalizationConfigNode {};
+struct LocaleDoc : TranslationsGoogleSheetCache {};
+struct LocaleLanguageData : LanguageTranslations {};
+struct LocaleRecord : TranslationKeyValue {};
+}  // namespace Legacy
 
 }  // namespace Vantorel::Localization
