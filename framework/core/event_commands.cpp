@@ -26,10 +26,18 @@ void DataCommands::SetBoolProperty(const SetBoolPropertyParam& param) {
     SetProperty(param);
 }
 
+void SetStringPropertyParam::SetStringProperty() {
+    DataCommands::SetStringProperty(*this);
+}
+
+void SetBoolPropertyParam::SetBoolProperty() {
+    DataCommands::SetBoolProperty(*this);
+}
+
 }  // namespace Vantorel::Data
 
 ENGINE_TYPE(Vantorel::EventParameterComponent, Engine::Component, FIELDS(eventHost));
 ENGINE_TYPE(Vantorel::Data::SetStringPropertyParam, Vantorel::EventParameterComponent,
-            FIELDS(propertyKey, propertyValue));
+            FIELDS(propertyKey, propertyValue), METHODS(SetStringProperty));
 ENGINE_TYPE(Vantorel::Data::SetBoolPropertyParam, Vantorel::EventParameterComponent,
-            FIELDS(propertyKey, propertyValue));
+            FIELDS(propertyKey, propertyValue), METHODS(SetBoolProperty));

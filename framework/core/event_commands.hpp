@@ -2,8 +2,8 @@
 // What designers wire to events in scene files: a component that carries a command's parameters, and the data
 // commands that set a stored value to the one written in the scene.
 //
-//     SetBoolPropertyParam on a toggle, {propertyKey: "music_muted", propertyValue: true}
-//     DataCommands::SetBoolProperty(param);
+//     SetBoolPropertyParam on a toggle, {propertyKey: "music_muted", propertyValue: true}; the toggle's event
+//     calls its `SetBoolProperty`, which is `DataCommands::SetBoolProperty(param)`.
 
 #include <string>
 
@@ -32,8 +32,15 @@ public:
     T propertyValue{};
 };
 
-class SetStringPropertyParam : public SetPropertyParam<std::string> {};
-class SetBoolPropertyParam : public SetPropertyParam<bool> {};
+class SetStringPropertyParam : public SetPropertyParam<std::string> {
+public:
+    /// What a wired event calls.
+    void SetStringProperty();
+};
+class SetBoolPropertyParam : public SetPropertyParam<bool> {
+public:
+    void SetBoolProperty();
+};
 
 /// Sets a value of the data service; without one, nothing happens.
 class DataCommands {

@@ -11,6 +11,10 @@ void LocalizationCommands::SetActiveLanguage(const LanguageParam& param) {
     }
 }
 
+void LanguageParam::SetActiveLanguage() {
+    LocalizationCommands::SetActiveLanguage(*this);
+}
+
 void LocaleCommands::SetActiveLanguage(const LanguageParam& param) {
     Log::Warning("LocaleCommands is obsolete and will be removed in the future. Use LocalizationCommands instead.");
     LocalizationCommands::SetActiveLanguage(param);
@@ -18,4 +22,5 @@ void LocaleCommands::SetActiveLanguage(const LanguageParam& param) {
 
 }  // namespace Vantorel::Localization
 
-ENGINE_TYPE(Vantorel::Localization::LanguageParam, Vantorel::EventParameterComponent, FIELDS(language));
+ENGINE_TYPE(Vantorel::Localization::LanguageParam, Vantorel::EventParameterComponent, FIELDS(language),
+            METHODS(SetActiveLanguage));

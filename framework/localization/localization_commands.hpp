@@ -1,6 +1,6 @@
 #pragma once
-// The player picks a language from a menu wired in a scene: the button's event passes a `LanguageParam` to
-// `LocalizationCommands::SetActiveLanguage`.
+// The player picks a language from a menu wired in a scene: the button's event calls `SetActiveLanguage` on a
+// `LanguageParam` beside it, which hands itself to `LocalizationCommands::SetActiveLanguage`.
 
 #include <string>
 
@@ -13,6 +13,9 @@ namespace Vantorel::Localization {
 class LanguageParam : public EventParameterComponent {
 public:
     std::string language;  ///< A language identifier, such as "Spanish".
+
+    /// What a wired event calls.
+    void SetActiveLanguage();
 };
 
 class LocalizationCommands {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/authored_event.hpp"
 #include "framework/core/core.hpp"
 
 namespace Vantorel::EventCommandTests {
@@ -67,10 +68,12 @@ TEST(DataCommands, SetTheNamedValueOfTheDataService) {
     auto* data = Core::GetService<FakeDataService>();
     ASSERT_NE(data, nullptr);
 
-    Data::SetBoolPropertyParam muted;
+    Data::SetBoolPropertyParam muted;  // Wired to a toggle's event, as a scene file writes it.
     muted.propertyKey = "music_muted";
     muted.propertyValue = true;
-    Data::DataCommands::SetBoolProperty(muted);
+    Engine::AuthoredEvent<> toggled;
+    toggled.AddCall(muted, "SetBoolProperty");
+    toggled.Invoke();
     Data::SetStringPropertyParam name;
     name.propertyKey = "player_name";
     name.propertyValue = "Ada";

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/authored_event.hpp"
 #include "engine/device/device.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
@@ -149,9 +150,11 @@ TEST(LocalizationService, AnswersToItsOlderNamesAndTakesCommands) {
     EXPECT_EQ(service.GetAllLocales("spanish"), service.GetAllStrings(service.GetLanguage("Spanish")));
     EXPECT_EQ(service.GetAllLocales(), service.GetAllStrings());
 
-    LanguageParam param;
+    LanguageParam param;  // Wired to a button, as a scene file writes it.
     param.language = "Spanish";
-    LocalizationCommands::SetActiveLanguage(param);
+    Engine::AuthoredEvent<> clicked;
+    clicked.AddCall(param, "SetActiveLanguage");
+    clicked.Invoke();
     EXPECT_EQ(service.ActiveLanguage()->Name(), "Spanish");
     param.language = "Russian";
     LocaleCommands::SetActiveLanguage(param);
