@@ -36,11 +36,15 @@ const std::vector<std::pair<std::string, std::string>>& Language::CultureInfos()
     return table;
 }
 
+std::string Language::CultureInfoName() const {
+    return cultureInfoName.empty() ? Engine::Culture::Current().Name() : cultureInfoName;
+}
+
 const Engine::Culture& Language::CultureInfo() const {
     if (culture_) {
         return *culture_;
     }
-    std::string cultureName = cultureInfoName;
+    std::string cultureName = CultureInfoName();
     if (cultureName.empty()) {
         const auto& table = CultureInfos();
         const auto found = std::ranges::find_if(table, [&](const auto& entry) { return entry.first == name; });

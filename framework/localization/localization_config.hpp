@@ -25,7 +25,9 @@ public:
     const std::string& Name() const override { return name; }
     const std::string& TranslatedName() const override { return translatedName; }
     bool RightToLeft() const override { return rightToLeft; }
-    /// By `cultureInfoName`, else by the table of language identifiers, else the invariant culture.
+    /// `cultureInfoName`, or the process's current culture's name when none is configured.
+    std::string CultureInfoName() const;
+    /// By `CultureInfoName`, else by the table of language identifiers, else the invariant culture.
     const Engine::Culture& CultureInfo() const override;
     /// Language identifiers and the cultures of their texts.
     static const std::vector<std::pair<std::string, std::string>>& CultureInfos();

@@ -25,5 +25,24 @@ TEST(LocalizationConfig, OlderTypeNamesStillLoad) {
     EXPECT_EQ(LanguageTranslationsCollection::ConverLanguageToConfigString("ChineseSimplified"), "chinesesimplified");
 }
 
+TEST(LocalizationConfig, ALanguageWithoutACultureTakesTheCurrentOneElseItsTableEntry) {
+    Language russian;
+    russian.name = "Russian";
+    EXPECT_EQ(russian.CultureInfoName(), "");  // The current culture is the invariant one until set.
+    EXPECT_EQ(russian.CultureInfo().Name(), "ru-RU");
+
+    const Engine::Culture* german = Engine::Culture::Find("de-DE");
+    ASSERT_NE(german, nullptr);
+    Engine::Culture::SetCurrent(*german);
+    Language chinese;
+    chinese.name = "ChineseSimplified";
+    EXPECT_EQ(chinese.CultureInfo().Name(), "de-DE");
+    Language configured;
+    configured.name = "English";
+    configured.cultureInfoName = "en-GB";
+    EXPECT_EQ(configured.CultureInfo().Name(), "en-GB");
+    Engine::Culture::SetCurrent(Engine::Culture::Invariant());
+}
+
 }  // namespace
 }  // namespace Vantorel::Localization
