@@ -1198,6 +1198,9 @@ void World::Step(float dt) {
         if (body->rigid->isKinematicObject()) {
             // A kinematic body that has not moved for a step sleeps, so that resting props cost nothing.
             if (++body->stillSteps > 1 && body->rigid->getActivationState() == ACTIVE_TAG) {
+                // Asleep, Bullet no longer derives its velocity from its moves: it stands still.
+                body->rigid->setLinearVelocity(btVector3(0, 0, 0));
+                body->rigid->setAngularVelocity(btVector3(0, 0, 0));
                 body->rigid->setActivationState(ISLAND_SLEEPING);
             }
         }

@@ -118,11 +118,13 @@ uint64_t StateHash() {
 }
 
 Runner::Runner(const Options& options, Engine::VirtualClock& clock, Driver& driver)
-    : options_(options), clock_(clock), driver_(driver), monkeyState_(options.seed * 2654435761u + 1) {}
+    : options_(options), clock_(clock), driver_(driver), monkeyState_(options.seed * 2654435761u + 1) {
+    // Counted from here: an exception while the first scene is built, before the script runs, fails it too.
+    uncaughtBefore_ = Engine::UncaughtCount();
+}
 
 Result Runner::Run(const std::vector<Command>& commands) {
     Result result;
-    uncaughtBefore_ = Engine::UncaughtCount();
     try {
         for (const auto& command : commands) {
             Execute(command);

@@ -58,6 +58,27 @@ TEST_F(BodyTest, ThrownBodyLandsWithinOnePercentOfTheBallisticRange) {
     }
 }
 
+TEST_F(BodyTest, AKinematicBodyMovedWithoutItsColliderStandsStillOnceItStops) {
+    auto& box = SceneObject::Create("Box");
+    box.transform().SetPosition({0, 10, 0});
+    auto* collider = &box.AddComponent<BoxCollider>();
+    auto& body = box.AddComponent<Body>();
+    body.SetKinematic(true);
+    RunSteps(1);
+    collider->SetEnabled(false);
+    RunSteps(1);
+    body.object().transform().SetPosition({0, 20, 5});
+    RunSteps(1);
+    body.MovePosition({0, 21, 5});
+    RunSteps(3);
+    EXPECT_EQ(body.object().transform().Position(), Vec3(0, 21, 5)) << "a kinematic body goes where it is moved, shape or none";
+    collider->SetEnabled(true);
+    body.SetKinematic(false);
+    RunSteps(30);
+    // Left where it was moved, it falls from rest: 0.6 s of gravity is 1.8 m, no throw from the last move.
+    EXPECT_NEAR(body.object().transform().Position().y, 21 - 0.5f * 9.81f * 0.36f, 0.2f);
+}
+
 TEST_F(BodyTest, DragIsARatePerSecond) {
     for (const float drag : {0.5f, 2.0f, 10.0f}) {
         auto& body = FreeBall();

@@ -58,6 +58,13 @@ protected:
         runner_ = std::make_unique<Runner>(options_, *clock, driver_);
         return runner_->Run(ParseText(text, "test.play"));
     }
+    /// The runner made first, frames run before its script: the program's order, where the first scene is built
+    /// between the two.
+    Result PlayAfterFrames(const std::string& text, int frames) {
+        runner_ = std::make_unique<Runner>(options_, *clock, driver_);
+        RunFrames(frames);
+        return runner_->Run(ParseText(text, "test.play"));
+    }
 
     Options options_;
     SceneDriver driver_;
@@ -91,6 +98,12 @@ TEST_F(PlaytestRunner, AnUncaughtExceptionFailsTheCommandDuringWhichItHappened) 
     EXPECT_EQ(Play("wait 0.2\n").failure, "");
     Wanderer::fail = true;
     const auto result = Play("wait 0.2\nwait 0.2\n");
+    EXPECT_THAT(result.failure, HasSubstr("test.play:1: 1 uncaught exception"));
+}
+
+TEST_F(PlaytestRunner, AnExceptionBeforeTheScriptFailsItsFirstCommand) {
+    Wanderer::fail = true;
+    const auto result = PlayAfterFrames("wait 0\n", 5);
     EXPECT_THAT(result.failure, HasSubstr("test.play:1: 1 uncaught exception"));
 }
 
