@@ -27,6 +27,8 @@ public:
 
 class ActivityService : public AsyncCoreService, public IActivityService {
 public:
+    using IActivityService::Enter;
+    using IActivityService::Exit;
     bool IsEntered() const override { return entered.IsLocked(); }
     void Enter(bool withTransition = true, std::function<void(bool)> callback = nullptr) override;
     void Exit(bool withTransition = true, std::function<void(bool)> callback = nullptr) override;

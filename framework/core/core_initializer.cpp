@@ -53,6 +53,11 @@ CoreServiceInitializer::~CoreServiceInitializer() {
     ClearServiceInstance();
 }
 
+std::string CoreServiceInitializer::IdentifyingName() const {
+    const TypeInfo* identifying = ServiceIdentifyingType();
+    return identifying ? std::string(identifying->ShortName()) : std::string("null");
+}
+
 ICoreServiceBase* CoreServiceInitializer::Service() const {
     return dynamic_cast<ICoreServiceBase*>(instance_.get());
 }
@@ -164,11 +169,11 @@ void CoreServiceInitializer::InitializeService(std::function<void(bool)> done) {
     try {
         if (asyncService_) {
             initializeCallback_ = std::move(done);
-            Log::InfoFormat("Will initialize service asynchronously: {0}", NameOf(ServiceIdentifyingType()));
+            Log::InfoFormat("Will initialize service asynchronously: {0}", IdentifyingName());
             service->Initialize();
             return;
         }
-        Log::InfoFormat("Will initialize service synchronously: {0}", NameOf(ServiceIdentifyingType()));
+        Log::InfoFormat("Will initialize service synchronously: {0}", IdentifyingName());
         service->Initialize();
         serviceInitialized_ = service->IsInitialized();
     } catch (...) {
@@ -308,7 +313,7 @@ void CoreInitializer::Initialize(std::function<void(bool)> callback) {
         std::unique_ptr<Engine::Object> object;
         if (type && type->IsA(Engine::TypeOf<IRemoteConfigHandler>())) {
             object = ReflectionUtility::CreateInstance(type);
-        } else {
+        } else if (type) {  // A name that names no type just gives no handler.
             Engine::Console::Error("'{}' is no remote configuration handler; starting without one",
                                    facade->remoteConfigHandlerTypeName);
         }

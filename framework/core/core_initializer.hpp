@@ -56,6 +56,8 @@ protected:
 
 private:
     void Finish(bool started);
+    /// The identifying type's name without its namespace, as start-up messages show it.
+    std::string IdentifyingName() const;
 
     std::unique_ptr<Engine::Object> instance_;
     IAsyncCoreService* asyncService_ = nullptr;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.hpp"
@@ -56,6 +58,17 @@ public:
     virtual bool IsEntered() const = 0;
     virtual void Enter(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
     virtual void Exit(bool withTransition = true, std::function<void(bool)> callback = nullptr) = 0;
+    /// The callback-only forms, with a transition.
+    template <class Callback>
+        requires std::is_invocable_v<Callback, bool>
+    void Enter(Callback&& callback) {
+        Enter(true, std::function<void(bool)>(std::forward<Callback>(callback)));
+    }
+    template <class Callback>
+        requires std::is_invocable_v<Callback, bool>
+    void Exit(Callback&& callback) {
+        Exit(true, std::function<void(bool)>(std::forward<Callback>(callback)));
+    }
 };
 /// The former name of the contract.
 class IActivityModule : public virtual IActivityService {};

@@ -137,6 +137,8 @@ protected:
         std::ofstream(root / "Core/config.json")
             << R"({"servicesFacade":{"remoteConfigHandlerTypeName":"","servicesConfig":{)" << servicesConfig << "}}}";
         Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        Core::ResetForTesting();  // Each case starts the framework afresh from its own configuration.
         ASSERT_TRUE(Core::IsInitialized());
         activity = Core::Activity();
         ASSERT_NE(activity, nullptr);
@@ -173,6 +175,13 @@ TEST_F(ActivityServiceTest, WithoutStatesOrWindowsNestsAndRefusesAnUnbalancedExi
     EXPECT_FALSE(activity->IsEntered());
     activity->Exit(true, Note("extra"));
     EXPECT_EQ(heard, (Heard{"enter+", "again+", "exit+", "last+", "extra-"}));
+    // The callback-only forms, as the service and as its contract.
+    heard.clear();
+    activity->Enter(Note("short"));
+    EXPECT_TRUE(activity->IsEntered());
+    dynamic_cast<ActivityService&>(*activity).Exit([this](bool ok) { heard.push_back(ok ? "left+" : "left-"); });
+    EXPECT_FALSE(activity->IsEntered());
+    EXPECT_EQ(heard, (Heard{"short+", "left+"}));
     // The older type name still makes the service.
     EXPECT_NE(
         dynamic_cast<ActivityService*>(Utility::ReflectionUtility::CreateInstance("Vantorel.ActivityModule").get()),

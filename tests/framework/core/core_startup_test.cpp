@@ -203,17 +203,41 @@ TEST_F(CoreStartupTest, AServiceThatThrowsWhileStartingFailsTheStartInsteadOfHan
 }
 
 TEST_F(CoreStartupTest, TheRemoteConfigurationHandlerIsMadeOnlyFromAHandlerType) {
-    std::ofstream(root / "Core/config.json")
-        << R"({"servicesFacade":{"initializeCoreAutomatically":false,"remoteConfigHandlerTypeName":"CoreTests.Tripwire",)"
-        << R"("servicesConfig":{}},"diagnostics":{"throwExceptions":"false"}})";
-    Engine::Resources::SetRoot(root);
-    Engine::Resources::ClearCache();
-    Vantorel::Config::ConfigTools::ResetConfigCache();
-    Core::ResetForTesting();
-    const int errors = Engine::Console::Count(Engine::LogType::Error);
-    EXPECT_EQ(Start(), 1) << "the framework starts without a handler";
-    EXPECT_EQ(Tripwire::made, 0);
-    EXPECT_GT(Engine::Console::Count(Engine::LogType::Error), errors);
+    // A type that is no handler is refused aloud; a name that names no type quietly gives no handler.
+    for (const auto& [name, refusedAloud] : {std::pair{"CoreTests.Tripwire", true}, {"CoreTests.NoSuchHandler", false}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(root / "Core/config.json")
+            << R"({"servicesFacade":{"initializeCoreAutomatically":false,"remoteConfigHandlerTypeName":")" << name
+            << R"(","servicesConfig":{}},"diagnostics":{"throwExceptions":"false"}})";
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        Vantorel::Config::ConfigTools::ResetConfigCache();
+        Core::ResetForTesting();
+        bool named = false;
+        const auto subscription = Engine::Console::MessageLogged().Add(
+            [&, name = std::string(name)](const std::string& message, const std::string&, Engine::LogType type) {
+                named = named || (type == Engine::LogType::Error && message.find(name) != std::string::npos);
+            });
+        EXPECT_EQ(Start(), 1) << "the framework starts without a handler";
+        Engine::Console::MessageLogged().Remove(subscription);
+        EXPECT_EQ(Tripwire::made, 0);
+        EXPECT_EQ(named, refusedAloud);
+    }
+}
+
+TEST_F(CoreStartupTest, StartUpMessagesNameTheContractAndAMissingServiceByItsName) {
+    std::vector<std::string> messages;
+    const auto subscription = Engine::Console::MessageLogged().Add(
+        [&](const std::string& message, const std::string&, Engine::LogType) { messages.push_back(message); });
+    Package(R"("asyncType":"CoreTests.AsyncService")");
+    Start();
+    std::exchange(AsyncService::pending, nullptr)(true);
+    Engine::Console::MessageLogged().Remove(subscription);
+    const auto logged = [&](const std::string& text) {
+        return std::ranges::any_of(messages, [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("Will initialize service asynchronously: IAsyncTest")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(logged("Will initialize service synchronously: ITestA"));
 }
 
 TEST_F(CoreStartupTest, WaitsForAServiceThatStartsOverTime) {
