@@ -177,6 +177,8 @@ public:
     virtual void OnRegisteredToLanguageChanges() {}
     virtual void OnUnregisteredFromLanguageChanges() {}
     virtual void OnLanguageChanged(const ILanguage& language) = 0;
+    /// The older form, by identifier; the service never calls it, and observers treat it as a change.
+    virtual void OnLanguageChanged(std::string_view languageName) = 0;
 };
 
 /// Translations and the player's language.
@@ -199,6 +201,8 @@ public:
                                     const std::vector<std::string>& values) = 0;
     /// Right-to-left text in the order it is drawn in, shaped.
     virtual std::string ApplyBiDi(std::string_view text) = 0;
+    /// The same; the direction comes from the characters, not from the language.
+    virtual std::string ApplyBiDi(std::string_view text, const ILanguage* language) = 0;
     virtual void SetActiveLanguage(std::string_view languageName) = 0;
     virtual void SetActiveLanguage(const ILanguage* language) = 0;
     virtual std::vector<std::string> GetAllLanguageNames() const = 0;

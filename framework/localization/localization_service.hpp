@@ -54,6 +54,7 @@ public:
     bool TryGetString(std::string_view key, const ILanguage* language, std::string& value) override;
     bool TryGetStringFormat(std::string_view key, std::string& value, const std::vector<std::string>& values) override;
     std::string ApplyBiDi(std::string_view text) override;
+    std::string ApplyBiDi(std::string_view text, const ILanguage*) override { return ApplyBiDi(text); }
     void SetActiveLanguage(std::string_view languageName) override;
     void SetActiveLanguage(const ILanguage* language) override;
     std::vector<std::string> GetAllLanguageNames() const override;

@@ -136,6 +136,7 @@ public:
     void OnRegisteredToLanguageChanges() override { registered_ = true; }
     void OnUnregisteredFromLanguageChanges() override { registered_ = false; }
     void OnLanguageChanged(const ILanguage&) override { MarkDirty(); }
+    void OnLanguageChanged(std::string_view) override { MarkDirty(); }
 
 private:
     struct Bounds {

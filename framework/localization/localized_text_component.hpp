@@ -27,6 +27,9 @@ public:
     void OnRegisteredToLanguageChanges() override { registered_ = true; }
     void OnUnregisteredFromLanguageChanges() override { registered_ = false; }
     void OnLanguageChanged(const ILanguage& language) override { LocaleOnLanguageChanged(language.Name()); }
+    void OnLanguageChanged(std::string_view languageName) override {
+        LocaleOnLanguageChanged(std::string(languageName));
+    }
     void LocaleOnLanguageChanged(const std::string& languageName);
 
 protected:

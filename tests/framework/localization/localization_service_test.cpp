@@ -105,6 +105,7 @@ public:
     void OnRegisteredToLanguageChanges() override { ++registered; }
     void OnUnregisteredFromLanguageChanges() override { ++unregistered; }
     void OnLanguageChanged(const ILanguage& language) override { seen.push_back(language.Name()); }
+    void OnLanguageChanged(std::string_view languageName) override { seen.push_back(std::string(languageName)); }
 };
 
 TEST(LocalizationService, AChangeTellsObserversThenHandlers) {
@@ -135,6 +136,7 @@ TEST(LocalizationService, ReordersAndShapesRightToLeftText) {
     const std::string drawn = service.ApplyBiDi(play);
     // Drawn from the left: final beh, medial ain, the initial lam, then the isolated alef, after a mark.
     EXPECT_EQ(drawn, "\xEF\xBA\x90\xEF\xBB\x8C\xEF\xBB\x9F\xEF\xBA\x8D\xE2\x80\x8F");
+    EXPECT_EQ(service.ApplyBiDi(play, service.GetLanguage("English")), drawn);  // The language plays no part.
     EXPECT_EQ(service.ApplyBiDi("LEVEL 3 (x)"), "LEVEL 3 (x)");
     // Numbers keep their order inside right-to-left text, and brackets are mirrored.
     const std::string mixed = service.ApplyBiDi("\xD8\xA8 (12)");

@@ -96,6 +96,10 @@ TEST(LocalizedLabelController, AnEarlyLabelWaitsForTheFrameworkAndFollowsEveryCh
     ASSERT_TRUE(restarted);
     Core::Localization()->SetActiveLanguage("Russian");
     EXPECT_EQ(label.drawn, "ИГРАТЬ");
+    // The older notice by identifier is a change like the other.
+    label.drawn.clear();
+    static_cast<ILanguageChangeObserver&>(controller).OnLanguageChanged(std::string_view("Russian"));
+    EXPECT_EQ(label.drawn, "ИГРАТЬ");
 }
 
 TEST(LocalizedLabelController, ALabelEnabledBeforeTheFrameworkStartsIsDrawnOnceItHas) {
