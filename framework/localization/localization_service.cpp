@@ -147,7 +147,7 @@ void LocalizationService::OnInitialize(std::function<void(bool)> finished) {
     }
     const std::string starting = activeLanguageProperty->Value();
     Log::InfoFormat("Starting localization with language identifier '{0}'.", starting);
-    if (const auto* language = starting.empty() ? nullptr : GetLanguage(starting)) {
+    if (const auto* language = GetLanguage(starting)) {
         SetActiveLanguage(language);
     } else {
         Log::Error(

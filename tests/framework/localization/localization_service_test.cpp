@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/authored_event.hpp"
+#include "engine/core/console.hpp"
 #include "engine/device/device.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
@@ -168,20 +170,24 @@ class OwnConfiguration : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(root); }
 
-    ILocalizationService& Start(const std::string& fontsConfiguration = "[]") {
+    ILocalizationService& Start(const std::string& fontsConfiguration = "[]",
+                                const std::string& languages =
+                                    R"({"name":"English"},{"name":"Arabic"},{"name":"Urdu"})") {
         Engine::Device::SetSystemLanguage("English");
         std::filesystem::create_directories(root / "Core");
         std::ofstream(root / "Core/config.json") << R"({"servicesFacade":{"remoteConfigHandlerTypeName":"",)"
                                                  << R"("servicesConfig":{"dataServiceType":)"
                                                  << R"("Vantorel.Localization.FakeDataService"}},)"
                                                  << R"("localization":{"defaultLanguage":"English","languages":[)"
-                                                 << R"({"name":"English"},{"name":"Arabic"},{"name":"Urdu"}],)"
+                                                 << languages << "],"
                                                  << R"("languageTranslationsCollection":{)"
                                                  << R"("english":{"coins":"{0} coins"},)"
                                                  << R"("arabic":{"coins":"{0} عملة"},)"
                                                  << R"("urdu":{"braces":"{{عملة}}"}},)"
                                                  << R"("fontsConfiguration":)" << fontsConfiguration << "}}";
         Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        Core::ResetForTesting();  // Each case starts the framework afresh from its own configuration.
         EXPECT_TRUE(Core::IsInitialized());
         EXPECT_NE(Core::GetService<FakeDataService>(), nullptr);
         return *Core::Localization();
@@ -216,6 +222,24 @@ TEST_F(OwnConfiguration, AFontIsCheckedAgainstTheTextsOfALanguage) {
     EXPECT_EQ(service.ValidateFontForCurrentLanguage(arabicOnly), Utility::FontUtility::DefaultFont());
     service.SetActiveLanguage("Arabic");
     EXPECT_EQ(service.ValidateFontForCurrentLanguage(arabicOnly), arabicOnly);
+}
+
+TEST_F(OwnConfiguration, WithNoLanguageOfferedNoneBecomesActiveAndBothMissesAreReported) {
+    std::vector<std::string> errors;
+    const auto subscription = Engine::Console::MessageLogged().Add(
+        [&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Error) {
+                errors.push_back(message);
+            }
+        });
+    auto& service = Start("[]", R"({"name":"English","isSupported":false})");
+    Engine::Console::MessageLogged().Remove(subscription);
+    EXPECT_EQ(service.ActiveLanguage(), nullptr);
+    const auto logged = [&](std::string_view text) {
+        return std::ranges::any_of(errors, [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("There's no language with identifier: '' in the Localization Config Node."));
+    EXPECT_TRUE(logged("Language to set is null, or the used language identifier is incorrect"));
 }
 
 TEST_F(OwnConfiguration, AFontConfiguredAsUnableToDrawALanguageIsRefusedIt) {
