@@ -383,7 +383,8 @@ std::vector<CoreServiceInitializer*> CoreInitializer::Dependencies(CoreServiceIn
         if (!missing.empty()) {
             report += "\nMissing required services: ";
             for (size_t i = 0; i < missing.size(); ++i) {
-                report += (i ? ", '" : "'") + NameOf(missing[i]) + "'";
+                // A name that names no type is an empty entry.
+                report += (i ? ", '" : "'") + (missing[i] ? missing[i]->FullName() : std::string()) + "'";
             }
             report += ".";
         }

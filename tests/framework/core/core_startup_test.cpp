@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,8 @@ class CService : public Recorded {};
 class NoAttributeService : public Recorded, public IOptional {};
 /// Names what it needs by the contracts' older names.
 class OlderNamesService : public Recorded, public IOptional {};
+/// Needs a contract that no type carries.
+class UnknownNeedService : public Recorded, public IOptional {};
 class ThrowingService : public Recorded, public IThrowing {
 protected:
     void OnInitialize() override { throw std::runtime_error("cannot start"); }
@@ -84,6 +87,8 @@ ENGINE_TYPE(CoreTests::Tripwire, Engine::Object);
 ENGINE_TYPE(CoreTests::NoAttributeService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional));
 ENGINE_TYPE(CoreTests::OlderNamesService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional),
             ATTRIBUTES(RequiredServicesAttribute({"Vantorel.IActivityModule", "Vantorel.FrameHost"})));
+ENGINE_TYPE(CoreTests::UnknownNeedService, Vantorel::CoreService, INTERFACES(CoreTests::IOptional),
+            ATTRIBUTES(RequiredServicesAttribute({"CoreTests.NoSuchContract"})));
 ENGINE_TYPE(CoreTests::ThrowingService, Vantorel::CoreService, INTERFACES(CoreTests::IThrowing),
             ATTRIBUTES(RequiredServicesAttribute({})));
 ENGINE_TYPE(CoreTests::AsyncService, Vantorel::AsyncCoreService, INTERFACES(CoreTests::IAsyncTest),
@@ -191,6 +196,23 @@ TEST_F(CoreStartupTest, AMissingRequiredServiceFailsTheStartBeforeAnythingIsMade
     EXPECT_EQ(Core::GetService<BService>(), nullptr);
     EXPECT_GE(Engine::Console::Count(Engine::LogType::Error), errors + 2);  // The unknown type, then the report.
     EXPECT_FALSE(Core::IsInitializing());
+}
+
+TEST_F(CoreStartupTest, ANeedThatNamesNoTypeIsReportedAsAnEmptyEntry) {
+    Package(R"("optionalType":"CoreTests.UnknownNeedService")");
+    std::vector<std::string> errors;
+    const auto subscription = Engine::Console::MessageLogged().Add(
+        [&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Error) {
+                errors.push_back(message);
+            }
+        });
+    EXPECT_EQ(Start(), 0);
+    Engine::Console::MessageLogged().Remove(subscription);
+    EXPECT_TRUE(std::ranges::any_of(errors, [](const std::string& m) {
+        return m.find("by 'CoreTests.UnknownNeedService' are not set up correctly.\nMissing required services: ''.") !=
+               std::string::npos;
+    })) << ::testing::PrintToString(errors);
 }
 
 TEST_F(CoreStartupTest, AServiceThatThrowsWhileStartingFailsTheStartInsteadOfHangingIt) {
