@@ -24,12 +24,15 @@ btTransform PoseOf(const Transform& t, Vec3 localPoint) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.TransformPoint(localPoint)));
 }
 
-/// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`.
+/// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`. A direction that
+/// the body's frozen axes lock leaves only rounding residue; it reads as exactly 0 (no motion possible), so that
+/// the tyre does not spend its grip pushing against the lock.
 float InverseMassAlong(const btRigidBody& rigid, const btVector3& r, const btVector3& d) {
     const btVector3 rd = r.cross(d);
     const float linearPart = rigid.getInvMass() * (d * rigid.getLinearFactor()).dot(d);
     const float angularPart = (rigid.getInvInertiaTensorWorld() * rd * rigid.getAngularFactor()).dot(rd);
-    return linearPart + angularPart;
+    const float inverse = linearPart + angularPart;
+    return inverse > rigid.getInvMass() * 1e-6f ? inverse : 0.0f;
 }
 
 /// One grounded tyre while its grip is solved.
@@ -138,7 +141,8 @@ void World::StepWheels(float dt) {
             tyre.rimStart = tyre.rim = wheel.spin_ * radius;
             const float inverseForward = InverseMassAlong(rigid, tyre.r, tyre.forward);
             const float inverseSideways = InverseMassAlong(rigid, tyre.r, tyre.sideways);
-            tyre.massForward = 1.0f / (tyre.inertiaTerm + inverseForward);
+            const float forwardTerm = tyre.inertiaTerm + inverseForward;
+            tyre.massForward = forwardTerm > 0 ? 1.0f / forwardTerm : 0;
             tyre.massSideways = inverseSideways > 0 ? 1.0f / inverseSideways : 0;
             tyre.limitForward = wheel.forwardFriction.Available(0) * tyre.load * dt;
             tyre.limitSideways = wheel.sidewaysFriction.Available(0) * tyre.load * dt;

@@ -20,8 +20,10 @@
 
 ENGINE_ENUM(GameManager::PopupTypeEnum, None, RateMe, BonusLevel, FortuneWheel);
 ENGINE_ENUM(GameManager::StateOfflineChecker, none, neverOnline, offline, onlineIsNotReadyTavisk, onlineIsReadyTavisk);
-ENGINE_TYPE(GameManager, Engine::Component, FIELDS(ENABLE_OFFLINE_CHECKER, cam, canvasRect),
-            METHODS(PrepareRateMeOrInterstitial, ClearRateMeOrInterstitial));
+ENGINE_TYPE(GameManager, Engine::Component, FIELDS(ENABLE_OFFLINE_CHECKER, FORCE_HARD_MODE_IN_EDITOR, cam, canvasRect),
+            METHODS(PrepareRateMeOrInterstitial, ClearRateMeOrInterstitial, StartGameplay, EndGameplay, RestartLevel,
+                    ResetGameplay, ButtonResetGameplay, ButtonSoftResetGameplay, ButtonShowLevelSelect,
+                    ButtonLiveOps, ButtonExitLiveOps, EnableGameplayState));
 
 namespace {
 

@@ -13,7 +13,10 @@ public:
 
     static constexpr float liveOpsTimeScale = 1.4f;
     Mission currentMission;
+    bool allMissionsDone = false;  ///< Every mission of the bonus level is done.
 
     void InitMissions(bool /*fromStart*/) {}
     const Mission& CurrentMission() const { return currentMission; }
+    /// A bonus-level run that is not won.
+    bool IsLiveOpsFail() const { return false; }
 };

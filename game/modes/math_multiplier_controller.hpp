@@ -3,4 +3,12 @@
 
 #include "engine/scene/component.hpp"
 
-class MathMultiplierController : public Engine::Component {};
+#include "engine/scene/scene_object.hpp"
+
+class MathMultiplierController : public Engine::Component {
+public:
+    /// The level has math gates.
+    static bool IsInstanceNotNull() { return Engine::SceneObject::FindFirst<MathMultiplierController>() != nullptr; }
+    /// The sideways half-range of the gate rows.
+    static inline float MinMaxPosDiffX = 0;
+};

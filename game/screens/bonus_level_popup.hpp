@@ -10,4 +10,5 @@ public:
     bool canShowPopup = false;
 
     bool CanShowPopup() const { return canShowPopup; }
+    void OpenLiveOps() {}
 };

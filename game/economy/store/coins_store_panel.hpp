@@ -16,4 +16,8 @@ public:
 
     CoinsStoreTypeEnum shownType{};
     bool shownWithDelay = false;
+    void RewardVideoCoinsSucces() {}
+    void RewardVideoCoinsFail() {}
+    void RewardVideoGemsSucces() {}
+    void RewardVideoGemsFail() {}
 };

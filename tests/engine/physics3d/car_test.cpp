@@ -153,6 +153,21 @@ TEST_F(CarTest, AcceleratesAsItsTorqueImplies) {
     EXPECT_GT(Vec3::Angle(spoke, turn * Vec3::Up()), 1) << "the wheel turned";
 }
 
+TEST_F(CarTest, ACarHeldInItsLaneAcceleratesAsAFreeOne) {
+    Ground();
+    Car free = MakeCar({-10, kRideHeight, 0});
+    Car held = MakeCar({10, kRideHeight, 0});
+    // No sideways motion, no yaw and no roll: the tyres' sideways grip has nothing to push and must not use up
+    // the grip that drives.
+    held.body->freeze = Freeze::PositionX | Freeze::RotationY | Freeze::RotationZ;
+    RunSteps(50);
+    free.Motor(400);
+    held.Motor(400);
+    RunSteps(100);
+    EXPECT_GT(free.body->Velocity().z, 1);
+    EXPECT_NEAR(held.body->Velocity().z, free.body->Velocity().z, free.body->Velocity().z * 0.02f);
+}
+
 TEST_F(CarTest, HoldsAStraightLineAndSteers) {
     Ground({400, 1, 400});
     Car car = MakeCar({0, kRideHeight, -150});

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/store.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
@@ -16,6 +18,7 @@
 #include "game/flow/remote_value.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/board_manager.hpp"
+#include "game/screens/button_widgets.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
 #include "game/screens/upgrade_button.hpp"
@@ -29,12 +32,23 @@ using Purpose = QSPluginsBinding::BonusType;
 using State = UpgradeButton::State;
 using Board = BoardManager::Board;
 
+LevelSelectController::LevelSettings LevelWithId(int prefsID) {
+    LevelSelectController::LevelSettings level;
+    level.prefsID = prefsID;
+    return level;
+}
+
 class UpgradesTest : public EconomyTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
+        // The framework stays down: the binding on the scene would otherwise bring it up.
+        EngineTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Unknown);
+        StartWithScene("Main");
         QSPluginsBinding::IsReady = true;
         QSPluginsBinding::isInReview = false;
+        QSPluginsBinding::IsInitialized = true;
+        QSPluginsBinding::versionWasReaded = true;
         Store::SetInt("attemptsCounter", 5);
         Store::SetInt("attemptsEndCounter", 5);
     }
@@ -46,14 +60,23 @@ protected:
         boards = &Make<BoardManager>("Boards");
         binding = &Make<QSPluginsBinding>("Binding");
         auto& menu = Make<BoardAnim>("PlayMenu");
-        boards->boards[Board::playMenu] = menu;
+        menuControl = &Make<GuiRectAnim>("Menu control", &CanvasRoot());
+        menu.controllsAnims = {*menuControl};
+        boards->boards.resize(BoardManager::kBoardCount);
+        boards->boards[static_cast<int>(Board::playMenu)] = menu;
         auto& managerObject = Engine::SceneObject::Create("Upgrades", &CanvasRoot());
         managerObject.SetActive(false);
         auto& manager = managerObject.AddComponent<CarParameterManager>();
         manager.priceCurve = Engine::Curve::Linear(0, 100, 199, 20000);
         for (auto* button : {&engine, &boost, &offline}) {
             auto& object = Engine::SceneObject::Create("Button", &managerObject);
+            object.AddComponent<Engine::Button>();
+            auto& label = Engine::SceneObject::Create("Level", &object).AddComponent<Engine::Text>();
+            auto& symmetric = Engine::SceneObject::Create("Symmetric", &object);
             *button = &object.AddComponent<UpgradeButton>();
+            (*button)->levelValueTxt = label;
+            (*button)->buttonLabels = object.AddComponent<ButtonLabels>();
+            (*button)->symmetricalButtons = symmetric;
         }
         manager.engineUpgradeButton = *engine;
         manager.tiresUpgradeButton = *boost;
@@ -64,6 +87,11 @@ protected:
     }
 
     static void Press(UpgradeButton* button) { button->OnButtonAction.Raise(); }
+    static bool Gray(const UpgradeButton* button) { return !button->IsInteractable(); }
+    static bool Symmetric(const UpgradeButton* button) { return button->symmetricalButtons->ActiveSelf(); }
+    static std::string LevelText(const UpgradeButton* button) { return button->levelValueTxt->GetText(); }
+    /// The play menu's controls were hidden after it came up.
+    bool ControlsHidden() const { return !menuControl->show; }
 
     CoinsManager* wallet = nullptr;
     BoardManager* boards = nullptr;
@@ -71,6 +99,7 @@ protected:
     UpgradeButton* engine = nullptr;
     UpgradeButton* boost = nullptr;
     UpgradeButton* offline = nullptr;
+    GuiRectAnim* menuControl = nullptr;
 };
 
 TEST_F(UpgradesTest, PricesFollowTheCurveBentByTheRemoteFactors) {
@@ -132,12 +161,15 @@ TEST_F(UpgradesTest, AFreshInstallBuysTheFirstEngineLevelAtTheLevelZeroPrice) {
     ASSERT_EQ(EventManager::sentUpgrades.size(), 1u);
     EXPECT_EQ(EventManager::sentUpgrades[0], std::pair(EventManager::EventType::UPGRADE_ENGINE_FOR_COINS, 2));
     EXPECT_EQ(engine->price, 200);
-    EXPECT_TRUE(engine->gray);  // 50 coins left.
+    EXPECT_TRUE(Gray(engine));  // 50 coins left.
     EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 1);
 
+    int shortNotices = 0;
+    UpgradeButton::OnPlayDontEnoughCoinsAnimEvent.Add(*wallet, [&shortNotices](UpgradeButton::UpgradeButtonTypeEnum) { ++shortNotices; });
     Press(engine);  // Short: nothing bought, the button says so.
     EXPECT_EQ(manager.engineUpgradeIndex(), 1);
-    EXPECT_EQ(engine->dontEnoughCount, 1);
+    EXPECT_EQ(shortNotices, 1);
+    UpgradeButton::OnPlayDontEnoughCoinsAnimEvent.RemoveAllOf(*wallet);
 }
 
 TEST_F(UpgradesTest, VideoButtonsAskForTheTrackVideoAndItsRewardIsALevel) {
@@ -145,7 +177,7 @@ TEST_F(UpgradesTest, VideoButtonsAskForTheTrackVideoAndItsRewardIsALevel) {
     auto& manager = Build(0);
     EXPECT_EQ(boost->state, State::forVideo);
     EXPECT_EQ(engine->state, State::forCoins);
-    EXPECT_FALSE(boost->gray);
+    EXPECT_FALSE(Gray(boost));
 
     Press(boost);
     EXPECT_EQ(QSPluginsBinding::lastShownVideo, Purpose::upgrade_boost);
@@ -213,22 +245,22 @@ TEST_F(UpgradesTest, QuillonCountsPerLevelWithoutACap) {
 TEST_F(UpgradesTest, VirelleCountsEachLevelsUpgradesOnItsOwn) {
     UseVariant(MultiProjectTypeEnum::Virelle);
     auto& levels = Make<LevelSelectController>("Levels");
-    levels.levelParameters = {{1}, {2}};
+    levels.levelParameters = {LevelWithId(1), LevelWithId(2)};
     Store::SetInt("engineUpgradeIndex", 60);
     Store::SetInt("engineUpgradeIndex1", 3);
     auto& manager = Build(100000);
     EXPECT_TRUE(manager.useUpgradesPerLevel);
-    EXPECT_EQ(engine->level, 3);
+    EXPECT_EQ(engine->myLevelIndex, 3);
     EXPECT_EQ(manager.GetEngineUpgradePrice(), 100 + 100 * 60);  // Prices follow the global level.
 
     Press(engine);
     EXPECT_EQ(manager.engineUpgradeIndexPerLevel(), 4);
     EXPECT_EQ(manager.engineUpgradeIndex(), 61);
-    EXPECT_EQ(engine->level, 4);
+    EXPECT_EQ(engine->myLevelIndex, 4);
     EXPECT_EQ(engine->state, State::customizeForCoins);  // Highest level 61: past the arrows' threshold.
-    EXPECT_TRUE(engine->symmetric);
+    EXPECT_TRUE(Symmetric(engine));
 
-    levels.selectedLevelIndex = 1;
+    levels.SetCurrentLevel(1);
     manager.UpdateCurrentCarParameters();
     EXPECT_EQ(manager.EngineLevelReadyToUse(), 0);
     EXPECT_FLOAT_EQ(manager.AvgUpgradesLvl(), 0);
@@ -239,7 +271,7 @@ TEST_F(UpgradesTest, ACustomisableButtonBelowItsHighestLevelMovesByItsArrowsOnly
     Store::SetInt("maxUnlockedEngineUpgradeIndex", 60);
     auto& manager = Build(100000);
     EXPECT_EQ(engine->state, State::customizeForCoins);
-    EXPECT_TRUE(engine->symmetric);
+    EXPECT_TRUE(Symmetric(engine));
 
     Press(engine);
     EXPECT_EQ(manager.engineUpgradeIndex(), 40);
@@ -247,7 +279,7 @@ TEST_F(UpgradesTest, ACustomisableButtonBelowItsHighestLevelMovesByItsArrowsOnly
 
     manager.ChangeEngineVal(false);
     EXPECT_EQ(manager.engineUpgradeIndex(), 39);
-    EXPECT_EQ(engine->levelTxt, 39);
+    EXPECT_EQ(LevelText(engine), "40");  // Level 39 reads as the 40th.
     EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 60);
 }
 
@@ -256,14 +288,14 @@ TEST_F(UpgradesTest, RisingCoinsRefreshTheBoardOnlyOnThePlayMenu) {
     (void)manager;
     boards->ShowBoard(Board::resultPage);
     wallet->AddCoins(100, false, false);
-    EXPECT_TRUE(engine->gray);
+    EXPECT_TRUE(Gray(engine));
 
     boards->ShowBoard(Board::playMenu);
     wallet->AddCoins(1, false, false);
-    EXPECT_FALSE(engine->gray);
+    EXPECT_FALSE(Gray(engine));
 
     wallet->SpendCoins(151);  // Falling coins do not refresh.
-    EXPECT_FALSE(engine->gray);
+    EXPECT_FALSE(Gray(engine));
 }
 
 TEST_F(UpgradesTest, TheFirstRunGoesStraightToThePreRunBoardExceptInIstrand) {
@@ -275,7 +307,7 @@ TEST_F(UpgradesTest, TheFirstRunGoesStraightToThePreRunBoardExceptInIstrand) {
         auto& preRun = Make<PreGameplayBoard>("PreRun");
         Build(0);
         boards->ShowBoard(Board::playMenu);
-        EXPECT_TRUE(boards->controlsHidden);
+        EXPECT_TRUE(ControlsHidden());
         EXPECT_EQ(preRun.isShown, variant == MultiProjectTypeEnum::Marvesh);
         for (auto* object :
              {&preRun.object(), &wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
@@ -306,7 +338,7 @@ TEST_F(UpgradesTest, ANewLevelHidesTheUpgradesInTheGamesThatAskForIt) {
         auto& manager = Build(0);
         EXPECT_EQ(manager.hideUpgradesButtonsOnEveryNewLevel, c.hidden && c.variant != MultiProjectTypeEnum::Brennick);
         boards->ShowBoard(Board::playMenu);
-        EXPECT_EQ(boards->controlsHidden, c.hidden);
+        EXPECT_EQ(ControlsHidden(), c.hidden);
         EXPECT_EQ(preRun.isShown, c.preRun);
         for (auto* object :
              {&preRun.object(), &wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
@@ -324,14 +356,14 @@ TEST_F(UpgradesTest, EarlyMenusShowOnlyTheUpgradeButtons) {
     manager.showPlayMenuWithOnlyUpgradeButtonsAtAttemptsEnd = 2;
     auto& panel = engine->object().AddComponent<GuiRectAnim>();
     boards->ShowBoard(Board::playMenu);
-    EXPECT_TRUE(boards->controlsHidden);
+    EXPECT_TRUE(ControlsHidden());
     EXPECT_TRUE(panel.show);
 }
 
 TEST_F(UpgradesTest, ClearingPerLevelUpgradesTouchesEveryListedLevel) {
     auto& levels = Make<LevelSelectController>("Levels");
-    levels.levelParameters = {{3}, {8}};
-    levels.selectedLevelIndex = 1;
+    levels.levelParameters = {LevelWithId(3), LevelWithId(8)};
+    levels.SetCurrentLevel(1);
     auto& manager = Build(1000);
     Press(engine);
     Press(boost);

@@ -15,6 +15,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/rewards/fortune_wheel_popup.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/remote_value.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/question_popup.hpp"
 #include "game/screens/rate_me_controller.hpp"
@@ -113,6 +114,8 @@ TEST_F(GameManagerServicesTest, RunsADayRestartAfterAFullDayAndEveryTenthIsRepor
     manager->CountDailyRun();
     EXPECT_EQ(Engine::Store::GetInt("RunCount"), 1) << "24 hours after the last counted run";
 
+    QSPluginsBinding::IsReady = true;
+    Utils::RemoteValue::RemoteConfigFetchedSuccess({{"APPSFLYER_USE_EVENT_GAMEPLAY_10_TIMES_PER_DAY", "True"}});
     for (int run = 2; run <= 20; ++run) {
         manager->CountDailyRun();
     }
@@ -185,7 +188,7 @@ TEST_F(GameManagerServicesTest, TheOfflineNoticeStaysUntilTheNetworkComesBack) {
     RunSeconds(0.6);
     EXPECT_EQ(manager->OfflineState(), Offline::onlineIsNotReadyTavisk);
     EXPECT_FALSE(QuestionPopup::IsShowed);
-    EXPECT_EQ(EventManager::sentCustomEvents, std::vector<std::string>{"BACK_ONLINE_AFTER_OFFLINE_NOTICE"});
+    EXPECT_TRUE(EventManager::sentCustomEvents.empty()) << "analytics wait for the remote values";
     QSPluginsBinding::IsReady = true;
     RunSeconds(0.6);
     EXPECT_EQ(manager->OfflineState(), Offline::onlineIsReadyTavisk);
@@ -209,7 +212,7 @@ TEST_F(GameManagerServicesTest, AnOnlineStartFlashesTheNoticeOnceAndReportsIt) {
     manager->StartOfflineChecker();
     EXPECT_EQ(manager->OfflineState(), Offline::onlineIsNotReadyTavisk);
     EXPECT_FALSE(QuestionPopup::IsShowed);
-    EXPECT_EQ(EventManager::sentCustomEvents.size(), 1u);
+    EXPECT_TRUE(EventManager::sentCustomEvents.empty()) << "analytics wait for the remote values";
 }
 
 TEST_F(GameManagerServicesTest, WorldPointsLandOnTheCanvasAroundItsCentre) {

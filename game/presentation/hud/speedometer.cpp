@@ -1,0 +1,129 @@
+#include "game/presentation/hud/speedometer.hpp"
+
+#include <cmath>
+
+#include "engine/core/format.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+
+ENGINE_TYPE(Speedometer, Engine::Component,
+            FIELDS(speedometerTxt, speedometerTxt2, speedometerJumpTxt, speedometerDistanceTxt,
+                   speedometerFinalDistanceTxt, indicatorParent, speedometerCurve, lerpIndicator, lerpIndicatorSpeed,
+                   showTxt, showRawValue));
+
+using MultiProject::MultiProjectTypeEnum;
+
+namespace {
+
+// The American-flavoured games, which show miles per hour.
+constexpr MultiProject::VariantSet kMphVariants{
+    MultiProjectTypeEnum::Torvik,    MultiProjectTypeEnum::Sorvane,  MultiProjectTypeEnum::SorvaneFPV,
+    MultiProjectTypeEnum::TorvikChinese, MultiProjectTypeEnum::Kaspern, MultiProjectTypeEnum::Virelle,
+    MultiProjectTypeEnum::Ostrevin,  MultiProjectTypeEnum::Feldrin,  MultiProjectTypeEnum::Yarrowen,
+    MultiProjectTypeEnum::Gastellan, MultiProjectTypeEnum::Nimbrel,  MultiProjectTypeEnum::Corvanth,
+    MultiProjectTypeEnum::Talvessa,  MultiProjectTypeEnum::Mirobel,  MultiProjectTypeEnum::Ulvarin,
+    MultiProjectTypeEnum::Zephon,    MultiProjectTypeEnum::Durnalt,  MultiProjectTypeEnum::Pemvaro,
+    MultiProjectTypeEnum::Wexlian,   MultiProjectTypeEnum::Istrand,  MultiProjectTypeEnum::Olvenna,
+    MultiProjectTypeEnum::Hestrel,   MultiProjectTypeEnum::Bralvin,  MultiProjectTypeEnum::Krosswen,
+    MultiProjectTypeEnum::Lorquin,   MultiProjectTypeEnum::Seftavi,  MultiProjectTypeEnum::Gravold,
+    MultiProjectTypeEnum::Fennoch};
+
+constexpr float kMilesPerKilometre = 0.621371f;
+
+Engine::Ref<Speedometer>& Cached() {
+    static Engine::Ref<Speedometer> cached;
+    return cached;
+}
+
+void SetIfPresent(const Engine::Ref<Engine::Text>& text, std::string value) {
+    if (text) {
+        text->SetText(std::move(value));
+    }
+}
+
+// The needle turns about the screen's axis.
+Engine::Quat NeedleRotation(float degrees) {
+    return Engine::Quat::Euler(0, 0, degrees);
+}
+
+}  // namespace
+
+Speedometer* Speedometer::Instance() {
+    auto& cached = Cached();
+    if (!cached) {
+        cached = Engine::SceneObject::FindFirst<Speedometer>(true);
+    }
+    return cached.Get();
+}
+
+bool Speedometer::UseMPH() {
+    return kMphVariants.HasCurrent();
+}
+
+void Speedometer::OnCreate() {
+    if (speedometerTxt) {
+        speedometerTxt->SetText(UseMPH() ? "0 MPH" : "");
+        SetIfPresent(speedometerTxt2, speedometerTxt->text);
+    }
+    SetIfPresent(speedometerJumpTxt, "");
+    SetIfPresent(speedometerDistanceTxt, "");
+    SetIfPresent(speedometerFinalDistanceTxt, "");
+}
+
+void Speedometer::WriteSpeedText(float shownSpeed, bool withUnit) {
+    if (!speedometerTxt) {
+        return;
+    }
+    std::string text = Engine::Format("{0:N0}", shownSpeed);
+    if (withUnit) {
+        text += UseMPH() ? " MPH" : " km/h";
+    }
+    speedometerTxt->SetText(text);
+    SetIfPresent(speedometerTxt2, std::move(text));
+}
+
+void Speedometer::SetSpeed(float speed) {
+    currentSpeed = UseMPH() ? std::fabs(speed) * kMilesPerKilometre : std::fabs(speed);
+    if (showTxt) {
+        WriteSpeedText(currentSpeed, !showRawValue);
+    }
+    if (!indicatorParent) {
+        return;
+    }
+    const Engine::Quat target = NeedleRotation(speedometerCurve.Evaluate(speed));
+    if (lerpIndicator) {
+        const float share = std::min(1.0f, Engine::Time::Delta() * lerpIndicatorSpeed);
+        indicatorParent->SetLocalRotation(Engine::Quat::Lerp(indicatorParent->LocalRotation(), target, share));
+    } else {
+        indicatorParent->SetLocalRotation(target);
+    }
+}
+
+void Speedometer::SetJumpSpeed(float speed) {
+    if (bSetJumpSpeed) {
+        return;
+    }
+    bSetJumpSpeed = true;
+    WriteSpeedText(UseMPH() ? std::fabs(speed) * kMilesPerKilometre : std::fabs(speed), true);
+}
+
+void Speedometer::SetLandingDistance(float metres) {
+    if (bSetLandingDistance) {
+        return;
+    }
+    bSetLandingDistance = true;
+    SetIfPresent(speedometerDistanceTxt, Engine::Format("{0:N0} m", metres));
+}
+
+void Speedometer::SetFinalDistance(float metres) {
+    if (bSetFinalDistance) {
+        return;
+    }
+    bSetFinalDistance = true;
+    SetIfPresent(speedometerFinalDistanceTxt, Engine::Format("{0:N0} m", metres));
+}

@@ -1,0 +1,146 @@
+#include "game/screens/board_manager.hpp"
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/flow/debug_controller.hpp"
+#include "game/screens/board_anim.hpp"
+#include "game/screens/common_board_element.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/screen_sounds.hpp"
+
+using Board = BoardManager::Board;
+
+ENGINE_ENUM(BoardManager::Board, none, playMenu, gamePlay, resultPage, offlineEarnings, levelSelect, waitForPM, rateMe,
+            carSelect, languages, liveOps_playMenu, liveOps_resultPage, coinsStore, gamePlayLO, settings,
+            characterFirstChoose, playMenuRevive);
+ENGINE_TYPE(BoardManager, Engine::Component, FIELDS(boards),
+            METHODS(ShowBoardByIndex, HideBoard, HideControlls, HideControlsImmediately, HideAllCommonBoardElements));
+
+BoardManager* BoardManager::Instance() {
+    if (!instance) {
+        instance = Engine::SceneObject::FindFirst<BoardManager>(true);
+    }
+    return instance.Get();
+}
+
+void BoardManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void BoardManager::OnDestroy() {
+    if (instance.Get() == this) {
+        instance = nullptr;
+    }
+}
+
+BoardAnim* BoardManager::GetBoard(Board board) const {
+    const int index = static_cast<int>(board);
+    if (index < 0 || index >= static_cast<int>(boards.size())) {
+        return nullptr;
+    }
+    return boards[index].Get();
+}
+
+void BoardManager::ShowBoard(Board newBoard) {
+    for (Board board = newBoard; board != Board::none;) {
+        ShowOne(board);
+        board = nextInQueueBoard;
+        nextInQueueBoard = Board::none;
+    }
+}
+
+void BoardManager::ShowOne(Board newBoard) {
+    BoardAnim* next = GetBoard(newBoard);
+    if (currentBoard != Board::none) {
+        BoardAnim* current = GetBoard(currentBoard);
+        const bool overlayOverNormal = next && next->dontHideOther && current && !current->dontHideOther;
+        if (current && !overlayOverNormal) {
+            current->Hide();
+        }
+    }
+    if (newBoard == Board::waitForPM && next) {
+        next->forceShowImmediately = true;
+    }
+    const Board old = currentBoard;
+    OnBoardHide.Raise(old);
+    currentBoard = newBoard;
+    if (next) {
+        ShowSubjectToHud(newBoard, *next);
+    }
+    OnBoardShow.Raise(currentBoard);
+    if (currentBoard == Board::playMenu) {
+        ScreenSounds::Play(ScreenSounds::Clip::buttonSlide);
+    }
+}
+
+void BoardManager::ShowSubjectToHud(Board board, BoardAnim& anim) {
+    const bool hud = DebugController::GetDebugValue(DebugValueType::HUD_ENABLED);
+    if (board == Board::gamePlay || board == Board::resultPage) {
+        if (hud) {
+            anim.Show();
+        }
+        return;
+    }
+    anim.Show();
+    if (board == Board::playMenu && !hud) {
+        anim.HideControls();
+        for (const auto& panel : anim.guiRectAnims) {
+            if (panel) {
+                panel->HideImmediately();
+            }
+        }
+    }
+}
+
+void BoardManager::HideBoard() {
+    if (BoardAnim* current = GetBoard(currentBoard)) {
+        current->Hide();
+    }
+}
+
+void BoardManager::CollectElementsIfEmpty() {
+    if (allCommonBoardElementsOnScene.empty()) {
+        InitAllCommonBoardElementsOnScene();
+    }
+}
+
+void BoardManager::HideWithControls() {
+    CollectElementsIfEmpty();
+    for (const auto& element : allCommonBoardElementsOnScene) {
+        if (element && element->hideWithControlls) {
+            element->Hide();
+        }
+    }
+}
+
+void BoardManager::HideControlls() {
+    HideWithControls();
+    if (BoardAnim* current = GetBoard(currentBoard)) {
+        current->HideControls();
+    }
+}
+
+void BoardManager::HideControlsImmediately() {
+    HideWithControls();
+    if (BoardAnim* current = GetBoard(currentBoard)) {
+        current->HideControlsImmediately();
+    }
+}
+
+void BoardManager::InitAllCommonBoardElementsOnScene() {
+    allCommonBoardElementsOnScene.clear();
+    for (auto* element : Engine::SceneObject::FindAll<CommonBoardElement>(true)) {
+        allCommonBoardElementsOnScene.emplace_back(element);
+    }
+}
+
+void BoardManager::HideAllCommonBoardElements() {
+    CollectElementsIfEmpty();
+    for (const auto& element : allCommonBoardElementsOnScene) {
+        if (element) {
+            element->Hide();
+        }
+    }
+}

@@ -1,0 +1,27 @@
+// The physics layers the vehicles and their riders collide on, named once when the program starts.
+
+#include <array>
+#include <string_view>
+
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace {
+
+/// Slot and name of each layer; a name that some other start-up step already gave a slot is left where it is.
+constexpr std::array<std::pair<int, std::string_view>, 4> kVehicleLayers{{
+    {9, "Car"},
+    {10, "Ragdoll0"},
+    {11, "Ragdoll1"},
+    {4, "Water"},
+}};
+
+}  // namespace
+
+ENGINE_ON_LOAD(Engine::LoadStage::CodeLoaded) {
+    for (const auto& [slot, name] : kVehicleLayers) {
+        if (Engine::Layers::NameToLayer(name) == -1 && Engine::Layers::LayerToName(slot).empty()) {
+            Engine::Layers::SetName(slot, std::string(name));
+        }
+    }
+}

@@ -1,0 +1,130 @@
+// The game's analytics: nothing before the remote values, the level milestones, and the attribution events that
+// remote switches let through.
+
+#include "game/bindings/event_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/store.hpp"
+#include "game/flow/remote_value.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Type = EventManager::EventType;
+
+class EventManagerTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        EventManager::ResetForTesting();
+        QSPluginsBinding::IsReady = true;
+        Utils::RemoteValue::RemoteConfigFetchedSuccess({});
+    }
+
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& [name, parameters] : EventManager::sentEvents) {
+            names.push_back(name);
+        }
+        return names;
+    }
+    static std::vector<std::string> AttributionNames() {
+        std::vector<std::string> names;
+        for (const auto& [name, parameters] : EventManager::sentAttributionEvents) {
+            names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(EventManagerTest, NothingIsLoggedBeforeTheRemoteValuesButSendEventIsNotHeldBack) {
+    QSPluginsBinding::IsReady = false;
+    EventManager::LogGameplayEvent(Type::LEVEL_START);
+    EventManager::LogCustomEvent("GAMEPLAY_10_TIMES");
+    EventManager::LogVideoAdEvent(Type::VIDEO_AD_SUCCESS, QSPluginsBinding::BonusType::result_page);
+    EXPECT_TRUE(EventManager::sentEvents.empty());
+    EXPECT_EQ(EventManager::VideoSuccessCount(), 0) << "an unsent video is not counted";
+
+    EventManager::SendEvent("ENABLE_DOUBLE_EARNINGS");
+    EXPECT_EQ(Names(), std::vector<std::string>{"ENABLE_DOUBLE_EARNINGS"});
+}
+
+TEST_F(EventManagerTest, TheFirstLevelsSendEachProgressMilestoneOnce) {
+    EventManager::LogLevelProgressMilestones(0, 0.45f);
+    EventManager::LogLevelProgressMilestones(0, 1.0f);
+    EventManager::LogLevelProgressMilestones(1, 0.125f);  // 12: below every threshold.
+    EventManager::LogLevelProgressMilestones(2, 0.205f);  // 20.5 rounds to 20.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"level_0_30", "level_0_60", "level_0_90", "level_2_20"}));
+    EXPECT_EQ(Engine::Store::GetInt("k0p30"), 1);
+    EXPECT_EQ(Engine::Store::GetInt("k2p20"), 1);
+
+    EventManager::ResetForTesting();
+    EventManager::LogLevelProgressMilestones(1, 0.375f);  // 37.5 goes to the even 38.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"level_1_20"}));
+}
+
+TEST_F(EventManagerTest, VideoSuccessesAreCountedForLifeAndTheTriggerListPicksTheAttributionOnes) {
+    Utils::RemoteValue::RemoteConfigFetchedSuccess(
+        {{"APPSFLYER_USE_EVENT_ALL", "True"}, {"APPSFLYER_EVENT_TRIGGER_VIDEO_AD_SUCCESS", ";1;5;10;"}});
+    for (int video = 0; video < 10; ++video) {
+        EventManager::LogVideoAdEvent(Type::VIDEO_AD_SUCCESS, QSPluginsBinding::BonusType::upgrade_boost);
+    }
+    EventManager::LogVideoAdEvent(Type::VIDEO_AD_FAILED, QSPluginsBinding::BonusType::upgrade_boost);
+    EXPECT_EQ(Engine::Store::GetInt(EventManager::VideoCountKey), 10);
+    EXPECT_EQ(AttributionNames(),
+              (std::vector<std::string>{"REWARDED_VIDEO_1", "REWARDED_VIDEO_5", "REWARDED_VIDEO_10"}));
+    EXPECT_EQ(EventManager::sentAttributionEvents[0].second.at("TYPE"), "upgrade_boost");
+
+    const auto& [name, parameters] = EventManager::sentEvents.back();
+    EXPECT_EQ(name, "VIDEO_AD_FAILED");
+    EXPECT_EQ(parameters, (EventManager::Parameters{{"TYPE", EventManager::Value::Text("upgrade_boost")},
+                                                    {"GAMES_PLAYED", EventManager::Value::Text("0")},
+                                                    {"VIDEO_COUNT", EventManager::Value::Integer(10)}}));
+}
+
+TEST_F(EventManagerTest, WithoutTheSwitchForAllOrWithABadListNoAttributionEventGoesOut) {
+    struct Case {
+        const char* all;
+        const char* triggers;
+    };
+    for (const Case c : {Case{"False", "1;2;3"}, Case{"True", "1;x;3"}, Case{"True", ""}}) {
+        EventManager::ResetForTesting();
+        Engine::Store::DeleteAll();
+        Utils::RemoteValue::RemoteConfigFetchedSuccess(
+            {{"APPSFLYER_USE_EVENT_ALL", c.all}, {"APPSFLYER_EVENT_TRIGGER_VIDEO_AD_SUCCESS", c.triggers}});
+        EventManager::LogVideoAdEvent(Type::VIDEO_AD_SUCCESS, QSPluginsBinding::BonusType::result_page);
+        EXPECT_TRUE(EventManager::sentAttributionEvents.empty()) << c.all << " " << c.triggers;
+        EXPECT_FALSE(EventManager::CanUseAppsFlyerEventForValue(Type::LEVEL_END, 1)) << "not an attribution type";
+    }
+}
+
+TEST_F(EventManagerTest, AReviveSendsItsOwnEventAndTheNumberedOne) {
+    EventManager::LogGameplayEvent(Type::REVIVE);
+    EventManager::LogGameplayEvent(Type::LEVEL_START);
+    EventManager::LogGameplayEvent(Type::UNLOCKED_NEW_LEVEL);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"REVIVE", "REVIVE_1", "LEVEL_START_1", "UNLOCKED_NEW_LEVEL_2"}));
+    const auto& revive = EventManager::sentEvents[0].second;
+    const auto has = [&](const char* key) {
+        return std::ranges::any_of(revive, [&](const auto& entry) { return entry.first == key; });
+    };
+    EXPECT_TRUE(has("GAMES_PLAYED"));
+    EXPECT_TRUE(has("LEVEL_ID"));
+    EXPECT_TRUE(has("ENGINE_UPGRADE_LEVEL"));
+    EXPECT_EQ(EventManager::sentEvents[0].second, EventManager::sentEvents[1].second);
+}
+
+TEST_F(EventManagerTest, TheGameplayTenTimesADayEventNeedsItsRemoteSwitch) {
+    EventManager::LogCustomAppsflyerEvent("GAMEPLAY_10_TIMES_PER_DAY");
+    EXPECT_TRUE(EventManager::sentAttributionEvents.empty());
+    Utils::RemoteValue::RemoteConfigFetchedSuccess({{"APPSFLYER_USE_EVENT_GAMEPLAY_10_TIMES_PER_DAY", "true"}});
+    EventManager::LogCustomAppsflyerEvent("GAMEPLAY_10_TIMES_PER_DAY");
+    ASSERT_EQ(AttributionNames(), std::vector<std::string>{"GAMEPLAY_10_TIMES_PER_DAY"});
+    EXPECT_EQ(EventManager::sentAttributionEvents[0].second.at("GAMES_PLAYED"), "0");
+}
+
+}  // namespace

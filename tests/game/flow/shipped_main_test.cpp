@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/presentation/camera_move.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+/// The shipped scene "Main" of Marvesh.
+class ShippedMainTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunFrames(5);
+    }
+};
+
+TEST_F(ShippedMainTest, MainComesUpWithItsManagersAndTheFirstLevel) {
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(GameManager::Instance()->IsInited());
+    auto* levels = LevelSelectController::Instance();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->LevelParameters().size(), 3u);
+    EXPECT_TRUE(levels->IsLevelLoaded());
+    EXPECT_NE(CameraMove::Instance(), nullptr);
+    EXPECT_TRUE(CameraMove::Instance()->Enabled()) << "switched on once the game was inited";
+}
+
+TEST_F(ShippedMainTest, EveryEngineLevelBoughtStrengthensTheJumpAndTimeKeepsRunning) {
+    auto* upgrades = CarParameterManager::Instance();
+    ASSERT_NE(upgrades, nullptr);
+    float jump = -1;
+    float torque = -1;
+    for (int level = 0; level <= 10; ++level) {
+        upgrades->SetEngineUpgradeIndex(level);
+        upgrades->UpdateCurrentCarParameters();
+        EXPECT_FLOAT_EQ(upgrades->currentParameters.startTimeScale, 1) << "level " << level;
+        EXPECT_GT(upgrades->currentParameters.jumpBoost, jump * 1.02f) << "level " << level;
+        EXPECT_GT(upgrades->currentParameters.torque, torque) << "level " << level;
+        jump = upgrades->currentParameters.jumpBoost;
+        torque = upgrades->currentParameters.torque;
+    }
+    EXPECT_GT(upgrades->GetEngineUpgradePrice(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// A running loop with a real physics world, the game's managers the level objects talk to, and a player vehicle
+// made of a body and a box.
+
+#include <string>
+
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/collider.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/game/presentation/presentation_test.hpp"
+
+namespace LevelTesting {
+
+class LevelTest : public PresentationTesting::PresentationTest {
+protected:
+    void SetUp() override {
+        PresentationTest::SetUp();
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+        GameManager::win = false;
+        GameManager::wasInGameplay = true;
+    }
+
+    /// The scene's roster and a vehicle of `mass` kg at `position`, rolling at `velocity`.
+    static RearWheelDrive& Vehicle(Engine::Vec3 position, Engine::Vec3 velocity = {}, float mass = 1000) {
+        Engine::SceneObject::Create("Roster").AddComponent<NewCarCounterManager>();
+        auto& car = Engine::SceneObject::Create("Car");
+        car.SetLayer(Engine::Layers::NameToLayer("Car"));
+        car.transform().SetPosition(position);
+        auto& body = car.AddComponent<Engine::Body>();
+        body.mass = mass;
+        body.useGravity = false;
+        car.AddComponent<Engine::BoxCollider>().size = {2, 1, 4};
+        auto& vehicle = car.AddComponent<RearWheelDrive>();
+        vehicle.rigid = &body;
+        vehicle.trans = &car.transform();
+        body.SetVelocity(velocity);
+        return vehicle;
+    }
+
+    /// A box trigger zone at `position`.
+    template <class T>
+    static T& Zone(const std::string& name, Engine::Vec3 position, Engine::Vec3 size) {
+        auto& zone = Engine::SceneObject::Create(name);
+        zone.transform().SetPosition(position);
+        auto& box = zone.AddComponent<Engine::BoxCollider>();
+        box.size = size;
+        box.trigger = true;
+        return zone.AddComponent<T>();
+    }
+
+    /// A loose box of `mass` kg.
+    static Engine::Body& Crate(const std::string& name, Engine::Vec3 position, Engine::SceneObject* parent = nullptr) {
+        auto& crate = Engine::SceneObject::Create(name, parent);
+        crate.transform().SetPosition(position);
+        crate.AddComponent<Engine::BoxCollider>();
+        auto& body = crate.AddComponent<Engine::Body>();
+        body.mass = 10;
+        return body;
+    }
+};
+
+}  // namespace LevelTesting

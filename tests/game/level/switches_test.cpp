@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/store.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/level/game_loop_switches.hpp"
+#include "game/level/level_object_switches.hpp"
+#include "game/level/particle_triggers.hpp"
+#include "game/level/starting_player_location.hpp"
+#include "tests/game/level/level_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Vec3;
+using LevelTesting::LevelTest;
+
+class SwitchesTest : public LevelTest {
+protected:
+    static void Levels() {
+        auto& levels = SceneObject::Create("Levels").AddComponent<LevelSelectController>();
+        levels.levelParameters = {{"Level1", 0}, {"Level2", 1}};
+    }
+};
+
+TEST_F(SwitchesTest, LoopObjectsShowFromTheirLoopOn) {
+    for (const int loop : {0, 1}) {
+        Engine::Store::SetInt("TotalLoopCount", loop);
+        StartWithScene("Loop " + std::to_string(loop), [] {
+            Levels();
+            SceneObject::Create("Later").AddComponent<GameLoopActivator>();
+            SceneObject::Create("First Pass").AddComponent<GameLoopDeactivator>();
+        });
+        RunFrames(1);
+        const bool secondPass = loop == 1;
+        EXPECT_EQ(SceneObject::FindFirst<GameLoopActivator>(true)->object().ActiveSelf(), secondPass) << loop;
+        EXPECT_EQ(SceneObject::FindFirst<GameLoopDeactivator>(true)->object().ActiveSelf(), !secondPass) << loop;
+    }
+}
+
+TEST_F(SwitchesTest, LevelObjectsFollowTheLevelNameInAnyCaseAndTheLevelIndex) {
+    Engine::Ref<SceneObject> snow, grass, flag;
+    StartWithScene("Main", [&] {
+        Levels();
+        auto& perLevel = SceneObject::Create("Per Level").AddComponent<ObjectsPerLevel>();
+        snow = &SceneObject::Create("Snow");
+        grass = &SceneObject::Create("Grass");
+        perLevel.objectsPerLevel = {{"LEVEL2", {snow}, {grass}, {}}};
+        auto& byIndex = SceneObject::Create("By Index").AddComponent<LevelObjectsController>();
+        flag = &SceneObject::Create("Flag");
+        byIndex.levelObjects = {{{}, {flag}}};
+    });
+    RunFrames(1);
+    EXPECT_FALSE(flag->ActiveSelf()) << "level index 0 hides the flag";
+    LevelSelectController::LevelLoadedEvent.Raise("level2", true, {});
+    EXPECT_TRUE(snow->ActiveSelf());
+    EXPECT_FALSE(grass->ActiveSelf());
+    LevelSelectController::LevelLoadedEvent.Raise("Level1", true, {});
+    EXPECT_FALSE(snow->ActiveSelf());
+    EXPECT_TRUE(grass->ActiveSelf());
+    flag->SetActive(true);
+    SceneObject::FindFirst<LevelObjectsController>()->LoadElements(1);
+    EXPECT_TRUE(flag->ActiveSelf()) << "an index past the list changes nothing";
+}
+
+TEST_F(SwitchesTest, TheStartPointHoldsTheVehicleWhileItsLevelIsLoaded) {
+    StartWithScene("Main", [] {
+        Levels();
+        auto& garage = SceneObject::Create("Garage");
+        garage.transform().SetPosition({5, 0, 5});
+        RearWheelDrive& vehicle = Vehicle({0, 0, 0});
+        vehicle.object().SetParent(&garage, true);
+        auto& start = SceneObject::Create("Start");
+        start.transform().SetPosition({0, 20, -6});
+        start.AddComponent<StartingPlayerLocation>();
+    });
+    RunFrames(1);
+    SceneObject& car = *SceneObject::FindNamed("Car");
+    const Vec3 localBefore = car.transform().LocalPosition();
+    LevelSelectController::LevelLoadedEvent.Raise("Level1", true, {});
+    EXPECT_EQ(car.Parent(), SceneObject::FindNamed("Start"));
+    EXPECT_EQ(car.transform().Position(), (Vec3{0, 20, -6}));
+    LevelSelectController::LevelLoadedEvent.Raise("Level1", true, {});
+    EXPECT_EQ(StartingPlayerLocation::Instance()->defParent->object().Name(), "Garage")
+        << "a second load keeps the first parent";
+    LevelSelectController::LevelUnloadingEvent.Raise("Level1");
+    EXPECT_EQ(car.Parent(), SceneObject::FindNamed("Garage"));
+    EXPECT_EQ(car.transform().LocalPosition(), localBefore);
+}
+
+TEST_F(SwitchesTest, WaterSplashesOncePerIntervalAndOnlyAfterTheSceneSettled) {
+    StartWithScene("Main", [] {
+        auto& water = Zone<TriggerParticle>("Water", {0, 0, 20}, {10, 4, 4});
+        water.onlyOnce = false;
+    });
+    RunFrames(1);
+    auto& water = *SceneObject::FindNamed("Water")->GetComponent<TriggerParticle>();
+    Engine::Body& early = Crate("Early", {0, 0, 20});
+    early.useGravity = false;
+    RunFrames(2);
+    EXPECT_EQ(water.t, 0) << "deaf for two seconds after the load";
+    RunSeconds(2);
+    for (int i = 0; i < 3; ++i) {
+        Crate("Late " + std::to_string(i), {0, 0, 20}).useGravity = false;
+    }
+    RunFrames(2);
+    EXPECT_GT(water.t, 2);
+    EXPECT_LT(water.t, 2.6f) << "three entries within the interval make one effect";
+}
+
+}  // namespace

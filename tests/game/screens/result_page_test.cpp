@@ -1,0 +1,210 @@
+// The result page: the reward arithmetic, the payments that happen once, the reveal and a video that fails.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/input/input.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
+#include "game/bindings/double_earnings_manager.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/flow/remote_value.hpp"
+#include "game/level/scene_target.hpp"
+#include "game/screens/board_anim.hpp"
+#include "game/screens/board_manager.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/result_screen_manager.hpp"
+#include "tests/engine/ui/ui_test.hpp"
+
+namespace {
+
+using Board = BoardManager::Board;
+using Engine::SceneObject;
+
+class ResultPageTest : public Engine::Testing::UiTest {
+protected:
+    void Build(std::function<void()> more = {}) {
+        StartCanvas([this, more] {
+            wallet = &SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            boards = &canvas->object().AddComponent<BoardManager>();
+            for (int i = 0; i < BoardManager::kBoardCount; ++i) {
+                boards->boards.emplace_back(Box(("Board" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {540, 960})
+                                                .object()
+                                                .AddComponent<BoardAnim>());
+            }
+            auto& root = boards->GetBoard(Board::resultPage)->object();
+            page = &root.AddComponent<ResultScreenManager>();
+            page->getButtonAnim = Panel("Get", root);
+            page->videoButtonAnim = Panel("Video", root);
+            page->continueButtonAnim = Panel("Continue", root);
+            page->videoAdRewardAnim = Panel("Earned", root);
+            page->rewardAnim = Panel("Reward", root);
+            page->bonusAnim = Panel("Bonus", root);
+            page->distanceAnim = Panel("Distance", root);
+            page->rewardTxt = Text("Reward value", root);
+            page->bonusTxt = Text("Bonus value", root);
+            page->distanceTxt = Text("Distance value", root);
+            page->distanceLeftText = Text("Status", root);
+            if (more) {
+                more();
+            }
+        });
+    }
+    GuiRectAnim& Panel(const char* name, SceneObject& parent) {
+        auto& rect = Box(name, {0.5f, 0.5f}, {}, {200, 80}, &parent);
+        rect.object().AddComponent<Engine::Image>();
+        return rect.object().AddComponent<GuiRectAnim>();
+    }
+    Engine::Text& Text(const char* name, SceneObject& parent) {
+        return Box(name, {0.5f, 0.5f}, {}, {200, 40}, &parent).object().AddComponent<Engine::Text>();
+    }
+    /// The balance the wallet shows, found through what it can afford.
+    int64_t Balance() {
+        int64_t low = 0;
+        int64_t high = 1 << 24;
+        while (low < high) {
+            const int64_t mid = (low + high + 1) / 2;
+            if (wallet->HasCoins(static_cast<int>(mid), false, false)) {
+                low = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        return low;
+    }
+
+    CoinsManager* wallet = nullptr;
+    BoardManager* boards = nullptr;
+    ResultScreenManager* page = nullptr;
+};
+
+TEST_F(ResultPageTest, TheTwoDCarsDistancePaysThreeTwoAndOneCoinAMetre) {
+    Build();
+    for (const auto& [metres, coins] : {std::pair{50, 150}, std::pair{150, 400}, std::pair{250, 550}}) {
+        page->totalReward = 0;
+        page->SetTotalDistance(metres);
+        page->AddDistanceToTotalReward();
+        EXPECT_EQ(page->TotalReward(), coins) << metres << " m";
+    }
+}
+
+TEST_F(ResultPageTest, TheBoosterDoublesRewardAndBonusAndEachPaymentHappensOnce) {
+    DoubleEarningsManager* booster = nullptr;
+    Build([&] {
+        booster = &SceneObject::Create("Booster").AddComponent<DoubleEarningsManager>();
+        booster->isOn = true;
+    });
+    RunFrames(1);
+    page->AddTotalReward(-40);
+    page->AddTotalReward(60);
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_EQ(page->totalReward, 200) << "|-40| + 60, doubled";
+    EXPECT_EQ(page->totalBonus, 200) << "the bonus factors are 1 here";
+    EXPECT_GE(page->currentVideoMultiplier, 3);
+    EXPECT_LE(page->currentVideoMultiplier, 4);
+    EXPECT_EQ(page->totalVideoReward, page->currentVideoMultiplier * 400);
+
+    page->AddResultCoins(EventManager::EventType::RESULT_GET, false);
+    page->AddResultCoins(EventManager::EventType::RESULT_GET, false);
+    EXPECT_EQ(Balance(), 400);
+    page->AddCoinsForVideo(EventManager::EventType::RESULT_MULTIPLIER, false);
+    page->AddCoinsForVideo(EventManager::EventType::RESULT_MULTIPLIER, false);
+    EXPECT_EQ(Balance(), 400 + page->totalVideoReward) << "the two payments are independent";
+}
+
+TEST_F(ResultPageTest, TheRevealCountsUpAndThenBringsInTheButtons) {
+    Build();
+    RunFrames(1);
+    page->AddTotalReward(3000);
+    page->SetTotalDistance(120);
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_FALSE(page->getButtonAnim->show);
+    RunSeconds(6);
+    EXPECT_EQ(page->rewardTxt->GetText(), "3,000");
+    EXPECT_TRUE(page->videoButtonAnim->show);
+    EXPECT_TRUE(page->getButtonAnim->show);
+}
+
+TEST_F(ResultPageTest, AVideoThatFailsBeforeTheButtonsCameInBringsThemIn) {
+    Build();
+    RunFrames(1);
+    page->AddTotalReward(500);
+    boards->ShowBoard(Board::resultPage);
+    RunFrames(3);
+    page->ButtonVideoAd();  // Stops the reveal; without a binding the video fails at once.
+    RunFrames(2);
+    EXPECT_TRUE(page->getButtonAnim->show) << "a way off the page";
+    EXPECT_TRUE(page->videoButtonAnim->show) << "the offer stands again";
+    EXPECT_FALSE(page->videoAdWasUsed);
+    EXPECT_EQ(page->rewardTxt->GetText(), "500");
+}
+
+TEST_F(ResultPageTest, ATrackThatEndsAtZeroGivesNoProgressAndAFiniteStatusLine) {
+    Build([&] { SceneObject::Create("Target").AddComponent<SceneTarget>(); });
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(page->endPos(), 0);
+    EXPECT_FLOAT_EQ(page->Progress01(25), 0);
+    boards->ShowBoard(Board::resultPage);
+    const std::string status = page->distanceLeftText->GetText();
+    EXPECT_EQ(status.find("nan"), std::string::npos) << status;
+    EXPECT_EQ(status.find("inf"), std::string::npos) << status;
+}
+
+TEST_F(ResultPageTest, ARecordIsStoredOnlyWhenTheDistanceBeatsIt) {
+    Build([&] { page->hiscoreTxt = Text("Best", page->object()); });
+    RunFrames(1);
+    ResultScreenManager::SetBestScore(80);
+    page->SetTotalDistance(80);
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_EQ(ResultScreenManager::BestScore(), 80);
+    EXPECT_EQ(page->hiscoreTxt->GetText(), "HIGHSCORE: 80m") << "no translations in this test";
+}
+
+TEST_F(ResultPageTest, AWonRunUnlocksTheNextLevelAndOffersItsButton) {
+    LevelSelectController* levels = nullptr;
+    Build([&] {
+        levels = &SceneObject::Create("Levels").AddComponent<LevelSelectController>();
+        levels->levelParameters.resize(2);
+        levels->levelParameters[1].prefsID = 1;
+        page->nextLevelAnim = Panel("Next", page->object());
+        page->titleTxt = Text("Title", page->object());
+    });
+    RunFrames(1);
+    GameManager::win = true;
+    page->AddTotalReward(100);
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_TRUE(page->finishedLevel);
+    EXPECT_TRUE(page->firstTimeLevelUnlocked);
+    EXPECT_TRUE(levels->IsLevelUnlocked(1));
+    EXPECT_EQ(page->titleTxt->GetText(), "MISSION COMPLETED") << "the key itself while it has no translation";
+    RunSeconds(6);
+    EXPECT_TRUE(page->nextLevelAnim->show);
+    EXPECT_FALSE(page->getButtonAnim->show);
+    GameManager::win = false;
+}
+
+TEST_F(ResultPageTest, ANewTapSkipsTheCountingButAFingerHeldFromTheRunDoesNot) {
+    Build();
+    RunFrames(1);
+    page->AddTotalReward(100000);
+    page->rewardAnimDuration = 20;           // A long count, to be skipped.
+    Engine::Input::PointerDown({270, 100});  // Held since the run.
+    RunFrames(1);
+    boards->ShowBoard(Board::resultPage);
+    RunSeconds(3);
+    const std::string counting = page->rewardTxt->GetText();
+    EXPECT_NE(counting, "100,000") << "the held finger does not skip";
+    Engine::Input::PointerUp();
+    RunFrames(2);
+    Engine::Input::PointerDown({270, 100});
+    RunFrames(2);
+    EXPECT_EQ(page->rewardTxt->GetText(), "100,000");
+    Engine::Input::PointerUp();
+}
+
+}  // namespace

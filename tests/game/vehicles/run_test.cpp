@@ -1,0 +1,193 @@
+// A whole run of a real car on a real track: drive, downhill, take-off, boost, landing, hit, braking, rest.
+
+#include <gtest/gtest.h>
+
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/wheel_collider.hpp"
+#include "tests/game/vehicles/vehicle_test.hpp"
+
+namespace VehicleTests {
+namespace {
+
+struct EventCounts {
+    int parametersSet = 0;
+    int jumped = 0;
+    int triggerJump = 0;
+    int firstHit = 0;
+    int started = 0;
+    int ended = 0;
+    int boostOn = 0;
+};
+
+class RunTest : public VehicleTest {
+protected:
+    void SetUp() override {
+        VehicleTest::SetUp();
+        BuildTrack();
+        BuildManagers(DefaultUpgrades());
+        BuildCar();
+        using Events = RearWheelDrive::AdditionalEvents;
+        Events::OnParametersSetEvent.Add([this] { ++counts.parametersSet; });
+        Events::OnCarJumpEvent.Add([this] { ++counts.jumped; });
+        Events::OnFirstCollisionEvent.Add([this] { ++counts.firstHit; });
+        Events::OnStartGameEvent.Add([this] { ++counts.started; });
+        Events::OnDoEndGameEvent.Add([this] { ++counts.ended; });
+        JumpTrigger::OnJumpEvent.Add([this] { ++counts.triggerJump; });
+        car->OnBoostStateChanged.Handlers().Add([this](bool on) { counts.boostOn += on ? 1 : 0; });
+    }
+
+    EventCounts counts;
+};
+
+TEST_F(RunTest, AnUnselectedCarIgnoresTheRunAndStandsStill) {
+    NewCarCounterManager::CarSettings settings;
+    car->Init(settings);
+    GameManager::inGameplay = true;
+    manager->OnGameplayStart.Raise();
+    Hold(true);
+    RunFrames(60);
+    EXPECT_FALSE(car->Enabled());
+    EXPECT_EQ(counts.started, 0);
+    EXPECT_LT(car->rigid->Velocity().Length(), 0.5f);
+}
+
+TEST_F(RunTest, HoldingDrivesDownTheTrackAndReleasingBrakes) {
+    StartRun(*car);
+    EXPECT_EQ(counts.started, 1);
+    Hold(true);
+    RunFrames(150);
+    const float speed = car->rigid->Velocity().z;
+    EXPECT_GT(speed, 3.0f) << "held input drives along +z";
+    EXPECT_GT(car->enginePitchMin, 0.01f) << "the pitch floor rises while held";
+    EXPECT_FALSE(car->brakin);
+    EXPECT_EQ(counts.parametersSet, 1) << "the downhill marker applied the upgrades";
+    EXPECT_FLOAT_EQ(car->maxTorque, 2500);
+    EXPECT_FLOAT_EQ(car->currentFlyingBoostTime, 1.5f);
+    EXPECT_FALSE(car->wheels[0]->object().GetComponent<Engine::WheelCollider>() == nullptr);
+    Hold(false);
+    RunFrames(1);
+    EXPECT_TRUE(car->brakin) << "released while rolling forward: brakes on";
+    EXPECT_EQ(car->myStopMat->MainColor(), (Engine::Color{1, 0, 0, 1})) << "the brake light glows";
+    EXPECT_NE(Engine::Material::Default().MainColor(), (Engine::Color{1, 0, 0, 1})) << "on the car's own copy";
+    EXPECT_FLOAT_EQ(car->enginePitchMin, 0.01f);
+    EXPECT_FLOAT_EQ(car->wheels[0]->BrakeTorque(), car->maxAngle * 10);
+    RunFrames(240);
+    EXPECT_LT(car->rigid->Velocity().z, speed);
+}
+
+TEST_F(RunTest, AHeldRunTakesOffBoostsLandsHitsTheCrateOnceAndComesToRest) {
+    StartRun(*car);
+    Hold(true);
+    ASSERT_TRUE(RunUntil([&] { return car->afterJump; }, 20)) << "the car reaches the ramp edge";
+    EXPECT_EQ(counts.jumped, 1);
+    EXPECT_EQ(counts.triggerJump, 1);
+    EXPECT_TRUE(car->flying);
+    EXPECT_EQ(counts.boostOn, 1) << "a held input at take-off starts the flying boost";
+    EXPECT_GT(car->startHopPos.z, 50.0f);
+
+    RunFrames(30);
+    EXPECT_LT(car->currentFlyingBoostTime, 1.5f) << "the boost burns its time";
+    Hold(false);
+    RunFrames(1);
+    EXPECT_FALSE(car->addFlyingBoost) << "releasing stops the boost";
+
+    ASSERT_TRUE(RunUntil([&] { return car->braking; }, 20)) << "the car lands and brakes";
+    EXPECT_EQ(counts.firstHit, 1);
+    ASSERT_TRUE(RunUntil([&] { return RearWheelDrive::carStopped; }, 40))
+        << "the car comes to rest; speed " << car->rigid->Velocity().Length() << " at z " << car->rigid->Position().z
+        << ", forced brakes " << car->forceBraking << ", brake " << car->wheels[2]->BrakeTorque() << ", grounded "
+        << car->IsGrounded();
+    EXPECT_LE(car->rigid->Velocity().Length(), 0.5f + 0.1f);
+    RunFrames(2);
+    EXPECT_TRUE(car->isEnded);
+    EXPECT_EQ(counts.ended, 1);
+    EXPECT_EQ(counts.firstHit, 1) << "the first hit is counted once";
+    EXPECT_GT(car->currentDistance, 0);
+    EXPECT_EQ(car->currentDistance, static_cast<int>(std::nearbyint(car->currentDistanceFloat)));
+    EXPECT_TRUE(crate->CompareTag(RearWheelDrive::hitPointAddedTag))
+        << "the crate paid its hit; hop " << car->startHopPos.z << " to " << car->endHopPos.z << ", rest at "
+        << car->rigid->Position().z << ", crate at " << crate->transform().Position().z;
+    EXPECT_GT(skidmarks->NumMarks(), 0) << "the tyres left marks";
+    RunUntil([&] { return !GameManager::inGameplay; }, 5);
+    EXPECT_FALSE(GameManager::inGameplay) << "the end routine ends the run";
+}
+
+TEST_F(RunTest, ASecondJumpAndSecondTriggerContactDoNothing) {
+    StartRun(*car);
+    Hold(true);
+    ASSERT_TRUE(RunUntil([&] { return car->afterJump; }, 20));
+    const auto hop = car->startHopPos;
+    car->Jump();
+    jump->TriggerNow();
+    jump->TriggerAfter();
+    EXPECT_EQ(counts.jumped, 1);
+    EXPECT_EQ(counts.triggerJump, 1);
+    EXPECT_EQ(car->startHopPos.z, hop.z);
+}
+
+TEST_F(RunTest, ASkipInTheAirEndsTheAttemptOnceWhereTheCarIs) {
+    int resets = 0;
+    car->OnResetTriggeredEvent.Handlers().Add([&] { ++resets; });
+    StartRun(*car);
+    Hold(true);
+    ASSERT_TRUE(RunUntil([&] { return car->afterJump; }, 20));
+    RunFrames(10);
+    ASSERT_TRUE(car->CanUseSoftReset());
+    car->TrySoftResetGameplay();
+    EXPECT_TRUE(car->hasReseted);
+    EXPECT_FALSE(car->CanUseSoftReset());
+    EXPECT_FALSE(car->allowInputBoost);
+    EXPECT_FALSE(car->addFlyingBoost);
+    EXPECT_TRUE(car->rigid->Kinematic()) << "in this game the skipped car vanishes";
+    car->SoftResetGameplay(true);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(car->SceneWin()) << "after a reset the target does not count the win";
+    RunUntil([&] { return !GameManager::inGameplay; }, 5);
+    EXPECT_FALSE(GameManager::inGameplay);
+}
+
+TEST_F(RunTest, AWreckedCarTurnsBlackAndBrakes) {
+    car->blackOnDestroy = true;
+    StartRun(*car);
+    car->Jump();
+    car->SoftResetGameplay(true);
+    auto* light = car->stopMatRend.Get();
+    ASSERT_NE(light, nullptr);
+    const auto materials = light->Materials();
+    ASSERT_FALSE(materials.empty());
+    EXPECT_EQ(materials[0]->MainColor(), car->blackDestroyColor);
+    EXPECT_TRUE(materials[0]->IsKeywordEnabled("LIGHTING_LAMBERT"));
+    RunUntil([&] { return !GameManager::inGameplay; }, 5);
+    EXPECT_FALSE(GameManager::inGameplay) << "the skip ends the run";
+}
+
+class WaterTest : public VehicleTest {};
+
+TEST_F(WaterTest, ASkipAboveWaterSinksTheCarOnlyWhenTheSurfaceIsNear) {
+    struct Case {
+        float height;
+        bool sinks;
+    };
+    for (const Case c : {Case{2, true}, Case{4, false}}) {
+        auto& water = Block("Water", {0, -0.5f, 0}, {20, 1, 20});
+        water.SetLayer(4);
+        BuildManagers(DefaultUpgrades());
+        auto& vehicle = BuildCar({0, c.height, 0});
+        StartRun(vehicle);
+        vehicle.rigid->SetVelocity({0, 0, 20});
+        vehicle.Jump();
+        vehicle.SoftResetGameplay(false);
+        EXPECT_EQ(vehicle.IsOnWaterHit(), c.sinks) << c.height;
+        if (c.sinks) {
+            EXPECT_NEAR(vehicle.rigid->Velocity().z, 5, 0.01f) << "a quarter of its speed";
+            EXPECT_FLOAT_EQ(vehicle.rigid->Drag(), 2);
+        }
+        Engine::DestroyNow(vehicle.object());
+        Engine::DestroyNow(water);
+        Engine::DestroyNow(manager->object());
+        Engine::DestroyNow(upgrades->object());
+    }
+}
+
+}  // namespace
+}  // namespace VehicleTests
