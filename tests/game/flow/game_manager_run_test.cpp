@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/local_notification_binding.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
 #include "game/modes/live_ops_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
@@ -28,8 +29,15 @@ protected:
         FlowTest::SetUp();
         EventManager::sentGameplayEvents.clear();
         EventManager::sentCustomEvents.clear();
+        EventManager::sentButtonEvents.clear();
+        // The analytics send from the moment the remote values are ready.
+        QSPluginsBinding::IsReady = true;
         ReviveController::ItsRevive = false;
         GameManager::liveOps = false;
+    }
+    void TearDown() override {
+        QSPluginsBinding::IsReady = false;
+        FlowTest::TearDown();
     }
 
     void SetGame(const std::string& game) {

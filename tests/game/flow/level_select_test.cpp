@@ -34,6 +34,12 @@ protected:
             [this](const std::string& name, bool success, const std::vector<SceneObject*>&) {
                 loads.push_back(name + (success ? "" : " failed"));
             });
+        // The analytics send from the moment the remote values are ready.
+        QSPluginsBinding::IsReady = true;
+    }
+    void TearDown() override {
+        QSPluginsBinding::IsReady = false;
+        FlowTest::TearDown();
     }
 
     void SetGame(const std::string& game) {
