@@ -13,8 +13,15 @@ using RosterTesting::Roster;
 
 class VehicleRosterTest : public RosterTesting::RosterTest {
 protected:
-    /// A level list whose played level drives `forced` (and whose first level drives `first`).
+    void TearDown() override {
+        QSPluginsBinding::ResetForTesting();
+        RosterTest::TearDown();
+    }
+
+    /// A level list whose played level drives `forced` (and whose first level drives `first`); the played level is
+    /// unlocked, since a locked selection falls back to the first level.
     static void AddLevels(std::string first, std::string forced, int selectedLevel = 1) {
+        Engine::Store::SetInt("lu" + std::to_string(selectedLevel), 1);
         auto& levels = Engine::SceneObject::Create("Levels").AddComponent<LevelSelectController>();
         for (const auto& [id, hero] : {std::pair{0, first}, std::pair{1, forced}, std::pair{2, std::string()}}) {
             LevelSelectController::LevelSettings level;
@@ -226,6 +233,8 @@ TEST_F(VehicleRosterTest, ATryByVideoLastsOneRunAndTheRosterFallsBackAfterIt) {
     WriteGarage();
     Start();
     auto& binding = Engine::SceneObject::Create("Binding").AddComponent<QSPluginsBinding>();
+    // With the ad framework up the video waits to be shown; without it the try would fail at once.
+    QSPluginsBinding::IsInitialized = true;
     Garage().TryCarByVideo(2);
     EXPECT_EQ(Garage().tryCarVideoID, 2);
     EXPECT_EQ(binding.lastShownVideo, QSPluginsBinding::BonusType::try_car);

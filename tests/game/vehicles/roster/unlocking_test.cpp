@@ -35,6 +35,11 @@ protected:
         RunSeconds(2.1);
     }
 
+    void TearDown() override {
+        QSPluginsBinding::IsReady = false;
+        RosterTest::TearDown();
+    }
+
     std::vector<int> watched;
 };
 
@@ -97,6 +102,9 @@ TEST_F(VehicleUnlockingTest, TheCountdownSkipsUnlockedVehiclesAndStopsAfterTheLa
 TEST_F(VehicleUnlockingTest, AnOrdinaryVehicleTakesOneVideoAndASpecialOneThree) {
     WriteGarage();
     Start();
+    // The analytics send once the remote values are ready.
+    QSPluginsBinding::IsReady = true;
+    EventManager::sentCarForVideo.clear();
     Roster::WatchedVideoCarEvent.Add(selections,
                                      [this](const Roster::CarSettings&, int count) { watched.push_back(count); });
     for (int video = 0; video < 3; ++video) {
