@@ -26,7 +26,8 @@ protected:
         GameManager::wasInGameplay = true;
     }
 
-    /// The scene's roster and a vehicle of `mass` kg at `position`, rolling at `velocity`.
+    /// The scene's roster and a vehicle of `mass` kg at `position`, rolling at `velocity`: set up as the roster sets
+    /// up the vehicle it loads, and released from the start line as a run does.
     static RearWheelDrive& Vehicle(Engine::Vec3 position, Engine::Vec3 velocity = {}, float mass = 1000) {
         Engine::SceneObject::Create("Roster").AddComponent<NewCarCounterManager>();
         auto& car = Engine::SceneObject::Create("Car");
@@ -37,8 +38,13 @@ protected:
         body.useGravity = false;
         car.AddComponent<Engine::BoxCollider>().size = {2, 1, 4};
         auto& vehicle = car.AddComponent<RearWheelDrive>();
-        vehicle.rigid = &body;
-        vehicle.trans = &car.transform();
+        // It floats over no ground, so it is pressed down neither by gravity nor by its own down force.
+        vehicle.ignoreConstantForce = true;
+        NewCarCounterManager::CarSettings settings;
+        settings.weight = mass;
+        vehicle.Init(settings);
+        vehicle.SelectCar();
+        vehicle.GameplayStart();
         body.SetVelocity(velocity);
         return vehicle;
     }
