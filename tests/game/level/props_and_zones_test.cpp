@@ -121,6 +121,10 @@ TEST_F(ZonesTest, TheLandingBrakeThickensTheAirOnTheGroundAndThinsItInFlight) {
     });
     RunFrames(2);
     auto& vehicle = *SceneObject::FindNamed("Car")->GetComponent<RearWheelDrive>();
+    // The test sets the vehicle's ground and flight state itself, starting on the ground: the vehicle's own step,
+    // which reads them off its wheels (it has none, so it would always be in the air), stays off.
+    vehicle.SetEnabled(false);
+    vehicle.allWheelsInAir = false;
     Engine::Body& body = *vehicle.rigid;
     RunSeconds(0.5);
     EXPECT_EQ(body.Drag(), 0) << "nothing happens before the jump";
