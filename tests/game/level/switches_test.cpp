@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/level/game_loop_switches.hpp"
@@ -63,18 +68,27 @@ TEST_F(SwitchesTest, LevelObjectsFollowTheLevelNameInAnyCaseAndTheLevelIndex) {
 }
 
 TEST_F(SwitchesTest, TheStartPointHoldsTheVehicleWhileItsLevelIsLoaded) {
+    // The start point takes the vehicle the roster loaded, as it does before the scene's first run.
+    GameManager::wasInGameplay = false;
+    std::filesystem::create_directories(root / "Cars");
+    std::ofstream(root / "Cars" / "Test.yaml")
+        << "name: Car\ncomponents:\n  - Body: {useGravity: false}\n  - BoxCollider: {size: [2, 1, 4]}\n"
+           "  - RearWheelDrive: {}\n";
+    std::ofstream(root / "Garage.yaml")
+        << "name: Roster\ncomponents:\n  - NewCarCounterManager: {carParameters: [{name: Test}]}\n";
     StartWithScene("Main", [] {
         Levels();
-        auto& garage = SceneObject::Create("Garage");
-        garage.transform().SetPosition({5, 0, 5});
-        RearWheelDrive& vehicle = Vehicle({0, 0, 0});
-        vehicle.object().SetParent(&garage, true);
-        auto& start = SceneObject::Create("Start");
-        start.transform().SetPosition({0, 20, -6});
-        start.AddComponent<StartingPlayerLocation>();
+        SceneObject::Create("Garage").transform().SetPosition({5, 0, 5});
+        Engine::Resources::LoadTemplate("Garage")->Instantiate();
     });
+    RunFrames(3);
+    ASSERT_NE(NewCarCounterManager::Instance()->CarScript(), nullptr);
+    SceneObject& car = NewCarCounterManager::Instance()->CarScript()->object();
+    car.SetParent(SceneObject::FindNamed("Garage"), true);
+    auto& start = SceneObject::Create("Start");
+    start.transform().SetPosition({0, 20, -6});
+    start.AddComponent<StartingPlayerLocation>();
     RunFrames(1);
-    SceneObject& car = *SceneObject::FindNamed("Car");
     const Vec3 localBefore = car.transform().LocalPosition();
     LevelSelectController::LevelLoadedEvent.Raise("Level1", true, {});
     EXPECT_EQ(car.Parent(), SceneObject::FindNamed("Start"));
