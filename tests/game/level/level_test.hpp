@@ -2,8 +2,12 @@
 // A running loop with a real physics world, the game's managers the level objects talk to, and a player vehicle
 // made of a body and a box.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -47,6 +51,24 @@ protected:
         vehicle.GameplayStart();
         body.SetVelocity(velocity);
         return vehicle;
+    }
+
+    /// A roster whose one vehicle (a body and a box, as `Vehicle` makes) is loaded from a template, as "Main"
+    /// loads it before the scene's first run; `AddRoster` puts it in the scene being built.
+    void WriteRoster() {
+        GameManager::wasInGameplay = false;
+        std::filesystem::create_directories(root / "Cars");
+        std::ofstream(root / "Cars" / "Test.yaml")
+            << "name: Car\nlayer: Car\ncomponents:\n  - Body: {mass: 1000, useGravity: false}\n"
+               "  - BoxCollider: {size: [2, 1, 4]}\n  - RearWheelDrive: {ignoreConstantForce: true}\n";
+        std::ofstream(root / "Garage.yaml")
+            << "name: Roster\ncomponents:\n  - NewCarCounterManager: {carParameters: [{name: Test}]}\n";
+    }
+    static void AddRoster() { Engine::Resources::LoadTemplate("Garage")->Instantiate(); }
+    /// The vehicle the roster has loaded, or null.
+    static RearWheelDrive* LoadedVehicle() {
+        auto* roster = NewCarCounterManager::Instance();
+        return roster ? roster->CarScript() : nullptr;
     }
 
     /// A box trigger zone at `position`.

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/content/resources.hpp"
-#include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/level/game_loop_switches.hpp"
@@ -68,22 +63,16 @@ TEST_F(SwitchesTest, LevelObjectsFollowTheLevelNameInAnyCaseAndTheLevelIndex) {
 }
 
 TEST_F(SwitchesTest, TheStartPointHoldsTheVehicleWhileItsLevelIsLoaded) {
-    // The start point takes the vehicle the roster loaded, as it does before the scene's first run.
-    GameManager::wasInGameplay = false;
-    std::filesystem::create_directories(root / "Cars");
-    std::ofstream(root / "Cars" / "Test.yaml")
-        << "name: Car\ncomponents:\n  - Body: {useGravity: false}\n  - BoxCollider: {size: [2, 1, 4]}\n"
-           "  - RearWheelDrive: {}\n";
-    std::ofstream(root / "Garage.yaml")
-        << "name: Roster\ncomponents:\n  - NewCarCounterManager: {carParameters: [{name: Test}]}\n";
+    // The start point takes the vehicle the roster loaded.
+    WriteRoster();
     StartWithScene("Main", [] {
         Levels();
         SceneObject::Create("Garage").transform().SetPosition({5, 0, 5});
-        Engine::Resources::LoadTemplate("Garage")->Instantiate();
+        AddRoster();
     });
     RunFrames(3);
-    ASSERT_NE(NewCarCounterManager::Instance()->CarScript(), nullptr);
-    SceneObject& car = NewCarCounterManager::Instance()->CarScript()->object();
+    ASSERT_NE(LoadedVehicle(), nullptr);
+    SceneObject& car = LoadedVehicle()->object();
     car.SetParent(SceneObject::FindNamed("Garage"), true);
     auto& start = SceneObject::Create("Start");
     start.transform().SetPosition({0, 20, -6});

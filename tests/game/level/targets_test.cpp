@@ -83,13 +83,18 @@ TEST_F(SceneTargetTest, TheCameraAndBrickLayersNeverHitIt) {
 }
 
 TEST_F(SceneTargetTest, ATargetWithoutARendererStillPullsTheVehicleOntoItsSpot) {
+    // The pull takes the vehicle the roster loaded.
+    WriteRoster();
     StartWithScene("Main", [&] {
-        Vehicle({3, 0, 12});
+        AddRoster();
         SceneTarget& target = Target(false);
         auto& spot = SceneObject::Create("Parking");
         spot.transform().SetPosition({-4, 0, 30});
         target.vehicleTargetPos = &spot.transform();
     });
+    RunFrames(3);
+    ASSERT_NE(LoadedVehicle(), nullptr);
+    LoadedVehicle()->rigid->SetPosition({3, 0, 12});
     RunFrames(1);
     SceneTarget& target = *SceneTarget::Ins();
     const float startSpeed = target.vehicleTargetSpeed;
