@@ -96,17 +96,27 @@ TEST_P(ShippedLevelsTest, ACarFallingIntoTheSeaSplashesAndEndsTheAttempt) {
     RunFrames(2);
     auto& car = SceneObject::Create("Car");
     car.SetLayer(Engine::Layers::NameToLayer("Car"));
-    car.transform().SetPosition({-60, 6, 100});
     car.AddComponent<Engine::BoxCollider>().size = {2, 1, 4};
     car.AddComponent<Engine::Body>();
-    car.AddComponent<RearWheelDrive>();
-    RunSeconds(2);
+    // Set up as the roster sets up the vehicle it loads (which puts it on the level's start) and released as a run
+    // does; then it is thrown off the side.
+    auto& vehicle = car.AddComponent<RearWheelDrive>();
+    vehicle.Init({});
+    vehicle.SelectCar();
+    vehicle.GameplayStart();
+    car.transform().SetPosition({-60, 6, 100});
+    // Pressed down by its own down force it reaches the water quickly; the splash is looked at just after.
+    for (int frame = 0; frame < 120 && !TriggerReset::isReseted; ++frame) {
+        RunFrames(1);
+    }
     EXPECT_TRUE(TriggerReset::isReseted);
+    RunFrames(2);
     int splashes = 0;
     for (auto* system : SceneObject::FindAll<Engine::ParticleSystem>()) {
         splashes += system->object().Name() == "Splash" && system->IsPlaying() ? 1 : 0;
     }
     EXPECT_EQ(splashes, 1);
+    RunSeconds(2);
     EXPECT_GT(car.transform().Position().y, -5) << "it comes to rest on the sea floor";
 }
 
