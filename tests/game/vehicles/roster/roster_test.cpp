@@ -15,6 +15,7 @@ class VehicleRosterTest : public RosterTesting::RosterTest {
 protected:
     void TearDown() override {
         QSPluginsBinding::ResetForTesting();
+        DebugController::SetDebugValue(DebugValueType::MARKETING_BUILD, false);
         RosterTest::TearDown();
     }
 

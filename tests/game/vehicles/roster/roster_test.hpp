@@ -22,6 +22,11 @@ class RosterTest : public FlowTesting::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        // What the roster keeps for the life of the process starts as in a fresh one.
+        Roster::_DFDCONL = -1;
+        Roster::lastSelectedCar = -1;
+        Roster::lastSelectedUnlockedCar = -1;
+        Roster::videoTryAvailable.clear();
         for (const char* name : {"A", "B", "C", "D", "S"}) {
             Write(std::string("Cars/") + name + ".yaml", std::string("name: Car") + name + "\n");
         }
