@@ -146,7 +146,7 @@ TEST_F(RunTest, ASkipInTheAirEndsTheAttemptOnceWhereTheCarIs) {
     EXPECT_FALSE(GameManager::inGameplay);
 }
 
-TEST_F(RunTest, AWreckedCarTurnsBlackAndBrakes) {
+TEST_F(RunTest, AWreckedCarTurnsBlackAndTheRunStillEnds) {
     car->blackOnDestroy = true;
     StartRun(*car);
     car->Jump();
