@@ -140,6 +140,12 @@ public:
     bool IsInterstitialReady() const;
     void ReadInterstitialValues();
 
+    // Banner.
+    /// Asks the facade for the banner unless banners are held back now; true when it asked.
+    bool ShowBanner();
+    /// Takes the banner away and tells the screens (`BannerHideEvent`); nothing before start-up.
+    void HideBanner();
+
     // Rewarded videos.
     /// Asks for a video for `bonus`; the owner of the purpose hears the outcome.
     void ShowVideo(BonusType bonus);

@@ -54,7 +54,8 @@ namespace {
 constexpr int kWaitForAdSeconds = 6;              ///< How long a request waits for an ad, about.
 constexpr int kWaitForAdSecondsWithOwn = 5;       ///< The same when the own promoted video can stand in.
 constexpr float kAvailabilityPollSeconds = 0.5f;  ///< Real time between two looks for an ad.
-constexpr float kDoubleEarningsBonusSeconds = 30.0f;
+constexpr int kDoubleEarningsBonusSeconds =
+    30;  ///< Wall-clock seconds a qualifying video adds to a running multiplier.
 constexpr float kCrossPromoFillAfterSeconds = 50.0f;  ///< Real time after start from which cross-promotion may fill.
 constexpr int kCrossPromoFillChecks = 51;
 

@@ -3,99 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/scene/scene.hpp"
-#include "engine/scene/scene_object.hpp"
-#include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
-#include "framework/foundation/file_utility.hpp"
 #include "framework/services/tavisk/tavisk.hpp"
-#include "game/bindings/event_manager.hpp"
-#include "game/bindings/qs_plugins_binding.hpp"
-#include "game/economy/wallet/coins_manager.hpp"
-#include "game/screens/question_popup.hpp"
-#include "standins/ads/mediation_stand_in.hpp"
-#include "standins/plugins/plugin_stand_ins.hpp"
-#include "tests/support/engine_test.hpp"
+#include "tests/game/bindings/binding_road_test.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bonus = QSPluginsBinding::BonusType;
+using BindingTesting::Bonus;
 using StandIns::MediationStandIn;
 
-class AdBindingRoadTest : public Engine::Testing::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        data = fs::temp_directory_path() / ("vantorel-binding-" + std::to_string(getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        StandIns::Settings::DataFolder() = data;
-        Vantorel::Utility::AppEnvironment::SetPersistentDataPath(data.string());
-        Engine::Resources::SetRoot(fs::path(VANTOREL_SOURCE_DIR) / "content" / "common");
-        Engine::Resources::ClearCache();
-        Vantorel::Config::ConfigTools::ResetConfigCache();
-        Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
-        MediationStandIn::Behaviour().closeAutomatically = true;
-        StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
-    }
-    void TearDown() override {
-        fs::remove_all(data);
-        EngineTest::TearDown();
-    }
-
-    /// The scene: the binding, the wallet and the message box; then the framework's start and its consent.
-    void Start() {
-        StartWithScene("Main", [] {
-            Engine::SceneObject::Create("Binding").AddComponent<QSPluginsBinding>();
-            Engine::SceneObject::Create("Wallet").AddComponent<CoinsManager>();
-            Engine::SceneObject::Create("Popup").AddComponent<QuestionPopup>();
-        });
-        QSPluginsBinding::InitializationEvent.Add([this] { ++initializations; });
-        RunSeconds(1);
-        binding = QSPluginsBinding::Instance();
-        ASSERT_NE(binding, nullptr);
-    }
-
-    /// Runs until a video for `bonus` could be shown, at most 15 s.
-    bool WaitForVideo(Bonus bonus) {
-        for (int frame = 0; frame < 15 * 60; ++frame) {
-            if (QSPluginsBinding::IsVideoAvailable(bonus)) {
-                return true;
-            }
-            RunFrames(1);
-        }
-        return false;
-    }
-    bool WaitForInterstitial() {
-        for (int frame = 0; frame < 15 * 60; ++frame) {
-            if (binding->IsInterstitialReady()) {
-                return true;
-            }
-            RunFrames(1);
-        }
-        return false;
-    }
-
-    static int Count(const std::string& name) {
-        return static_cast<int>(
-            std::ranges::count_if(EventManager::sentEvents, [&](const auto& event) { return event.first == name; }));
-    }
-
-    fs::path data;
-    QSPluginsBinding* binding = nullptr;
-    int initializations = 0;
-};
+class AdBindingRoadTest : public BindingTesting::BindingRoadTest {};
 
 TEST_F(AdBindingRoadTest, StartUpBringsTheFrameworkAndRemoteValuesAndDecidesTheReviewState) {
     Start();

@@ -97,7 +97,7 @@ TEST_F(ResultPageTest, TheBoosterDoublesRewardAndBonusAndEachPaymentHappensOnce)
     DoubleEarningsManager* booster = nullptr;
     Build([&] {
         booster = &SceneObject::Create("Booster").AddComponent<DoubleEarningsManager>();
-        booster->isOn = true;
+        booster->SetEnableTime(GameManager::GetNowSeconds());
     });
     RunFrames(1);
     page->AddTotalReward(-40);

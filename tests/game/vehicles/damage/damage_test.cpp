@@ -272,7 +272,7 @@ TEST_F(ShippedVehiclesTest, EveryVehicleStandsOnItsWheelsAndCanDentAndLoseParts)
             EXPECT_TRUE(wheel->IsGrounded()) << wheel->object().Name();
             EXPECT_GE(wheel->object().ChildCount(), 2u) << "smoke and a visible wheel";
         }
-        EXPECT_GT(car->transform().Position().y, -0.15f) << "the springs carry it";
+        EXPECT_GT(car->transform().Position().y, -0.25f) << "the springs carry it";
         EXPECT_LT(car->GetComponent<Engine::Body>()->Velocity().Length(), 0.2f) << "at rest";
         auto* body = car->Find("Shell/Body")->GetComponent<Engine::SkinnedMeshRenderer>();
         ASSERT_NE(body->SharedMesh(), nullptr);

@@ -8,7 +8,9 @@
 #include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
+#include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
@@ -22,11 +24,7 @@ class RosterTest : public FlowTesting::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        // What the roster keeps for the life of the process starts as in a fresh one.
-        Roster::_DFDCONL = -1;
-        Roster::lastSelectedCar = -1;
-        Roster::lastSelectedUnlockedCar = -1;
-        Roster::videoTryAvailable.clear();
+        ForgetProcessState();
         for (const char* name : {"A", "B", "C", "D", "S"}) {
             Write(std::string("Cars/") + name + ".yaml", std::string("name: Car") + name + "\n");
         }
@@ -34,6 +32,21 @@ protected:
                                      [this](const Roster::CarSettings& entry) { selected.push_back(entry.name); });
         Roster::UnlockedCarEvent.Add(selections,
                                      [this](const Roster::CarSettings& entry) { unlocked.push_back(entry.name); });
+    }
+    /// What the roster keeps for the whole process starts empty, as at a fresh launch.
+    static void ForgetProcessState() {
+        Roster::_DFDCONL = -1;
+        Roster::lastSelectedCar = -1;
+        Roster::lastSelectedUnlockedCar = -1;
+        Roster::videoTryAvailable.clear();
+        EventManager::sentCarForVideo.clear();
+    }
+    /// The process-wide switches a test may flip go back to a normal build's.
+    void TearDown() override {
+        DebugController::SetDebugValue(DebugValueType::MARKETING_BUILD, false);
+        DebugController::ChangeDebugState(false);
+        QSPluginsBinding::isInReview = true;
+        FlowTest::TearDown();
     }
 
     /// The garage's own fields, appended to its entries.
