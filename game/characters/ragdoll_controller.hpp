@@ -25,6 +25,7 @@ public:
     bool isIgnoreStartingVelocity = false;
     float performanceFlyBoostMultiplier = 1;
     float currentMouseDelta = 0;  ///< The drag while flying.
+    static inline bool firstHitDone = false;  ///< The rider has hit something in this run.
     float animTransScale = 1;
     Engine::Ref<Engine::Body> ragdollMainRigid;  ///< The ragdoll's main body.
     Engine::Vec3 startingVelocity;               ///< Its velocity when it was thrown, m/s.

@@ -32,6 +32,12 @@ ENGINE_TYPE(FinishBrick, Engine::Component, FIELDS(ignoreLayer));
 
 namespace {
 
+/// The high tier is on; without a quality manager in the scene, the last tier set.
+bool HighQuality() {
+    const auto* quality = QualityManager::Instance();
+    return quality ? quality->HqEnabled() : QualityManager::HqEnabledStatic;
+}
+
 /// Games whose target turns the camera to its finish state on a win.
 inline constexpr MultiProject::VariantSet kFinishCameraOnWin{MultiProjectTypeEnum::Brennick};
 /// Games whose target also makes the finish camera look at it.
@@ -186,7 +192,7 @@ void SceneTarget::HitTarget(Engine::Body* hitRigid) {
             own->SetEnabled(false);
         }
     }
-    if (!disableShutterIfLQ || QualityManager::IsHq()) {
+    if (!disableShutterIfLQ || HighQuality()) {
         ReleasePieces();
     }
     if (pulls) {
@@ -362,7 +368,7 @@ void FinishBrick::OnCreate() {
     }
     rigid_ = GetComponent<Engine::Body>();
     coll_ = GetComponent<Engine::Collider>();
-    if (rigid_ && QualityManager::IsHq()) {
+    if (rigid_ && HighQuality()) {
         rigid_->SetInterpolation(Engine::Interpolation::Interpolate);
     }
 }

@@ -26,6 +26,12 @@ public:
     int currentPlaceIndex = 0;
 
     int CurrentPlaceIndex() const { return currentPlaceIndex; }
+    float currentTime = 0;            ///< Race seconds.
+    float currentNormalizedTime = 0;  ///< 0 at the start, 1 at the finish.
+    bool isDestroyed = false;         ///< The player crashed.
+    float CurrentTime() const { return currentTime; }
+    float CurrentNormalizedTime() const { return currentNormalizedTime; }
+    bool IsDestroyed() const { return isDestroyed; }
     /// The racer's position plus `offset` in its own axes.
     Engine::Vec3 GetPositionForCamera(Engine::Vec3 offset) const { return transform().TransformPoint(offset); }
     /// The world position of the racer's player object.

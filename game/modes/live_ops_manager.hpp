@@ -11,7 +11,14 @@ public:
         int boostUpgrade = 0;
     };
 
+    enum class LiveOpsEnumType { DrawMode = 0, Slingshot2D = 1 };
     static constexpr float liveOpsTimeScale = 1.4f;
+    LiveOpsEnumType liveOpsType = LiveOpsEnumType::DrawMode;
+    /// A live-ops manager exists and its kind is `type`.
+    static bool ItsLiveOpsType(LiveOpsEnumType type) {
+        const auto* manager = Instance();
+        return manager && manager->liveOpsType == type;
+    }
     Mission currentMission;
     bool allMissionsDone = false;  ///< Every mission of the bonus level is done.
 

@@ -1,5 +1,5 @@
 #pragma once
-// TODO(unbuilt): the race standings; only what the result page calls so far.
+// TODO(unbuilt): the race standings; only what the result page and the revive call so far.
 
 #include <vector>
 
@@ -13,6 +13,18 @@ class OpponentIndicatorController {
 public:
     /// The racers in finishing order.
     static inline std::vector<Engine::Ref<RacerInfo>> PlyersOrderList;
+
+    static inline bool hasTimesForRevive = false;
+    static inline float reviveBackTime = 0;  ///< Seconds.
+    /// Saves each opponent's race time minus `backTime` for a revived run.
+    static void SaveTimeForRevive(float backTime) {
+        hasTimesForRevive = true;
+        reviveBackTime = backTime;
+    }
+    static void ResetTimeForRevive() {
+        hasTimesForRevive = false;
+        reviveBackTime = 0;
+    }
 };
 
 /// One row of the standings list.

@@ -13,6 +13,11 @@ public:
     static inline Engine::Event<> HideEvent;  ///< The wheel hides.
     /// A free spin is due after this run.
     bool canShowPopup = false;
+    bool canUseTimer = false;  ///< The free spin unlocks after a timer.
+    int timeToUnlock = 0;
+    static bool IsInstanceExists() { return Instance() != nullptr; }
+    /// Seconds until the next free spin.
+    int TimeToUnlock() const { return timeToUnlock; }
 
     static FortuneWheelPopup* Instance() { return Engine::SceneObject::FindFirst<FortuneWheelPopup>(); }
     bool CanShowPopup() const { return canShowPopup; }

@@ -227,11 +227,12 @@ TEST_F(GameManagerRunTest, TheSkipButtonResetsOrLeavesTheFinishedBonusLevel) {
         bool resets;  ///< Through the hard reset, which asks for push registration.
         bool stillLiveOps;
     } cases[] = {
-        {"Marvesh", false, false, true, false},  // No vehicle to reset softly.
-        {"Yarrowen", false, false, true, false},
         {"Marvesh", true, true, false, false},   // Leaves the finished bonus level.
         {"Ombrix", false, false, false, false},  // No car on the slingshot: nothing to end.
+        {"Marvesh", false, false, true, false},  // No vehicle to reset softly.
+        {"Yarrowen", false, false, true, false},
     };
+    LocalNotificationBinding::QSInited();  // The default mode registers on the first hard reset.
     for (const auto& c : cases) {
         SetGame(c.game);
         GameManager::liveOps = c.liveOps;
@@ -240,11 +241,10 @@ TEST_F(GameManagerRunTest, TheSkipButtonResetsOrLeavesTheFinishedBonusLevel) {
         liveOps.allMissionsDone = c.missionsDone;
         manager->StartGameplay();
         EventManager::sentButtonEvents.clear();
-        const int registrations = LocalNotificationBinding::registerRequests;
         manager->ButtonSoftResetGameplay();
         EXPECT_TRUE(GameManager::skipWasUsed) << c.game;
         EXPECT_EQ(EventManager::sentButtonEvents, std::vector{EventManager::EventType::SKIP_BUTTON}) << c.game;
-        EXPECT_EQ(LocalNotificationBinding::registerRequests > registrations, c.resets) << c.game;
+        EXPECT_EQ(LocalNotificationBinding::IsPushRegistered(), c.resets) << c.game;
         EXPECT_EQ(GameManager::liveOps, c.stillLiveOps) << c.game;
         GameManager::liveOps = false;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/bindings/local_notification_binding.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
@@ -35,6 +36,7 @@ TEST_F(ShippedMainTest, MainComesUpWithItsManagersAndTheFirstLevel) {
     EXPECT_TRUE(levels->IsLevelLoaded());
     EXPECT_NE(CameraMove::Instance(), nullptr);
     EXPECT_TRUE(CameraMove::Instance()->Enabled()) << "switched on once the game was inited";
+    EXPECT_NE(LocalNotificationBinding::Instance(), nullptr);
 }
 
 TEST_F(ShippedMainTest, EveryEngineLevelBoughtStrengthensTheJumpAndTimeKeepsRunning) {

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/game_tutorial.hpp"
+#include "game/screens/board_manager.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/game/flow/flow_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Store;
+
+class GameTutorialTest : public FlowTesting::FlowTest {
+protected:
+    /// "Main" with its manager, wallet and upgrades; every upgrade level costs `price`.
+    void StartMain(int endedRuns, int coins, int price = 90) {
+        Store::SetInt("attemptsEndCounter", endedRuns);
+        Store::SetString("coinsValueString", std::to_string(coins));
+        StartWithScene("Main", [this, price] {
+            SceneObject::Create("Boards").AddComponent<BoardManager>();
+            manager = &SceneObject::Create("GameManager").AddComponent<GameManager>();
+            wallet = &SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            auto& upgradesObject = SceneObject::Create("Upgrades");
+            upgradesObject.SetActive(false);
+            upgrades = &upgradesObject.AddComponent<CarParameterManager>();
+            upgrades->priceCurve = Engine::Curve::Constant(0, 199, static_cast<float>(price));
+            upgradesObject.SetActive(true);
+        });
+        RunFrames(3);
+    }
+
+    GameTutorial& AddTutorial() {
+        auto& object = SceneObject::Create("Tutorial");
+        blocker = &SceneObject::Create("Blocker");
+        blocker->SetActive(false);
+        object.SetActive(false);
+        auto& tutorial = object.AddComponent<GameTutorial>();
+        tutorial.thirdTutorialBlockInputs = {*blocker};
+        object.SetActive(true);
+        return tutorial;
+    }
+
+    GameManager* manager = nullptr;
+    CoinsManager* wallet = nullptr;
+    CarParameterManager* upgrades = nullptr;
+    SceneObject* blocker = nullptr;
+};
+
+TEST_F(GameTutorialTest, TheFirstRunMovesOnlyWhileTheScreenIsHeld) {
+    StartMain(0, 0);
+    Engine::Time::SetScale(0.8f);
+    AddTutorial();
+    EXPECT_TRUE(GameTutorial::IsHandTutorialEnabled);
+    EXPECT_TRUE(GameTutorial::IsAnyTutorialEnabled);
+    manager->StartGameplay();
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 0) << "let go: the game waits";
+    RunFrames(60);
+    EXPECT_LT(Engine::AudioListener::Volume(), 0.01f) << "and the sound fades out";
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 0.8f) << "held: the previous time scale";
+    Engine::Input::Release();
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 0);
+
+    RearWheelDrive::carStopped = true;
+    RunFrames(1);
+    EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 0.8f) << "the end restores time";
+    EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1) << "and sound";
+}
+
+TEST_F(GameTutorialTest, TheSecondRunsHandEndsAtTheFirstHit) {
+    StartMain(1, 0);
+    AddTutorial();
+    EXPECT_TRUE(GameTutorial::IsSecondTutorialEnabled);
+    manager->StartGameplay();
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 0);
+    RearWheelDrive::firstHitDone = true;
+    RunFrames(1);
+    EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
+    EXPECT_EQ(Engine::Time::Scale(), 1);
+}
+
+TEST_F(GameTutorialTest, TheThirdTutorialGrantsWhatTheUpgradesStillCost) {
+    // Input is blocked but for the upgrade buttons: a balance short of both upgrades would leave the player stuck,
+    // even when it covers one of them.
+    const struct {
+        int coins;
+        int granted;
+    } cases[] = {{50, 180}, {100, 180}, {179, 180}, {180, 0}, {500, 0}};
+    for (const auto& c : cases) {
+        StartMain(2, c.coins);
+        AddTutorial();
+        EXPECT_TRUE(GameTutorial::IsThirdTutorialEnabled) << c.coins;
+        EXPECT_TRUE(blocker->ActiveSelf()) << c.coins;
+        EXPECT_EQ(wallet->CoinsValue(), static_cast<uint32_t>(c.coins + c.granted)) << c.coins;
+    }
+}
+
+TEST_F(GameTutorialTest, TheThirdTutorialStartsTheRunOnceBothUpgradesAreBought) {
+    Store::SetInt("engineUpgradeIndex", 1);
+    StartMain(2, 0);
+    auto& tutorial = AddTutorial();
+    EXPECT_TRUE(GameTutorial::IsThirdTutorialEnabled);
+    EXPECT_EQ(wallet->CoinsValue(), 90u) << "only the boost is left to buy";
+    manager->StartGameplay();
+    EXPECT_FALSE(GameManager::inGameplay) << "the run waits for the tutorial";
+
+    CarParameterManager::BoostUpgradeEvent.Raise(1);
+    EXPECT_FALSE(GameTutorial::IsThirdTutorialEnabled);
+    EXPECT_FALSE(blocker->ActiveSelf());
+    EXPECT_TRUE(GameManager::inGameplay);
+    EXPECT_TRUE(GameTutorial::IsHandTutorialEnabled) << "the hand comes along";
+
+    Engine::DestroyNow(tutorial.object());
+    EXPECT_FALSE(GameTutorial::IsAnyTutorialEnabled);
+    EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
+}
+
+TEST_F(GameTutorialTest, NoThirdTutorialOnceBothUpgradesAreOwned) {
+    Store::SetInt("engineUpgradeIndex", 1);
+    Store::SetInt("tiresUpgradeIndex", 1);
+    StartMain(2, 0);
+    auto& tutorial = AddTutorial();
+    EXPECT_FALSE(GameTutorial::IsThirdTutorialEnabled);
+    EXPECT_FALSE(GameTutorial::IsAnyTutorialEnabled);
+    EXPECT_EQ(wallet->CoinsValue(), 0u);
+    CarParameterManager::EngineUpgradeEvent.Raise(2);
+    EXPECT_FALSE(GameManager::inGameplay) << "no handler left behind";
+    static_cast<void>(tutorial);
+}
+
+}  // namespace
