@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -10,6 +11,7 @@
 namespace Engine {
 class AnimationPlayer;
 class Body;
+class Transform;
 }  // namespace Engine
 
 /// The rider on the player's vehicle, thrown off in the crash.
@@ -17,6 +19,7 @@ class RagdollController : public Engine::Component {
 public:
     /// The scene's rider; null when there is none.
     static RagdollController* Ins() { return Engine::SceneObject::FindFirst<RagdollController>(); }
+    static inline Engine::Event<> OnStartJumpEvent;  ///< A rider began the jump.
 
     bool ragdollEnabled = false;          ///< Left its animated pose.
     bool physicRagdollEnabled = false;    ///< A free physical ragdoll.
@@ -28,6 +31,7 @@ public:
     static inline bool firstHitDone = false;  ///< The rider has hit something in this run.
     float animTransScale = 1;
     Engine::Ref<Engine::Body> ragdollMainRigid;  ///< The ragdoll's main body.
+    Engine::Ref<Engine::Transform> target;       ///< What the cameras and the sky follow of the rider.
     Engine::Vec3 startingVelocity;               ///< Its velocity when it was thrown, m/s.
     Engine::Ref<Engine::AnimationPlayer> anim;
     Engine::Ref<Engine::SceneObject> ragdollObject;
@@ -66,6 +70,7 @@ class RagdollSoundController : public Engine::Component {};
 /// The rider's broken bones.
 class InjuryScript {
 public:
+    static inline Engine::Event<> OnBoneHit;  ///< A bone of the rider was hit.
     static inline float lastHitTime = 0;  ///< Seconds since the level loaded of the last bone hit, plus 1 s.
 };
 

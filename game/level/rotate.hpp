@@ -1,7 +1,10 @@
 #pragma once
-// TODO(unbuilt): a scenery rotator; only what the breakable props switch so far (its enabled state).
+// TODO(unbuilt): a scenery rotator; only what the breakable props switch (its enabled state) and the dashboard reads so far.
 
 #include "engine/scene/component.hpp"
 
 /// Spins a piece of scenery.
-class Rotate : public Engine::Component {};
+class Rotate : public Engine::Component {
+public:
+    float speerMultiplier = 1;  ///< Of the rotation per frame.
+};
