@@ -12,6 +12,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/presentation/cameras/slow_motion_trigger.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/game/level/level_test.hpp"
 #include "tests/game/presentation/presentation_test.hpp"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 using Engine::SceneObject;
 using Engine::Time;
 
-/// A zone from z = 5 to 15 and a vehicle without rider that rolls through it at 10 m/s.
-class SlowMotionTest : public PresentationTesting::PresentationTest {
+/// A zone from z = 5 to 15 and a vehicle without rider, a metre long, that rolls through it at 10 m/s.
+class SlowMotionTest : public LevelTesting::LevelTest {
 protected:
     SlowMotionTrigger& Start(std::function<void(SlowMotionTrigger&)> setUp = {}) {
         StartWithScene("Main", [&] {
@@ -33,11 +34,8 @@ protected:
             if (setUp) {
                 setUp(*trigger);
             }
-            car = &SceneObject::Create("Car");
-            car->AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
-            auto& body = car->AddComponent<Engine::Body>();
-            body.useGravity = false;
-            car->AddComponent<RearWheelDrive>().rigid = &body;
+            car = &Vehicle({0, 0, 0}).object();
+            car->GetComponent<Engine::BoxCollider>()->size = {1, 1, 1};
         });
         car->GetComponent<Engine::Body>()->SetVelocity({0, 0, 10});
         return *trigger;
