@@ -10,14 +10,14 @@
 #include "game/flow/game_manager.hpp"
 #include "game/presentation/sound/foot_sound_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
-#include "tests/game/presentation/presentation_test.hpp"
+#include "tests/game/level/level_test.hpp"
 
 namespace {
 
 using Engine::SceneObject;
 using namespace FootSoundClip;
 
-class FootSoundTest : public PresentationTesting::PresentationTest {
+class FootSoundTest : public LevelTesting::LevelTest {
 protected:
     /// A rider whose one-second loop "RideLoop" steps at 0.25 and 0.75 s.
     FootSoundController& Rider() {
@@ -118,11 +118,8 @@ TEST_F(FootSoundTest, OverlappingGroundsKeepTheLastEnteredUntilAllAreLeft) {
         zone(5, 10, Ground(FootTypeEnum::GRASS));
         zone(12.5f, 15, Ground(FootTypeEnum::MUD));
         zone(30, 4, Ground(FootTypeEnum::SAND));
-        car = &SceneObject::Create("Car");
-        car->transform().SetPosition({0, 0, -2});
-        car->AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
-        car->AddComponent<Engine::Body>().useGravity = false;
-        car->AddComponent<RearWheelDrive>();
+        car = &Vehicle({0, 0, -2}).object();
+        car->GetComponent<Engine::BoxCollider>()->size = {1, 1, 1};
     });
     car->GetComponent<Engine::Body>()->SetVelocity({0, 0, 10});
     RunSeconds(0.5);

@@ -9,13 +9,13 @@
 #include "game/presentation/sound/movie_crew_sounds.hpp"
 #include "game/presentation/sound/train_sfx.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
-#include "tests/game/presentation/presentation_test.hpp"
+#include "tests/game/level/level_test.hpp"
 
 namespace {
 
 using Engine::SceneObject;
 
-class SceneVoicesTest : public PresentationTesting::PresentationTest {};
+class SceneVoicesTest : public LevelTesting::LevelTest {};
 
 TEST_F(SceneVoicesTest, TheCrewCheersAWinAndGroansAFailure) {
     for (const bool won : {true, false}) {
@@ -42,13 +42,8 @@ TEST_F(SceneVoicesTest, TheTrainRumblesWithItsSpeedAndHootsAfterTheJump) {
     TrainSfx* train = nullptr;
     RearWheelDrive* vehicle = nullptr;
     StartWithScene("Main", [&] {
-        auto& object = SceneObject::Create("Train");
-        object.AddComponent<Engine::BoxCollider>();
-        auto& body = object.AddComponent<Engine::Body>();
-        body.useGravity = false;
-        vehicle = &object.AddComponent<RearWheelDrive>();
-        vehicle->rigid = &body;
-        train = &object.AddComponent<TrainSfx>();
+        vehicle = &Vehicle({0, 0, 0});
+        train = &vehicle->object().AddComponent<TrainSfx>();
         train->trainLoopAtRails = &Tone(0.5f);
         train->trainHorns = {&Tone(3)};
     });

@@ -15,14 +15,14 @@
 #include "game/presentation/sound/audio_clip_player.hpp"
 #include "game/presentation/sound/sound_triggers.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
-#include "tests/game/presentation/presentation_test.hpp"
+#include "tests/game/level/level_test.hpp"
 
 namespace {
 
 using Clip = SfxManager::ClipType;
 using Engine::SceneObject;
 
-class SoundPlayersTest : public PresentationTesting::PresentationTest {
+class SoundPlayersTest : public LevelTesting::LevelTest {
 protected:
     /// A scene with the sound manager (every id a two-second tone) and whatever `build` adds.
     SfxManager& Start(std::function<void()> build = {}) {
@@ -248,11 +248,8 @@ protected:
     }
     /// A vehicle, with a rider when asked, rolling toward +z.
     RearWheelDrive& Vehicle(bool withRider) {
-        auto& car = SceneObject::Create("Car");
-        car.AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
-        auto& body = car.AddComponent<Engine::Body>();
-        body.useGravity = false;
-        auto& vehicle = car.AddComponent<RearWheelDrive>();
+        auto& vehicle = LevelTest::Vehicle({0, 0, 0});
+        vehicle.GetComponent<Engine::BoxCollider>()->size = {1, 1, 1};
         if (withRider) {
             vehicle.ragdollController = &SceneObject::Create("Rider").AddComponent<RagdollController>();
         }
