@@ -58,7 +58,7 @@ public:
     /// Velocity of the body's material at a world point, in m/s.
     Vec3 VelocityAtPoint(Vec3 worldPoint) const;
 
-    /// Relative to the object, in its local axes. Computed from the colliders until set.
+    /// Relative to the object, in its local axes. Computed from the colliders (triggers weigh too) until set.
     Vec3 CenterOfMass() const;
     void SetCenterOfMass(Vec3 local);
     void ResetCenterOfMass();

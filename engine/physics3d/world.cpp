@@ -603,6 +603,7 @@ void World::Attach(ColliderState& c) {
         dynamics_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (c.body && c.trigger) {
             c.body->triggers.push_back(&c);
+            c.body->shapesDirty = true;
         }
     } else {
         c.body->colliders.push_back(&c);
@@ -643,8 +644,15 @@ void World::RebuildBody(BodyState& body) {
     btCollisionShape* shape = body.empty.get();
     body.compound.reset();
 
+    // Triggers riding on the body weigh like its solid colliders: a part turned into a trigger keeps the body's
+    // balance and its resistance to turning, it only stops touching things.
+    std::vector<ColliderState*> weighed = body.colliders;
+    weighed.insert(weighed.end(), body.triggers.begin(), body.triggers.end());
+    std::erase_if(weighed, [](const ColliderState* c) { return !c->shape; });
+    std::sort(weighed.begin(), weighed.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
     const bool single =
-        body.colliders.size() == 1 && !body.customCenter &&
+        weighed.size() == 1 && body.colliders.size() == 1 && !body.customCenter &&
         body.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
         body.colliders[0]->localToBody.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f &&
         (dynamic_cast<BoxCollider*>(body.colliders[0]->owner) ||
@@ -653,12 +661,12 @@ void World::RebuildBody(BodyState& body) {
     if (single) {
         shape = body.colliders[0]->shape.get();
         shape->calculateLocalInertia(mass, inertia);
-    } else if (!body.colliders.empty()) {
-        body.compound = std::make_unique<btCompoundShape>(true, int(body.colliders.size()));
+    } else if (!weighed.empty()) {
+        btCompoundShape weighing(true, int(weighed.size()));
         std::vector<btScalar> masses;
         float volume = 0;
-        for (ColliderState* c : body.colliders) {
-            body.compound->addChildShape(c->localToBody, c->shape.get());
+        for (ColliderState* c : weighed) {
+            weighing.addChildShape(c->localToBody, c->shape.get());
             btVector3 mn, mx;
             c->shape->getAabb(btTransform::getIdentity(), mn, mx);
             const btVector3 size = mx - mn;
@@ -669,16 +677,19 @@ void World::RebuildBody(BodyState& body) {
         for (auto& m : masses) {
             m = m / volume * mass;
         }
-        body.compound->calculatePrincipalAxisTransform(masses.data(), com, inertia);
+        weighing.calculatePrincipalAxisTransform(masses.data(), com, inertia);
         if (body.customCenter) {
             com.setOrigin(ToBt(body.customCenterValue));
         }
-        const btTransform toCom = com.inverse();
-        for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
-            body.compound->updateChildTransform(i, toCom * body.compound->getChildTransform(i), false);
+        if (!body.colliders.empty()) {
+            body.compound = std::make_unique<btCompoundShape>(true, int(body.colliders.size()));
+            const btTransform toCom = com.inverse();
+            for (ColliderState* c : body.colliders) {
+                body.compound->addChildShape(toCom * c->localToBody, c->shape.get());
+            }
+            body.compound->recalculateLocalAabb();
+            shape = body.compound.get();
         }
-        body.compound->recalculateLocalAabb();
-        shape = body.compound.get();
     } else {
         const float r = 0.5f;
         inertia = btVector3(1, 1, 1) * (0.4f * mass * r * r);

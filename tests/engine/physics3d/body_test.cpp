@@ -312,6 +312,28 @@ TEST_F(BodyTest, CentreOfMassFollowsTheCollidersUntilSet) {
     EXPECT_NEAR(body.CenterOfMass().x, 0.5f, 1e-3f);
 }
 
+TEST_F(BodyTest, APartTurnedIntoATriggerStillWeighsButNoLongerTouches) {
+    auto& object = SceneObject::Create("Van");
+    object.transform().SetPosition({0, 5, 0});
+    auto& hull = SceneObject::Create("Hull", &object);
+    hull.transform().SetLocalPosition({0, 1, 0});
+    hull.AddComponent<BoxCollider>().size = {2, 1, 4};
+    auto& body = object.AddComponent<Body>();
+    body.useGravity = false;
+    RunSteps(1);
+    const Engine::Vec3 centre = body.CenterOfMass();
+    const Engine::Vec3 inertia = body.InertiaTensor();
+    EXPECT_NEAR(centre.y, 1, 1e-3f);
+
+    hull.GetComponent<BoxCollider>()->SetTrigger(true);
+    RunSteps(1);
+    EXPECT_NEAR(body.CenterOfMass().y, centre.y, 1e-3f);
+    EXPECT_NEAR(body.InertiaTensor().x, inertia.x, inertia.x * 1e-3f) << "it turns as hard as before";
+    Engine::RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, INFINITY, Engine::kAllLayers, false))
+        << "nothing solid is left";
+}
+
 TEST_F(BodyTest, ZeroScaleAndEmptyMeshAreTolerated) {
     auto& flat = BoxBody("Flat", {0, 5, 0});
     flat.transform().SetLocalScale({0, 0, 0});
