@@ -57,6 +57,13 @@ void FirebaseAsyncFetchOperation::SignalSuccess(const RemoteValues& values) {
     }
 }
 
+void FirebaseAsyncFetchOperation::Abandon() {
+    succeeded.clear();
+    failed.clear();
+    status_ = FetchStatus::Fail;
+    fetchToken_.TrySetResult(std::nullopt);
+}
+
 void FirebaseAsyncFetchOperation::SignalFail() {
     Log::InfoFormat("{0} {1}.", "FirebaseAsyncFetchOperation", "SignalFail");
     status_ = FetchStatus::Fail;
@@ -146,6 +153,13 @@ void AndroidFirebaseRemoteConfig::OnInitializeSucceeded() {
     remoteConfigInitialized_ = true;
     initialized_ = true;
     initializedSuccessful_.Raise();
+}
+
+AndroidFirebaseRemoteConfig::~AndroidFirebaseRemoteConfig() {
+    // A fetch still waiting for the plug-in would otherwise keep its waiters, and itself, for ever.
+    if (operation_ && operation_->IsRunning()) {
+        operation_->Abandon();
+    }
 }
 
 FirebaseAsyncFetchOperation& AndroidFirebaseRemoteConfig::PrepareOperation() {

@@ -47,6 +47,9 @@ public:
     void Start();
     void SignalSuccess(const RemoteValues& values);
     void SignalFail();
+    /// Ends a fetch whose answer can no longer come (its plug-in is gone): its waiters get nothing, and no
+    /// callback runs.
+    void Abandon();
 
     std::vector<std::function<void(const RemoteValues&)>> succeeded;
     std::vector<std::function<void()>> failed;
@@ -69,6 +72,7 @@ struct AndroidFetchData {
 
 class AndroidFirebaseRemoteConfig : public Engine::Object, public virtual IFirebaseRemoteConfig {
 public:
+    ~AndroidFirebaseRemoteConfig() override;
     static constexpr const char* FirebaseRemoteConfigJavaClass =
         "com.vantorel.firebase.remoteconfig.FirebaseRemoteConfigWrapper";
     static constexpr const char* ListenerInterface = "com.vantorel.firebase.remoteconfig.hostproxy.JavaNativeProxy";

@@ -21,6 +21,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
+#include "standins/plugins/plugin_stand_ins.hpp"
 #include "tests/engine/ui/ui_test.hpp"
 
 namespace {
@@ -38,6 +39,8 @@ protected:
         Engine::Resources::ClearCache();
         QSPluginsBinding::isInReview = false;
         Engine::Store::SetInt("AttemptsPerLevel", 2);
+        // The framework that the binding brings up asks for consent; the stand-in answers at once.
+        StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
     }
 
     /// The canvas with the board switcher, the pre-run board and the offer's template; the play menu is up.
