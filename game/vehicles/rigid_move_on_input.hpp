@@ -1,8 +1,4 @@
 #pragma once
-// TODO(unbuilt): drag-to-steer of a vehicle; only what the follow camera and the vehicle read so far.
+// The drag-to-steer of a vehicle lives with the other steering helpers.
 
-/// Steers the vehicle by dragging while it is in steer mode.
-class RigidMoveOnInput {
-public:
-    static inline bool CanMove = false;  ///< The vehicle is in drag-to-steer mode.
-};
+#include "game/vehicles/steering/rigid_move_on_input.hpp"

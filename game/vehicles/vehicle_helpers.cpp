@@ -1,4 +1,3 @@
 #include "game/vehicles/vehicle_helpers.hpp"
 
-ENGINE_TYPE(CarWheelsSteering, Engine::Component, FIELDS(EnableSteering));
-ENGINE_TYPE(RampSlingshotController, Engine::Component);
+ENGINE_TYPE(RampSlingshotController, Engine::Component, FIELDS(slingshotEnabled));

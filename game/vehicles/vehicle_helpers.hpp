@@ -1,26 +1,18 @@
 #pragma once
-// TODO(unbuilt): helpers of the vehicle that later games use; only what the vehicle calls so far.
+// Helpers of the vehicle that live in their own folders, and the ramp slingshot the vehicle asks about.
 
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/vehicles/body/rigid_event_sender.hpp"
+#include "game/vehicles/steering/car_wheels_steering.hpp"
 
 class RearWheelDrive;
 
-/// Lets the player turn the wheels after the jump.
-class CarWheelsSteering : public Engine::Component {
-public:
-    bool EnableSteering = false;
-};
-
-/// Sends the vehicle's body events to the level.
-class RigidEventSender {
-public:
-    static inline bool AllowSendEvents = false;
-};
-
+// TODO(unbuilt): the ramp slingshot; only what the vehicle and its steering read so far.
 /// A slingshot at the start of the ramp that fires the vehicle.
 class RampSlingshotController : public Engine::Component {
 public:
     Engine::Ref<RearWheelDrive> carOnSlingshot;
+    bool slingshotEnabled = false;  ///< The slingshot holds the vehicle; it cannot be steered before the take-off.
     static RampSlingshotController* Instance() { return Engine::SceneObject::FindFirst<RampSlingshotController>(); }
 };

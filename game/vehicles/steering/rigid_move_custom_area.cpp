@@ -1,0 +1,128 @@
+#include "game/vehicles/steering/rigid_move_custom_area.hpp"
+
+#include <algorithm>
+
+#include "engine/physics3d/constant_force.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/steering/rigid_move_on_input.hpp"
+
+ENGINE_TYPE(RigidMoveCustomArea, Engine::Component,
+            FIELDS(endMoveRangeMinMax, endSpeedMultiplier, startRangeArea, endRangeArea));
+ENGINE_TYPE(RigidMoveCustomPerLevel, Engine::Component,
+            FIELDS(moveRangeMinMax, useCustomConstantForce, customConstantForce));
+
+namespace {
+RearWheelDrive* LoadedCar() {
+    auto* roster = NewCarCounterManager::Instance();
+    return roster ? roster->CarScript() : nullptr;
+}
+
+template <class Helper>
+void SubscribeToSelection(Helper& helper) {
+    NewCarCounterManager::SelectedCarEvent.Add(helper, &Helper::SelectedCar);
+    if (auto* roster = NewCarCounterManager::Instance(); roster && roster->IsCarLoaded()) {
+        helper.SelectedCar(roster->SelectedCarSettings());
+    }
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+// The area.
+
+void RigidMoveCustomArea::OnStart() {
+    IsActive = false;
+    SubscribeToSelection(*this);
+}
+
+void RigidMoveCustomArea::OnDestroy() {
+    IsActive = false;
+    NewCarCounterManager::SelectedCarEvent.Remove(*this, &RigidMoveCustomArea::SelectedCar);
+}
+
+void RigidMoveCustomArea::SelectedCar(const NewCarCounterManager::CarSettings& /*carSettings*/) {
+    auto* car = LoadedCar();
+    rwd = car ? Engine::Ref<RearWheelDrive>(*car) : Engine::Ref<RearWheelDrive>();
+    auto* steering = car ? car->GetComponent<RigidMoveOnInput>() : nullptr;
+    rmoi = steering ? Engine::Ref<RigidMoveOnInput>(*steering) : Engine::Ref<RigidMoveOnInput>();
+    isReady = steering != nullptr;
+    SetEnabled(isReady);
+}
+
+void RigidMoveCustomArea::StartChangeRange() {
+    auto* steering = rmoi.Get();
+    if (!steering) {
+        return;
+    }
+    defaultMoveRangeMinMax = steering->moveRangeMinMax;
+    defaultSpeedMultiplier = steering->globalMoveSpeedMultiplier;
+    isRangeChanging = true;
+    IsActive = true;
+}
+
+void RigidMoveCustomArea::EndChangeRange() {
+    if (auto* steering = rmoi.Get()) {
+        steering->moveRangeMinMax = endMoveRangeMinMax;
+        steering->globalMoveSpeedMultiplier = endSpeedMultiplier;
+    }
+    rangeChangingFactor = 1;
+    isRangeChanging = false;
+    isReady = false;
+    SetEnabled(false);
+    IsActive = false;
+}
+
+void RigidMoveCustomArea::OnFrame() {
+    auto* car = rwd.Get();
+    auto* steering = rmoi.Get();
+    auto* start = startRangeArea.Get();
+    auto* end = endRangeArea.Get();
+    if (!isReady || !car || !steering || !start || !end) {
+        return;
+    }
+    const float z = car->transform().Position().z;
+    const float startZ = start->Position().z;
+    const float endZ = end->Position().z;
+    if (!isRangeChanging) {
+        if (z < startZ) {
+            return;
+        }
+        StartChangeRange();
+    }
+    rangeChangingFactor = endZ != startZ ? std::clamp((z - startZ) / (endZ - startZ), 0.0f, 1.0f) : 1.0f;
+    steering->moveRangeMinMax = Lerp(defaultMoveRangeMinMax, endMoveRangeMinMax, rangeChangingFactor);
+    steering->globalMoveSpeedMultiplier = Lerp(defaultSpeedMultiplier, endSpeedMultiplier, rangeChangingFactor);
+    if (z > endZ) {
+        EndChangeRange();
+    }
+}
+
+// The level's own range.
+
+void RigidMoveCustomPerLevel::OnStart() {
+    SubscribeToSelection(*this);
+}
+
+void RigidMoveCustomPerLevel::OnDestroy() {
+    NewCarCounterManager::SelectedCarEvent.Remove(*this, &RigidMoveCustomPerLevel::SelectedCar);
+}
+
+void RigidMoveCustomPerLevel::SelectedCar(const NewCarCounterManager::CarSettings& /*carSettings*/) {
+    auto* car = LoadedCar();
+    rwd = car ? Engine::Ref<RearWheelDrive>(*car) : Engine::Ref<RearWheelDrive>();
+    if (!car) {
+        return;
+    }
+    if (auto* force = car->ConstForce(); force && useCustomConstantForce) {
+        force->relativeForce = {};
+        force->force = customConstantForce;
+    }
+    auto* steering = car->GetComponent<RigidMoveOnInput>();
+    rmoi = steering ? Engine::Ref<RigidMoveOnInput>(*steering) : Engine::Ref<RigidMoveOnInput>();
+    if (steering) {
+        steering->moveRangeMinMax = moveRangeMinMax;
+    }
+}
