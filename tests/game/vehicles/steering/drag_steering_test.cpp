@@ -1,0 +1,161 @@
+// Steering the vehicle sideways by dragging, and the slider screen that may start the run.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/screens/board_manager.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/skidmarks.hpp"
+#include "game/vehicles/steering/rigid_move_on_input.hpp"
+#include "game/vehicles/steering/rigid_move_ui.hpp"
+#include "tests/game/flow/flow_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+
+/// A vehicle body at rest on its wheels on a 1080 pixel wide screen, steered from its first frame on. It is
+/// kinematic, so that only the steering moves it.
+class DragSteeringTest : public FlowTesting::FlowTest {
+protected:
+    void TearDown() override {
+        Engine::Input::Release();
+        FlowTest::TearDown();
+    }
+
+    void Build() {
+        Engine::Screen::SetSize(1080, 1920);
+        StartWithScene("Track", [this] {
+            SceneObject::Create("Skidmarks").AddComponent<Skidmarks>();
+            auto& root = SceneObject::Create("Car");
+            root.SetActive(false);
+            body = &root.AddComponent<Engine::Body>();
+            body->kinematic = true;
+            car = &root.AddComponent<RearWheelDrive>();
+            steering = &root.AddComponent<RigidMoveOnInput>();
+            root.SetActive(true);
+        });
+        RunFrames(1);
+        EXPECT_FALSE(steering->Enabled()) << "idle until a run starts";
+        EXPECT_TRUE(RigidMoveOnInput::CanMove);
+        // The vehicle's own frame step stays off: the test says where its wheels are.
+        car->SetEnabled(false);
+        car->allWheelsInAir = false;
+        steering->rwd = *car;
+        steering->SetEnabled(true);
+    }
+
+    /// Presses at the middle of the screen and drags to `x`, a share of the screen width.
+    void DragTo(float x) {
+        if (!Engine::Input::GetMouseButton(0)) {
+            Engine::Input::PressAt({0.5f, 0.5f});
+            RunFrames(1);
+        }
+        Engine::Input::MoveTo({x, 0.5f});
+        RunFrames(1);
+    }
+
+    Engine::Body* body = nullptr;
+    RearWheelDrive* car = nullptr;
+    RigidMoveOnInput* steering = nullptr;
+};
+
+TEST_F(DragSteeringTest, AFifthOfTheScreenReachesTheFullRangeAndAReleaseKeepsTheTarget) {
+    Build();
+    struct Case {
+        float x;  ///< Share of the screen width.
+        float target;
+    };
+    for (const Case c : {Case{0.6f, 2.5f}, Case{0.7f, 5}, Case{0.95f, 5}, Case{0.45f, -1.25f}, Case{0.1f, -5}}) {
+        DragTo(c.x);
+        EXPECT_NEAR(steering->moveTarget, c.target, 0.01f) << c.x;
+    }
+    DragTo(0.6f);
+    Engine::Input::Release();
+    RunFrames(30);
+    EXPECT_NEAR(steering->moveTarget, 2.5f, 0.01f) << "released, the target stays";
+    EXPECT_GT(body->Position().x, 0.5f) << "at rest the body still slides towards it";
+    EXPECT_LT(body->Position().x, 2.5f);
+}
+
+TEST_F(DragSteeringTest, AtRestADragByDeltaDoesNotMoveTheTarget) {
+    Build();
+    steering->useViewportOffset = false;
+    DragTo(0.9f);
+    DragTo(0.1f);
+    EXPECT_EQ(steering->moveTarget, 0) << "the move multiplier is 0 at 0 m/s";
+}
+
+TEST_F(DragSteeringTest, TheVehicleLeansOnlyWhileAWheelCouldTouchTheGround) {
+    Build();
+    DragTo(0.7f);
+    RunFrames(10);
+    const float groundYaw = Engine::Math::DeltaAngle(0, body->Rotation().EulerAngles().y);
+    EXPECT_GT(groundYaw, 1.0f) << "leans to the right, the way it slides";
+    EXPECT_GT(steering->rotateTarget, 0);
+
+    car->allWheelsInAir = true;
+    RunFrames(2);  // The last lean on the ground reaches the body.
+    const auto before = body->Rotation();
+    DragTo(0.3f);
+    RunFrames(10);
+    EXPECT_LT(steering->moveTarget, 0) << "it still steers in the air";
+    EXPECT_LT(Engine::Quat::Angle(before, body->Rotation()), 0.01f) << "but does not turn there";
+}
+
+TEST_F(DragSteeringTest, AHitAfterTheTakeOffStopsSteeringForGood) {
+    Build();
+    int stops = 0;
+    RigidMoveOnInput::OnStopSteeringEvent.Add([&stops] { ++stops; });
+    car->afterJump = true;
+    car->afterFirstHit = true;
+    DragTo(0.7f);
+    EXPECT_FALSE(steering->Enabled());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(steering->moveTarget, 0);
+}
+
+/// "Main" with its screens and the run's manager, and the slider screen that starts the run at its first touch.
+class SliderStartTest : public FlowTesting::FlowTest {
+protected:
+    void Build() {
+        StartWithScene("Main", [this] {
+            SceneObject::Create("Boards").AddComponent<BoardManager>();
+            manager = &SceneObject::Create("GameManager").AddComponent<GameManager>();
+            manager->OnGameplayStart.Add([this] { ++started; });
+            screen = &SceneObject::Create("SteeringUI").AddComponent<RigidMoveUI>();
+            screen->startGameOnFirstClick = true;
+        });
+    }
+
+    GameManager* manager = nullptr;
+    RigidMoveUI* screen = nullptr;
+    int started = 0;
+};
+
+TEST_F(SliderStartTest, AStartTheManagerTurnsDownIsNotUsedUp) {
+    Build();
+    screen->OnSliderValueChanged(0.3f);
+    EXPECT_FALSE(GameManager::inGameplay) << "the manager is not ready yet";
+    EXPECT_FALSE(screen->gameWasStarted);
+    EXPECT_TRUE(screen->startGameOnFirstClick) << "the next touch tries again";
+
+    RunFrames(3);
+    ASSERT_TRUE(manager->IsInited());
+    screen->OnSliderValueChanged(0.5f);
+    EXPECT_TRUE(GameManager::inGameplay);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(screen->startGameOnFirstClick);
+
+    manager->EndGameplay(false);
+    screen->OnSliderValueChanged(0.1f);
+    screen->StartGameplay();
+    EXPECT_EQ(started, 1) << "one start a screen";
+}
+
+}  // namespace
