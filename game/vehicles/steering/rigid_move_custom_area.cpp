@@ -2,28 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/physics3d/constant_force.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/steering/rigid_move_on_input.hpp"
 
 ENGINE_TYPE(RigidMoveCustomArea, Engine::Component,
             FIELDS(endMoveRangeMinMax, endSpeedMultiplier, startRangeArea, endRangeArea));
-ENGINE_TYPE(RigidMoveCustomPerLevel, Engine::Component,
-            FIELDS(moveRangeMinMax, useCustomConstantForce, customConstantForce));
 
 namespace {
 RearWheelDrive* LoadedCar() {
     auto* roster = NewCarCounterManager::Instance();
     return roster ? roster->CarScript() : nullptr;
-}
-
-template <class Helper>
-void SubscribeToSelection(Helper& helper) {
-    NewCarCounterManager::SelectedCarEvent.Add(helper, &Helper::SelectedCar);
-    if (auto* roster = NewCarCounterManager::Instance(); roster && roster->IsCarLoaded()) {
-        helper.SelectedCar(roster->SelectedCarSettings());
-    }
 }
 
 float Lerp(float a, float b, float t) {
@@ -35,7 +24,10 @@ float Lerp(float a, float b, float t) {
 
 void RigidMoveCustomArea::OnStart() {
     IsActive = false;
-    SubscribeToSelection(*this);
+    NewCarCounterManager::SelectedCarEvent.Add(*this, &RigidMoveCustomArea::SelectedCar);
+    if (auto* roster = NewCarCounterManager::Instance(); roster && roster->IsCarLoaded()) {
+        SelectedCar(roster->SelectedCarSettings());
+    }
 }
 
 void RigidMoveCustomArea::OnDestroy() {
@@ -97,32 +89,5 @@ void RigidMoveCustomArea::OnFrame() {
     steering->globalMoveSpeedMultiplier = Lerp(defaultSpeedMultiplier, endSpeedMultiplier, rangeChangingFactor);
     if (z > endZ) {
         EndChangeRange();
-    }
-}
-
-// The level's own range.
-
-void RigidMoveCustomPerLevel::OnStart() {
-    SubscribeToSelection(*this);
-}
-
-void RigidMoveCustomPerLevel::OnDestroy() {
-    NewCarCounterManager::SelectedCarEvent.Remove(*this, &RigidMoveCustomPerLevel::SelectedCar);
-}
-
-void RigidMoveCustomPerLevel::SelectedCar(const NewCarCounterManager::CarSettings& /*carSettings*/) {
-    auto* car = LoadedCar();
-    rwd = car ? Engine::Ref<RearWheelDrive>(*car) : Engine::Ref<RearWheelDrive>();
-    if (!car) {
-        return;
-    }
-    if (auto* force = car->ConstForce(); force && useCustomConstantForce) {
-        force->relativeForce = {};
-        force->force = customConstantForce;
-    }
-    auto* steering = car->GetComponent<RigidMoveOnInput>();
-    rmoi = steering ? Engine::Ref<RigidMoveOnInput>(*steering) : Engine::Ref<RigidMoveOnInput>();
-    if (steering) {
-        steering->moveRangeMinMax = moveRangeMinMax;
     }
 }

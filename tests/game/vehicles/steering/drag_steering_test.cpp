@@ -11,6 +11,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/skidmarks.hpp"
+#include "game/vehicles/steering/rigid_move_custom_area.hpp"
 #include "game/vehicles/steering/rigid_move_on_input.hpp"
 #include "game/vehicles/steering/rigid_move_ui.hpp"
 #include "tests/game/flow/flow_test.hpp"
@@ -118,6 +119,43 @@ TEST_F(DragSteeringTest, AHitAfterTheTakeOffStopsSteeringForGood) {
     EXPECT_FALSE(steering->Enabled());
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(steering->moveTarget, 0);
+}
+
+TEST_F(DragSteeringTest, AStretchOfTheLevelWidensTheRangeFromItsStartMarkerToItsEndMarker) {
+    Build();
+    steering->moveRangeMinMax = 9;  // As a level's own range sets it when the vehicle arrives.
+    RigidMoveCustomArea* area = nullptr;
+    auto& stretch = SceneObject::Create("Stretch");
+    stretch.SetActive(false);
+    area = &stretch.AddComponent<RigidMoveCustomArea>();
+    area->endMoveRangeMinMax = 13;
+    area->endSpeedMultiplier = 2;
+    auto& start = SceneObject::Create("Start");
+    start.transform().SetPosition({0, 0, 100});
+    auto& end = SceneObject::Create("End");
+    end.transform().SetPosition({0, 0, 200});
+    area->startRangeArea = start.transform();
+    area->endRangeArea = end.transform();
+    stretch.SetActive(true);
+    RunFrames(1);
+    EXPECT_FALSE(area->isReady) << "no vehicle was selected";
+    area->rwd = *car;
+    area->rmoi = *steering;
+    area->isReady = true;
+    area->SetEnabled(true);
+
+    struct Case {
+        float z, range, speed;
+        bool active;
+    };
+    for (const Case c : {Case{50, 9, 1, false}, Case{150, 11, 1.5f, true}, Case{201, 13, 2, false}}) {
+        body->SetPosition({0, 0, c.z});
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(steering->moveRangeMinMax, c.range) << c.z;
+        EXPECT_FLOAT_EQ(steering->globalMoveSpeedMultiplier, c.speed) << c.z;
+        EXPECT_EQ(RigidMoveCustomArea::IsActive, c.active) << c.z;
+    }
+    EXPECT_FALSE(area->Enabled()) << "finished";
 }
 
 /// "Main" with its screens and the run's manager, and the slider screen that starts the run at its first touch.
