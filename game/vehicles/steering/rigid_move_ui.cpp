@@ -105,12 +105,13 @@ void RigidMoveUI::StopSteering() {
 
 void RigidMoveUI::OnTargetAndCurrentFactor(float target, float current, float rotation) {
     const float angle = middleObjectRotMax * (middleObjectUseCurretRotation ? rotation : target);
+    const auto turn = Engine::Quat::Euler(0, 0, angle);
     if (auto* wheel = middleObject.Get()) {
-        wheel->SetLocalEulerAngles({0, 0, angle});
-        for (const auto& other : middleObjects) {
-            if (auto* live = other.Get()) {
-                live->SetLocalRotation(wheel->LocalRotation());
-            }
+        wheel->SetLocalRotation(turn);
+    }
+    for (const auto& other : middleObjects) {
+        if (auto* live = other.Get()) {
+            live->SetLocalRotation(turn);
         }
     }
     if (auto* bar = sliderTarget.Get()) {

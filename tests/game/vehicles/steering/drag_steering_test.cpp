@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/screen.hpp"
@@ -11,6 +12,9 @@
 #include "game/screens/board_manager.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/skidmarks.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/vehicles/steering/rigid_move_barrier.hpp"
 #include "game/vehicles/steering/rigid_move_custom_area.hpp"
 #include "game/vehicles/steering/rigid_move_on_input.hpp"
 #include "game/vehicles/steering/rigid_move_ui.hpp"
@@ -158,6 +162,37 @@ TEST_F(DragSteeringTest, AStretchOfTheLevelWidensTheRangeFromItsStartMarkerToIts
     EXPECT_FALSE(area->Enabled()) << "finished";
 }
 
+TEST_F(DragSteeringTest, ABarrierFadesInAsTheVehicleNearsItAndGoesWhenItBrakes) {
+    Build();
+    auto& holder = SceneObject::Create("Barriers");
+    holder.SetActive(false);
+    auto* barriers = &holder.AddComponent<RigidMoveBarrier>();
+    Engine::SpriteRenderer* glow[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        auto& barrier = SceneObject::Create(side == 0 ? "Left" : "Right");
+        glow[side] = &SceneObject::Create("Glow", &barrier).AddComponent<Engine::SpriteRenderer>();
+        (side == 0 ? barriers->leftBarrier : barriers->rightBarrier) = barrier;
+    }
+    holder.SetActive(true);
+    RunFrames(1);
+    EXPECT_FALSE(barriers->isShowed) << "no vehicle was selected";
+    barriers->UpdateBarrierPositions(5);
+    EXPECT_EQ(barriers->leftBarrier->transform().Position().x, -5);
+    barriers->rwd = *car;
+    barriers->Show();
+
+    body->SetPosition({-2.5f, 0, 0});
+    RunFrames(1);
+    EXPECT_NEAR(glow[0]->color.a, 0.5f, 0.001f) << "half-way to the left barrier";
+    EXPECT_EQ(glow[0]->color.g, 1) << "in the barrier colour";
+    EXPECT_EQ(glow[1]->color.a, 0) << "the right one stays clear";
+
+    car->braking = true;
+    RunFrames(1);
+    EXPECT_FALSE(barriers->isShowed);
+    EXPECT_FALSE(barriers->leftBarrier->ActiveSelf());
+}
+
 /// "Main" with its screens and the run's manager, and the slider screen that starts the run at its first touch.
 class SliderStartTest : public FlowTesting::FlowTest {
 protected:
@@ -194,6 +229,36 @@ TEST_F(SliderStartTest, AStartTheManagerTurnsDownIsNotUsedUp) {
     screen->OnSliderValueChanged(0.1f);
     screen->StartGameplay();
     EXPECT_EQ(started, 1) << "one start a screen";
+}
+
+TEST_F(SliderStartTest, TheStoredDisplayChoiceShowsOneSteeringWheel) {
+    Build();
+    auto& wheel = SceneObject::Create("Wheel");
+    auto& first = SceneObject::Create("Wheel1");
+    auto& second = SceneObject::Create("Wheel2");
+    screen->middleObject = wheel.transform();
+    screen->middleObjects = {first.transform(), second.transform()};
+    struct Case {
+        int stored;  ///< -1: nothing stored yet.
+        int shown;
+    };
+    for (const Case c : {Case{-1, 0}, Case{2, 2}, Case{1, 1}}) {
+        if (c.stored >= 0) {
+            Engine::Store::SetInt(RigidMoveUI::testVariantKey, c.stored);
+        }
+        screen->RefreshType();
+        EXPECT_EQ(wheel.ActiveSelf(), c.shown == 0) << c.stored;
+        EXPECT_EQ(first.ActiveSelf(), c.shown == 1) << c.stored;
+        EXPECT_EQ(second.ActiveSelf(), c.shown == 2) << c.stored;
+    }
+    screen->TestToggleTypeSwitch();
+    EXPECT_EQ(Engine::Store::GetInt(RigidMoveUI::testVariantKey), 2);
+    screen->TestToggleTypeSwitch();
+    EXPECT_EQ(Engine::Store::GetInt(RigidMoveUI::testVariantKey), 0) << "past the last wheel, back to the first";
+
+    screen->OnTargetAndCurrentFactor(0.5f, 0.2f, 0.25f);
+    EXPECT_NEAR(Engine::Math::DeltaAngle(0, second.transform().LocalEulerAngles().z), 90, 0.01f)
+        << "turned by the lean";
 }
 
 }  // namespace
