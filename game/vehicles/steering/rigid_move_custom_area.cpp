@@ -28,6 +28,7 @@ void RigidMoveCustomArea::OnStart() {
     if (auto* roster = NewCarCounterManager::Instance(); roster && roster->IsCarLoaded()) {
         SelectedCar(roster->SelectedCarSettings());
     }
+    SetEnabled(isReady);
 }
 
 void RigidMoveCustomArea::OnDestroy() {
