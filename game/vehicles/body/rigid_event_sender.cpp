@@ -18,8 +18,8 @@ RigidEventSender::RigidEventSender() {
 void RigidEventSender::GrabColliders(const Engine::Collision& collision) {
     collisionColliders.clear();
     const auto list = [this](Engine::Collider* collider) {
-        if (collider && std::find(collisionColliders.begin(), collisionColliders.end(), collider) ==
-                            collisionColliders.end()) {
+        if (collider &&
+            std::find(collisionColliders.begin(), collisionColliders.end(), collider) == collisionColliders.end()) {
             collisionColliders.push_back(collider);
         }
     };

@@ -34,9 +34,9 @@ public:
     float d = 0;   ///< How much the vehicle faces down the track, -1..1.
     float ud = 0;  ///< How upright it is, -1..1.
     Engine::Vec3 relativeVector;
-    float x = 0;  ///< Track width, metres.
-    float z = 0;  ///< Wheelbase, metres.
-    float r = 0;  ///< Turning radius, metres.
+    float x = 0;   ///< Track width, metres.
+    float z = 0;   ///< Wheelbase, metres.
+    float r = 0;   ///< Turning radius, metres.
     float a1 = 0;  ///< Left wheels' angle, degrees.
     float a2 = 0;  ///< Right wheels' angle, degrees.
     const HermitSpline* spline = nullptr;

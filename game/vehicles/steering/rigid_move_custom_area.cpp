@@ -14,10 +14,6 @@ RearWheelDrive* LoadedCar() {
     auto* roster = NewCarCounterManager::Instance();
     return roster ? roster->CarScript() : nullptr;
 }
-
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 }  // namespace
 
 // The area.
@@ -86,8 +82,9 @@ void RigidMoveCustomArea::OnFrame() {
         StartChangeRange();
     }
     rangeChangingFactor = endZ != startZ ? std::clamp((z - startZ) / (endZ - startZ), 0.0f, 1.0f) : 1.0f;
-    steering->moveRangeMinMax = Lerp(defaultMoveRangeMinMax, endMoveRangeMinMax, rangeChangingFactor);
-    steering->globalMoveSpeedMultiplier = Lerp(defaultSpeedMultiplier, endSpeedMultiplier, rangeChangingFactor);
+    steering->moveRangeMinMax = Engine::Math::Lerp(defaultMoveRangeMinMax, endMoveRangeMinMax, rangeChangingFactor);
+    steering->globalMoveSpeedMultiplier =
+        Engine::Math::Lerp(defaultSpeedMultiplier, endSpeedMultiplier, rangeChangingFactor);
     if (z > endZ) {
         EndChangeRange();
     }

@@ -136,8 +136,8 @@ bool RigidMoveOnInput::isRotateAvailable() const {
 }
 
 Engine::Vec2 RigidMoveOnInput::MousePos() const {
-    auto pointer = Engine::Input::TouchCount() > 0 ? Engine::Input::GetTouch(0).position
-                                                   : Engine::Input::MousePosition();
+    auto pointer =
+        Engine::Input::TouchCount() > 0 ? Engine::Input::GetTouch(0).position : Engine::Input::MousePosition();
     if (useViewportOffset) {
         pointer.x = std::clamp(pointer.x, 0.0f, static_cast<float>(Engine::Screen::Width()));
         pointer.y = std::clamp(pointer.y, 0.0f, static_cast<float>(Engine::Screen::Height()));
@@ -191,8 +191,7 @@ bool RigidMoveOnInput::StopWhenRunIsOver() {
     }
     if (car->afterJump) {
         const bool upsideDown = car->transform().Up().y < 0;
-        if (RearWheelDrive::IsMinVelocityReached() ||
-            (upsideDown && RearWheelDrive::IsMinVelocityTwiceReached())) {
+        if (RearWheelDrive::IsMinVelocityReached() || (upsideDown && RearWheelDrive::IsMinVelocityTwiceReached())) {
             GameplayStop();
             car->EnableBraking();
             return true;
@@ -239,7 +238,7 @@ void RigidMoveOnInput::MoveTarget(const Engine::Body& body, float dt) {
     if (useOnlySlider_) {
         moveTarget = moveFactorSpeedSlider > 0
                          ? Engine::Math::Lerp(moveTarget, sliderMoveTarget,
-                                        dt * moveFactorSpeedSlider * moveMultiplier * globalMoveSpeedMultiplier)
+                                              dt * moveFactorSpeedSlider * moveMultiplier * globalMoveSpeedMultiplier)
                          : sliderMoveTarget;
         return;
     }
@@ -283,9 +282,8 @@ void RigidMoveOnInput::Rotate(Engine::Body& body, float dt) {
         relaxSpeed = rotateRestoreSpeed * speedMultiplier;
     } else {
         if (held && std::abs(positionFixedDelta) > kMoved) {
-            rotateTarget =
-                std::clamp(rotateTarget + dt * positionFixedDelta * 2 * 360 * rotateFactor * speedMultiplier,
-                           -rotateRangeMinMin, rotateRangeMinMin);
+            rotateTarget = std::clamp(rotateTarget + dt * positionFixedDelta * 2 * 360 * rotateFactor * speedMultiplier,
+                                      -rotateRangeMinMin, rotateRangeMinMin);
         }
         relaxSpeed = rotateRestoreSpeed * 1.5f * speedMultiplier;
     }
@@ -293,8 +291,8 @@ void RigidMoveOnInput::Rotate(Engine::Body& body, float dt) {
 
     const auto current = rwd->transform().LocalRotation();
     const auto euler = current.EulerAngles();
-    targetEuler = {Wrap360(euler.x), Wrap360(rotateTarget), useAxisZ ? Wrap360(multiplierAxisZ * rotateTarget)
-                                                                       : Wrap360(euler.z)};
+    targetEuler = {Wrap360(euler.x), Wrap360(rotateTarget),
+                   useAxisZ ? Wrap360(multiplierAxisZ * rotateTarget) : Wrap360(euler.z)};
     targetRotation = Engine::Quat::Euler(targetEuler);
     if (Engine::Quat::Angle(current, targetRotation) <= kRotated) {
         return;

@@ -26,8 +26,8 @@ protected:
             root.transform().SetPose(position, Engine::Quat::Euler(0, yaw, 0));
             root.AddComponent<Engine::Body>().kinematic = true;
             steering = &root.AddComponent<CarWheelsSteering>();
-            for (const Vec3 at : {Vec3{-0.8f, 0, 1.25f}, Vec3{0.8f, 0, 1.25f}, Vec3{-0.8f, 0, -1.25f},
-                                  Vec3{0.8f, 0, -1.25f}}) {
+            for (const Vec3 at :
+                 {Vec3{-0.8f, 0, 1.25f}, Vec3{0.8f, 0, 1.25f}, Vec3{-0.8f, 0, -1.25f}, Vec3{0.8f, 0, -1.25f}}) {
                 auto& node = SceneObject::Create("Wheel", &root);
                 node.transform().SetLocalPosition(at);
                 steering->wheels.emplace_back(node.AddComponent<Engine::WheelCollider>());
