@@ -492,7 +492,8 @@ private:
     void EndTheFlightForTheSkip();
     void ScoreTheSkip();
     void SetSkipCamera(bool destroyCar);
-    void ScoreTheSkipDistance();
+    /// Outside live ops, hands the run's distance to the speedometer, the points and the result screen.
+    void ScoreTheDistance();
     void DestroyForTheSkip();
     void SinkIfAboveWater();
 

@@ -349,17 +349,7 @@ bool RearWheelDrive::SceneWin() {
             camera->SetFinishTargetCameraPos(rider ? rider->position() : transform().Position());
         }
     }
-    if (!GameManager::liveOps) {
-        if (auto* speedometer = Speedometer::Instance()) {
-            speedometer->SetFinalDistance(currentDistanceFloat);
-        }
-        if (auto* points = PointsManager::Instance()) {
-            points->AddTotalDistancePoints(currentDistanceFloat);
-        }
-        if (auto* result = ResultScreenManager::Instance()) {
-            result->SetTotalDistance(currentDistance);
-        }
-    }
+    ScoreTheDistance();
     SetRidingParticles(false);
     Vibration::PlayMediumVibe();
     StartWaitForEndGameplay(false);
@@ -482,7 +472,7 @@ void RearWheelDrive::SoftResetGameplay(bool destroyCar) {
     if (auto* lines = SpeedParticlesController::Instance()) {
         lines->HideParticle();
     }
-    ScoreTheSkipDistance();
+    ScoreTheDistance();
     if (destroyCar) {
         DestroyForTheSkip();
     } else {
@@ -567,7 +557,7 @@ void RearWheelDrive::SetSkipCamera(bool destroyCar) {
     }
 }
 
-void RearWheelDrive::ScoreTheSkipDistance() {
+void RearWheelDrive::ScoreTheDistance() {
     if (!GameManager::liveOps) {
         if (auto* speedometer = Speedometer::Instance()) {
             speedometer->SetFinalDistance(currentDistanceFloat);
