@@ -63,7 +63,6 @@ constexpr MultiProject::VariantSet kRiderSpeedLinesVariants{
     MultiProjectTypeEnum::Seftavi, MultiProjectTypeEnum::Gravold,    MultiProjectTypeEnum::Marrowin,
     MultiProjectTypeEnum::Fennoch, MultiProjectTypeEnum::Quarlin};
 
-constexpr const char* kSelectedCarKey = "selectedCar";
 constexpr const char* kOverrideCarKey = "overrideCar";
 constexpr const char* kForceDefaultKey = "_DFDCONL";
 
@@ -141,17 +140,11 @@ const std::vector<NewCarCounterManager::CarSettings>& NewCarCounterManager::Spec
 }
 
 int NewCarCounterManager::SelectedCarID() {
-    if (_selectedCarID == -1) {
-        _selectedCarID = Engine::Store::GetInt(kSelectedCarKey, 0);
-    }
-    return _selectedCarID;
+    return _selectedCarID.ValueInt();
 }
 
 void NewCarCounterManager::SetSelectedCarID(int id) {
-    if (SelectedCarID() != id) {
-        _selectedCarID = id;
-        Engine::Store::SetInt(kSelectedCarKey, id);
-    }
+    _selectedCarID.SetInt(id);
 }
 
 const NewCarCounterManager::CarSettings& NewCarCounterManager::SelectedCarSettings() {

@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
+#include "game/flow/player_prefs_value.hpp"
 #include "game/flow/scene_singleton.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/social_controller.hpp"
@@ -208,6 +209,6 @@ private:
     Engine::Ref<RearWheelDrive> carScript;
     Engine::Ref<GameCore::Utils::TemplateLoader> templateLoader;
     int _overrideCarID = -999;
-    int _selectedCarID = -1;
-    int _waitingForUnlockCarID = -1;
+    PlayerPrefsValue _selectedCarID{"selectedCar", 0};
+    PlayerPrefsValue _waitingForUnlockCarID{"waitingForUnlockCar", 1};
 };

@@ -84,12 +84,9 @@ void NewCarCounterManager::SetNewCarTimeStart(int seconds) {
 }
 
 int NewCarCounterManager::WaitingForUnlockCarID() {
-    if (_waitingForUnlockCarID == -1) {
-        _waitingForUnlockCarID = Engine::Store::GetInt("waitingForUnlockCar", 1);
-    }
     const int size = static_cast<int>(NormalCarParameters().size());
-    if (_waitingForUnlockCarID <= size) {
-        return _waitingForUnlockCarID;
+    if (const int waiting = _waitingForUnlockCarID.ValueInt(); waiting <= size) {
+        return waiting;
     }
     // The roster shrank: the first locked ordinary vehicle takes over.
     for (int index = 1; index < size; ++index) {
@@ -98,17 +95,11 @@ int NewCarCounterManager::WaitingForUnlockCarID() {
             break;
         }
     }
-    return _waitingForUnlockCarID;
+    return _waitingForUnlockCarID.ValueInt();
 }
 
 void NewCarCounterManager::SetWaitingForUnlockCarID(int index) {
-    if (_waitingForUnlockCarID == -1) {
-        _waitingForUnlockCarID = Engine::Store::GetInt("waitingForUnlockCar", 1);
-    }
-    if (_waitingForUnlockCarID != index) {
-        _waitingForUnlockCarID = index;
-        Engine::Store::SetInt("waitingForUnlockCar", index);
-    }
+    _waitingForUnlockCarID.SetInt(index);
 }
 
 bool NewCarCounterManager::FirstCarIsUnlocked() {
