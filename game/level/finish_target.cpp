@@ -251,24 +251,9 @@ void FinishTarget::ShreddIt(Engine::Body& rigid, RagdollSimpleController& rider)
 }
 
 void FinishTarget::ShreddIt(Engine::Collider& collider) {
-    if (!isShreddingEnabled || currentShreddingCount >= shredderObjectCount ||
-        currentShreddingCount >= holders_.Count() || holders_.Holds(collider.transform())) {
-        return;  // What a holder carries already, the player's own body too, is not taken twice.
+    if (isShreddingEnabled && holders_.TakePiece(currentShreddingCount, shredderObjectCount, collider)) {
+        ++currentShreddingCount;
     }
-    if (auto* sfx = SfxManager::Instance(); sfx && !sfx->IsPlaying(SfxManager::ClipType::shredderHit1)) {
-        sfx->PlaySound(SfxManager::ClipType::shredderHit1, 1, 1, 0, 0, false);
-    }
-    if (Engine::Body* body = collider.AttachedBody()) {
-        body->SetKinematic(true);
-        body->SetUseGravity(false);
-    }
-    holders_.Take(currentShreddingCount, collider.transform());
-    // The holder carries it from now on: its body leaves the physics with its collider.
-    if (Engine::Body* body = collider.AttachedBody()) {
-        body->SetEnabled(false);
-    }
-    collider.SetEnabled(false);
-    ++currentShreddingCount;
 }
 
 void FinishTarget::OnFrame() {

@@ -1,8 +1,11 @@
 #include "game/level/shredder_holders.hpp"
 
 #include "engine/core/time.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/presentation/sfx_manager.hpp"
 
 void ShredderHolders::Create(Engine::SceneObject* parent, int count) {
     shredderParents.clear();
@@ -40,6 +43,26 @@ void ShredderHolders::Take(int index, Engine::Transform& node) {
     node.SetParent(holder, true);
     node.SetLocalPosition({});
     isShreddingParent[static_cast<size_t>(index)] = true;
+}
+
+bool ShredderHolders::TakePiece(int index, int limit, Engine::Collider& collider) {
+    if (index >= limit || index >= Count() || Holds(collider.transform())) {
+        return false;
+    }
+    if (auto* sfx = SfxManager::Instance(); sfx && !sfx->IsPlaying(SfxManager::ClipType::shredderHit1)) {
+        sfx->PlaySound(SfxManager::ClipType::shredderHit1, 1, 1, 0, 0, false);
+    }
+    if (Engine::Body* body = collider.AttachedBody()) {
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+    }
+    Take(index, collider.transform());
+    // The holder carries it from now on: its body leaves the physics with its collider.
+    if (Engine::Body* body = collider.AttachedBody()) {
+        body->SetEnabled(false);
+    }
+    collider.SetEnabled(false);
+    return true;
 }
 
 std::vector<int> ShredderHolders::Step(const Engine::Transform& mouth, Engine::Vec3 endScale, Engine::Vec3 posSpeed,

@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 
 namespace Engine {
+class Collider;
 class SceneObject;
 class Transform;
 }  // namespace Engine
@@ -31,6 +32,10 @@ public:
     bool Holds(const Engine::Transform& node) const;
     /// Puts the holder at `node`'s place and makes `node` its child at its origin.
     void Take(int index, Engine::Transform& node);
+    /// Swallows `collider`'s object into holder `index`, unless `limit` pieces are taken or a holder carries it
+    /// already (the player's own body too): the hit clip plays, and its body and collider leave the physics.
+    /// Returns whether it was taken.
+    bool TakePiece(int index, int limit, Engine::Collider& collider);
     /// One frame of easing toward `mouth`'s local pose. Returns the indices that arrived in this frame.
     std::vector<int> Step(const Engine::Transform& mouth, Engine::Vec3 endScale, Engine::Vec3 posSpeed,
                           float scaleSpeed, float deltaTime, Arrival arrival);
