@@ -56,6 +56,20 @@ inline constexpr MultiProject::VariantSet kShortestSoundGapVariants{
     MultiProjectTypeEnum::Cadriel, MultiProjectTypeEnum::Lorquin, MultiProjectTypeEnum::Seftavi,
     MultiProjectTypeEnum::Fennoch};
 
+/// The colliders a prop breaks with: every one below it when `grabAll`, else its own one (if any).
+template <typename ColliderType>
+void GatherTab(std::vector<Engine::Ref<ColliderType>>& tab, Engine::SceneObject& object, bool grabAll,
+               ColliderType* own) {
+    tab.clear();
+    if (grabAll) {
+        std::vector<ColliderType*> all;
+        object.FindAllInChildren(all, false);
+        tab.assign(all.begin(), all.end());
+    } else if (own) {
+        tab.push_back(own);
+    }
+}
+
 constexpr float kShortSoundGap = 0.3f;      ///< Seconds.
 constexpr float kShortestSoundGap = 0.15f;  ///< Seconds.
 constexpr float kFirstHitSwitchOffDelay = 0.01f;  ///< Game seconds after the first frame.
@@ -122,14 +136,7 @@ void KinematicRigid::GatherColliders() {
     if (!coll && object().ChildCount() > 0) {
         coll = object().Child(0).GetComponent<Engine::Collider>();
     }
-    collTab.clear();
-    if (grabAllColliders) {
-        std::vector<Engine::Collider*> all;
-        object().FindAllInChildren(all, false);
-        collTab.assign(all.begin(), all.end());
-    } else if (coll) {
-        collTab.push_back(coll);
-    }
+    GatherTab(collTab, object(), grabAllColliders, coll.Get());
     if (rigid) {
         rigid->SetKinematic(true);
     }
@@ -156,14 +163,7 @@ void KinematicRigid::GatherColliders() {
 void KinematicRigid::GatherColliders2D() {
     rigid2D = GetComponent<Engine::Body2D>();
     coll2D = GetComponent<Engine::Collider2D>();
-    coll2DTab.clear();
-    if (grabAllColliders) {
-        std::vector<Engine::Collider2D*> all;
-        object().FindAllInChildren(all, false);
-        coll2DTab.assign(all.begin(), all.end());
-    } else if (coll2D) {
-        coll2DTab.push_back(coll2D);
-    }
+    GatherTab(coll2DTab, object(), grabAllColliders, coll2D.Get());
     if (rigid2D) {
         rigid2D->SetKinematic(true);
     }
