@@ -13,6 +13,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/rewards/fortune_wheel_popup.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/scene_lookup.hpp"
 #include "game/flow/time_utils.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/question_popup.hpp"
@@ -37,19 +38,10 @@ constexpr float kOfflineCheckSeconds = 0.5f;  ///< Real time between two looks a
 // The day of the run count starts 10 hours before midnight UTC.
 const Engine::TimeSpan kDailyShift = Engine::TimeSpan::FromHours(10);
 
-Engine::Ref<GameManager>& CachedManager() {
-    static Engine::Ref<GameManager> cached;
-    return cached;
-}
-
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    auto& cached = CachedManager();
-    if (!cached) {
-        cached = Engine::SceneObject::FindFirst<GameManager>();
-    }
-    return cached.Get();
+    return SceneLookup<GameManager>::Find();
 }
 
 GameManager::PopupTypeEnum GameManager::PopupType() {

@@ -21,6 +21,7 @@
 #include "game/flow/quality_manager.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/flow/scene_loader.hpp"
+#include "game/flow/scene_lookup.hpp"
 #include "game/level/level_variants.hpp"
 #include "game/presentation/sfx_manager.hpp"
 #include "game/screens/board_manager.hpp"
@@ -62,11 +63,6 @@ constexpr MultiProject::VariantSet k2DVariants{MultiProjectTypeEnum::Dravello, M
 int lastSelectedUnlockedIndex = -1;
 bool randomVariantRequested = false;        // Asked for in this scene.
 bool randomVariantForNextScene = false;     // Carried into the next scene.
-
-Engine::Ref<LevelSelectController>& Cached() {
-    static Engine::Ref<LevelSelectController> cached;
-    return cached;
-}
 
 std::string UnlockKey(int prefsID) {
     return "lu" + std::to_string(prefsID);
@@ -150,11 +146,7 @@ float LevelSelectController::LevelSettings::CoinBonusMultiplierPerLevel() const 
 }
 
 LevelSelectController* LevelSelectController::Instance() {
-    auto& cached = Cached();
-    if (!cached) {
-        cached = Engine::SceneObject::FindFirst<LevelSelectController>(true);
-    }
-    return cached.Get();
+    return SceneLookup<LevelSelectController, true>::Find();
 }
 
 // Selection and lookup.
@@ -609,7 +601,7 @@ void LevelSelectController::SetReachedStars(int stars) {
 // Start-up.
 
 void LevelSelectController::OnCreate() {
-    Cached() = this;
+    SceneLookup<LevelSelectController, true>::Remember(this);
     if (TryFlags().empty()) {
         TryFlags().assign(levelParameters.size(), false);
     }

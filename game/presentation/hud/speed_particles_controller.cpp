@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/flow/scene_lookup.hpp"
 
 ENGINE_TYPE(SpeedParticlesController, Engine::Component, FIELDS(bodyRigid, particle, emissionFactor));
 
@@ -24,19 +25,10 @@ constexpr MultiProject::VariantSet kFixedHeadingVariants{
     MultiProjectTypeEnum::Bralvin,  MultiProjectTypeEnum::Amberlo,    MultiProjectTypeEnum::Gravold,
     MultiProjectTypeEnum::Marrowin, MultiProjectTypeEnum::Quarlin};
 
-Engine::Ref<SpeedParticlesController>& Cached() {
-    static Engine::Ref<SpeedParticlesController> cached;
-    return cached;
-}
-
 }  // namespace
 
 SpeedParticlesController* SpeedParticlesController::Instance() {
-    auto& cached = Cached();
-    if (!cached) {
-        cached = Engine::SceneObject::FindFirst<SpeedParticlesController>(true);
-    }
-    return cached.Get();
+    return SceneLookup<SpeedParticlesController, true>::Find();
 }
 
 void SpeedParticlesController::OnStart() {

@@ -10,6 +10,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/flow/scene_lookup.hpp"
 
 ENGINE_TYPE(Speedometer, Engine::Component,
             FIELDS(speedometerTxt, speedometerTxt2, speedometerJumpTxt, speedometerDistanceTxt,
@@ -35,11 +36,6 @@ constexpr MultiProject::VariantSet kMphVariants{
 
 constexpr float kMilesPerKilometre = 0.621371f;
 
-Engine::Ref<Speedometer>& Cached() {
-    static Engine::Ref<Speedometer> cached;
-    return cached;
-}
-
 void SetIfPresent(const Engine::Ref<Engine::Text>& text, std::string value) {
     if (text) {
         text->SetText(std::move(value));
@@ -54,11 +50,7 @@ Engine::Quat NeedleRotation(float degrees) {
 }  // namespace
 
 Speedometer* Speedometer::Instance() {
-    auto& cached = Cached();
-    if (!cached) {
-        cached = Engine::SceneObject::FindFirst<Speedometer>(true);
-    }
-    return cached.Get();
+    return SceneLookup<Speedometer, true>::Find();
 }
 
 bool Speedometer::UseMPH() {
