@@ -12,6 +12,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/flow/multi_project_type_config.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace FlowTesting {
@@ -36,6 +37,13 @@ protected:
     void Write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root / path).parent_path());
         std::ofstream(root / path) << text;
+    }
+
+    /// Makes `game` the variant that the configuration names from now on.
+    void SetGame(const std::string& game) {
+        Write("MultiProjectTypeConfig.yaml", "MultiProjectTypeConfig: {projectType: " + game + "}\n");
+        Engine::Resources::ClearCache();
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
     }
 
     static int Errors() { return Engine::Console::Count(Engine::LogType::Error); }

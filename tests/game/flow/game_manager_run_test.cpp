@@ -40,12 +40,6 @@ protected:
         FlowTest::TearDown();
     }
 
-    void SetGame(const std::string& game) {
-        Write("MultiProjectTypeConfig.yaml", "MultiProjectTypeConfig: {projectType: " + game + "}\n");
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    }
-
     /// "Main" with a manager and the screens; the start routine has shown the first screen.
     void StartMain() {
         StartWithScene("Main", [this] {

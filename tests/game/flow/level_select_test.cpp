@@ -42,12 +42,6 @@ protected:
         FlowTest::TearDown();
     }
 
-    void SetGame(const std::string& game) {
-        Write("MultiProjectTypeConfig.yaml", "MultiProjectTypeConfig: {projectType: " + game + "}\n");
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    }
-
     /// "Main" with `count` levels, ids 10, 11, ... in list order, and the screens.
     void StartMain(int count, bool loop = false) {
         StartWithScene("Main", [this, count, loop] {

@@ -29,12 +29,6 @@ protected:
         QSPluginsBinding::IsReady = true;
     }
 
-    void SetGame(const std::string& game) {
-        Write("MultiProjectTypeConfig.yaml", "MultiProjectTypeConfig: {projectType: " + game + "}\n");
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    }
-
     void SetMode(const std::string& mode) {
         Utils::RemoteValue::RemoteConfigFetchedSuccess({{LocalNotificationBinding::kRegisterKey, mode}});
     }
