@@ -15,6 +15,7 @@
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/flow/scene_lookup.hpp"
 #include "game/modes/live_ops_manager.hpp"
 #include "game/modes/live_ops_timer.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
@@ -110,10 +111,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 LocalNotificationBinding* LocalNotificationBinding::Instance() {
-    if (!cached_) {
-        cached_ = Engine::SceneObject::FindFirst<LocalNotificationBinding>(true);
-    }
-    return cached_.Get();
+    return SceneLookup<LocalNotificationBinding, true>::Find();
 }
 
 int LocalNotificationBinding::ShowAfterGamesStatic() {

@@ -48,7 +48,6 @@ private:
     void ScheduleFortuneWheelOnly(double now);
     void ScheduleTimers(double now, double day);
 
-    static inline Engine::Ref<LocalNotificationBinding> cached_;
     static inline int showAfterGamesCounter_ = -1;
     static inline bool isInitedQS = false;
     static inline std::string registerValue;

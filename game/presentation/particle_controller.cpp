@@ -3,6 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/flow/scene_lookup.hpp"
 #include "game/presentation/particle_buffer.hpp"
 
 using Engine::Vec3;
@@ -13,11 +14,7 @@ ENGINE_ENUM(ParticleController::Type, sparkles, finishParticle, destroyParticles
 ENGINE_TYPE(ParticleController, Engine::Component, FIELDS(particleBuffers));
 
 ParticleController* ParticleController::Instance() {
-    static Engine::Ref<ParticleController> instance;
-    if (!instance) {
-        instance = Engine::SceneObject::FindFirst<ParticleController>();
-    }
-    return instance.Get();
+    return SceneLookup<ParticleController>::Find();
 }
 
 ParticleBuffer* ParticleController::Buffer(Type type) const {

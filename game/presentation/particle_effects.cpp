@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/flow/scene_lookup.hpp"
 
 using Engine::ParticleSystem;
 
@@ -121,11 +122,7 @@ void ParticlesEnabler::DisableObject() {
 }
 
 ParticlesManager* ParticlesManager::Instance() {
-    static Engine::Ref<ParticlesManager> instance;
-    if (!instance) {
-        instance = Engine::SceneObject::FindFirst<ParticlesManager>();
-    }
-    return instance.Get();
+    return SceneLookup<ParticlesManager>::Find();
 }
 
 void ParticlesManager::PlayRampParticles() {

@@ -28,6 +28,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/flow/scene_lookup.hpp"
 #include "game/level/finish_target.hpp"
 #include "game/level/finish_trigger.hpp"
 #include "game/level/level_variants.hpp"
@@ -135,10 +136,7 @@ bool Won(const ResultScreenManager& page) {
 }  // namespace
 
 ResultScreenManager* ResultScreenManager::Instance() {
-    if (!instance) {
-        instance = Engine::SceneObject::FindFirst<ResultScreenManager>(true);
-    }
-    return instance.Get();
+    return SceneLookup<ResultScreenManager, true>::Find();
 }
 
 void ResultScreenManager::OnStart() {

@@ -39,7 +39,6 @@ public:
     static constexpr int DEFAULT_MULTIPLIER_MIN = 3;
     static constexpr int DEFAULT_MULTIPLIER_MAX = 4;
     static constexpr std::string_view BoardAnimationName = "BoardAnimation";
-    static inline Engine::Ref<ResultScreenManager> instance;  ///< The page of the scene, once looked up.
 
     float COLLECT_BUTTON_DELAY_DEFAULT = 0.75f;  ///< Seconds.
     bool showAnimations = true;                  ///< Count the numbers up; otherwise the reveal skips by default.
