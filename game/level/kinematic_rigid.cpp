@@ -266,16 +266,7 @@ void KinematicRigid::EnableRigid(Engine::Vec3 position, bool relatedRecursively)
     if (!rigid) {
         return;
     }
-    if (unparent) {
-        transform().SetParent(customParent.Get(), true);
-    }
-    if (disableAttachedRotationScripts) {
-        std::vector<Rotate*> rotators;
-        object().FindAllInChildren(rotators, true);
-        for (auto* rotator : rotators) {
-            rotator->SetEnabled(false);
-        }
-    }
+    BreakLoose();
     if (addAffectOnKinematicRigidOnCollision) {
         AddMarker();
     }
@@ -299,6 +290,19 @@ void KinematicRigid::EnableRigid(Engine::Vec3 position, bool relatedRecursively)
         }
     }
     ShowAndHideLists();
+}
+
+void KinematicRigid::BreakLoose() {
+    if (unparent) {
+        transform().SetParent(customParent.Get(), true);
+    }
+    if (disableAttachedRotationScripts) {
+        std::vector<Rotate*> rotators;
+        object().FindAllInChildren(rotators, true);
+        for (auto* rotator : rotators) {
+            rotator->SetEnabled(false);
+        }
+    }
 }
 
 void KinematicRigid::HideInstead() {
@@ -490,16 +494,7 @@ void KinematicRigid::EnableRigid2D(Engine::Vec3 position) {
     if (IsInert()) {
         return;
     }
-    if (unparent) {
-        transform().SetParent(customParent.Get(), true);
-    }
-    if (disableAttachedRotationScripts) {
-        std::vector<Rotate*> rotators;
-        object().FindAllInChildren(rotators, true);
-        for (auto* rotator : rotators) {
-            rotator->SetEnabled(false);
-        }
-    }
+    BreakLoose();
     AddPoints(position);
     if (rigid2D) {
         rigid2D->SetKinematic(false);

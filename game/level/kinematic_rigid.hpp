@@ -140,6 +140,8 @@ private:
     void SwitchOffFirstHitProps();
     static void SetSoundGapForVariant();
     bool IsInert() const;
+    /// Leaves its parent when `unparent` asks, and stops the rotation scripts below it when asked.
+    void BreakLoose();
     void HideInstead();
     void HideNow();
     void AddMarker();
