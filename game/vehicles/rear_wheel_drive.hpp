@@ -490,7 +490,8 @@ private:
     void MakeWreck();
     bool TakeOffForTheSkip();
     void EndTheFlightForTheSkip();
-    void ScoreTheSkip();
+    /// Outside live ops, hands the jump's length to the speedometer and the points.
+    void ScoreTheJump();
     void SetSkipCamera(bool destroyCar);
     /// Outside live ops, hands the run's distance to the speedometer, the points and the result screen.
     void ScoreTheDistance();

@@ -83,15 +83,7 @@ void RearWheelDrive::EnableBraking() {
     SetRidingParticles(false);
     auto* rider = ragdollController.Get();
     endHopPos = rider && !IsCurrent(Kaspern) ? rider->position() : (rigid ? rigid->Position() : VehiclePosition());
-    if (!GameManager::liveOps) {
-        const float jumpLength = endHopPos.z - startHopPos.z;
-        if (auto* speedometer = Speedometer::Instance()) {
-            speedometer->SetLandingDistance(jumpLength);
-        }
-        if (auto* points = PointsManager::Instance()) {
-            points->AddDistancePoints(jumpLength);
-        }
-    }
+    ScoreTheJump();
     StopRoutine("BarellRollCor");
     flying = false;
 }
@@ -467,7 +459,7 @@ void RearWheelDrive::SoftResetGameplay(bool destroyCar) {
     }
     EndTheFlightForTheSkip();
     endHopPos = VehiclePosition();
-    ScoreTheSkip();
+    ScoreTheJump();
     SetSkipCamera(destroyCar);
     if (auto* lines = SpeedParticlesController::Instance()) {
         lines->HideParticle();
@@ -527,7 +519,7 @@ void RearWheelDrive::EndTheFlightForTheSkip() {
     flying = false;
 }
 
-void RearWheelDrive::ScoreTheSkip() {
+void RearWheelDrive::ScoreTheJump() {
     if (!GameManager::liveOps) {
         const float distance = endHopPos.z - startHopPos.z;
         if (auto* speedometer = Speedometer::Instance()) {
