@@ -13,6 +13,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/hide_immediately.hpp"
 #include "game/screens/ui_pose.hpp"
 
 ENGINE_TYPE(ExtremeModeController, Engine::Component,
@@ -31,14 +32,6 @@ void SetShown(const std::vector<Engine::Ref<GuiRectAnim>>& panels, bool shown) {
     for (const auto& panel : panels) {
         if (panel) {
             shown ? panel->Show() : panel->Hide();
-        }
-    }
-}
-
-void HideAtOnce(const std::vector<Engine::Ref<GuiRectAnim>>& panels) {
-    for (const auto& panel : panels) {
-        if (panel) {
-            panel->HideImmediately();
         }
     }
 }
@@ -76,8 +69,8 @@ void ExtremeModeController::OnStart() {
         LevelSelectController::LevelLoadedEvent.Add(*this, &ExtremeModeController::OnLevelLoaded);
         subscribed_ = true;
     }
-    HideAtOnce(extremeModeUI);
-    HideAtOnce(extremeModeAnims);
+    HideAllImmediately(extremeModeUI);
+    HideAllImmediately(extremeModeAnims);
     SetEnabled(false);
     CheckIfNextLevelIsUnlocked();
 }

@@ -17,6 +17,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/hide_immediately.hpp"
 #include "game/screens/question_popup.hpp"
 #include "game/screens/simple_tutorial.hpp"
 
@@ -68,16 +69,8 @@ void ReviveController::OnCreate() {
     SceneSingleton::OnCreate();
     CollectFromChildren(object(), guiRectAnims);
     CollectFromChildren(object(), guiImageAnims);
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
+    HideAllImmediately(guiRectAnims);
+    HideAllImmediately(guiImageAnims);
     transform().SetLocalPosition(Engine::Vec3::Zero());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "game/screens/gui_image_anim.hpp"
+#include "game/screens/hide_immediately.hpp"
 #include "game/screens/ui_pose.hpp"
 
 using Engine::Vec2;
@@ -297,16 +298,8 @@ void GuiRectAnim::HideImmediately() {
     if (disableObjectOnHide) {
         object().SetActive(false);
     }
-    for (const auto& related : relatedRectAnims) {
-        if (related) {
-            related->HideImmediately();
-        }
-    }
-    for (const auto& related : relatedImageAnims) {
-        if (related) {
-            related->HideImmediately();
-        }
-    }
+    HideAllImmediately(relatedRectAnims);
+    HideAllImmediately(relatedImageAnims);
     for (const auto& related : relatedObjects) {
         if (related) {
             related->SetActive(false);

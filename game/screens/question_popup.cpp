@@ -8,6 +8,7 @@
 #include "framework/foundation/text_utility.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/hide_immediately.hpp"
 #include "game/screens/result_screen_texts.hpp"
 #include "game/screens/screen_sounds.hpp"
 
@@ -53,16 +54,8 @@ void QuestionPopup::OnCreate() {
     if (auto* cancel = FirstButtonBelow(buttonCancelContent)) {
         cancel->onClick.Handlers().Add(*this, &QuestionPopup::ClickedCancel);
     }
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
+    HideAllImmediately(guiRectAnims);
+    HideAllImmediately(guiImageAnims);
     transform().SetLocalPosition({0, 0, 0});
 }
 

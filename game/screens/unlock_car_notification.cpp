@@ -7,6 +7,7 @@
 #include "game/flow/game_tutorial.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/hide_immediately.hpp"
 #include "game/screens/roster_link.hpp"
 #include "game/screens/screen_sounds.hpp"
 
@@ -26,11 +27,7 @@ void UnlockCarNotification::OnStart() {
     if (notificationAnim) {
         notificationAnim->HideImmediately();
     }
-    for (const auto& panel : popupAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
+    HideAllImmediately(popupAnims);
     transform().SetLocalPosition({0, 0, 0});
     instance = this;
 }
