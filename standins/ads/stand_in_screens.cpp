@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/type.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
@@ -166,6 +167,39 @@ bool TestAdCardScreen::IsShown() {
 
 void TestAdCardScreen::OnFrame() {
     Refresh();
+    TakeOwnTaps();
+}
+
+// The card stands for the phone's own ad screen, which lies over the app: its button takes taps even while the game
+// has switched its own UI input off for the show.
+void TestAdCardScreen::TakeOwnTaps() {
+    const Engine::EventSystem* events = Engine::EventSystem::Current();
+    if ((events && events->Listening()) || !close_ || !close_->object().ActiveInHierarchy()) {
+        pressedOnClose_ = false;
+        return;
+    }
+    for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
+        const Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.phase == Engine::TouchPhase::Began) {
+            pressedOnClose_ = IsOnClose(touch.position);
+        } else if (touch.phase == Engine::TouchPhase::Ended && pressedOnClose_) {
+            pressedOnClose_ = false;
+            if (IsOnClose(touch.position)) {
+                MediationStandIn::Card().Close();
+                return;  // The card is gone.
+            }
+        }
+    }
+}
+
+bool TestAdCardScreen::IsOnClose(Engine::Vec2 screen) const {
+    const auto hits = Engine::EventSystem::RaycastAll(screen);
+    for (const Engine::SceneObject* at = hits.empty() ? nullptr : hits.front(); at; at = at->Parent()) {
+        if (at == &close_->object()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TestAdCardScreen::Refresh() {

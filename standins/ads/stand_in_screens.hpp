@@ -46,8 +46,11 @@ protected:
 
 private:
     void Refresh();
+    void TakeOwnTaps();
+    bool IsOnClose(Engine::Vec2 screen) const;
     Engine::Ref<Engine::Text> countdown_;
     Engine::Ref<StandInButton> close_;
+    bool pressedOnClose_ = false;  ///< A finger went down on the button while the game took no taps.
 };
 
 /// The banner strip at the bottom of the safe area, while a banner is displayed.

@@ -39,6 +39,8 @@ protected:
         EngineTest::SetUp();
         Engine::Input::Reset();
         Engine::Screen::SetSize(540, 960);
+        MediationStandIn::Reset();  // Each test starts from the shipped behaviour, with no card, banner or dialog up.
+        StandIns::ConsentDialog::Reset();
         listener = std::make_shared<Engine::BridgeProxy>(
             "listener", [this](const std::string& method, std::span<const Engine::Variant> arguments) {
                 heard.push_back(method);
@@ -211,6 +213,43 @@ TEST_F(ScreensTest, ACardThatClosesItselfStillRewardsFirstAndTakesItsScreenAway)
     Run(2);
     EXPECT_EQ(heard.back(), "onInterstitialAdShowFailed");
     EXPECT_EQ(Reach("TestAdCard"), TapPoint::Result::Visible);
+}
+
+TEST_F(ScreensTest, TheCardTakesItsOwnTapsWhileTheGameHasSwitchedItsInputOff) {
+    StartGame();
+    Engine::Time::SetScale(0);
+    int gameClicks = 0;
+    Named("Play")->GetComponent<Engine::Button>()->onClick.Handlers().Add([&] { ++gameClicks; });
+    auto& mediation = MediationStandIn::Get();
+    mediation.Load(true);
+    RunReal(1);
+    mediation.ShowFullscreen(true, "result_page");
+    Run(1);
+    const size_t shownAt = heard.size();
+    // The game stops listening to the pointer while a video is up, as it does for the phone's own ad screen.
+    Named("Events")->GetComponent<Engine::StandaloneInputModule>()->SetEnabled(false);
+    RunReal(5.5);
+
+    const SceneObject* close = Named("TestAdClose");
+    ASSERT_NE(close, nullptr);
+    const TapPoint point = EventSystem::FindTapPoint(*close);
+    ASSERT_EQ(point.result, TapPoint::Result::Visible);
+    const Vec2 at{point.screen.x / Engine::Screen::Width(), point.screen.y / Engine::Screen::Height()};
+    Engine::Input::PressAt({0.5f, 0.95f});  // Down beside the button, up on it: no tap.
+    Run(1);
+    Engine::Input::MoveTo(at);
+    Run(1);
+    Engine::Input::Release();
+    Run(2);
+    EXPECT_TRUE(MediationStandIn::Card().IsUp()) << "a press that began off the button";
+
+    Engine::Input::PressAt(at);
+    Run(1);
+    Engine::Input::Release();
+    Run(2);
+    EXPECT_EQ(HeardSince(shownAt), (std::vector<std::string>{"onRewardedVideoAdRewarded", "onRewardedVideoAdClosed"}));
+    EXPECT_EQ(Named("TestAdCard"), nullptr);
+    EXPECT_EQ(gameClicks, 0) << "the tap was the card's alone";
 }
 
 // ---- The banner strip --------------------------------------------------------------------------------------------
