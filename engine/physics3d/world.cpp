@@ -327,12 +327,15 @@ void World::RemoveBody(Body& body) {
     if (!state) {
         return;
     }
-    for (ColliderState* c : state->colliders) {
+    // Detaching takes each collider off these lists: walk copies.
+    const std::vector<ColliderState*> colliders = state->colliders;
+    const std::vector<ColliderState*> triggers = state->triggers;
+    for (ColliderState* c : colliders) {
         Detach(*c);
         c->body = nullptr;
         c->dirty = true;
     }
-    for (ColliderState* c : state->triggers) {
+    for (ColliderState* c : triggers) {
         Detach(*c);
         c->body = nullptr;
         c->dirty = true;

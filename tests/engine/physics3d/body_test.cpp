@@ -334,6 +334,27 @@ TEST_F(BodyTest, APartTurnedIntoATriggerStillWeighsButNoLongerTouches) {
         << "nothing solid is left";
 }
 
+TEST_F(BodyTest, ABodyRemovedFromUnderItsPartsLeavesEachOfThemStatic) {
+    auto& object = SceneObject::Create("Wreck");
+    object.transform().SetPosition({0, 5, 0});
+    for (int i = 0; i < 6; ++i) {
+        auto& part = SceneObject::Create("Part", &object);
+        part.transform().SetLocalPosition({float(i) * 1.5f, 0, 0});
+        auto& box = part.AddComponent<BoxCollider>();
+        box.trigger = i % 2 == 1;  // Solid parts and triggers both leave the body's lists.
+    }
+    auto& body = object.AddComponent<Body>();
+    body.useGravity = false;
+    RunSteps(2);
+    Engine::DestroyNow(body);
+    object.transform().SetPosition({0, 8, 0});
+    RunSteps(2);
+    Engine::DestroyNow(object);  // Each part detaches once more: none may still refer to the body that went.
+    RunSteps(1);
+    Engine::RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit, INFINITY, Engine::kAllLayers, true));
+}
+
 TEST_F(BodyTest, ZeroScaleAndEmptyMeshAreTolerated) {
     auto& flat = BoxBody("Flat", {0, 5, 0});
     flat.transform().SetLocalScale({0, 0, 0});
