@@ -241,7 +241,7 @@ bool ReflectionUtility::TryGetFormerType(std::string typePart, const std::string
     if (isArray) {
         typePart.resize(typePart.size() - 2);
     }
-    const std::string baseName = StripGenericSpecification(typePart);
+    const std::string baseName = StripGenericArguments(typePart);
     const std::string genericSuffix = typePart.substr(baseName.size());
     const std::string key = modulePart.empty() ? baseName : baseName + ", " + modulePart;
 
@@ -274,7 +274,7 @@ bool ReflectionUtility::TryGetFormerType(std::string typePart, const std::string
     return true;
 }
 
-std::string ReflectionUtility::StripGenericSpecification(std::string_view typeName) {
+std::string ReflectionUtility::StripGenericArguments(std::string_view typeName) {
     return std::string(typeName.substr(0, typeName.find('`')));
 }
 
@@ -285,7 +285,7 @@ std::string ReflectionUtility::CreateGenericTypeName(std::string_view nameWithMo
         typePart = nameWithModule.substr(0, comma);
         modulePart = Trim(nameWithModule.substr(comma + 1));
     }
-    std::string name = StripGenericSpecification(typePart) + std::string(genericSuffix);
+    std::string name = StripGenericArguments(typePart) + std::string(genericSuffix);
     return modulePart.empty() ? name : name + ", " + modulePart;
 }
 

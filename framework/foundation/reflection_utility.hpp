@@ -103,7 +103,7 @@ private:
     /// TypeLoadException.
     static const Engine::TypeInfo* FindByStoredName(std::string_view name, bool throwOnError);
     static bool TryGetFormerType(std::string typePart, const std::string& modulePart, const Engine::TypeInfo*& type);
-    static std::string StripGenericSpecification(std::string_view typeName);
+    static std::string StripGenericArguments(std::string_view typeName);
     static std::string CreateGenericTypeName(std::string_view nameWithModule, std::string_view genericSuffix);
     static const Engine::TypeInfo* TryMappingGenericType(const std::string& nameWithModule,
                                                          const std::string& genericSuffix);
