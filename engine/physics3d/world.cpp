@@ -327,15 +327,10 @@ void World::RemoveBody(Body& body) {
     if (!state) {
         return;
     }
-    // Detaching takes each collider off these lists: walk copies.
-    const std::vector<ColliderState*> colliders = state->colliders;
-    const std::vector<ColliderState*> triggers = state->triggers;
-    for (ColliderState* c : colliders) {
-        Detach(*c);
-        c->body = nullptr;
-        c->dirty = true;
-    }
-    for (ColliderState* c : triggers) {
+    // Detaching takes each collider off the body's lists: walk a copy of both.
+    std::vector<ColliderState*> parts = state->colliders;
+    parts.insert(parts.end(), state->triggers.begin(), state->triggers.end());
+    for (ColliderState* c : parts) {
         Detach(*c);
         c->body = nullptr;
         c->dirty = true;
