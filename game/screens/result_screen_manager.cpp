@@ -576,7 +576,8 @@ void ResultScreenManager::UpdateNextLevelButton() {
             SetActive(levelIconsObjects[i], i == n);
         }
     }
-    if (levels) {
+    // A level without a picture of its own leaves the button's face as it is.
+    if (levels && levels->GetNextLevelSprite().texture) {
         const Engine::Sprite& next = levels->GetNextLevelSprite();
         for (const auto& image : {nextImageButton, nextImageButtonBackground}) {
             if (image) {

@@ -10,6 +10,9 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/presentation/camera_move.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -54,6 +57,61 @@ TEST_F(ShippedMainTest, EveryEngineLevelBoughtStrengthensTheJumpAndTimeKeepsRunn
         torque = upgrades->currentParameters.torque;
     }
     EXPECT_GT(upgrades->GetEngineUpgradePrice(), 0);
+}
+
+/// One held run on the first level with the given upgrade levels: how far the car flew and where it came to rest.
+struct JumpResult {
+    float flight = 0;
+    float rest = 0;
+};
+
+class ShippedJumpTest : public ShippedMainTest {
+protected:
+    JumpResult HeldRun(int engine, int boost) {
+        auto* upgrades = CarParameterManager::Instance();
+        upgrades->SetEngineUpgradeIndex(engine);
+        upgrades->SetTiresUpgradeIndex(boost);
+        upgrades->UpdateCurrentCarParameters();
+        GameManager::Instance()->StartGameplay();
+        Engine::Input::PressAt({0.5f, 0.4f});
+        RearWheelDrive* car = nullptr;
+        JumpResult result;
+        for (int frame = 0; frame < 60 * 60 && !RearWheelDrive::carStopped; ++frame) {
+            RunFrames(1);
+            car = car ? car : Engine::SceneObject::FindFirst<RearWheelDrive>();
+            if (car && car->afterJump && car->endHopPos.z > 0 && result.flight == 0) {
+                result.flight = car->endHopPos.z - car->startHopPos.z;
+            }
+            if (car && car->afterJump && car->rigid->Position().y < 0) {
+                Engine::Input::Release();
+            }
+        }
+        Engine::Input::Release();
+        if (car) {
+            result.rest = car->rigid->Position().z;
+        }
+        return result;
+    }
+};
+
+TEST_F(ShippedJumpTest, EveryEngineAndBoostLevelBoughtLengthensTheFlight) {
+    struct Case {
+        int engine;
+        int boost;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {0, 0}, {0, 1}, {0, 2}};
+    float previous = 0;
+    for (const Case c : cases) {
+        TearDown();
+        SetUp();
+        const float flight = HeldRun(c.engine, c.boost).flight;
+        if (c.engine + c.boost > 0) {
+            EXPECT_GT(flight, previous + 3) << "engine " << c.engine << ", boost " << c.boost;
+        } else {
+            EXPECT_GT(flight, 60) << "the first jump already clears the gap";
+        }
+        previous = flight;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/input.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
@@ -186,6 +187,32 @@ TEST_F(ResultPageTest, AWonRunUnlocksTheNextLevelAndOffersItsButton) {
     EXPECT_TRUE(page->nextLevelAnim->show);
     EXPECT_FALSE(page->getButtonAnim->show);
     GameManager::win = false;
+}
+
+TEST_F(ResultPageTest, TheNextLevelButtonShowsTheLevelsPictureAndKeepsItsOwnFaceWithoutOne) {
+    LevelSelectController* levels = nullptr;
+    Engine::Image* face = nullptr;
+    Engine::Sprite own{&Engine::Texture2D::White(), {0, 0, 0.5f, 0.5f}};
+    Build([&] {
+        levels = &SceneObject::Create("Levels").AddComponent<LevelSelectController>();
+        levels->levelParameters.resize(3);
+        for (int i = 0; i < 3; ++i) {
+            levels->levelParameters[i].prefsID = i;
+        }
+        levels->levelParameters[2].sprite = Engine::Sprite{&Engine::Texture2D::White(), {0, 0, 1, 1}};
+        page->nextLevelAnim = Panel("Next", page->object());
+        face = page->nextLevelAnim->GetComponent<Engine::Image>();
+        if (!face) {
+            face = &page->nextLevelAnim->object().AddComponent<Engine::Image>();
+        }
+        face->sprite = own;
+    });
+    RunFrames(1);
+    page->UpdateNextLevelButton();
+    EXPECT_EQ(face->sprite, own) << "level 2 has no picture";
+    levels->SetCurrentSelectedLevelPrefsID(1);
+    page->UpdateNextLevelButton();
+    EXPECT_EQ(face->sprite, levels->levelParameters[2].sprite);
 }
 
 TEST_F(ResultPageTest, ANewTapSkipsTheCountingButAFingerHeldFromTheRunDoesNot) {
