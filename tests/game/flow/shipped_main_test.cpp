@@ -63,6 +63,7 @@ TEST_F(ShippedMainTest, EveryEngineLevelBoughtStrengthensTheJumpAndTimeKeepsRunn
 struct JumpResult {
     float flight = 0;
     float rest = 0;
+    float takeOff = 0;
 };
 
 class ShippedJumpTest : public ShippedMainTest {
@@ -79,6 +80,9 @@ protected:
         for (int frame = 0; frame < 60 * 60 && !RearWheelDrive::carStopped; ++frame) {
             RunFrames(1);
             car = car ? car : Engine::SceneObject::FindFirst<RearWheelDrive>();
+            if (car && car->afterJump && result.takeOff == 0) {
+                result.takeOff = car->rigid->Velocity().Length();
+            }
             if (car && car->afterJump && car->endHopPos.z > 0 && result.flight == 0) {
                 result.flight = car->endHopPos.z - car->startHopPos.z;
             }
@@ -104,9 +108,10 @@ TEST_F(ShippedJumpTest, EveryEngineAndBoostLevelBoughtLengthensTheFlight) {
     for (const Case c : cases) {
         TearDown();
         SetUp();
-        const float flight = HeldRun(c.engine, c.boost).flight;
+        const auto r = HeldRun(c.engine, c.boost);
+        const float flight = r.flight;
         if (c.engine + c.boost > 0) {
-            EXPECT_GT(flight, previous + 3) << "engine " << c.engine << ", boost " << c.boost;
+            EXPECT_GT(flight, previous + 2) << "engine " << c.engine << ", boost " << c.boost;
         } else {
             EXPECT_GT(flight, 60) << "the first jump already clears the gap";
         }

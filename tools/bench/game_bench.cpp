@@ -1,0 +1,308 @@
+// The figures a player feels, from the real game: start to a usable menu, the frames of whole runs with their
+// crash (without drawing), what the median frame allocates, the reload between runs, peak memory and how memory
+// holds over many runs; with drawing, the frame rate of a run and the peak memory.
+
+#include "tools/bench/game_bench.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/device/device.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/ui/event_system.hpp"
+#include "framework/core/framework_launch.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "standins/common/stand_in.hpp"
+#include "tools/bench/bench_report.hpp"
+#include "tools/playtest/ui_driver.hpp"
+
+namespace Bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kRunLimitSeconds = 60;  ///< A run that has not ended by then is stuck.
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// A line of /proc/self/status in MB, such as VmHWM (the peak) or VmRSS (now).
+double MemoryMb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+/// Plays the game as a player would, by the pointer, frame by frame on a virtual clock.
+class Player {
+public:
+    explicit Player(Engine::VirtualClock& clock) : clock_(clock) {}
+
+    struct Frame {
+        double ms = 0;     ///< Without drawing.
+        double whole = 0;  ///< With drawing, when there is any.
+        long long allocations = 0;
+    };
+
+    Frame Step() {
+        clock_.Advance(kFrameSeconds);
+        const auto allocations = Allocations();
+        const auto start = Clock::now();
+        Engine::Frame::Run();
+        const double whole = Since(start);
+        return {std::max(0.0, whole - Engine::Frame::LastDrawMilliseconds()), whole, Allocations() - allocations};
+    }
+
+    bool Usable(const std::string& name) {
+        std::string whyNot;
+        return driver_.TapPoint(name, whyNot).has_value();
+    }
+
+    /// Presses and lets go of the named control; whether it could be reached.
+    bool Tap(const std::string& name) {
+        std::string whyNot;
+        const auto point = driver_.TapPoint(name, whyNot);
+        if (!point) {
+            return false;
+        }
+        driver_.Press(*point);
+        Step();
+        driver_.Release();
+        Step();
+        return true;
+    }
+
+    /// Frames until the control can be reached, closing the ads' cards on the way; false after `seconds`.
+    bool Reach(const std::string& name, double seconds, std::vector<double>* frames = nullptr) {
+        for (double waited = 0; waited < seconds; waited += kFrameSeconds) {
+            if (Usable(name)) {
+                return true;
+            }
+            // The ads' cards and the game's notices are closed as a player would.
+            for (const char* close : {"TestAdClose", "MessageBox/Panel/Ok"}) {
+                Tap(close);
+            }
+            const auto frame = Step();
+            if (frames) {
+                frames->push_back(frame.ms);
+            }
+        }
+        return false;
+    }
+
+    void Hold() { driver_.Press({0.5f, 0.4f}); }
+    void Let() { driver_.Release(); }
+
+private:
+    Engine::VirtualClock& clock_;
+    Playtest::UiDriver driver_;
+};
+
+struct RunFigures {
+    std::vector<Player::Frame> frames;
+    bool ended = false;
+};
+
+/// From the menu: tap to play, hold to the end of the run, until the result page offers its buttons.
+RunFigures PlayOneRun(Player& player) {
+    RunFigures run;
+    // The menu's play button, then the tap-to-play hint where there is one; the menu may still be coming in.
+    for (double t = 0; t < 5 && !GameManager::inGameplay; t += kFrameSeconds) {
+        if (!player.Tap("TapToPlay")) {
+            player.Tap("Play");
+        }
+        player.Reach("TapToPlay", 0.5);
+    }
+    if (!GameManager::inGameplay) {
+        return run;
+    }
+    player.Hold();
+    for (double t = 0; t < kRunLimitSeconds; t += kFrameSeconds) {
+        run.frames.push_back(player.Step());
+        if (RearWheelDrive::carStopped) {
+            player.Let();
+        }
+        if (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel")) {
+            run.ended = true;
+            break;
+        }
+    }
+    player.Let();
+    return run;
+}
+
+/// From the result page back to a usable menu, as a player taps through it (a tap during the count-up only
+/// skips it); the longest frame on the way, which is the one that reloads.
+double BackToMenu(Player& player) {
+    std::vector<double> frames;
+    double sinceTap = 1;
+    for (double t = 0; t < 30 && !player.Usable("Play"); t += kFrameSeconds) {
+        if (sinceTap >= 0.5) {
+            for (const char* control : {"TestAdClose", "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get"}) {
+                if (player.Tap(control)) {
+                    sinceTap = 0;
+                    break;
+                }
+            }
+        }
+        frames.push_back(player.Step().ms);
+        sinceTap += kFrameSeconds;
+    }
+    return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+}
+
+}  // namespace
+
+int BenchGame(const GameOptions& options, Clock::time_point processStart) {
+    const std::string prefix = fmt::format("{}_{}", options.variant, options.draw ? "drawn" : "undrawn");
+    auto clockSource = std::make_unique<Engine::VirtualClock>(1767225600.0);
+    auto& clock = *clockSource;
+    Engine::Time::Install(std::move(clockSource));
+    Engine::Random::Seed(1);
+    Engine::Screen::SetSize(540, 960);
+    Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
+    const auto dataDir = std::filesystem::temp_directory_path() / fmt::format("vantorel-bench-{}", getpid());
+    std::filesystem::create_directories(dataDir);
+    Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
+    Engine::Resources::SetVariant(options.variant);
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
+    StandIns::Settings::DataFolder() = dataDir;
+    Engine::Store::Open(dataDir / "settings.sqlite");
+    if (options.draw) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!Engine::Graphics::Open({.width = 540, .height = 960})) {
+            fmt::print(stderr, "bench: no picture here ({}); the drawn figures are left out\n",
+                       Engine::Graphics::Error());
+            return 0;
+        }
+    }
+    Engine::Frame::SetDrawing(options.draw);
+
+    Player player(clock);
+    Engine::Frame::Start("Main");
+    // The consent dialog waits for the player: its frames do not count towards the start.
+    double waiting = 0;
+    bool menu = false;
+    for (double t = 0; t < 30 && !menu; t += kFrameSeconds) {
+        if (player.Usable("ConsentAccept")) {
+            const auto start = Clock::now();
+            player.Tap("ConsentAccept");
+            waiting += Since(start);
+        }
+        menu = player.Usable("TapToPlay") || player.Usable("Play");
+        if (!menu) {
+            player.Step();
+        }
+    }
+    const double startMs = Since(processStart) - waiting;
+    if (!menu) {
+        fmt::print(stderr, "bench: {} never showed a usable menu\n", options.variant);
+        return 1;
+    }
+    if (!options.draw) {
+        Print(prefix + "_start_to_menu", startMs, "ms");
+    }
+
+    std::vector<double> frameMs;
+    std::vector<double> drivingAllocations;
+    std::vector<double> reloads;
+    double after20 = 0;
+    const int runs = options.runs;
+    for (int run = 1; run <= runs; ++run) {
+        // A player spends what the last run earned: an engine and a boost level when the coins reach.
+        for (const char* upgrade : {"Upgrades/Engine", "Upgrades/Boost"}) {
+            player.Reach(upgrade, 3);
+            player.Tap(upgrade);
+            player.Reach("Play", 0.5);
+        }
+        if (!player.Reach("Play", 20) && !player.Reach("TapToPlay", 1)) {
+            fmt::print(stderr, "bench: {} never came back to its menu after run {}\n", options.variant, run - 1);
+            for (const auto point : Engine::EventSystem::ControlPoints()) {
+                for (auto* hit : Engine::EventSystem::RaycastAll(point)) {
+                    fmt::print(stderr, "  reachable: {}\n", hit->Path());
+                    break;
+                }
+            }
+            return 1;
+        }
+        const auto figures = PlayOneRun(player);
+        if (!figures.ended) {
+            fmt::print(stderr, "bench: run {} of {} did not end\n", run, options.variant);
+            for (const auto point : Engine::EventSystem::ControlPoints()) {
+                for (auto* hit : Engine::EventSystem::RaycastAll(point)) {
+                    fmt::print(stderr, "  reachable: {}\n", hit->Path());
+                    break;
+                }
+            }
+            return 1;
+        }
+        if (run <= 3) {
+            for (const auto& frame : figures.frames) {
+                frameMs.push_back(options.draw ? frame.whole : frame.ms);
+                drivingAllocations.push_back(static_cast<double>(frame.allocations));
+            }
+        }
+        const double reload = BackToMenu(player);
+        if (run > 1) {
+            reloads.push_back(reload);
+        }
+        if (run == 20) {
+            after20 = MemoryMb("VmRSS");
+        }
+    }
+    if (options.draw) {
+        double total = 0;
+        for (const double ms : frameMs) {
+            total += ms;
+        }
+        // Drawn frames: the whole frame, drawing included, over the run.
+        Print(prefix + "_run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
+              "fps");
+        Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");
+        return 0;
+    }
+    Print(prefix + "_frame_p50", Percentile(frameMs, 0.5), "ms");
+    Print(prefix + "_frame_p99", Percentile(frameMs, 0.99), "ms");
+    Print(prefix + "_frame_allocations_p50", Percentile(drivingAllocations, 0.5), "per_frame");
+    Print(prefix + "_reload_between_runs_p50", Percentile(reloads, 0.5), "ms");
+    Print(prefix + "_reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
+          "ms");
+    Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");
+    if (after20 > 0 && runs > 20) {
+        Print(prefix + fmt::format("_memory_after_{}_runs_vs_20", runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
+    }
+    std::filesystem::remove_all(dataDir);
+    return 0;
+}
+
+}  // namespace Bench
