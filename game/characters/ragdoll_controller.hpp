@@ -14,6 +14,8 @@ class Body;
 class Transform;
 }  // namespace Engine
 
+class RearWheelDrive;
+
 /// The rider on the player's vehicle, thrown off in the crash.
 class RagdollController : public Engine::Component {
 public:
@@ -35,6 +37,7 @@ public:
     Engine::Vec3 startingVelocity;               ///< Its velocity when it was thrown, m/s.
     Engine::Ref<Engine::AnimationPlayer> anim;
     Engine::Ref<Engine::SceneObject> ragdollObject;
+    Engine::Ref<RearWheelDrive> rearWheelDrive;  ///< The vehicle it rides.
 
     /// Of the physical ragdoll's main body when on, else of the vehicle.
     Engine::Vec3 position() const { return transform().Position(); }

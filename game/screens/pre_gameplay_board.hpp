@@ -19,6 +19,10 @@ public:
     void StartPreGameplay();
     /// Hides the board and starts the run.
     void StartGameplay();
+    /// Whether option `index` may be chosen on the current level.
+    bool IsButtonUnlocked(int index) const;
+    /// Opens option `index`; with `force` at once, without a video.
+    void UnlockButton(int index, bool force);
     /// A locked option's video was watched, or failed; the locked options are not in yet.
     void UnlockedButtonCompleted() {}
     void UnlockedButtonFailedOrCanceled() {}
