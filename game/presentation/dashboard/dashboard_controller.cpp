@@ -122,7 +122,7 @@ void DashboardController::SetUp() {
     if (useBoost) {
         CallLater("BoostStartAnim", kBoostStartDelay, [this] { BoostStartAnim(); });
         if (boostFillImage) {
-            boostFillImage->fillAmount = 0;
+            boostFillImage->SetFillAmount(0);
         }
     }
     if (levelNumberLabel) {
@@ -190,10 +190,10 @@ void DashboardController::UpdateGauges(float dt) {
                                               (throttle1 - throttle0) * std::clamp(throttleFactor, 0.0f, 1.0f));
     }
     if (throttleLever) {
-        throttleLever->fillAmount = throttleFactor;
+        throttleLever->SetFillAmount(throttleFactor);
     }
     if (throttleHandle) {
-        throttleHandle->fillAmount = GetThrottleHandleFillAmount(throttleFactor);
+        throttleHandle->SetFillAmount(GetThrottleHandleFillAmount(throttleFactor));
     }
     if (smallSpeedometerRotateParent) {
         smallSpeedometerRotateParent->SetLocalRotation(
@@ -210,7 +210,7 @@ void DashboardController::UpdateGauges(float dt) {
             boostStartAnim = false;
         }
         if (boostFillImage) {
-            boostFillImage->fillAmount = fill;
+            boostFillImage->SetFillAmount(fill);
         }
     }
     boostTargetFactor = (fill + boostAddFactor) * boostMultiplierFactor;
