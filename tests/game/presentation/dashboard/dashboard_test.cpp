@@ -100,6 +100,23 @@ TEST_F(DashboardTest, HoldingTheScreenWindsTheSmallGaugeDownAndTheBoostFills) {
     EXPECT_NEAR(dashboard->smallRotationFactor, 0.5f, 0.02f);
 }
 
+TEST_F(DashboardTest, TheLeverAndTheBoostGaugeAreRedrawnAsTheyFill) {
+    Engine::Image* lever = nullptr;
+    Start([&](DashboardController& d) {
+        lever = &SceneObject::Create("Lever", panel).AddComponent<Engine::Image>();
+        d.throttleLever = lever;
+    });
+    GameManager::inGameplay = true;
+    RunFrames(1);
+    const uint64_t leverBefore = lever->Version();
+    const uint64_t boostBefore = dashboard->boostFillImage->Version();
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunSeconds(1);
+    EXPECT_GT(lever->fillAmount, 0.5f);
+    EXPECT_GT(lever->Version(), leverBefore) << "a lever that fills without a redraw stays empty on screen";
+    EXPECT_GT(dashboard->boostFillImage->Version(), boostBefore);
+}
+
 TEST_F(DashboardTest, TheCrashStateBreaksTheGlassAndSwingsTheOrnamentsWildly) {
     DashboardWunderVelmoraBaum* ornament = nullptr;
     SceneObject* glass = nullptr;
