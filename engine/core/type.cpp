@@ -378,6 +378,7 @@ const TypeInfo& Detail::FindOrThrow(std::type_index type) {
 // The engine's own value types and the root of its objects.
 ENGINE_TYPE(Engine::Object, Engine::NoBase);
 ENGINE_TYPE(Engine::Vec2, Engine::NoBase, FIELDS(x, y));
+ENGINE_TYPE(Engine::Vec2Int, Engine::NoBase, FIELDS(x, y));
 ENGINE_TYPE(Engine::Vec3, Engine::NoBase, FIELDS(x, y, z));
 ENGINE_TYPE(Engine::Vec4, Engine::NoBase, FIELDS(x, y, z, w));
 ENGINE_TYPE(Engine::Quat, Engine::NoBase, FIELDS(x, y, z, w));
