@@ -4,6 +4,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
+#include "engine/physics3d/collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -30,8 +31,10 @@ void BonusLevelCoin::OnStart() {
     s2 = {3, 3, 3};
 }
 
-void BonusLevelCoin::OnTriggerEnter(Engine::Collider& /*other*/) {
-    if (!pickup) {
+void BonusLevelCoin::OnTriggerEnter(Engine::Collider& other) {
+    // Any body takes the coin, a piece of debris too; the ground it hangs over and the zones it lies in do not, nor
+    // does the camera's lens volume.
+    if (!pickup && !other.IsTrigger() && other.AttachedBody()) {
         Collect();
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/animation_clip.hpp"
@@ -110,8 +111,23 @@ TEST_F(BonusLevelTest, EachCoinIsWorthAHundredMoreThanTheLastAndAnyBodyCollectsI
         Coin("Coin 2", 10);
         Coin("Coin 3", 15);
         Crate("Debris", {0, 0, 0}).useGravity = false;
+        // What the coins touch from the start: the ground under them, the level's brake zone around them, and the
+        // camera's lens volume on its kinematic rig.
+        auto& ground = SceneObject::Create("Ground");
+        ground.transform().SetPosition({0, -1.5f, 10});
+        ground.AddComponent<Engine::BoxCollider>().size = {10, 2, 40};
+        auto& brake = SceneObject::Create("Brake");
+        brake.transform().SetPosition({0, 0, 10});
+        auto& volume = brake.AddComponent<Engine::BoxCollider>();
+        volume.size = {10, 10, 40};
+        volume.trigger = true;
+        auto& lens = SceneObject::Create("Lens");
+        lens.transform().SetPosition({0, 0, 10});
+        lens.AddComponent<Engine::SphereCollider>().trigger = true;
+        lens.AddComponent<Engine::Body>().kinematic = true;
     });
-    RunFrames(1);
+    RunFrames(3);
+    EXPECT_EQ(BonusLevelCoin::coinsMultiplier, 0) << "neither the ground, a zone nor the camera takes a coin";
     EXPECT_FLOAT_EQ(BonusLevelCoin::rotationOffset, 60) << "three coins, each turned 20 degrees from the last";
     SceneObject::FindNamed("Debris")->GetComponent<Engine::Body>()->SetVelocity({0, 0, 30});
     RunSeconds(0.6);
@@ -368,6 +384,52 @@ TEST_F(LevelVariantsTest, ACounterMadeAfterTheFirstFrameWaitsForTheNextLoad) {
     late.AddComponent<LevelVariantText>().variantTxt = &late.AddComponent<Engine::Text>();
     RunFrames(2);
     EXPECT_EQ(late.GetComponent<Engine::Text>()->text, "");
+}
+
+}  // namespace
+
+namespace {
+
+/// The shipped bonus level, with a car driven along its landing strip into the caterpillar.
+class ShippedBonusLevelTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+        GameManager::liveOps = false;
+    }
+};
+
+TEST_F(ShippedBonusLevelTest, ACarDrivenDownTheStripCollectsRisingCoinsAndTheCaterpillarEndsTheRun) {
+    StartWithScene("Main", [] {
+        Engine::Resources::LoadTemplate("Levels/BonusLevel")->Instantiate();
+        Vehicle({0, 1.6f, 196});
+    });
+    RunFrames(2);
+    EXPECT_GE(SceneObject::FindAll<BonusLevelCoin>().size(), 10u);
+    auto segments = SceneObject::FindAll<BonusCaterpillarTrigger>();
+    ASSERT_GE(segments.size(), 3u);
+    std::sort(segments.begin(), segments.end(), [](auto* a, auto* b) {
+        return a->transform().Position().z < b->transform().Position().z;
+    });
+    for (size_t i = 1; i < segments.size(); ++i) {
+        EXPECT_GT(segments[i]->multiplier, segments[i - 1]->multiplier) << "the farther segment pays more";
+    }
+    auto& vehicle = *SceneObject::FindNamed("Car")->GetComponent<RearWheelDrive>();
+    for (int frame = 0; frame < 60 * 15 && !vehicle.isEnded; ++frame) {
+        vehicle.rigid->SetVelocity({0, 0, 20});
+        RunFrames(1);
+    }
+    EXPECT_TRUE(vehicle.isEnded) << "the head ends the run";
+    EXPECT_EQ(BonusCaterpillarController::multiplier, segments.back()->multiplier);
+    const int n = BonusLevelCoin::coinsMultiplier;
+    EXPECT_GE(n, 3) << "the coins over the strip";
+    EXPECT_EQ(BonusLevelCoin::totalCoinsReward, 100 * n * (n + 1) / 2);
+    auto* state = SceneObject::FindFirst<BonusCaterpillarController>()->anim->State("Anim");
+    ASSERT_NE(state, nullptr);
+    RunSeconds(1.5);
+    EXPECT_FLOAT_EQ(state->speed, 0) << "the wriggle has run down";
 }
 
 }  // namespace
