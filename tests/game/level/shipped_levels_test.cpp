@@ -120,6 +120,7 @@ TEST_P(ShippedLevelsTest, ACarFallingIntoTheSeaSplashesAndEndsTheAttempt) {
     EXPECT_GT(car.transform().Position().y, -5) << "it comes to rest on the sea floor";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Values("Levels/Level1", "Levels/Level2", "Levels/Level3"));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Values("Levels/Level1", "Levels/Level2", "Levels/Level3",
+                                                                            "Levels/Corvanth"));
 
 }  // namespace
