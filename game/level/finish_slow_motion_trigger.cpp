@@ -79,13 +79,15 @@ void FinishSlowMotionTrigger::OnFinishTrigger() {
 }
 
 Engine::Routine FinishSlowMotionTrigger::EnableSloMoCor() {
-    float scale = Engine::Time::Scale();
+    float currentTimeScale = Engine::Time::Scale();
+    const float speed = kFallRate;
+    const float minTimeScale = kMinTimeScale;
     co_await Engine::NextFrame{};
     while (true) {
-        scale = std::clamp(scale - Engine::Time::UnscaledDelta() * kFallRate, kMinTimeScale, 1.0f);
-        Engine::Time::SetScale(scale);
-        if (scale <= kMinTimeScale) {
-            Engine::Time::SetScale(kMinTimeScale);
+        currentTimeScale = std::clamp(currentTimeScale - Engine::Time::UnscaledDelta() * speed, minTimeScale, 1.0f);
+        Engine::Time::SetScale(currentTimeScale);
+        if (currentTimeScale <= minTimeScale) {
+            Engine::Time::SetScale(minTimeScale);
             co_return;
         }
         co_await Engine::NextFrame{};
@@ -93,13 +95,13 @@ Engine::Routine FinishSlowMotionTrigger::EnableSloMoCor() {
 }
 
 Engine::Routine FinishSlowMotionTrigger::DisableSloMoCor() {
-    float scale = Engine::Time::Scale();
+    float currentTimeScale = Engine::Time::Scale();
     const float speed = finishedLevel ? kRiseRateAfterHit : kRiseRate;
     while (true) {
-        scale = std::clamp(scale + Engine::Time::UnscaledDelta() * speed, kMinTimeScale, 1.0f);
-        Engine::Time::SetScale(scale);
+        currentTimeScale = std::clamp(currentTimeScale + Engine::Time::UnscaledDelta() * speed, kMinTimeScale, 1.0f);
+        Engine::Time::SetScale(currentTimeScale);
         co_await Engine::NextFrame{};
-        if (scale >= 1) {
+        if (currentTimeScale >= 1) {
             Engine::Time::SetScale(1);
             co_return;
         }

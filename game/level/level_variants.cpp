@@ -14,18 +14,18 @@ ENGINE_TYPE(LevelVariants, Engine::Component, FIELDS(variantParent));
 ENGINE_TYPE(LevelVariantText, Engine::Component, FIELDS(variantTxt), METHODS(UpdateText));
 
 int LevelVariants::VariantCount() const {
-    if (vc_ < 0) {
-        vc_ = variantParent ? static_cast<int>(variantParent->ChildCount()) : 0;
+    if (_vc < 0) {
+        _vc = variantParent ? static_cast<int>(variantParent->ChildCount()) : 0;
     }
-    return vc_;
+    return _vc;
 }
 
 int LevelVariants::CurrentVariant() const {
-    if (curr_ < 0) {
+    if (_curr < 0) {
         const int last = std::max(VariantCount() - 1, 0);
-        curr_ = std::clamp(LevelSelectController::CurrentVariantIndex(), 0, last);
+        _curr = std::clamp(LevelSelectController::CurrentVariantIndex(), 0, last);
     }
-    return curr_;
+    return _curr;
 }
 
 void LevelVariants::OnCreate() {

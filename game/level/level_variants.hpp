@@ -33,8 +33,8 @@ protected:
     void OnStart() override;
 
 private:
-    mutable int vc_ = -1;
-    mutable int curr_ = -1;
+    mutable int _vc = -1;
+    mutable int _curr = -1;
 };
 
 /// "TARGET 2/3": which version of the level the player is on.
