@@ -19,6 +19,7 @@
 #include "game/level/finish_target.hpp"
 #include "game/level/level_variants.hpp"
 #include "game/level/pickups.hpp"
+#include "game/presentation/camera_move.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
 #include "tests/game/level/level_test.hpp"
 
@@ -52,15 +53,19 @@ TEST_F(FinishSlowMotionTest, TheStretchBeforeTheFinishRunsAtAFifthWhileTheVehicl
         Vehicle({0, 0, 0});
         Zone<FinishSlowMotionTrigger>("Stretch", {0, 0, 10}, {6, 4, 6});
         Crate("Debris", {0, 0, 14}).useGravity = false;  // Inside from the start: no vehicle, no slow motion.
+        SceneObject::Create("Camera").AddComponent<CameraMove>();
     });
     auto& zone = *SceneObject::FindFirst<FinishSlowMotionTrigger>();
+    auto& camera = *CameraMove::Instance();
     RunFrames(3);
     Drive(20);
     EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1) << "debris in the zone does not slow time";
     ASSERT_TRUE(RunUntil([&] { return zone.slowMoEnabled; }));
     RunFrames(3);
     EXPECT_FLOAT_EQ(Engine::Time::Scale(), 0.2f) << "one real frame at 80 a second takes it to the floor";
+    EXPECT_EQ(camera.cameraState, CameraMove::State::closeToTarget);
     ASSERT_TRUE(RunUntil([&] { return !zone.slowMoEnabled; }, 10)) << "the vehicle leaves the zone";
+    EXPECT_EQ(camera.cameraState, CameraMove::State::landing) << "set at the switch, before the easing ends";
     RunSeconds(0.15);
     EXPECT_LT(Engine::Time::Scale(), 1) << "the return takes a fifth of a second";
     RunSeconds(0.1);
