@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+
+/// Corvanth's shipped content: its garage, and each car of it high in an empty sky.
+class CorvanthContentTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Corvanth");
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+    }
+};
+
+TEST_F(CorvanthContentTest, EveryCarOfTheGarageLeansAfterTheTakeOffWhenDraggedAndNoFurther) {
+    std::vector<std::string> cars;
+    StartWithScene("Garage", [&] {
+        auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
+        for (const auto& entry : garage.GetComponent<NewCarCounterManager>()->carParameters) {
+            cars.push_back(entry.name);
+        }
+    });
+    ASSERT_GE(cars.size(), 2u);
+    for (const std::string& name : cars) {
+        StartWithScene("Drive " + name, [&] {
+            auto& car = Engine::Resources::LoadTemplate("Cars/" + name)->Instantiate();
+            car.transform().SetPosition({0, 500, 0});
+        });
+        RunFrames(1);
+        auto& vehicle = *SceneObject::FindFirst<RearWheelDrive>();
+        vehicle.Init({});
+        vehicle.SelectCar();
+        vehicle.GameplayStart();
+        ASSERT_TRUE(vehicle.CanUseRotateOnInput()) << name;
+        vehicle.afterJump = true;  // As the ramp's lip leaves it.
+        Engine::Input::PressAt({0.5f, 0.5f});
+        RunFrames(2);
+        // The first step of a drag sets its direction; the lean follows how far it goes from there.
+        Engine::Input::MoveTo({0.6f, 0.5f});
+        RunFrames(1);
+        Engine::Input::MoveTo({0.95f, 0.5f});
+        RunSeconds(2);
+        Engine::Vec3 lean = vehicle.inputRotationTrans->LocalEulerAngles();
+        const float roll = lean.z > 180 ? lean.z - 360 : lean.z;
+        EXPECT_GT(std::abs(roll), 10) << name << " leans with the drag";
+        EXPECT_LE(std::abs(roll), vehicle.inputRotationMinMax + 0.5f) << name;
+        Engine::Input::Release();
+        RunFrames(1);
+    }
+}
+
+}  // namespace
