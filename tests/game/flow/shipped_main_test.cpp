@@ -99,23 +99,29 @@ protected:
 };
 
 TEST_F(ShippedJumpTest, EveryEngineAndBoostLevelBoughtLengthensTheFlight) {
+    // An engine level speeds up the take-off; a boost level pushes longer in the air. The first contact after
+    // the take-off may be a prop in the landing zone, so an engine level need only add to the flight.
     struct Case {
         int engine;
         int boost;
     };
     const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {0, 0}, {0, 1}, {0, 2}};
-    float previous = 0;
+    JumpResult previous;
     for (const Case c : cases) {
         TearDown();
         SetUp();
-        const auto r = HeldRun(c.engine, c.boost);
-        const float flight = r.flight;
-        if (c.engine + c.boost > 0) {
-            EXPECT_GT(flight, previous + 2) << "engine " << c.engine << ", boost " << c.boost;
+        const auto jump = HeldRun(c.engine, c.boost);
+        const auto where = ::testing::Message() << "engine " << c.engine << ", boost " << c.boost;
+        if (c.engine > 0) {
+            EXPECT_GT(jump.takeOff, previous.takeOff + 1) << where;
+            EXPECT_GT(jump.flight, previous.flight) << where;
+        } else if (c.boost > 0) {
+            EXPECT_NEAR(jump.takeOff, previous.takeOff, 0.1f) << where;
+            EXPECT_GT(jump.flight, previous.flight + 2) << where;
         } else {
-            EXPECT_GT(flight, 60) << "the first jump already clears the gap";
+            EXPECT_GT(jump.flight, 60) << "the first jump already clears the gap";
         }
-        previous = flight;
+        previous = jump;
     }
 }
 
