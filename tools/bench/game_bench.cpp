@@ -152,7 +152,9 @@ RunFigures PlayOneRun(Player& player) {
         if (RearWheelDrive::carStopped) {
             player.Let();
         }
-        if (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel")) {
+        // Looked for four times a second, so that the looking costs little next to the frames.
+        const bool look = run.frames.size() % 15 == 0;
+        if (look && (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel"))) {
             run.ended = true;
             break;
         }
