@@ -1,61 +1,244 @@
 #pragma once
-// TODO(unbuilt): the vehicle's riders; only what the vehicle, its roster, the follow camera and the level objects call so far.
+// The rider of the player's vehicle: an animated figure that sits, rides and flies, and a jointed ragdoll that
+// takes its pose and its speed when it is thrown. Split by concern: set-up, driving poses and releases here and in
+// ragdoll_controller.cpp; take-off and flight in _flight.cpp; hits and landing in _hits.cpp; the launch of the
+// thrown games in _launch.cpp; the first-person camera in _camera.cpp.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/core/curve.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/characters/animation_beginning_game.hpp"
+// The hit reactions of the rider's bodies, which callers of the rider read beside it.
+#include "game/characters/injury_script.hpp"
+#include "game/characters/ragdoll_sound_controller.hpp"
 
 namespace Engine {
 class AnimationPlayer;
 class Body;
+class Camera;
+class Collider;
+class ConstantForce;
+class ParticleSystem;
+class TrailRenderer;
 class Transform;
 }  // namespace Engine
 
+class CharacterContaigner;
+class DontGoThroughThings;
 class RearWheelDrive;
 
-/// The rider on the player's vehicle, thrown off in the crash.
+/// The rider on the player's vehicle: sits and rides in animated poses, flies off at the jump or in the crash and
+/// tumbles as a ragdoll that keeps the pose and the speed it had.
 class RagdollController : public Engine::Component {
 public:
     /// The scene's rider; null when there is none.
-    static RagdollController* Ins() { return Engine::SceneObject::FindFirst<RagdollController>(); }
-    static inline Engine::Event<> OnStartJumpEvent;  ///< A rider began the jump.
+    static RagdollController* Ins() { return ins_.Get(); }
+    static inline Engine::Event<> OnStartJumpEvent;        ///< The rider took off.
+    static inline Engine::Event<> OnRagdollFirstHitEvent;  ///< The rider's own body collided.
+    Engine::Event<> onStartJumpActon;                      ///< Just before every `OnStartJumpEvent`.
+    Engine::Event<> onHitAction;                           ///< Just before every `OnRagdollFirstHitEvent`.
+    static inline bool firstHitDone = false;               ///< The rider's own body has collided in this scene.
 
-    bool ragdollEnabled = false;          ///< Left its animated pose.
-    bool physicRagdollEnabled = false;    ///< A free physical ragdoll.
-    bool animatedRagdollEnabled = false;  ///< An animated ragdoll.
-    bool useCharacterManager = false;     ///< Its model comes from the character roster, later.
-    bool isIgnoreStartingVelocity = false;
-    float performanceFlyBoostMultiplier = 1;
-    float currentMouseDelta = 0;  ///< The drag while flying.
-    static inline bool firstHitDone = false;  ///< The rider has hit something in this run.
-    float animTransScale = 1;
-    Engine::Ref<Engine::Body> ragdollMainRigid;  ///< The ragdoll's main body.
-    Engine::Ref<Engine::Transform> target;       ///< What the cameras and the sky follow of the rider.
-    Engine::Vec3 startingVelocity;               ///< Its velocity when it was thrown, m/s.
+    Engine::Vec3 vec3zero;                        ///< Rest position of the first-person camera, local.
+    Engine::Quat quaternionZero;                  ///< Rest rotation of the first-person camera, local.
+    bool useCharacterManager = false;             ///< The ragdoll comes from the selected character model.
+    bool ignoreConstantForce = false;             ///< Never create or drive the constant force.
+    float cameraDelayFPV = 0.25f;                 ///< Real seconds before the first-person camera takes over.
+    float cameraTransitionTimeFPV = 0.75f;        ///< Seconds of game time of its glide into the rider.
+    Engine::Ref<Engine::Camera> cameraFPV;        ///< The first-person camera, authored under the rider.
+    Engine::Ref<Engine::Transform> cameraTransFPV;
+    bool canUseCameraFPV = false;
+    bool isAnimatingCameraFPV = false;
+    Engine::Curve cameraFactorCurve = Engine::Curve::EaseInOut(0, 0, 1, 1);
+    Engine::Vec3 cameraInputPositionFPV{0, 0.7f, 0};  ///< Local, while the player presses.
+    Engine::Vec3 targetCameraRotationFPV;             ///< Pitch, yaw and roll aimed at, degrees.
+    float defaultFieldOfViewFPV = 0;                  ///< Degrees.
+    bool hardMode = false;                            ///< Hard flight: a sideways push follows the roll.
+
+    Engine::Ref<Engine::Transform> trans;   ///< The rider's own node.
+    Engine::Ref<Engine::Transform> target;  ///< What the cameras and the sky follow: the rider's own node.
+    Engine::Ref<Engine::Body> rigid;        ///< The rider's own body.
+    Engine::Ref<Engine::Collider> collider;
+    Engine::Vec3 colliderSizeFlying;   ///< Box while flying, metres.
+    Engine::Vec3 colliderSizeFalling;  ///< Box while falling, metres.
     Engine::Ref<Engine::AnimationPlayer> anim;
+    bool ragdollEnabled = false;  ///< Released.
+    Engine::Ref<Engine::Body> vehicleRigid;
     Engine::Ref<Engine::SceneObject> ragdollObject;
-    Engine::Ref<RearWheelDrive> rearWheelDrive;  ///< The vehicle it rides.
+    bool ragdollFix = false;  ///< Show the ragdoll before the pose copy.
+    std::vector<Engine::Ref<Engine::Transform>> ragdollChilds;     ///< Depth-first below `ragdollObject`.
+    std::vector<Engine::Ref<Engine::Transform>> animationChilds;   ///< Depth-first below the model, same order.
+    std::vector<Engine::Ref<Engine::Body>> ragdollChildsRigids;    ///< The bodies on `ragdollChilds`.
+    bool physicRagdollEnabled = false;    ///< The physics ragdoll has taken over.
+    bool animatedRagdollEnabled = false;  ///< The animated rider flies as a free body.
+    Engine::Ref<Engine::Body> ragdollMainRigid;
+    Engine::Ref<Engine::Body> ragdollChest;
+    Engine::Ref<Engine::Body> ragdollHead;
+    int kiwaDoGraczaInterval = 0;  ///< Frames without animation before an idle cycle.
+    int idleAnimCounter = 0;
+    Engine::Ref<RearWheelDrive> rearWheelDrive;
+    float speedStartAnim = 1;
+    bool useUpAndDownAnim = true;
+    float speedUpAndDownAnim = 1;
+    std::vector<Engine::Ref<Engine::TrailRenderer>> trails;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> particlesAfterJump;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> particlesOnInput;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> emmitParticlesOnInput;  ///< Their emission switches.
+    Engine::Vec3 fallingConstantForce;  ///< N, world axes.
+    Engine::Vec3 flyingConstantForce;   ///< N, world axes.
+    Engine::Ref<Engine::ConstantForce> constantForce;
+    Engine::Ref<Engine::Transform> animTrans;
+    Engine::Ref<Engine::Transform> vehicleTrans;   ///< A vehicle part under the rider, handed back at a release.
+    Engine::Ref<Engine::Transform> vehicleTrans2;  ///< Another one.
+    bool isRunningStage = false;  ///< The run begins on foot.
+    bool isRunning = false;
+    bool flyWaveHands = false;
+    bool addRagdollMoreTorque = false;
+    float startRagdollMaxAngular = 100;  ///< rad/s, and the launch spin.
+    bool USEIdleAnimations = true;
+    bool USEOnTapAnimation = false;
+    bool USEScareAnimation = false;
+    bool noCopyPosToRagdoll = false;
+    std::string onTapAnimation;
+    float kickDelay = 0;  ///< Game seconds after the tap animation.
+    bool USE_AnimationSeqOnTap = false;
+    std::vector<AnimationSeq> animationsSeqOnTap;
+    float rideLoopCrossFadeDur = -1;  ///< Seconds; 0 or less: 0.66.
+    bool rideLoopQueue = true;
+    bool vibrateOnJump = false;
+    Engine::Ref<DontGoThroughThings> dontGoThroughThings;
+    Engine::Quat fallingRotation;
+    Engine::Quat flyingRotation;
+    Engine::Vec3 flyingRotationEuler;  ///< Degrees.
+    float targetRotationLerpSpeed = 2;
+    float currentRotationLerpSpeed = 0;
+    float delayRotationAfterStart = 0.66f;  ///< Game seconds.
+    float delayInputAfterStart = 1.33f;     ///< Game seconds.
+    bool playJumpAnim = false;
+    bool playRideLoopAnim = false;
+    bool isIgnoreStartingVelocity = false;
+    bool useRelativeForceTorque = false;
+    bool isCustomAddTorque = false;
+    Engine::Vec3 customAddTorque;
+    bool isCustomAddForce = false;
+    Engine::Vec3 customAddForce;
+    bool ragdollHit = false;       ///< The one counted hit has happened.
+    float currentMouseDelta = 0;   ///< Pointer travel since the press, pixels.
+    float runningSpeed = 0;
+    int inputParticlesState = -1;  ///< -1 none yet.
+    float mouseDownPosX = 0;
+    bool bypasFirstFlyingChange = true;
+    bool bFlying = false;  ///< The player presses.
+    float maxUpVelocity = 0;
+    Engine::Vec3 fallingforce;
+    Engine::Vec3 turnForce;
+    float flyingForceY = 1;
+    float flyingForceZ = 1;
+    Engine::Vec3 startingVelocity;  ///< Launch velocity, m/s.
+    float performanceFlyBoostMultiplier = 1;
+    float boostMultiplier = 1;
 
-    /// Of the physical ragdoll's main body when on, else of the vehicle.
-    Engine::Vec3 position() const { return transform().Position(); }
-    Engine::Vec3 velocity() const { return {}; }
+    /// Of the body that stands for the rider: the ragdoll root, else the free rider, else the vehicle.
+    Engine::Vec3 velocity() const;
+    Engine::Vec3 position() const;
 
-    /// The animation root's height, between 0.75 and 1.
-    void SetAnimTransScale(float scale) { animTransScale = std::clamp(scale, 0.75f, 1.0f); }
-    void StartDriving() {}
-    void HandleJump() {}
-    void EnableRagdoll(bool /*enablePhysicRagdoll*/) { ragdollEnabled = true; }
-    void SetVelocity(float /*boostFactor*/) {}
-    void SetParametersAnim() {}
-    void EnableWaterVelocity() {}
-    void SetCustomAddForce(Engine::Vec3 /*min*/, Engine::Vec3 /*max*/) {}
-    void SetCustomAddTorque(Engine::Vec3 /*min*/, Engine::Vec3 /*max*/) {}
+    void StartDriving();
+    void SetParametersAnim();
+    void EnableRagdoll(bool enablePhysicRagdoll);
+    void EnablePhysicRagdoll();
+    void InitKiwaDoGraczaInterval();
+    void HandleJump();
+    void RunningStartEnd();
+    void SetVelocity(float boostFactor);
+    void SetAnimTransScale(float scale);
+    void EnableWaterVelocity();
+    void SetWholeRagdollVelocity(Engine::Vec3 velocity);
+    void SetCustomAddForce(Engine::Vec3 min, Engine::Vec3 max);
+    void SetCustomAddTorque(Engine::Vec3 min, Engine::Vec3 max);
+    void SetIgnoreStartVelocity(bool ignore);
+    void SetRelativeForceTorque(bool useRelative);
+    void EnableCameraFPV();
+    void DisableCameraFPV();
+    void SetBoostParameters();
+    void JumpRagdoll();
+    void DoHitVibration(const Engine::Body& body);
+    /// Plays a list of clips one after another; the list is used up.
+    Engine::Routine AnimationSequenceCoro(Engine::Ref<Engine::AnimationPlayer> player, std::vector<AnimationSeq>* list);
+
+    /// Every node below `node`, depth first, parent before children; effects marked "CFXM" are skipped.
+    static void CollectChildren(std::vector<Engine::Ref<Engine::Transform>>& list, Engine::Transform& node);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    void PrepareCameraFPV();
+    void CharacterLoaded(Engine::SceneObject* character);
+    void StartInvoked();
+    void SetUpRagdollBodies();
+    void AddRagdollHelpers();
+    void PlayDrivingPoses();
+    void UpdateIdle();
+    void ReturnVehicleParts();
+    void SetRigidRagdoll();
+    void CopyPoseToRagdoll();
+    void HandOverVelocity();
+    void FollowWithCamera(Engine::Body* body);
+    Engine::Routine EnableRagdollCor();
+    Engine::Routine EnableRagdollSorvaneCor();
+    Engine::Routine DisableDontGoThroughThings();
+
+    void UpdateFlight();
+    void UpdateFlyingSteering();
+    void UpdateDownhillSteering();
+    void TurnTowardFlight(float share);
+    void CapSpeed();
+    void SetFlying(bool state, bool force);
+    void SetInputParticles(bool state);
+    void CheckUpVelocity();
+    void SetConstantForce(Engine::Vec3 force);
+    void SetBoxSize(Engine::Vec3 size);
+    void Running();
+    Engine::Routine SetHandsInAfterStartCor();
+    Engine::Routine RunningStartEndCoro();
+
+    bool ReleaseOnHit(const Engine::Collision& collision);
+    void PlaceGroundHitEffect(const Engine::Collision& collision);
+    Engine::Routine LandingAnimationCoro();
+
+    Engine::Routine JumpRagdollCoro();
+    Engine::Routine WaitForIntro();
+    void Kick();
+    void KickRandom(bool spin);
+    void KickCustom();
+    void PushBody(Engine::Body& body, Engine::Vec3 force);
+    void SpinBody(Engine::Body& body, Engine::Vec3 torque);
+
+    Engine::Routine CorEnableCameraFPV();
+    void CameraPressedStep();
+    void CameraReleasedStep();
+    void CameraStep(Engine::Vec3 towardPosition, float towardFieldOfView);
+
+    bool HasState(const char* name) const;
+    /// A clip speed that keeps the clip's pace in slow motion; undivided while time stands still.
+    static float RealTimeSpeed(float speed);
+
+    static inline Engine::Ref<RagdollController> ins_;
 };
 
 /// A rider of one body.
+/// TODO(unbuilt): the simple rider; only what the cameras, the vehicle and the level objects read so far.
 class RagdollSimpleController : public Engine::Component {
 public:
     /// The scene's first simple rider; null when there is none.
@@ -67,17 +250,8 @@ public:
     void PrepareForShredd(Engine::Vec3 /*position*/, Engine::Quat /*rotation*/, bool /*endGame*/) {}
 };
 
-/// TODO(unbuilt): the hit reaction on the rider's main ragdoll body.
-class RagdollSoundController : public Engine::Component {};
-
-/// The rider's broken bones.
-class InjuryScript {
-public:
-    static inline Engine::Event<> OnBoneHit;  ///< A bone of the rider was hit.
-    static inline float lastHitTime = 0;  ///< Seconds since the level loaded of the last bone hit, plus 1 s.
-};
-
 /// The short films after a won run.
+/// TODO(unbuilt): the cutscenes; only what the vehicle's end of run reads so far.
 class CutscenesController : public Engine::Component {
 public:
     static CutscenesController* Ins() { return Engine::SceneObject::FindFirst<CutscenesController>(); }

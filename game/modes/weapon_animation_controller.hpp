@@ -1,0 +1,11 @@
+#pragma once
+// TODO(unbuilt): the weapons that throw the rider in the fighting game; only what the rider's launch reads so far.
+
+#include "engine/scene/component.hpp"
+
+/// A weapon the player can pick to launch the rider with.
+class WeaponAnimationController : public Engine::Component {
+public:
+    bool selected = false;  ///< The player's chosen weapon.
+    float hitDelay = 0;     ///< Real seconds from the tap until the hit throws the rider.
+};
