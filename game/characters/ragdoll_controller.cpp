@@ -227,10 +227,16 @@ void RagdollController::AddRagdollHelpers() {
     sound.SetMyRagdollController(this);
     sound.addHitPoints = kRagdollHitPoints.HasCurrent();
     dontGoThroughThings = &root.AddComponent<DontGoThroughThings>();
+    // The cast starts inside the ragdoll: its own limbs, on the ragdoll layers, are never a wall to stop at.
+    for (const int layer : {RearWheelDrive::Ragdoll0LayerValue(), RearWheelDrive::Ragdoll1LayerValue()}) {
+        if (layer >= 0) {
+            dontGoThroughThings->layerMask &= ~(1u << layer);
+        }
+    }
     if (kCastIgnoresCar.HasCurrent()) {
         const int car = RearWheelDrive::CarLayerValue();
         if (car >= 0) {
-            dontGoThroughThings->layerMask = Engine::kAllLayers & ~(1u << car);
+            dontGoThroughThings->layerMask &= ~(1u << car);
         }
     }
 }
