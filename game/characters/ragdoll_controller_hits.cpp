@@ -162,8 +162,9 @@ void RagdollController::EnableWaterVelocity() {
         if (ragdollMainRigid) {
             damp(*ragdollMainRigid);
         }
+        // The root is one of the bones too; it is slowed once, as every other bone.
         for (auto& body : ragdollChildsRigids) {
-            if (body) {
+            if (body && body.Get() != ragdollMainRigid.Get()) {
                 damp(*body);
             }
         }

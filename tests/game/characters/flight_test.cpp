@@ -1,0 +1,254 @@
+// The rider's flight, launch parameters, hits, landing, water and hit sounds.
+#include "engine/animation/animation_player.hpp"
+#include "engine/physics3d/constant_force.hpp"
+#include "engine/device/device.hpp"
+#include "game/flow/vibration.hpp"
+#include "game/level/affect_on_kinematic_rigids.hpp"
+#include "game/characters/ragdoll_sound_controller.hpp"
+#include "game/flow/level_versions/level_upgrades.hpp"
+#include "game/screens/power_indicator.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/game/characters/rider_test.hpp"
+
+namespace RiderTests {
+namespace {
+
+class FlyingRiderTest : public RiderTest {
+protected:
+    void SetUp() override {
+        RiderTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Sorvane);
+    }
+};
+
+TEST_F(FlyingRiderTest, SquashKeepsTheModelBetweenThreeQuartersAndFullHeight) {
+    BuildWorld();
+    ASSERT_NE(controller->constantForce.Get(), nullptr) << "a flying rider is pushed by its own force";
+    const Vec3 authored = controller->GetComponent<Engine::BoxCollider>()->size;
+    EXPECT_EQ(controller->colliderSizeFalling, (Vec3{0.7f * authored.x, authored.y, authored.z}));
+    controller->SetAnimTransScale(0.5f);
+    EXPECT_FLOAT_EQ(controller->animTrans->LocalScale().y, 0.75f);
+    controller->SetAnimTransScale(1.3f);
+    EXPECT_FLOAT_EQ(controller->animTrans->LocalScale().y, 1.0f);
+}
+
+TEST_F(FlyingRiderTest, PhysicsReleaseGivesTheSquashedModelItsHeightBack) {
+    BuildWorld();
+    controller->SetAnimTransScale(0.8f);
+    controller->EnableRagdoll(true);
+    EXPECT_EQ(controller->animTrans->LocalScale(), Vec3::One());
+}
+
+TEST_F(FlyingRiderTest, FlyingReleaseLetsTheRiderGoAfterHalfASecond) {
+    BuildWorld(8);
+    controller->EnableRagdoll(false);
+    EXPECT_EQ(controller->object().Parent(), nullptr);
+    RunSeconds(0.3);
+    EXPECT_FALSE(controller->animatedRagdollEnabled);
+    RunSeconds(0.3);
+    EXPECT_TRUE(controller->animatedRagdollEnabled);
+    EXPECT_FALSE(controller->rigid->Kinematic());
+    EXPECT_TRUE(controller->collider->IsTrigger());
+    RunSeconds(1.5);
+    EXPECT_TRUE(controller->physicRagdollEnabled) << "solid again, its first hit makes it the ragdoll";
+}
+
+class LaunchParametersTest : public RiderTest {
+protected:
+    void BuildLevel(MultiProjectTypeEnum type) {
+        UseVariant(type);
+        BuildWorld();
+        auto& level = SceneObject::Create("LevelUpgrades");
+        level.SetActive(false);
+        auto& upgrades = level.AddComponent<LevelUpgrades>();
+        upgrades.startVelocityMin = upgrades.startVelocityMax = {0, 4, 20};
+        upgrades.flyingVelocityMin = upgrades.flyingVelocityMax = {0, 9, 3};
+        level.SetActive(true);
+        RunFrames(1);
+    }
+};
+
+TEST_F(LaunchParametersTest, LaunchSpeedFollowsThePowerExceptWhereTheGameIgnoresIt) {
+    struct Case {
+        MultiProjectTypeEnum type;
+        Vec3 expected;
+    };
+    for (const Case c : {Case{MultiProjectTypeEnum::Talvessa, {0, 2, 10}}, Case{MultiProjectTypeEnum::Pemvaro, {0, 4, 20}}}) {
+        BuildLevel(c.type);
+        PowerIndicator::power = 0.5f;
+        controller->SetBoostParameters();
+        EXPECT_EQ(controller->startingVelocity, c.expected) << static_cast<int>(c.type);
+        EXPECT_EQ(controller->flyingConstantForce, (Vec3{0, 9, 3}));
+        controller->SetIgnoreStartVelocity(true);
+        controller->SetBoostParameters();
+        EXPECT_EQ(controller->startingVelocity, Vec3{});
+    }
+    PowerIndicator::power = 1;
+}
+
+TEST_F(LaunchParametersTest, FirstLevelOfSomeGamesLaunchesAtFullPower) {
+    BuildLevel(MultiProjectTypeEnum::Zephon);
+    PowerIndicator::power = 0.25f;
+    controller->SetBoostParameters();
+    EXPECT_EQ(PowerIndicator::power, 1.0f);
+    EXPECT_EQ(controller->startingVelocity, (Vec3{0, 4, 20}));
+}
+
+class DownhillRiderTest : public RiderTest {
+protected:
+    void SetUp() override {
+        RiderTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Lorquin);
+    }
+};
+
+TEST_F(DownhillRiderTest, SpeedIsCappedAt55) {
+    BuildWorld();
+    controller->EnableRagdoll(false);
+    controller->rigid->SetKinematic(false);
+    controller->rigid->SetUseGravity(false);
+    controller->rigid->SetVelocity({0, 0, 54.9f});
+    RunFrames(1);
+    EXPECT_NEAR(controller->rigid->Velocity().z, 54.9f, 0.05f);
+    controller->rigid->SetVelocity({0, 48, 64});
+    RunFrames(1);
+    EXPECT_NEAR(controller->rigid->Velocity().Length(), 55, 0.05f);
+    EXPECT_NEAR(controller->rigid->Velocity().y / controller->rigid->Velocity().z, 0.75f, 0.01f) << "same direction";
+}
+
+TEST_F(RiderTest, HapticFollowsTheMassOfWhatTheRiderHits) {
+    BuildWorld();
+    VibrationController::vibrationEnabled = true;
+    struct Case {
+        float mass;
+        Engine::HapticStrength kind;
+    };
+    for (const Case c : {Case{20, Engine::HapticStrength::Light}, Case{20.5f, Engine::HapticStrength::Medium},
+                         Case{100, Engine::HapticStrength::Medium}, Case{100.5f, Engine::HapticStrength::Heavy}}) {
+        auto& thing = SceneObject::Create("Thing");
+        auto& body = thing.AddComponent<Engine::Body>();
+        body.mass = c.mass;
+        Vibration::allowNextSlightVibeTime = 0;
+        controller->DoHitVibration(body);
+        ASSERT_FALSE(Engine::Device::Vibrations().empty());
+        EXPECT_EQ(Engine::Device::Vibrations().back(), c.kind) << c.mass;
+    }
+}
+
+TEST_F(RiderTest, WaterSlowsTheWholeRagdoll) {
+    BuildWorld(8);
+    controller->EnableRagdoll(true);
+    for (auto& body : controller->ragdollChildsRigids) {
+        body->SetVelocity({8, 0, 4});
+    }
+    controller->EnableWaterVelocity();
+    // The root is one of the bones and is slowed once like the others.
+    for (auto& body : controller->ragdollChildsRigids) {
+        EXPECT_EQ(body->Velocity(), (Vec3{2, 0, 1}));
+        EXPECT_EQ(body->Drag(), 2);
+        EXPECT_EQ(body->AngularDrag(), 2);
+    }
+    controller->SetWholeRagdollVelocity({0, 12, 0});
+    for (auto& body : controller->ragdollChildsRigids) {
+        EXPECT_EQ(body->Velocity(), (Vec3{0, 12, 0}));
+    }
+}
+
+class LandingRiderTest : public RiderTest {
+protected:
+    void SetUp() override {
+        RiderTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Nimbrel);
+    }
+};
+
+TEST_F(LandingRiderTest, WonRunEndsOnItsFeetInsteadOfAsARagdoll) {
+    BuildWorld(6);
+    auto& level = SceneObject::Create("LevelUpgrades");
+    level.AddComponent<LevelUpgrades>();
+    GameManager::inGameplay = true;
+    GameManager::win = true;
+    controller->EnableRagdoll(false);
+    RunSeconds(1.2);
+    ASSERT_TRUE(controller->animatedRagdollEnabled);
+    controller->transform().SetPosition({0, 4, 20});
+    auto& wall = SceneObject::Create("Wall");
+    wall.transform().SetPosition({0, 4, 20.5f});
+    wall.AddComponent<Engine::BoxCollider>().size = {4, 4, 0.2f};
+    RunFrames(10);
+    EXPECT_FALSE(controller->physicRagdollEnabled) << "a won run lands instead";
+    EXPECT_FALSE(controller->collider->Enabled());
+    EXPECT_FALSE(controller->rigid->UseGravity());
+    RunSeconds(1.5);
+    EXPECT_TRUE(controller->rigid->Kinematic());
+    EXPECT_FALSE(controller->anim->object().ActiveSelf());
+    EXPECT_NEAR(controller->rigid->Position().y, 1.2f, 0.1f) << "standing on the ground";
+}
+
+class HitSoundTest : public RiderTest {};
+
+TEST_F(HitSoundTest, OnlyOneHitOfABurstCountsButEveryContactIsReported) {
+    int reported = 0;
+    RagdollSoundController::OnRagollHitEvent.Add([&reported](const Engine::Collision&) { ++reported; });
+    BuildWorld(0);
+    GameManager::inGameplay = true;
+    auto* sound = controller->ragdollMainRigid->GetComponent<RagdollSoundController>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->MyRagdollController(), controller);
+    EXPECT_FALSE(sound->addHitPoints) << "the car games pay no points for the rider's hits";
+    auto& ground = *SceneObject::FindNamed("Ground");
+    Engine::Collision hit;
+    hit.collider = ground.GetComponent<Engine::BoxCollider>();
+    sound->PlayHitSound(hit);
+    const float next = sound->allowNextHitSoundTime;
+    EXPECT_GT(next, 0);
+    sound->PlayHitSound(hit);
+    EXPECT_EQ(sound->allowNextHitSoundTime, next) << "0.15 s between counted hits";
+    EXPECT_EQ(reported, 2);
+
+    GameManager::inGameplay = false;
+    RunSeconds(0.3);
+    sound->PlayHitSound(hit);
+    EXPECT_EQ(reported, 3) << "reported outside a run too";
+    EXPECT_EQ(sound->allowNextHitSoundTime, next) << "but not counted";
+
+    auto& car = SceneObject::Create("Car");
+    car.SetLayer(RearWheelDrive::CarLayerValue());
+    hit.collider = &car.AddComponent<Engine::BoxCollider>();
+    sound->PlayHitSound(hit);
+    EXPECT_EQ(reported, 3) << "the vehicle's own hits are ignored";
+}
+
+TEST_F(HitSoundTest, OneBurstOfSparksAtATimeAndNoneBetweenRagdollParts) {
+    BuildWorld(0);
+    GameManager::inGameplay = true;
+    RunSeconds(0.2);
+    RagdollHitParticlesHelper::nextParticleTime = 0;
+    RagdollHitParticlesHelper::ShowParticles({0, 0, 0}, RearWheelDrive::Ragdoll0LayerValue());
+    EXPECT_EQ(RagdollHitParticlesHelper::nextParticleTime, 0.0f);
+    RagdollHitParticlesHelper::ShowParticles({0, 0, 0}, 0);
+    const float next = RagdollHitParticlesHelper::nextParticleTime;
+    EXPECT_NEAR(next, Engine::Time::GameTime() + 0.1, 1e-4);
+    RagdollHitParticlesHelper::ShowParticles({0, 0, 0}, 0);
+    EXPECT_EQ(RagdollHitParticlesHelper::nextParticleTime, next);
+}
+
+class ThrownHitSoundTest : public RiderTest {
+protected:
+    void SetUp() override {
+        RiderTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Talvessa);
+    }
+};
+
+TEST_F(ThrownHitSoundTest, ThrownGamesPayForTheRagdollsHitsAndMarkEveryBone) {
+    BuildWorld(0);
+    auto* sound = controller->ragdollMainRigid->GetComponent<RagdollSoundController>();
+    EXPECT_TRUE(sound->addHitPoints);
+    for (auto& node : controller->ragdollChilds) {
+        EXPECT_NE(node->GetComponent<AffectOnKinematicRigids>(), nullptr) << node->object().Name();
+    }
+}
+
+}  // namespace
+}  // namespace RiderTests
