@@ -115,9 +115,7 @@ void RagdollController::OnStart() {
     rigid = GetComponent<Body>();
     auto* box = GetComponent<Engine::BoxCollider>();
     collider = box ? static_cast<Engine::Collider*>(box) : GetComponent<Engine::Collider>();
-    // The sizes are read here in every game that switches the box, flying or thrown alike, so that no switch
-    // ever shrinks it to nothing.
-    if (box && (kFlightBoxSizes.HasCurrent() || IsCurrent(MultiProject::MultiProjectTypeEnum::SorvaneFPV))) {
+    if (box && kFlightBoxSizes.HasCurrent()) {
         colliderSizeFlying = box->size;
         colliderSizeFalling = {0.7f * box->size.x, box->size.y, box->size.z};
     }

@@ -62,11 +62,11 @@ void Colour(Engine::Renderer& renderer, Engine::Color colour) {
 
 void RagdollSkeleton::OnCreate() {
     WasSlowMotion = false;
-    injuries_.clear();
+    injuries.clear();
     std::vector<InjuryScript*> found;
     object().FindAllInChildren(found, true);
     for (auto* injury : found) {
-        injuries_.emplace_back(injury);
+        injuries.emplace_back(injury);
     }
     ragdollController_ = GetComponent<RagdollController>();
     isSkeleton = true;
@@ -282,7 +282,7 @@ void RagdollSkeleton::SetBodyLook(bool seeThrough) {
 }
 
 void RagdollSkeleton::SetBonesVisible(bool visible) {
-    for (auto& injury : injuries_) {
+    for (auto& injury : injuries) {
         if (injury && injury->boneMesh) {
             injury->boneMesh->object().SetActive(visible);
         }

@@ -68,7 +68,7 @@ public:
     /// Points every injury of the ragdoll at this skeleton.
     void ApplyRagdollSkeletonScript();
 
-    const std::vector<Engine::Ref<InjuryScript>>& Injuries() const { return injuries_; }
+    const std::vector<Engine::Ref<InjuryScript>>& Injuries() const { return injuries; }
 
 protected:
     void OnCreate() override;
@@ -93,7 +93,7 @@ private:
     const BonesJoin* MatchRow(const std::string& bodyName) const;
     void FillBodyLook();
 
-    std::vector<Engine::Ref<InjuryScript>> injuries_;
+    std::vector<Engine::Ref<InjuryScript>> injuries;
     Engine::Ref<RagdollController> ragdollController_;
 };
 

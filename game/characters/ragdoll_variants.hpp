@@ -26,10 +26,11 @@ inline constexpr VariantSet kLaunchAtTakeOff{Talvessa, Mirobel, Zephon,  Durnalt
                                              Quarlin,  Lorquin, Seftavi, Fennoch};
 /// The rider's trails never show.
 inline constexpr VariantSet kNoTrails{Seftavi, Fennoch};
-/// The flying and falling box sizes are read on the first frame.
-inline constexpr VariantSet kFlightBoxSizes{Sorvane, Virelle,  Nimbrel,  Talvessa, Mirobel, Zephon,
-                                            Durnalt, Pemvaro,  Istrand,  Olvenna,  Hestrel, Bralvin,
-                                            Gravold, Amberlo,  Marrowin, Quarlin};
+/// The flying and falling box sizes are read on the first frame: in every game whose flight switches the box,
+/// the first-person one included, so that no switch ever shrinks it to nothing.
+inline constexpr VariantSet kFlightBoxSizes{Sorvane,  SorvaneFPV, Virelle,  Nimbrel,  Talvessa, Mirobel,
+                                            Zephon,   Durnalt,    Pemvaro,  Istrand,  Olvenna,  Hestrel,
+                                            Bralvin,  Gravold,    Amberlo,  Marrowin, Quarlin};
 /// The ragdoll and the model both stay visible and the anti-tunnelling stays on.
 inline constexpr VariantSet kBothBodiesShown{Hestrel, Gravold};
 /// The ragdoll root keeps its own rotation at set-up.
