@@ -2,6 +2,7 @@
 #include "engine/animation/animation_player.hpp"
 #include "engine/physics3d/constant_force.hpp"
 #include "engine/device/device.hpp"
+#include "engine/input/input.hpp"
 #include "game/flow/vibration.hpp"
 #include "game/level/affect_on_kinematic_rigids.hpp"
 #include "game/characters/ragdoll_sound_controller.hpp"
@@ -30,6 +31,51 @@ TEST_F(FlyingRiderTest, SquashKeepsTheModelBetweenThreeQuartersAndFullHeight) {
     EXPECT_FLOAT_EQ(controller->animTrans->LocalScale().y, 0.75f);
     controller->SetAnimTransScale(1.3f);
     EXPECT_FLOAT_EQ(controller->animTrans->LocalScale().y, 1.0f);
+}
+
+TEST_F(FlyingRiderTest, PressToFlyLetGoToFallDragToRoll) {
+    BuildWorld();
+    GameManager::inGameplay = true;
+    controller->flyingConstantForce = {0, 30, 10};
+    controller->fallingConstantForce = {0, -5, 2};
+    controller->maxUpVelocity = 100;
+    controller->delayRotationAfterStart = 0;
+    controller->delayInputAfterStart = 0;
+    controller->bypasFirstFlyingChange = false;
+    controller->EnableRagdoll(false);  // The flying rider is the vehicle's body once it is let go.
+    RunSeconds(0.6);
+    auto* box = controller->GetComponent<Engine::BoxCollider>();
+
+    Engine::Input::PointerDown({100, 400});
+    RunFrames(2);
+    EXPECT_TRUE(controller->bFlying);
+    EXPECT_EQ(controller->constantForce->force, (Vec3{0, 30, 10}));
+    EXPECT_EQ(box->size, controller->colliderSizeFlying);
+    EXPECT_TRUE(controller->anim->IsPlaying("ArmsOut") || controller->anim->IsPlaying("FlyingLoop"));
+    Engine::Input::PointerMove({600, 400});
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(controller->flyingRotationEuler.z, 90) << "500 pixels of drag roll it by the most, 90 degrees";
+
+    Engine::Input::PointerUp();
+    RunFrames(2);
+    EXPECT_FALSE(controller->bFlying);
+    EXPECT_EQ(controller->constantForce->force, (Vec3{0, -5, 2}));
+    EXPECT_EQ(box->size, controller->colliderSizeFalling);
+}
+
+TEST_F(FlyingRiderTest, HardModePushesSidewaysWithTheRoll) {
+    BuildWorld();
+    controller->hardMode = true;
+    controller->EnableRagdoll(false);
+    controller->transform().SetRotation(Engine::Quat::Euler(0, 0, 11.478f));  // A rotation whose z is 0.1.
+    controller->fallingConstantForce = {0, -5, 0};
+    controller->bFlying = true;
+    GameManager::inGameplay = true;
+    controller->delayRotationAfterStart = 0;
+    controller->delayInputAfterStart = 0;
+    RunFrames(1);
+    EXPECT_NEAR(controller->turnForce.x, -666 * std::sin(0.1f), 0.5f);
+    EXPECT_NEAR(controller->constantForce->force.x, controller->turnForce.x, 1e-3f);
 }
 
 TEST_F(FlyingRiderTest, PhysicsReleaseGivesTheSquashedModelItsHeightBack) {
