@@ -16,8 +16,8 @@
 #include "game/flow/multi_project_type_config.hpp"
 
 ENGINE_TYPE(BrokenBoneHud::BoneHud, Engine::NoBase, FIELDS(image, boneType));
-ENGINE_TYPE(BrokenBoneHud, Engine::Component,
-            FIELDS(bones, damageValueText, bonusValueText, brokenBoneColor), METHODS(Refreshe));
+ENGINE_TYPE(BrokenBoneHud, Engine::Component, FIELDS(bones, damageValueText, bonusValueText, brokenBoneColor),
+            METHODS(Refreshe));
 
 namespace {
 
@@ -76,9 +76,10 @@ void BrokenBoneHud::ShowDamage() {
         return;
     }
     // A panel without pictures has nothing to count: it reads 0.
-    const int percent = bones.empty() ? 0
-                                      : static_cast<int>(static_cast<float>(damagedBones.size()) /
-                                                         static_cast<float>(bones.size()) * 100.0f);
+    const int percent =
+        bones.empty()
+            ? 0
+            : static_cast<int>(static_cast<float>(damagedBones.size()) / static_cast<float>(bones.size()) * 100.0f);
     damageValueText->SetText(std::to_string(percent) + "%");
     damageValueText->color = percent != 0 ? brokenBoneColor : Engine::Color::White();
 }
@@ -119,7 +120,8 @@ void BrokenBoneHud::ShowIfSkeleton() {
 
 void BrokenBoneHud::BoneInjured(BoneTypes bone) {
     ShowIfSkeleton();
-    const auto picture = std::find_if(bones.begin(), bones.end(), [bone](const BoneHud& b) { return b.boneType == bone; });
+    const auto picture =
+        std::find_if(bones.begin(), bones.end(), [bone](const BoneHud& b) { return b.boneType == bone; });
     if (picture == bones.end()) {
         return;
     }

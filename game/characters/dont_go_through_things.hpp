@@ -16,10 +16,10 @@ class Collider;
 /// Stops a thrown body at the wall it would fly through in one step: a ragdoll at full speed still hits the fence.
 class DontGoThroughThings : public Engine::Component {
 public:
-    bool sendTriggerMessage = false;         ///< Tell the triggers the body passes through.
+    bool sendTriggerMessage = false;          ///< Tell the triggers the body passes through.
     uint32_t layerMask = Engine::kAllLayers;  ///< Layers the cast tests.
-    float skinWidth = 0.1f;                  ///< Set to 0 on the first frame.
-    float minimumExtent = 0;                 ///< Smallest half-extent of the collider's bounds, metres.
+    float skinWidth = 0.1f;                   ///< Set to 0 on the first frame.
+    float minimumExtent = 0;                  ///< Smallest half-extent of the collider's bounds, metres.
     float partialExtent = 0;
     float sqrMinimumExtent = 0;
     Engine::Vec3 previousPosition;

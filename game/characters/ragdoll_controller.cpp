@@ -31,12 +31,12 @@
 
 ENGINE_TYPE(RagdollController, Engine::Component,
             FIELDS(useCharacterManager, ignoreConstantForce, cameraDelayFPV, cameraTransitionTimeFPV, cameraFPV,
-                   hardMode, anim, vehicleRigid, ragdollObject, ragdollFix, ragdollMainRigid, ragdollChest,
-                   ragdollHead, rearWheelDrive, speedStartAnim, useUpAndDownAnim, speedUpAndDownAnim,
-                   particlesAfterJump, particlesOnInput, fallingConstantForce, flyingConstantForce, vehicleTrans,
-                   vehicleTrans2, isRunningStage, flyWaveHands, addRagdollMoreTorque, startRagdollMaxAngular,
-                   USEIdleAnimations, USEOnTapAnimation, USEScareAnimation, noCopyPosToRagdoll, onTapAnimation,
-                   kickDelay, USE_AnimationSeqOnTap, rideLoopCrossFadeDur, rideLoopQueue, vibrateOnJump,
+                   hardMode, anim, vehicleRigid, ragdollObject, ragdollFix, ragdollMainRigid, ragdollChest, ragdollHead,
+                   rearWheelDrive, speedStartAnim, useUpAndDownAnim, speedUpAndDownAnim, particlesAfterJump,
+                   particlesOnInput, fallingConstantForce, flyingConstantForce, vehicleTrans, vehicleTrans2,
+                   isRunningStage, flyWaveHands, addRagdollMoreTorque, startRagdollMaxAngular, USEIdleAnimations,
+                   USEOnTapAnimation, USEScareAnimation, noCopyPosToRagdoll, onTapAnimation, kickDelay,
+                   USE_AnimationSeqOnTap, rideLoopCrossFadeDur, rideLoopQueue, vibrateOnJump,
                    performanceFlyBoostMultiplier, boostMultiplier),
             METHODS(StartDriving, SetParametersAnim, EnableRagdoll, EnablePhysicRagdoll, HandleJump, RunningStartEnd,
                     EnableCameraFPV, DisableCameraFPV));

@@ -46,13 +46,13 @@ public:
     Engine::Event<> onHitAction;                           ///< Just before every `OnRagdollFirstHitEvent`.
     static inline bool firstHitDone = false;               ///< The rider's own body has collided in this scene.
 
-    Engine::Vec3 vec3zero;                        ///< Rest position of the first-person camera, local.
-    Engine::Quat quaternionZero;                  ///< Rest rotation of the first-person camera, local.
-    bool useCharacterManager = false;             ///< The ragdoll comes from the selected character model.
-    bool ignoreConstantForce = false;             ///< Never create or drive the constant force.
-    float cameraDelayFPV = 0.25f;                 ///< Real seconds before the first-person camera takes over.
-    float cameraTransitionTimeFPV = 0.75f;        ///< Seconds of game time of its glide into the rider.
-    Engine::Ref<Engine::Camera> cameraFPV;        ///< The first-person camera, authored under the rider.
+    Engine::Vec3 vec3zero;                  ///< Rest position of the first-person camera, local.
+    Engine::Quat quaternionZero;            ///< Rest rotation of the first-person camera, local.
+    bool useCharacterManager = false;       ///< The ragdoll comes from the selected character model.
+    bool ignoreConstantForce = false;       ///< Never create or drive the constant force.
+    float cameraDelayFPV = 0.25f;           ///< Real seconds before the first-person camera takes over.
+    float cameraTransitionTimeFPV = 0.75f;  ///< Seconds of game time of its glide into the rider.
+    Engine::Ref<Engine::Camera> cameraFPV;  ///< The first-person camera, authored under the rider.
     Engine::Ref<Engine::Transform> cameraTransFPV;
     bool canUseCameraFPV = false;
     bool isAnimatingCameraFPV = false;
@@ -72,12 +72,12 @@ public:
     bool ragdollEnabled = false;  ///< Released.
     Engine::Ref<Engine::Body> vehicleRigid;
     Engine::Ref<Engine::SceneObject> ragdollObject;
-    bool ragdollFix = false;  ///< Show the ragdoll before the pose copy.
-    std::vector<Engine::Ref<Engine::Transform>> ragdollChilds;     ///< Depth-first below `ragdollObject`.
-    std::vector<Engine::Ref<Engine::Transform>> animationChilds;   ///< Depth-first below the model, same order.
-    std::vector<Engine::Ref<Engine::Body>> ragdollChildsRigids;    ///< The bodies on `ragdollChilds`.
-    bool physicRagdollEnabled = false;    ///< The physics ragdoll has taken over.
-    bool animatedRagdollEnabled = false;  ///< The animated rider flies as a free body.
+    bool ragdollFix = false;                                      ///< Show the ragdoll before the pose copy.
+    std::vector<Engine::Ref<Engine::Transform>> ragdollChilds;    ///< Depth-first below `ragdollObject`.
+    std::vector<Engine::Ref<Engine::Transform>> animationChilds;  ///< Depth-first below the model, same order.
+    std::vector<Engine::Ref<Engine::Body>> ragdollChildsRigids;   ///< The bodies on `ragdollChilds`.
+    bool physicRagdollEnabled = false;                            ///< The physics ragdoll has taken over.
+    bool animatedRagdollEnabled = false;                          ///< The animated rider flies as a free body.
     Engine::Ref<Engine::Body> ragdollMainRigid;
     Engine::Ref<Engine::Body> ragdollChest;
     Engine::Ref<Engine::Body> ragdollHead;
@@ -91,13 +91,13 @@ public:
     std::vector<Engine::Ref<Engine::ParticleSystem>> particlesAfterJump;
     std::vector<Engine::Ref<Engine::ParticleSystem>> particlesOnInput;
     std::vector<Engine::Ref<Engine::ParticleSystem>> emmitParticlesOnInput;  ///< Their emission switches.
-    Engine::Vec3 fallingConstantForce;  ///< N, world axes.
-    Engine::Vec3 flyingConstantForce;   ///< N, world axes.
+    Engine::Vec3 fallingConstantForce;                                       ///< N, world axes.
+    Engine::Vec3 flyingConstantForce;                                        ///< N, world axes.
     Engine::Ref<Engine::ConstantForce> constantForce;
     Engine::Ref<Engine::Transform> animTrans;
     Engine::Ref<Engine::Transform> vehicleTrans;   ///< A vehicle part under the rider, handed back at a release.
     Engine::Ref<Engine::Transform> vehicleTrans2;  ///< Another one.
-    bool isRunningStage = false;  ///< The run begins on foot.
+    bool isRunningStage = false;                   ///< The run begins on foot.
     bool isRunning = false;
     bool flyWaveHands = false;
     bool addRagdollMoreTorque = false;
@@ -129,8 +129,8 @@ public:
     Engine::Vec3 customAddTorque;
     bool isCustomAddForce = false;
     Engine::Vec3 customAddForce;
-    bool ragdollHit = false;       ///< The one counted hit has happened.
-    float currentMouseDelta = 0;   ///< Pointer travel since the press, pixels.
+    bool ragdollHit = false;      ///< The one counted hit has happened.
+    float currentMouseDelta = 0;  ///< Pointer travel since the press, pixels.
     float runningSpeed = 0;
     int inputParticlesState = -1;  ///< -1 none yet.
     float mouseDownPosX = 0;

@@ -12,10 +12,10 @@ using Engine::Vec3;
 
 namespace {
 
-constexpr float kPressedPitch = 30;         ///< Degrees the camera leans down while the player presses.
-constexpr float kPressedZoom = 1.175f;      ///< Field of view while pressing, over the camera's own.
-constexpr float kZoomRate = 3;              ///< Per second.
-constexpr float kNoTime = 0.001f;           ///< Seconds below which a delay or a glide is skipped.
+constexpr float kPressedPitch = 30;     ///< Degrees the camera leans down while the player presses.
+constexpr float kPressedZoom = 1.175f;  ///< Field of view while pressing, over the camera's own.
+constexpr float kZoomRate = 3;          ///< Per second.
+constexpr float kNoTime = 0.001f;       ///< Seconds below which a delay or a glide is skipped.
 
 Engine::Camera* FollowCamera() {
     auto* move = CameraMove::Instance();
@@ -80,8 +80,8 @@ Engine::Routine RagdollController::CorEnableCameraFPV() {
     const double startTime = Time::GameTime();
     if (cameraTransitionTimeFPV > kNoTime) {
         while (Time::GameTime() <= startTime + cameraTransitionTimeFPV) {
-            const float a = cameraFactorCurve.Evaluate(static_cast<float>(Time::GameTime() - startTime) /
-                                                       cameraTransitionTimeFPV);
+            const float a =
+                cameraFactorCurve.Evaluate(static_cast<float>(Time::GameTime() - startTime) / cameraTransitionTimeFPV);
             const float d = Engine::Math::Clamp(a, 0.0f, 1.0f);
             node.SetLocalPosition(startPos + (vec3zero - startPos) * d);
             node.SetLocalRotation(Quat::Lerp(startRot, quaternionZero, a));

@@ -33,8 +33,8 @@ using enum MultiProject::MultiProjectTypeEnum;
 
 namespace {
 
-constexpr float kSpeedLimit = 55;  ///< m/s.
-constexpr float kNimbrelTurnShare = 0.6f;  ///< Of the usual attitude blend during the start delays.
+constexpr float kSpeedLimit = 55;           ///< m/s.
+constexpr float kNimbrelTurnShare = 0.6f;   ///< Of the usual attitude blend during the start delays.
 constexpr float kHardModeTurnForce = -666;  ///< N per unit of the roll quaternion's sine.
 
 bool Pressed() {
@@ -61,8 +61,8 @@ const char* FlightLoopName(bool waveHands) {
 
 void RagdollController::SetBoostParameters() {
     auto* upgrades = CarParameterManager::Instance();
-    const CarParameterManager::CarParameters p = upgrades ? upgrades->currentParameters
-                                                          : CarParameterManager::CarParameters{};
+    const CarParameterManager::CarParameters p =
+        upgrades ? upgrades->currentParameters : CarParameterManager::CarParameters{};
     if (IsCurrent(Sorvane) || IsCurrent(SorvaneFPV)) {
         flyingForceY = p.flyingBoost * performanceFlyBoostMultiplier * boostMultiplier;
         maxUpVelocity = p.maxUpVelocity;

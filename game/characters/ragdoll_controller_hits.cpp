@@ -23,8 +23,8 @@ using Engine::Vec3;
 
 namespace {
 
-constexpr float kLightHitMass = 20;    ///< kg and below: a light haptic.
-constexpr float kMediumHitMass = 100;  ///< kg and below: a medium one; above: heavy.
+constexpr float kLightHitMass = 20;     ///< kg and below: a light haptic.
+constexpr float kMediumHitMass = 100;   ///< kg and below: a medium one; above: heavy.
 constexpr float kLandingHeight = 1.2f;  ///< Metres above the ground of the landing pose.
 
 bool IsPlayersLayer(int layer) {
@@ -60,8 +60,8 @@ void RagdollController::OnCollisionEnter(const Engine::Collision& collision) {
     if (kRiderHitPoints.HasCurrent()) {
         if (auto* points = PointsManager::Instance()) {
             for (const auto& contact : collision.contacts) {
-                points->ShowHitNotification(contact.point + Vec3::Up() + Engine::Random::InsideUnitSphere() * 0.5f,
-                                            0, true);
+                points->ShowHitNotification(contact.point + Vec3::Up() + Engine::Random::InsideUnitSphere() * 0.5f, 0,
+                                            true);
             }
         }
     }
@@ -88,7 +88,8 @@ void RagdollController::PlaceGroundHitEffect(const Engine::Collision& collision)
     }
     const auto& contact = collision.contacts.front();
     auto& effect = Engine::SceneObject::Copy(*effects->hitGroundParticle);
-    effect.transform().SetPose(contact.point + contact.normal * 0.1f, Quat::LookRotation(Vec3::Forward(), contact.normal));
+    effect.transform().SetPose(contact.point + contact.normal * 0.1f,
+                               Quat::LookRotation(Vec3::Forward(), contact.normal));
     if (contact.otherCollider) {
         effect.SetParent(&contact.otherCollider->object(), true);
     }

@@ -21,7 +21,7 @@ using Engine::Vec3;
 
 namespace {
 
-constexpr float kRandomKick = 5;     ///< m/s and rad/s of the random kick.
+constexpr float kRandomKick = 5;        ///< m/s and rad/s of the random kick.
 constexpr float kRootSpinShare = 2.5f;  ///< The root spins this much harder than the limbs.
 
 Vec3 RandomBetween(Vec3 min, Vec3 max) {

@@ -21,8 +21,7 @@ ENGINE_TYPE(RagdollSkeleton, Engine::Component,
             FIELDS(skeletonSource, separator, bonesJoin, tPoseGO, bones, bodyMesh, bodyStandardMaterial,
                    bodyTransparentMaterial, replace2Materials, bodyStandardMaterial2, bodyTransparentMateria2,
                    disableSkeleton1, boneColor),
-            METHODS(StartSlowMotion, AddSkelleton, RemoveSkeleton, Clear, ChangeMaterials,
-                    ApplyRagdollSkeletonScript));
+            METHODS(StartSlowMotion, AddSkelleton, RemoveSkeleton, Clear, ChangeMaterials, ApplyRagdollSkeletonScript));
 ENGINE_TYPE(CheckModelChilds, Engine::Component, FIELDS(model1, model2));
 
 using namespace RagdollVariants;
@@ -35,12 +34,12 @@ namespace {
 /// The break's slow motion plays only on the intro's paced starts.
 constexpr VariantSet kPacedSlowMotion{Olvenna, Hestrel, Gravold};
 
-constexpr float kSlowMotionFloor = 0.05f;    ///< Time scale.
-constexpr float kSlowMotionFall = 60;        ///< Time scale per real second.
-constexpr float kSlowMotionRise = 15;        ///< Time scale per real second.
+constexpr float kSlowMotionFloor = 0.05f;  ///< Time scale.
+constexpr float kSlowMotionFall = 60;      ///< Time scale per real second.
+constexpr float kSlowMotionRise = 15;      ///< Time scale per real second.
 constexpr float kSlowMotionRiseFloor = 0.2f;
-constexpr double kSlowMotionHold = 1.5;      ///< Real seconds.
-constexpr float kSkeletonZoom = 0.4f;        ///< The camera's offset during the slow motion.
+constexpr double kSlowMotionHold = 1.5;  ///< Real seconds.
+constexpr float kSkeletonZoom = 0.4f;    ///< The camera's offset during the slow motion.
 constexpr float kFlashClock = 2;
 constexpr float kBlinkVolume = 0.5f;
 const Engine::Color kRed{1, 0, 0, 1};
@@ -140,7 +139,7 @@ Engine::Routine RagdollSkeleton::SlowMotionCoro() {
     if (!GameManager::win) {
         if (auto* sounds = SfxManager::Instance()) {
             sounds->PlaySound(Engine::Random::Value() < 0.5f ? SfxManager::ClipType::brokenBone1
-                                                            : SfxManager::ClipType::brokenBone2);
+                                                             : SfxManager::ClipType::brokenBone2);
         }
     }
     const bool zoom = kThrown.HasCurrent();
@@ -159,7 +158,8 @@ Engine::Routine RagdollSkeleton::SlowMotionCoro() {
     }
     scale = Engine::Time::Scale();
     while (scale < 1) {
-        scale = Engine::Math::Clamp(scale + kSlowMotionRise * Engine::Time::UnscaledDelta(), kSlowMotionRiseFloor, 1.0f);
+        scale =
+            Engine::Math::Clamp(scale + kSlowMotionRise * Engine::Time::UnscaledDelta(), kSlowMotionRiseFloor, 1.0f);
         Engine::Time::SetScale(scale);
         co_await Engine::NextFrame();
     }
@@ -226,10 +226,10 @@ std::vector<Engine::Renderer*> RagdollSkeleton::BodyRenderers() const {
     }
     body.push_back(bodyMesh.Get());
     // A body of separate pieces: every piece that wears one of the body's looks changes with it.
-    Engine::SceneObject* model = tPoseGO ? tPoseGO.Get()
-                                         : (ragdollController_ && ragdollController_->ragdollObject
-                                                ? ragdollController_->ragdollObject.Get()
-                                                : nullptr);
+    Engine::SceneObject* model =
+        tPoseGO ? tPoseGO.Get()
+                : (ragdollController_ && ragdollController_->ragdollObject ? ragdollController_->ragdollObject.Get()
+                                                                           : nullptr);
     if (!model) {
         return body;
     }

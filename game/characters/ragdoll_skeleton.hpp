@@ -37,7 +37,7 @@ public:
     Engine::Ref<Engine::Transform> skeletonSource;  ///< The skeleton model to copy: one mesh a bone.
     std::string separator = "_";                    ///< Splits ragdoll body names into fragments.
     std::vector<BonesJoin> bonesJoin;
-    Engine::Ref<Engine::SceneObject> tPoseGO;  ///< The ragdoll that receives the bones.
+    Engine::Ref<Engine::SceneObject> tPoseGO;             ///< The ragdoll that receives the bones.
     std::vector<Engine::Ref<Engine::SceneObject>> bones;  ///< The bone meshes of the last build.
     /// The body's look. In a body built of pieces, every piece that wears one of its looks changes with it.
     Engine::Ref<Engine::Renderer> bodyMesh;
@@ -46,9 +46,9 @@ public:
     bool replace2Materials = false;  ///< A second material slot changes too.
     Engine::Ref<Engine::Material> bodyStandardMaterial2;
     Engine::Ref<Engine::Material> bodyTransparentMateria2;
-    int injuriesCounter = 0;  ///< Bones broken in this scene.
-    int activeInjuries = 0;   ///< Blinks running now.
-    float injuriesDelay = 0;  ///< Real time before which no bone breaks.
+    int injuriesCounter = 0;       ///< Bones broken in this scene.
+    int activeInjuries = 0;        ///< Blinks running now.
+    float injuriesDelay = 0;       ///< Real time before which no bone breaks.
     bool disableSkeleton1 = true;  ///< Bones are hidden whenever no blink runs.
     Engine::Color boneColor{0.7830189f, 0.7627897f, 0.6389729f, 1};
 

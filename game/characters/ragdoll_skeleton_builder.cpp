@@ -59,7 +59,8 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 
 bool IsEffect(const Engine::SceneObject& object) {
     const std::string& tag = object.Tag();
-    return Contains(object.Name(), kEffectMark) || (tag.size() >= 4 && tag.compare(tag.size() - 4, 4, kEffectMark) == 0);
+    return Contains(object.Name(), kEffectMark) ||
+           (tag.size() >= 4 && tag.compare(tag.size() - 4, 4, kEffectMark) == 0);
 }
 
 /// The bodies below `root` in hierarchy order, inactive ones included.
@@ -79,10 +80,9 @@ void RagdollSkeleton::AddSkelleton() {
         return;
     }
     bones.clear();
-    tPoseGO = ragdollController_ && ragdollController_->ragdollObject ? ragdollController_->ragdollObject.Get()
-                                                                      : nullptr;
-    const std::vector<Engine::Body*> bodies =
-        tPoseGO ? AllBelow<Engine::Body>(*tPoseGO) : std::vector<Engine::Body*>{};
+    tPoseGO =
+        ragdollController_ && ragdollController_->ragdollObject ? ragdollController_->ragdollObject.Get() : nullptr;
+    const std::vector<Engine::Body*> bodies = tPoseGO ? AllBelow<Engine::Body>(*tPoseGO) : std::vector<Engine::Body*>{};
     FillBodyLook();
     Engine::SceneObject& copy = Engine::SceneObject::Copy(skeletonSource->object());
     copy.SetName(skeletonSource->object().Name() + "(Clone)");
@@ -258,8 +258,8 @@ bool CheckModelChilds::CheckModels(Engine::Transform& model1, Engine::Transform&
         differs = differs || a != b;
         report += "\t" + a + " (model1)\t\t" + b + " (model2)\t\t" + (a == b ? "True" : "False") + "\n";
     }
-    const std::string counts =
-        "model1Childs.Count = " + std::to_string(first.size()) + ", model2Childs.Count = " + std::to_string(second.size());
+    const std::string counts = "model1Childs.Count = " + std::to_string(first.size()) +
+                               ", model2Childs.Count = " + std::to_string(second.size());
     if (differs) {
         Engine::Console::Error("{}", counts);
         Engine::Console::Error("{}", report);

@@ -36,7 +36,7 @@ constexpr VariantSet kSevenThuds{Nimbrel, Talvessa, Mirobel, Zephon,  Durnalt,  
 constexpr VariantSet kVoiceReacts{Talvessa, Mirobel, Zephon,  Durnalt,  Pemvaro, Istrand,
                                   Olvenna,  Bralvin, Amberlo, Marrowin, Quarlin};
 
-constexpr int kUghChance = 16;          ///< In 100.
+constexpr int kUghChance = 16;            ///< In 100.
 constexpr float kSlowHitInterval = 0.5f;  ///< Game seconds.
 
 float GameTime() {
@@ -104,8 +104,8 @@ void RagdollSoundController::PlayThud() {
         return;
     }
     if (Engine::Random::Range(0, 100) < kUghChance) {
-        sounds->PlaySound(SfxManager::ClipType::ragdollHitUgh, 1, Engine::Random::Range(ughRandomPitch.x, ughRandomPitch.y),
-                          0, 0, false);
+        sounds->PlaySound(SfxManager::ClipType::ragdollHitUgh, 1,
+                          Engine::Random::Range(ughRandomPitch.x, ughRandomPitch.y), 0, 0, false);
         return;
     }
     const int count = kSevenThuds.HasCurrent() ? 7 : 3;
@@ -120,8 +120,8 @@ void RagdollSoundController::AddHitPoints(const Engine::Collision& collision) {
         return;
     }
     for (const auto& contact : collision.contacts) {
-        points->ShowHitNotification(contact.point + Engine::Vec3::Up() + Engine::Random::InsideUnitSphere() * 0.5f,
-                                    0, true);
+        points->ShowHitNotification(contact.point + Engine::Vec3::Up() + Engine::Random::InsideUnitSphere() * 0.5f, 0,
+                                    true);
     }
 }
 

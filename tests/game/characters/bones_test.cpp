@@ -153,7 +153,8 @@ TEST_F(BonesTest, BuildCommandHangsTheSkeletonModelOnTheRagdollsBodies) {
                                controller->ragdollObject->transform().Rotation());
     Skeleton()->skeletonSource = &source.transform();
     std::vector<std::string> log;
-    Engine::Console::MessageLogged().Add([&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
+    Engine::Console::MessageLogged().Add(
+        [&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
     Skeleton()->AddSkelleton();
     RunFrames(1);
     ASSERT_EQ(Skeleton()->bones.size(), 11u);
@@ -188,7 +189,8 @@ TEST_F(BonesTest, BuildCommandHangsTheSkeletonModelOnTheRagdollsBodies) {
 TEST_F(BonesTest, BuildWithoutSourceSaysSoAndAnUnknownBodyIsReportedAndSkipped) {
     BuildWorld();
     std::vector<std::string> log;
-    Engine::Console::MessageLogged().Add([&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
+    Engine::Console::MessageLogged().Add(
+        [&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
     Skeleton()->AddSkelleton();
     EXPECT_NE(std::find(log.begin(), log.end(), "NO SkeletonSource!!!"), log.end());
     EXPECT_TRUE(Skeleton()->bones.empty());
@@ -205,9 +207,10 @@ TEST_F(BonesTest, BuildWithoutSourceSaysSoAndAnUnknownBodyIsReportedAndSkipped) 
 TEST_F(BonesTest, ModelAndRagdollCompareAsTheSameHierarchy) {
     BuildWorld();
     std::vector<std::string> log;
-    Engine::Console::MessageLogged().Add([&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
-    EXPECT_TRUE(CheckModelChilds::CheckModels(controller->anim->transform(), controller->ragdollObject->transform(),
-                                              false))
+    Engine::Console::MessageLogged().Add(
+        [&log](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
+    EXPECT_TRUE(
+        CheckModelChilds::CheckModels(controller->anim->transform(), controller->ragdollObject->transform(), false))
         << "the overlay marked CFXM is no difference";
     EXPECT_NE(log.back().find("GOOD! Model and Ragdoll"), std::string::npos);
     EXPECT_FALSE(CheckModelChilds::CheckModels(controller->anim->transform(),

@@ -1,12 +1,12 @@
 // The rider's flight, launch parameters, hits, landing, water and hit sounds.
 #include "engine/animation/animation_player.hpp"
-#include "engine/physics3d/constant_force.hpp"
 #include "engine/device/device.hpp"
 #include "engine/input/input.hpp"
-#include "game/flow/vibration.hpp"
-#include "game/level/affect_on_kinematic_rigids.hpp"
+#include "engine/physics3d/constant_force.hpp"
 #include "game/characters/ragdoll_sound_controller.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
+#include "game/flow/vibration.hpp"
+#include "game/level/affect_on_kinematic_rigids.hpp"
 #include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/game/characters/rider_test.hpp"
@@ -119,7 +119,8 @@ TEST_F(LaunchParametersTest, LaunchSpeedFollowsThePowerExceptWhereTheGameIgnores
         MultiProjectTypeEnum type;
         Vec3 expected;
     };
-    for (const Case c : {Case{MultiProjectTypeEnum::Talvessa, {0, 2, 10}}, Case{MultiProjectTypeEnum::Pemvaro, {0, 4, 20}}}) {
+    for (const Case c :
+         {Case{MultiProjectTypeEnum::Talvessa, {0, 2, 10}}, Case{MultiProjectTypeEnum::Pemvaro, {0, 4, 20}}}) {
         BuildLevel(c.type);
         PowerIndicator::power = 0.5f;
         controller->SetBoostParameters();

@@ -63,9 +63,10 @@ protected:
             }
         }
         std::ofstream(variant / "variant.yaml") << "folders: [variants/Test, common]\n";
-        std::ofstream(variant / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
-        std::ofstream(variant / "MultiProjectTypeConfig.yaml") << "MultiProjectTypeConfig: {projectType: " << name
-                                                               << "}\n";
+        std::ofstream(variant / "Core" / "config.json")
+            << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
+        std::ofstream(variant / "MultiProjectTypeConfig.yaml")
+            << "MultiProjectTypeConfig: {projectType: " << name << "}\n";
         Engine::Resources::SetRoot(root_);
         Engine::Resources::SetVariant("Test");
         Engine::Resources::ClearCache();
@@ -121,8 +122,7 @@ protected:
     Engine::Body* sledBody = nullptr;
 
 private:
-    std::filesystem::path root_ =
-        std::filesystem::temp_directory_path() / ("rider_test_" + std::to_string(getpid()));
+    std::filesystem::path root_ = std::filesystem::temp_directory_path() / ("rider_test_" + std::to_string(getpid()));
 };
 
 }  // namespace RiderTests
