@@ -83,6 +83,7 @@ void RagdollController::OnCreate() {
 }
 
 void RagdollController::OnStart() {
+    FindVehicle();
     playJumpAnim = HasState("Jump");
     playRideLoopAnim = HasState("RideLoop");
     PrepareCameraFPV();
@@ -130,6 +131,16 @@ void RagdollController::OnStart() {
         CharacterManager::CharacterLoadedEvent.Add(*this, &RagdollController::CharacterLoaded);
     } else {
         StartInvoked();
+    }
+}
+
+void RagdollController::FindVehicle() {
+    // A character's template cannot name the vehicle it will ride; the vehicle it sits in is the one.
+    if (!rearWheelDrive) {
+        rearWheelDrive = FindInParents<RearWheelDrive>(true);
+    }
+    if (!vehicleRigid && rearWheelDrive) {
+        vehicleRigid = rearWheelDrive->GetComponent<Body>();
     }
 }
 

@@ -183,6 +183,7 @@ protected:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
+    void FindVehicle();
     void PrepareCameraFPV();
     void CharacterLoaded(Engine::SceneObject* character);
     void StartInvoked();

@@ -21,8 +21,6 @@ protected:
         auto& seat = Engine::Resources::LoadTemplate("Characters/Rider")->Instantiate(&vehicle.object());
         seat.transform().SetLocalPosition({0, 0.95f, -0.4f});
         rider = seat.GetComponent<RagdollController>();
-        rider->rearWheelDrive = &vehicle;
-        rider->vehicleRigid = vehicle.rigid.Get() ? vehicle.rigid.Get() : vehicle.GetComponent<Engine::Body>();
         vehicle.ragdollController = rider;
     }
 
@@ -60,6 +58,7 @@ TEST_F(RiderInCarTest, RiderSitsThroughTheRunUpThenFliesOffAndTumblesOnTheGround
     ASSERT_TRUE(RunUntil([&] { return car->afterJump; }, 20)) << "the car reaches the ramp edge";
     EXPECT_FALSE(rider->ragdollEnabled) << "seated up to the take-off";
     EXPECT_EQ(rider->object().Parent(), &car->object());
+    EXPECT_EQ(rider->rearWheelDrive.Get(), car) << "the rider found the vehicle it sits in";
     Hold(false);
     ASSERT_TRUE(RunUntil([&] { return rider->physicRagdollEnabled; }, 20)) << "thrown off, then a ragdoll";
     float lowest = 1e9f;
@@ -84,6 +83,7 @@ TEST_F(RiderInCarTest, RiderSitsThroughTheRunUpThenFliesOffAndTumblesOnTheGround
     EXPECT_GT(resting, -0.1f) << "and it lies on the ground, not in it";
     EXPECT_LT(widest, 0.08f) << "limbs stay on";
     EXPECT_GT(rider->ragdollMainRigid->Position().z, 60) << "past the ramp edge";
+    EXPECT_TRUE(car->braking) << "the vehicle brakes once its rider is thrown";
 }
 
 }  // namespace
