@@ -299,3 +299,54 @@ TEST_F(ThrownHitSoundTest, ThrownGamesPayForTheRagdollsHitsAndMarkEveryBone) {
 
 }  // namespace
 }  // namespace RiderTests
+
+namespace RiderTests {
+namespace {
+
+class LaunchRoutineTest : public RiderTest {
+protected:
+    void SetUp() override {
+        RiderTest::SetUp();
+        UseVariant(MultiProjectTypeEnum::Talvessa);
+    }
+
+    /// Game seconds from the take-off to the throw.
+    double SecondsToThrow() {
+        const double start = Engine::Time::GameTime();
+        controller->HandleJump();
+        while (!controller->physicRagdollEnabled && Engine::Time::GameTime() - start < 5) {
+            RunFrames(1);
+        }
+        return Engine::Time::GameTime() - start;
+    }
+};
+
+TEST_F(LaunchRoutineTest, TapAnimationAndItsKickDelayComeFirst) {
+    BuildWorld();
+    controller->USEOnTapAnimation = true;
+    controller->onTapAnimation = "OnTapAnimation";
+    controller->kickDelay = 0.4f;
+    const double seconds = SecondsToThrow();
+    EXPECT_GE(seconds, 0.4);
+    EXPECT_LT(seconds, 0.4 + 2.5 / 60);
+}
+
+TEST_F(LaunchRoutineTest, IntroSequencePlaysOnceAndIsUsedUp) {
+    BuildWorld();
+    SceneObject::Create("Intro").AddComponent<AnimationBeginningGame>();
+    controller->USE_AnimationSeqOnTap = true;
+    controller->animationsSeqOnTap = {{0.2f, "Scare", 0.1f}};
+    const double seconds = SecondsToThrow();
+    EXPECT_GE(seconds, 0.2 + controller->anim->State("Scare")->Length() + 0.1);
+    EXPECT_TRUE(controller->animationsSeqOnTap.empty());
+}
+
+TEST_F(LaunchRoutineTest, EmptySequenceAddsNoWait) {
+    BuildWorld();
+    SceneObject::Create("Intro").AddComponent<AnimationBeginningGame>();
+    controller->USE_AnimationSeqOnTap = true;
+    EXPECT_LT(SecondsToThrow(), 2.5 / 60) << "the end of the frame and no more";
+}
+
+}  // namespace
+}  // namespace RiderTests
