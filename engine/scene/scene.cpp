@@ -138,6 +138,7 @@ Scene& Scenes::Active() {
         untitled->name_ = "Untitled";
         untitled->loaded_ = true;
         world.scenes.push_back(std::move(untitled));
+        SceneWorld::StructureChanged();
     }
     return *world.scenes.front();
 }
@@ -174,6 +175,7 @@ Scene& Scenes::Kept() {
         world.kept = std::make_unique<Scene>();
         world.kept->name_ = "KeptAcrossLoads";
         world.kept->loaded_ = true;
+        SceneWorld::StructureChanged();
     }
     return *world.kept;
 }
@@ -204,6 +206,7 @@ void SceneWorld::UnloadScene(Scene& scene) {
     }
     auto owned = std::move(*found);
     world.scenes.erase(found);
+    SceneWorld::StructureChanged();
     Scenes::SceneUnloaded().Raise(scene);
     world.deadScenes_.push_back(std::move(owned));  // Handlers may still hold it until the frame's end.
 }
@@ -228,6 +231,7 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
     }
     scene.loaded_ = true;
     world.scenes.push_back(std::move(owned));
+    SceneWorld::StructureChanged();
     if (request.mode == LoadMode::Single) {
         world.active = &scene;
         Time::MarkSceneLoaded();

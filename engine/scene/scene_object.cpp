@@ -28,8 +28,11 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
         object.activeInHierarchy_ = true;
         SceneWorld::Get().ActivateTree(object);
     }
+    SceneWorld::StructureChanged();
     return object;
 }
+
+uint64_t SceneObject::StructureVersion() { return SceneWorld::StructureVersion(); }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -44,6 +47,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    SceneWorld::StructureChanged();
     const bool now = SceneWorld::WouldBeActive(active, parent_, scene_);
     if (now == activeInHierarchy_) {
         return;
@@ -77,6 +81,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         return;
     }
     parent_ = parent;
+    SceneWorld::StructureChanged();
     Scene* scene = parent != nullptr ? parent->scene_ : scene_;
     if (scene != scene_) {
         SceneWorld::SetSceneOfTree(*this, scene);
@@ -114,6 +119,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     }
     const size_t to = std::min(index, owners->size() - 1);
     auto owned = std::move((*owners)[from]);
+    SceneWorld::StructureChanged();
     owners->erase(owners->begin() + static_cast<std::ptrdiff_t>(from));
     owners->insert(owners->begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
 }
@@ -191,6 +197,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.object_ = this;
     components_.push_back(std::move(component));
+    SceneWorld::StructureChanged();
     if (transform != nullptr) {
         transform_ = transform;
     }
@@ -298,6 +305,7 @@ void SceneObject::KeepAcrossLoads() {
     SceneWorld::SetSceneOfTree(root, &kept);
     root.keptAcrossLoads_ = true;
     kept.roots_.push_back(std::move(owned));
+    SceneWorld::StructureChanged();
     if (building) {
         world.keptWhileBuilding.emplace_back(root);
     }

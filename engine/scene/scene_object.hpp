@@ -89,6 +89,8 @@ public:
     static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
     template <class T>
     static T* FindFirst(bool includeInactive = false);
+    /// Changes whenever what a search of the scenes can find may have changed.
+    static uint64_t StructureVersion();
     template <class T>
     static std::vector<T*> FindAll(bool includeInactive = false);
 

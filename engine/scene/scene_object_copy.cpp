@@ -167,6 +167,7 @@ SceneObject& SceneObject::Copy(const SceneObject& original, SceneObject* parent)
     SceneWorld::SetSceneOfTree(copy, scene);
     copy.parent_ = parent;
     (parent != nullptr ? parent->children_ : scene->roots_).push_back(std::move(owned));
+    SceneWorld::StructureChanged();
 
     for (const auto& [made, from] : components) {
         if (made->IsAlive()) {

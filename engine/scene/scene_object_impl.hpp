@@ -81,11 +81,24 @@ T* SceneObject::FindInParents(bool includeInactive) const {
 
 template <class T>
 T* SceneObject::FindFirst(bool includeInactive) {
+    // The same search finds the same answer, or the same absence, while nothing it could see has changed.
+    struct Memo {
+        uint64_t version = 0;
+        Ref<T> found;
+    };
+    static Memo memos[2];
+    Memo& memo = memos[includeInactive ? 1 : 0];
+    const uint64_t version = StructureVersion();
+    if (memo.version == version) {
+        return memo.found.Get();
+    }
     T* found = nullptr;
     Detail::VisitSceneObjects(includeInactive, [&](SceneObject& object) {
         found = object.GetComponent<T>();
         return found == nullptr;
     });
+    memo.version = version;
+    memo.found = found;
     return found;
 }
 

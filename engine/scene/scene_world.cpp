@@ -306,6 +306,7 @@ void SceneWorld::DestroyObjectNow(SceneObject& object) {
         return;
     }
     object.destroying_ = true;  // From here on it cannot be switched on again.
+    StructureChanged();
     object.destroyRequested_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
@@ -328,6 +329,7 @@ void SceneWorld::DestroyComponentNow(Component& component) {
         return;
     }
     component.destroying_ = true;
+    StructureChanged();
     if (component.enabledHooked_) {
         DisableComponent(component);
     }
@@ -349,6 +351,7 @@ void SceneWorld::DestroyComponentNow(Component& component) {
 }
 
 void SceneWorld::DiscardUnborn(std::unique_ptr<SceneObject> object) {
+    StructureChanged();
     EndLives(*object);
     deadObjects_.push_back(std::move(object));
 }

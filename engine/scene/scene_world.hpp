@@ -29,6 +29,12 @@ public:
     /// Lives for the whole process and is never freed, so objects may outlive every other static.
     static SceneWorld& Get();
 
+    /// Counts the changes to what a search of the scenes can find: objects and components made, copied or
+    /// destroyed, switched on or off, moved in the tree, and scenes coming and going. Searches remember their
+    /// answers while it stands still.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
     // Lifecycle. Every call tolerates hooks that deactivate or destroy anything, this object included.
     /// `object.activeInHierarchy_` was just set: OnCreate and OnEnable down the subtree.
     void ActivateTree(SceneObject& object);
@@ -125,6 +131,7 @@ public:
     std::unordered_map<std::type_index, const std::type_info*> createdTypes;
 
 private:
+    static inline uint64_t structureVersion_ = 1;
     struct DestroyRequest {
         Ref<SceneObject> object;
         Ref<Component> component;

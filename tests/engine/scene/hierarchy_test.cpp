@@ -113,6 +113,32 @@ TEST_F(HierarchyTest, ComponentSearchesHonourInactiveObjects) {
     EXPECT_EQ(car->GetComponent<Ticker>()->label, "second");
 }
 
+TEST_F(HierarchyTest, ASceneSearchAskedAgainSeesEveryChangeSinceTheLastAnswer) {
+    // The first answer of each step is remembered; every kind of change must make the next search look again.
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    auto& low = wheel->AddComponent<Recorder>("low");
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &low) << "a component added";
+    wheel->SetActive(false);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr) << "its object switched off";
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(true), &low);
+    wheel->SetActive(true);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &low) << "switched on again";
+    auto& other = SceneObject::Create("Other");
+    auto& top = other.AddComponent<Recorder>("top");
+    other.SetSiblingIndex(0);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &top) << "moved before the car";
+    other.SetParent(wheel);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &low) << "moved below the wheel";
+    Engine::DestroyNow(low);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &top) << "the first one destroyed";
+    Engine::DestroyNow(other);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr) << "its object destroyed";
+    auto& copy = SceneObject::Copy(*car);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), nullptr);
+    copy.AddComponent<Ticker>("copied");
+    EXPECT_NE(SceneObject::FindFirst<Ticker>(), nullptr);
+}
+
 TEST_F(HierarchyTest, TagsFindActiveObjects) {
     EXPECT_EQ(car->Tag(), "Untagged");
     body->SetTag("Player");
