@@ -36,6 +36,8 @@ public:
     /// The own promoted video was closed; it always counts as watched.
     static inline Engine::Event<> VideoCloseEvent;
 
+    /// Opens the app's store page through a link for `campaign`; nothing for NONE or while another opening is pending.
+    static void DisplayAppPage(DisplayAppEnumType /*app*/, const char* /*campaign*/) {}
     /// Puts up an own promoted interstitial; false when there is none to show.
     static bool TryShowInterstitial() { return false; }
     /// Puts up an own promoted video; false when there is none to show.

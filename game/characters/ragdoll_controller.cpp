@@ -40,8 +40,6 @@ ENGINE_TYPE(RagdollController, Engine::Component,
                    performanceFlyBoostMultiplier, boostMultiplier),
             METHODS(StartDriving, SetParametersAnim, EnableRagdoll, EnablePhysicRagdoll, HandleJump, RunningStartEnd,
                     EnableCameraFPV, DisableCameraFPV));
-ENGINE_TYPE(RagdollSimpleController, Engine::Component, FIELDS(canTriggerWin, mainRigid));
-ENGINE_TYPE(CutscenesController, Engine::Component);
 
 using namespace RagdollVariants;
 using Engine::Body;
@@ -148,8 +146,7 @@ void RagdollController::OnDestroy() {
     CharacterManager::CharacterLoadedEvent.Remove(*this, &RagdollController::CharacterLoaded);
 }
 
-void RagdollController::CharacterLoaded(Engine::SceneObject* character) {
-    auto* loaded = character ? character->FindInChildren<CharacterContaigner>(true) : nullptr;
+void RagdollController::CharacterLoaded(CharacterContaigner* loaded) {
     if (loaded) {
         ragdollObject = loaded->ragdollObject;
         ragdollMainRigid = loaded->ragdollMainRigid;

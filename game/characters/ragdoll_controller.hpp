@@ -15,8 +15,10 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/characters/animation_beginning_game.hpp"
+#include "game/characters/cutscenes_controller.hpp"
 // The hit reactions of the rider's bodies, which callers of the rider read beside it.
 #include "game/characters/injury_script.hpp"
+#include "game/characters/ragdoll_simple_controller.hpp"
 #include "game/characters/ragdoll_sound_controller.hpp"
 
 namespace Engine {
@@ -185,7 +187,7 @@ protected:
 private:
     void FindVehicle();
     void PrepareCameraFPV();
-    void CharacterLoaded(Engine::SceneObject* character);
+    void CharacterLoaded(CharacterContaigner* character);
     void StartInvoked();
     void SetUpRagdollBodies();
     void AddRagdollHelpers();
@@ -236,28 +238,4 @@ private:
     static float RealTimeSpeed(float speed);
 
     static inline Engine::Ref<RagdollController> ins_;
-};
-
-/// A rider of one body.
-/// TODO(unbuilt): the simple rider; only what the cameras, the vehicle and the level objects read so far.
-class RagdollSimpleController : public Engine::Component {
-public:
-    /// The scene's first simple rider; null when there is none.
-    static RagdollSimpleController* Ins() { return Engine::SceneObject::FindFirst<RagdollSimpleController>(); }
-
-    bool canTriggerWin = false;  ///< This rider part can win the level.
-    Engine::Ref<Engine::Body> mainRigid;
-    /// Freezes the rider for the shredder at its mouth's pose; with `endGame` the run ends through its vehicle.
-    void PrepareForShredd(Engine::Vec3 /*position*/, Engine::Quat /*rotation*/, bool /*endGame*/) {}
-};
-
-/// The short films after a won run.
-/// TODO(unbuilt): the cutscenes; only what the vehicle's end of run reads so far.
-class CutscenesController : public Engine::Component {
-public:
-    static CutscenesController* Ins() { return Engine::SceneObject::FindFirst<CutscenesController>(); }
-    static bool IsAvailable() { return false; }
-    static bool IsAllowed() { return false; }
-    static inline bool IsPlaying = false;
-    void PlayCutscene() {}
 };

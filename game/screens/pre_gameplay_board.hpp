@@ -2,6 +2,7 @@
 // TODO(unbuilt): the pre-run board; only its tap-to-play so far: the option buttons, the power bar and the
 // locked options are not in yet.
 
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -13,6 +14,7 @@ class PreGameplayBoard : public Engine::Component {
 public:
     Engine::Ref<GuiRectAnim> tapToPlayAnim;  ///< The full-screen tap-to-play button and its hint.
     bool isShown = false;
+    static inline Engine::Event<int> OnButtonDownEvent;  ///< The chosen option button.
 
     static PreGameplayBoard* Instance() { return Engine::SceneObject::FindFirst<PreGameplayBoard>(); }
     /// Brings the tap-to-play in.

@@ -1,22 +1,116 @@
 #pragma once
-// TODO(unbuilt): the store's character tab; only what the first-choice screen calls so far.
+// The store's character tab: one button per character of the roster, showing whether it is locked, affordable,
+// unlocked or riding, and buying or choosing it on a tap. It also makes the two buttons of the first-run choice.
 
 #include <vector>
 
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
-#include "engine/scene/scene_object.hpp"
-#include "engine/scene/transform.hpp"
+#include "game/characters/character_manager.hpp"
+#include "game/flow/scene_singleton.hpp"
+#include "game/presentation/sfx_manager.hpp"
 
-/// The characters of the store, one slide each.
-class CharactersPanel : public Engine::Component {
+namespace Engine {
+class Button;
+class Graphic;
+class Image;
+class ScrollRect;
+class SceneObject;
+class Text;
+class Transform;
+}  // namespace Engine
+class AnimatedObject;
+
+/// One character of the store: its icon, price, badges and state, and what a tap on it does.
+class CharacterSelectButton : public Engine::Component {
 public:
-    static CharactersPanel* Instance() { return Engine::SceneObject::FindFirst<CharactersPanel>(false); }
-    /// Picks the first two eligible characters of the roster and unlocks them by default.
-    void InitTwoFirstCharacters() {}
-    /// Buttons choosing one of the first two characters, created under `parent`.
-    std::vector<Engine::Ref<Engine::Transform>> GetInstanceOfTwoFirstButtons(Engine::Transform* parent) {
-        static_cast<void>(parent);
-        return {};
-    }
+    /// The price shown in one currency.
+    class CurrencyView {
+    public:
+        OutfitEnums::OutfitCurrencyEnum currencyType = OutfitEnums::OutfitCurrencyEnum::coins;
+        std::vector<Engine::Ref<Engine::SceneObject>> content;
+        std::vector<Engine::Ref<Engine::Text>> price;
+        int currentState = -1;  ///< -1 until applied, then 0 or 1.
+
+        void RefreshPrice(const CharacterManager::CharaterParameters& character);
+    };
+    /// Objects that belong to one promoted app.
+    class SourceObjectGroup {
+    public:
+        DisplayAppEnumType crossPromoType = DisplayAppEnumType::NONE;
+        std::vector<Engine::Ref<Engine::SceneObject>> objects;
+
+        void EnableForSource(DisplayAppEnumType source);
+        void DisableObjects();
+        void CleanUp();
+    };
+
+    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Engine::Image> icon;
+    SfxManager::ClipType buttonClipUnlocked = SfxManager::ClipType::bounceCartoon;
+    SfxManager::ClipType buttonClipLocked = SfxManager::ClipType::fanfare;
+    Engine::Ref<AnimatedObject> iconAnim;
+    Engine::Ref<AnimatedObject> iconShadowAnim;
+    Engine::Ref<Engine::Graphic> lockedButtonGraphics;
+    Engine::Ref<Engine::Graphic> selectedButtonGraphics;
+    Engine::Ref<Engine::Graphic> unselectedButtonGraphics;
+    std::vector<Engine::Ref<Engine::SceneObject>> availableObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> lockedObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> unlockedObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> selectedObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> unselectedObjects;
+    std::vector<CurrencyView> currencyViews;
+    Engine::Ref<Engine::SceneObject> badgesParent;
+    std::vector<Engine::Ref<Engine::SceneObject>> badgesMoreCoins;
+    std::vector<SourceObjectGroup> sourceGroups;
+    Engine::Ref<Engine::SceneObject> lockedCrossPromoContent;
+    std::vector<Engine::Ref<Engine::SceneObject>> crossPromoObjects;
+
+    void Init(int index, CharacterManager::CharaterParameters& character);
+    void RefreshButton();
+    void CleanUp();
+    void ButtonClicked();
+    CharacterManager::CharaterParameters* characterParams() const { return characterParams_; }
+
+private:
+    Engine::Ref<Engine::Graphic> defaultButtonGraphics_;
+    int index_ = -1;
+    CharacterManager::CharaterParameters* characterParams_ = nullptr;
+    int lastUnlockedState_ = -1;
+    int lastSelectedState_ = -1;
+};
+
+/// The character tab of the store.
+class CharactersPanel : public SceneSingleton<CharactersPanel> {
+public:
+    Engine::Ref<CharacterSelectButton> originButton;  ///< The first button, copied for the others.
+    Engine::Ref<CharacterManager> characterManager;
+
+    /// Where objects taken out of buttons are parked, never destroyed.
+    static Engine::Transform& TrashParent();
+
+    void RefreshButtons();
+    /// Characters that can be bought now.
+    int GetAvailableCount() const;
+    /// The first two characters that are not promoted apps' become free, in memory only.
+    void InitTwoFirstCharacters();
+    /// The first-run choice buttons, made under `parent` on the first call.
+    std::vector<Engine::Ref<Engine::Transform>> GetInstanceOfTwoFirstButtons(Engine::Transform* parent);
+
+    void CharacterSelected(CharacterManager::CharaterParameters& character, bool selected);
+    void CharacterUnlocked(CharacterManager::CharaterParameters& character);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void BuildButtons();
+
+    std::vector<Engine::Ref<CharacterSelectButton>> characterButtons_;
+    Engine::Ref<Engine::ScrollRect> scrollRect_;
+    std::vector<CharacterManager::CharaterParameters*> charactersForFirstChooseScreen_;
+    std::vector<Engine::Ref<CharacterSelectButton>> characterButtonsOnFirstChooseScreen_;
+    std::vector<Engine::Ref<Engine::Transform>> characterButtonsOnFirstChooseScreenTrans_;
+    static inline Engine::Ref<Engine::SceneObject> trashParent_;
 };

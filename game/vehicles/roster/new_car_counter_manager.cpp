@@ -463,7 +463,7 @@ void NewCarCounterManager::SetSpeedLinesBody(RearWheelDrive& car) {
     speedLines->bodyRigid = body ? Engine::Ref<Engine::Body>(*body) : Engine::Ref<Engine::Body>();
 }
 
-void NewCarCounterManager::CharacterLoaded(Engine::SceneObject* /*character*/) {
+void NewCarCounterManager::CharacterLoaded(CharacterContaigner* /*character*/) {
     auto* camera = CameraMove::Instance();
     auto* car = CarScript();
     auto* rider = car ? car->ragdollController.Get() : nullptr;

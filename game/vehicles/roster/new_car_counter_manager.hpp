@@ -23,6 +23,7 @@ namespace GameCore::Utils {
 class TemplateLoader;
 }
 class RearWheelDrive;
+class CharacterContaigner;
 
 /// The roster of the 3D vehicles on the scene "Main": it makes the selected vehicle from its template "Cars/<name>",
 /// hands it to the camera and the score, and frees locked vehicles by a countdown, rewarded videos, a social follow,
@@ -195,7 +196,7 @@ private:
     void CarLoadedFail();
     void SetCameraTarget(RearWheelDrive& car);
     void SetSpeedLinesBody(RearWheelDrive& car);
-    void CharacterLoaded(Engine::SceneObject* character);
+    void CharacterLoaded(CharacterContaigner* character);
     void PlaceRevivedCamera();
     void HandleBoardShow(BoardManager::Board board);
     Engine::Routine TimerCor();

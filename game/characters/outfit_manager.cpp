@@ -1,0 +1,183 @@
+#include "game/characters/outfit_manager.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/store.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+
+using Game::Character::Outfit::OutfitManager;
+using Item = OutfitManager::OutfitItemParameters;
+
+ENGINE_ENUM(OutfitEnums::OutfitGroupEnum, head, elbow, chest, back, knee);
+ENGINE_ENUM(OutfitEnums::OutfitItemEnum, crown, baseballCap, astronautHelmet, winterHat, motocycleHelmet, armorHelmet,
+            horseHelmet, mickeyEars, elbowProtector, swimmingArmRing, baseballShirt, armorChest, pizzaAd, flaming,
+            barrel, bulletproof, swimmingRing, dragonTail, capeRed, kneeProtector);
+ENGINE_TYPE(Game::Character::Outfit::OutfitManager::OutfitItemParameters, Engine::NoBase,
+            FIELDS(name, groupType, itemType, isDefaultUnlocked, currency, price, icon));
+ENGINE_TYPE(Game::Character::Outfit::OutfitManager, Engine::Component, NAME("Game.Character.Outfit.OutfitManager"),
+            FIELDS(items, spriteDirectoryPath, useAfterUnlock));
+
+namespace {
+
+std::string UnlockedKey(const Item& item) {
+    return fmt::format(OutfitManager::UnlockedKeyScheme, item.ItemPrefsID());
+}
+
+/// Default-unlocked first, then coins before gems, then the cheaper.
+bool GoesFirst(const Item* x, const Item* y) {
+    if (x->isDefaultUnlocked != y->isDefaultUnlocked) {
+        return x->isDefaultUnlocked;
+    }
+    if (x->currency != y->currency) {
+        return x->currency == OutfitEnums::OutfitCurrencyEnum::coins;
+    }
+    return x->price < y->price;
+}
+
+size_t Slot(OutfitEnums::OutfitGroupEnum group) {
+    return static_cast<size_t>(group);
+}
+
+}  // namespace
+
+bool Item::IsUnlocked() const {
+    return isDefaultUnlocked || Engine::Store::GetInt(UnlockedKey(*this), 0) == 1;
+}
+
+void Item::SetIsUnlocked(bool /*value*/) {
+    if (IsUnlocked()) {
+        return;
+    }
+    Engine::Store::SetInt(UnlockedKey(*this), 1);
+    OutfitManager::OutfitItemUnlockedEvent.Raise(*this);
+}
+
+bool Item::IsSelected() const {
+    return OutfitManager::IsInstanceNotNull() && OutfitManager::Instance()->IsOutfitItemSelected(this);
+}
+
+bool Item::IsAvailableToBuy() const {
+    auto* wallet = CoinsManager::Instance();
+    if (IsUnlocked() || isDefaultUnlocked || price == 0 || !wallet) {
+        return false;
+    }
+    switch (currency) {
+        case OutfitEnums::OutfitCurrencyEnum::coins:
+            return wallet->HasCoins(price, false, false);
+        case OutfitEnums::OutfitCurrencyEnum::gems:
+            return wallet->HasGems(price, false, false);
+    }
+    return false;
+}
+
+bool Item::TryUnlock() {
+    auto* wallet = CoinsManager::Instance();
+    if (!wallet) {
+        return false;
+    }
+    switch (currency) {
+        case OutfitEnums::OutfitCurrencyEnum::gems:
+            if (!wallet->HasGems(price, true, true)) {
+                return false;
+            }
+            SetIsUnlocked(true);
+            wallet->SpendGems(price);
+            return true;
+        case OutfitEnums::OutfitCurrencyEnum::coins:
+            if (!wallet->HasCoins(price, true, true)) {
+                return false;
+            }
+            SetIsUnlocked(true);
+            wallet->SpendCoins(price);
+            return true;
+    }
+    return false;
+}
+
+const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group) {
+    const size_t slot = Slot(group);
+    if (!itemsByGroupBuilt_.at(slot)) {
+        for (auto& item : items) {
+            if (item.groupType == group) {
+                itemsByGroup_[slot].push_back(&item);
+            }
+        }
+        std::sort(itemsByGroup_[slot].begin(), itemsByGroup_[slot].end(), GoesFirst);
+        itemsByGroupBuilt_[slot] = true;
+    }
+    return itemsByGroup_[slot];
+}
+
+Item* OutfitManager::GetOutfitItem(OutfitEnums::OutfitItemEnum type) {
+    auto found = std::find_if(items.begin(), items.end(), [type](const Item& item) { return item.itemType == type; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+int OutfitManager::GetSelectedOutfitItemID(OutfitEnums::OutfitGroupEnum group) {
+    int& selected = selectedByGroup_.at(Slot(group));
+    if (selected == kUnread) {
+        selected = Engine::Store::GetInt(fmt::format(SelectedKeyScheme, static_cast<int>(group)), kNone);
+    }
+    return selected;
+}
+
+bool OutfitManager::IsOutfitItemSelected(const Item* item) {
+    return item && GetSelectedOutfitItemID(item->groupType) == item->ItemPrefsID();
+}
+
+void OutfitManager::SetSelectedOutfitItemID(Item* item, bool deselect) {
+    if (!item) {
+        return;
+    }
+    int& selected = selectedByGroup_.at(Slot(item->groupType));
+    if (selected == kUnread) {
+        selected = kNone;  // Compared with "none": the stored value is not read here.
+    }
+    const int worn = deselect ? kNone : item->ItemPrefsID();
+    if (worn == selected) {
+        return;
+    }
+    selected = worn;
+    Engine::Store::SetInt(fmt::format(SelectedKeyScheme, item->GroupPrefsID()), worn);
+    UpdateUsedOutfitItemsByGroup(item->groupType);
+}
+
+void OutfitManager::SwitchSelectionOutfitItem(Item* item) {
+    if (item) {
+        SetSelectedOutfitItemID(item, item->IsSelected());
+    }
+}
+
+bool OutfitManager::TryUnlockOutfitItem(Item* item) {
+    if (!item) {
+        return false;
+    }
+    const bool ok = item->TryUnlock();
+    if (ok && useAfterUnlock) {
+        SetSelectedOutfitItemID(item, false);
+    }
+    return ok;
+}
+
+void OutfitManager::UpdateUsedOutfitItems() {
+    for (int group = 0; group < OutfitEnums::kGroupCount; ++group) {
+        UpdateUsedOutfitItemsByGroup(static_cast<OutfitEnums::OutfitGroupEnum>(group));
+    }
+}
+
+void OutfitManager::UpdateUsedOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group) {
+    const int worn = GetSelectedOutfitItemID(group);
+    Item* wornItem = nullptr;
+    for (Item* item : GetOutfitItemsByGroup(group)) {
+        if (item->ItemPrefsID() != worn) {
+            OutfitItemSelectedEvent.Raise(*item, false);
+        } else {
+            wornItem = item;
+        }
+    }
+    if (wornItem) {
+        OutfitItemSelectedEvent.Raise(*wornItem, true);
+    }
+}
