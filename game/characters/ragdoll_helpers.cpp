@@ -86,9 +86,10 @@ void TOITOIRagdoll::OnStart() {
 }
 
 void RunningStartEndTrigger::OnTriggerEnter(Engine::Collider& other) {
-    if (other.object().Layer() != RearWheelDrive::CarLayerValue()) {
+    if (used_ || other.object().Layer() != RearWheelDrive::CarLayerValue()) {
         return;
     }
+    used_ = true;
     if (auto* rider = other.object().GetComponent<RagdollController>()) {
         rider->RunningStartEnd();
     }

@@ -56,4 +56,7 @@ public:
 
 protected:
     void OnTriggerEnter(Engine::Collider& other) override;
+
+private:
+    bool used_ = false;  ///< Two entries of one step end the running start once.
 };
