@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
+#include "engine/core/store.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/selectable.hpp"
+#include "game/characters/character_contaigner.hpp"
+#include "game/characters/character_loader.hpp"
+#include "game/characters/character_manager.hpp"
+#include "game/characters/outfit_item.hpp"
+#include "game/characters/outfit_manager.hpp"
+#include "game/economy/store/characters_panel.hpp"
+#include "game/economy/store/outfit_items_panel.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Game::Character::CharacterLoader;
+using Game::Character::Outfit::OutfitItem;
+using Game::Character::Outfit::OutfitManager;
+
+class ShippedRosterTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+    }
+
+    /// The roster, a wallet, and the store tab on a canvas.
+    void Store(int coins) {
+        StartWithScene("Main", [coins] {
+            auto& wallet = SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            wallet.AddCoins(coins, true, false);
+            Engine::Resources::LoadTemplate("Characters/CharacterRoster")->Instantiate();
+            auto& canvas = SceneObject::Create("Canvas");
+            canvas.AddComponent<Engine::Canvas>();
+            Engine::Resources::LoadTemplate("UI/Store/CharactersTab")->Instantiate(&canvas);
+        });
+        RunFrames(2);
+    }
+};
+
+TEST_F(ShippedRosterTest, EveryCharacterOfTheRosterIsAWholeModel) {
+    StartWithScene("Main", [] { Engine::Resources::LoadTemplate("Characters/CharacterRoster")->Instantiate(); });
+    RunFrames(1);
+    auto& roster = *CharacterManager::Instance();
+    ASSERT_EQ(roster.Characters().size(), 3u);
+    for (const auto& character : roster.Characters()) {
+        auto model = Engine::Resources::LoadTemplate("Characters/" + character.name);
+        ASSERT_TRUE(model) << character.name;
+        SceneObject& made = model->Instantiate();
+        auto* container = made.GetComponent<CharacterContaigner>();
+        ASSERT_NE(container, nullptr) << character.name;
+        EXPECT_TRUE(container->character && container->characterTpos && container->ragdollMainRigid &&
+                    container->ragdollChest && container->ragdollHead)
+            << character.name;
+        std::vector<OutfitItem*> parts;
+        made.FindAllInChildren(parts, true);
+        for (auto* part : parts) {
+            EXPECT_NE(part->outfitItem(), nullptr) << character.name << ": " << part->object().Path();
+        }
+    }
+}
+
+TEST_F(ShippedRosterTest, TheStoreTabBuysARiderAndAnOutfitItem) {
+    Store(2000);
+    auto* riders = CharactersPanel::Instance();
+    auto* outfits = OutfitItemsPanel::Instance();
+    ASSERT_TRUE(riders && outfits);
+    EXPECT_EQ(riders->GetAvailableCount(), 1) << "the racer for coins; the astronaut costs gems";
+    const auto buttons = SceneObject::FindAll<CharacterSelectButton>();
+    ASSERT_EQ(buttons.size(), 3u);
+    CharacterSelectButton* racer = nullptr;
+    for (auto* button : buttons) {
+        if (button->characterParams()->prefsName == "racer") {
+            racer = button;
+        }
+    }
+    ASSERT_NE(racer, nullptr);
+    racer->button->onClick.Invoke();
+    EXPECT_EQ(Engine::Store::GetInt("char_u_racer"), 1);
+    EXPECT_EQ(Engine::Store::GetString("char_s"), "racer");
+    EXPECT_EQ(CoinsManager::Instance()->CoinsValue(), 500u);
+    EXPECT_FALSE(racer->object().Find("Lock")->ActiveSelf());
+    EXPECT_TRUE(racer->object().Find("Riding")->ActiveSelf());
+
+    EXPECT_EQ(outfits->GroupContainers().size(), 5u) << "one container a slot";
+    OutfitSelectButton* hat = nullptr;
+    for (auto* button : SceneObject::FindAll<OutfitSelectButton>()) {
+        if (button->itemParams()->itemType == OutfitEnums::OutfitItemEnum::winterHat) {
+            hat = button;
+        }
+    }
+    ASSERT_NE(hat, nullptr);
+    hat->button->onClick.Invoke();
+    EXPECT_EQ(Engine::Store::GetInt("it_u_3"), 1);
+    EXPECT_EQ(Engine::Store::GetInt("it_s_0"), 3) << "worn at once";
+    EXPECT_TRUE(hat->object().Find("Riding")->ActiveSelf());
+    hat->button->onClick.Invoke();
+    EXPECT_EQ(Engine::Store::GetInt("it_s_0"), -1) << "a second tap takes it off";
+}
+
+TEST_F(ShippedRosterTest, TheFirstChoiceOffersTwoRidersThatAreNotPromotedApps) {
+    Store(0);
+    auto* riders = CharactersPanel::Instance();
+    auto& parent = SceneObject::Create("Choice");
+    const auto buttons = riders->GetInstanceOfTwoFirstButtons(&parent.transform());
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(riders->GetInstanceOfTwoFirstButtons(&parent.transform()).size(), 2u);
+    EXPECT_EQ(parent.ChildCount(), 2u) << "made once";
+    auto* second = buttons[1]->object().GetComponent<CharacterSelectButton>();
+    EXPECT_TRUE(second->characterParams()->IsUnlocked()) << "free for the choice";
+    EXPECT_FALSE(Engine::Store::HasKey("char_u_" + second->characterParams()->prefsName)) << "in memory only";
+    second->button->onClick.Invoke();
+    EXPECT_EQ(Engine::Store::GetString("char_s"), second->characterParams()->prefsName);
+}
+
+TEST_F(ShippedRosterTest, TheChoiceBoardAndTheStoreTabLoad) {
+    for (const char* path : {"UI/Boards/CharacterFirstChoose", "UI/Store/CharactersTab", "UI/Store/RiderButton",
+                             "UI/Store/OutfitButton", "Characters/Racer", "Characters/Astronaut"}) {
+        EXPECT_TRUE(Engine::Resources::LoadTemplate(path)) << path;
+    }
+}
+
+}  // namespace
