@@ -169,6 +169,9 @@ void CharacterLoader::DestroyPreviousModel() {
         DestroyObject(&previous->object());
     }
     currentCharacterContaigner = {};
+    // The previous template's root went with its unload, but its ragdoll model had moved under the rider.
+    DestroyObject(placedRagdoll_.Get());
+    placedRagdoll_ = {};
 }
 
 void CharacterLoader::AlignNewBody(CharacterContaigner& container) {
@@ -211,6 +214,7 @@ void CharacterLoader::MoveBodyIn(CharacterContaigner& container) {
 void CharacterLoader::PlaceRagdollModel(CharacterContaigner& container) {
     if (auto* ragdoll = container.characterTpos.Get(); ragdoll && animationContaigner) {
         PutUnderLike(ragdoll->transform(), RiderTransform(), *animationContaigner);
+        placedRagdoll_ = Engine::Ref<Engine::SceneObject>(*ragdoll);
     }
 }
 

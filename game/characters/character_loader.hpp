@@ -75,6 +75,7 @@ private:
     Engine::Routine FallBackToDefault(CharacterManager::CharaterParameters* failed);
 
     std::vector<TransformValues> recordedValues_;
+    Engine::Ref<Engine::SceneObject> placedRagdoll_;  ///< The grafted model's ragdoll, under the rider.
     Engine::Ref<GameCore::Utils::TemplateLoader> templateLoader_;
 };
 

@@ -215,6 +215,12 @@ TEST_F(LoaderTest, TheSelectedModelIsGraftedAtTheFirstFrameKeepingEffectsAndCarr
     EXPECT_NE(rider.Find("Anim/Scout Spine/Hand/Sword"), nullptr) << "carried over every change of character";
     EXPECT_EQ(rider.Find("Anim/Hero Spine"), nullptr);
     EXPECT_NE(rider.Find("Anim/Sparks CFXM"), nullptr);
+    RunFrames(1);
+    int ragdolls = 0;
+    for (size_t i = 0; i < rider.ChildCount(); ++i) {
+        ragdolls += rider.Child(i).Name() == "Ragdoll" ? 1 : 0;
+    }
+    EXPECT_EQ(ragdolls, 1) << "the previous model's ragdoll goes with it";
 }
 
 TEST_F(LoaderTest, OfTwoQuickSelectionsOnlyTheSecondIsGrafted) {
