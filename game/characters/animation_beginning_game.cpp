@@ -114,14 +114,14 @@ Engine::Routine AnimationBeginningGame::WaitingClips() {
         co_await Engine::NextFrame();
     }
     co_await Engine::GameSeconds(kWaitingStartDelay);
-    if (isStarded_) {
+    if (isStarded) {
         co_return;
     }
     if (animation) {
         animation->Play("Steps");
     }
     co_await Engine::GameSeconds(kStepsSeconds);
-    if (!isStarded_ && animation) {
+    if (!isStarded && animation) {
         animation->Play("Idle");
     }
 }
@@ -129,7 +129,7 @@ Engine::Routine AnimationBeginningGame::WaitingClips() {
 void AnimationBeginningGame::StartAnimation() {
     SlowMotionCounter += 1;
     OnTapEvent.Invoke();
-    isStarded_ = true;
+    isStarded = true;
     if (checkPlayerAnimationPos) {
         if (auto* anchor = GOTarget::FindTarget(kAnchorKey)) {
             playerAnimationTransform = Engine::Ref<Engine::Transform>(*anchor);
@@ -141,7 +141,7 @@ void AnimationBeginningGame::StartAnimation() {
             renderer->SetEnabled(true);
         }
     }
-    isDuring_ = true;
+    isDuring = true;
     StartRoutine(EndRoutine(), "EndRoutine");
     if (audioOnTap) {
         PlayAudio();
@@ -181,7 +181,7 @@ void AnimationBeginningGame::StartAnimation() {
 void AnimationBeginningGame::StartPush() {
     auto* body = vehicleRigid.Get();
     if (!body) {
-        isDuring_ = false;  // Released before the tap: its motion is over already.
+        isDuring = false;  // Released before the tap: its motion is over already.
         return;
     }
     body->SetKinematic(true);
@@ -231,11 +231,11 @@ Engine::Routine AnimationBeginningGame::EndRoutine() {
         PlayAudio();
     }
     if (isRigidVehicle) {
-        while (isDuring_) {
+        while (isDuring) {
             co_await Engine::NextFrame();
         }
     } else {
-        isDuring_ = false;
+        isDuring = false;
     }
     if (!relesedRigidsWillIgnoreActionTime) {
         if (releaseRigidAdditionalDelay > 0) {
@@ -323,13 +323,13 @@ void AnimationBeginningGame::FreeBodies() {
         body->SetVelocity(pushDirection_ * velocityMgn);
     }
     vehicleRigid = {};
-    isDuring_ = false;
+    isDuring = false;
 }
 
 void AnimationBeginningGame::OnTriggerEnter(Engine::Collider& other) {
-    if (useTrigger && !triggered_ && other.object().Layer() == Engine::Layers::NameToLayer("Car")) {
-        triggered_ = true;
-        isDuring_ = false;
+    if (useTrigger && !triggered && other.object().Layer() == Engine::Layers::NameToLayer("Car")) {
+        triggered = true;
+        isDuring = false;
     }
 }
 

@@ -99,7 +99,7 @@ public:
 
     /// The tap.
     void StartAnimation();
-    bool IsDuring() const { return isDuring_; }
+    bool IsDuring() const { return isDuring; }
     void ReleaseRigids();
     void PlayAudio();
     void IgnoreCollision(Engine::SceneObject* element);
@@ -126,7 +126,7 @@ private:
 
     Engine::Vec3 pushDirection_;
     float pushSpeed_ = 0;  ///< m/s.
-    bool isDuring_ = false;
-    bool isStarded_ = false;
-    bool triggered_ = false;
+    bool isDuring = false;
+    bool isStarded = false;
+    bool triggered = false;
 };

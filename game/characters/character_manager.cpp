@@ -24,7 +24,7 @@ std::string UnlockedKey(const Parameters& character) {
 }
 
 /// Promoted-app characters, then default-unlocked ones, then coins before gems, then the cheaper.
-int CompareCharacters(const Parameters& x, const Parameters& y) {
+int CharaterParametersAscendingComparer(const Parameters& x, const Parameters& y) {
     if (x.ItsCrossPromo() != y.ItsCrossPromo()) {
         return x.ItsCrossPromo() ? -1 : 1;
     }
@@ -137,7 +137,7 @@ void CharacterManager::SortCharacters() {
         }
     }
     std::sort(characters.begin(), characters.end(),
-              [](const Parameters& x, const Parameters& y) { return CompareCharacters(x, y) < 0; });
+              [](const Parameters& x, const Parameters& y) { return CharaterParametersAscendingComparer(x, y) < 0; });
     itemsNeedSort = false;
 }
 

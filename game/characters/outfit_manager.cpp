@@ -25,15 +25,15 @@ std::string UnlockedKey(const Item& item) {
     return fmt::format(OutfitManager::UnlockedKeyScheme, item.ItemPrefsID());
 }
 
-/// Default-unlocked first, then coins before gems, then the cheaper.
-bool GoesFirst(const Item* x, const Item* y) {
-    if (x->isDefaultUnlocked != y->isDefaultUnlocked) {
-        return x->isDefaultUnlocked;
+/// Default-unlocked first, then coins before gems, then the cheaper; negative when x goes first.
+int OutfitItemParametersAscendingComparer(const Item& x, const Item& y) {
+    if (x.isDefaultUnlocked != y.isDefaultUnlocked) {
+        return x.isDefaultUnlocked ? -1 : 1;
     }
-    if (x->currency != y->currency) {
-        return x->currency == OutfitEnums::OutfitCurrencyEnum::coins;
+    if (x.currency != y.currency) {
+        return x.currency == OutfitEnums::OutfitCurrencyEnum::coins ? -1 : 1;
     }
-    return x->price < y->price;
+    return x.price < y.price ? -1 : (x.price > y.price ? 1 : 0);
 }
 
 size_t Slot(OutfitEnums::OutfitGroupEnum group) {
@@ -101,13 +101,14 @@ const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::Outf
     if (!itemsByGroupBuilt_.at(slot)) {
         for (auto& item : items) {
             if (item.groupType == group) {
-                itemsByGroup_[slot].push_back(&item);
+                itemsByGroup[slot].push_back(&item);
             }
         }
-        std::sort(itemsByGroup_[slot].begin(), itemsByGroup_[slot].end(), GoesFirst);
+        std::sort(itemsByGroup[slot].begin(), itemsByGroup[slot].end(),
+                  [](const Item* x, const Item* y) { return OutfitItemParametersAscendingComparer(*x, *y) < 0; });
         itemsByGroupBuilt_[slot] = true;
     }
-    return itemsByGroup_[slot];
+    return itemsByGroup[slot];
 }
 
 Item* OutfitManager::GetOutfitItem(OutfitEnums::OutfitItemEnum type) {
@@ -116,7 +117,7 @@ Item* OutfitManager::GetOutfitItem(OutfitEnums::OutfitItemEnum type) {
 }
 
 int OutfitManager::GetSelectedOutfitItemID(OutfitEnums::OutfitGroupEnum group) {
-    int& selected = selectedByGroup_.at(Slot(group));
+    int& selected = selectedByGroup.at(Slot(group));
     if (selected == kUnread) {
         selected = Engine::Store::GetInt(fmt::format(SelectedKeyScheme, static_cast<int>(group)), kNone);
     }
@@ -131,7 +132,7 @@ void OutfitManager::SetSelectedOutfitItemID(Item* item, bool deselect) {
     if (!item) {
         return;
     }
-    int& selected = selectedByGroup_.at(Slot(item->groupType));
+    int& selected = selectedByGroup.at(Slot(item->groupType));
     if (selected == kUnread) {
         selected = kNone;  // Compared with "none": the stored value is not read here.
     }

@@ -73,9 +73,9 @@ public:
 private:
     static constexpr int kUnread = -2;  ///< A slot whose stored item was not read yet.
 
-    std::array<std::vector<OutfitItemParameters*>, OutfitEnums::kGroupCount> itemsByGroup_;
+    std::array<std::vector<OutfitItemParameters*>, OutfitEnums::kGroupCount> itemsByGroup;
     std::array<bool, OutfitEnums::kGroupCount> itemsByGroupBuilt_{};
-    std::array<int, OutfitEnums::kGroupCount> selectedByGroup_{kUnread, kUnread, kUnread, kUnread, kUnread};
+    std::array<int, OutfitEnums::kGroupCount> selectedByGroup{kUnread, kUnread, kUnread, kUnread, kUnread};
 };
 
 }  // namespace Game::Character::Outfit

@@ -41,7 +41,7 @@ T& Pick(std::vector<T>& list) {
 
 void RagdollAudio::OnCreate() {
     ins_ = Engine::Ref<RagdollAudio>(*this);
-    activeAudio_.clear();
+    activeAudio.clear();
     for (Clips* clips : {&onStartLevelAnoyingTalkingAudio, &onStartLevelAudio, &onStartNextAttemptAudio,
                          &onLoseMiniGame, &onTapPlayAudio, &onJumpAudio, &onJumpAlwaysAudio, &onHitAudio,
                          &whenFlyingAudio, &gettingUpAudio, &gettingUpAudio2, &winAudio, &loseAudio, &stepsAudio}) {
@@ -65,10 +65,10 @@ void RagdollAudio::CreateSources(Clips& clips) {
 void RagdollAudio::Subscribe() {
     if (auto* rider = GetComponent<RagdollController>()) {
         rc_ = Engine::Ref<RagdollController>(*rider);
-        isRc_ = true;
+        isRc = true;
     }
     if (!useOnlyOwnOnCollisionEnter) {
-        if (isRc_) {
+        if (isRc) {
             rc_->onStartJumpActon.Add(*this, &RagdollAudio::Jump);
             rc_->onHitAction.Add(*this, &RagdollAudio::Rc_onHitAction);
         } else {
@@ -115,7 +115,7 @@ bool RagdollAudio::PlayRandomAudio(Clips& clips, bool takeStart, float delay) {
         }
     }
     if (entry.loop) {
-        activeAudio_.push_back(&entry);
+        activeAudio.push_back(&entry);
     }
     entry.wasPlayed = true;
     if (auto* source = entry.source.Get()) {
@@ -129,8 +129,8 @@ bool RagdollAudio::PlayRandomAudio(Clips& clips, bool takeStart, float delay) {
             startAudio = entry.source;
         }
     }
-    if (std::find(playedAudio_.begin(), playedAudio_.end(), &entry) == playedAudio_.end()) {
-        playedAudio_.push_back(&entry);
+    if (std::find(playedAudio.begin(), playedAudio.end(), &entry) == playedAudio.end()) {
+        playedAudio.push_back(&entry);
     }
     return true;
 }
@@ -143,7 +143,7 @@ Engine::Routine RagdollAudio::StartLevel() {
     }
     if (!onStartLevelAnoyingTalkingAudio.empty()) {
         if (LoopAndIntervalonStartLevelAnoying) {
-            startLevelAnnoyingCoro_ = StartRoutine(StartLevelAnnoying(&onStartLevelAnoyingTalkingAudio));
+            startLevelAnnoyingCoro = StartRoutine(StartLevelAnnoying(&onStartLevelAnoyingTalkingAudio));
         } else {
             PlayRandomAudio(onStartLevelAnoyingTalkingAudio, true);
         }
@@ -179,7 +179,7 @@ Engine::Routine RagdollAudio::StartLevelAnnoying(Clips* clips) {
 }
 
 void RagdollAudio::StopActiveAudio() {
-    for (auto* entry : activeAudio_) {
+    for (auto* entry : activeAudio) {
         if (entry->source) {
             entry->source->Stop();
         }
@@ -187,14 +187,14 @@ void RagdollAudio::StopActiveAudio() {
 }
 
 void RagdollAudio::Rc_onHitAction() {
-    if (onHitPlayCount > 0 && onHitPlayedCount_ >= onHitPlayCount) {
+    if (onHitPlayCount > 0 && onHitPlayedCount >= onHitPlayCount) {
         return;
     }
     const float now = static_cast<float>(Engine::Time::SinceLoad());
-    if (!GameManager::win && now > hitInterval_) {
-        hitInterval_ = now + Engine::Random::Range(hitDelayRange.x, hitDelayRange.y);
+    if (!GameManager::win && now > hitInterval) {
+        hitInterval = now + Engine::Random::Range(hitDelayRange.x, hitDelayRange.y);
         if (PlayRandomAudio(onHitAudio)) {
-            ++onHitPlayedCount_;
+            ++onHitPlayedCount;
         }
     }
     StopActiveAudio();
@@ -223,19 +223,19 @@ void RagdollAudio::Jump() {
     }
     if (stopStartLevelAudio && startAudio) {
         startAudio->Stop();
-        if (startLevelAnnoyingCoro_.IsRunning()) {
-            StopRoutine(startLevelAnnoyingCoro_);
+        if (startLevelAnnoyingCoro.IsRunning()) {
+            StopRoutine(startLevelAnnoyingCoro);
         }
     }
 }
 
 void RagdollAudio::Win(Engine::SceneObject* /*winner*/) {
     PlayRandomAudio(winAudio);
-    win_ = true;
+    win = true;
 }
 
 void RagdollAudio::EndGame() {
-    if (win_) {
+    if (win) {
         PlayRandomAudio(gettingUpAudio);
     } else {
         PlayRandomAudio(loseAudio.empty() ? gettingUpAudio : loseAudio);
@@ -245,7 +245,7 @@ void RagdollAudio::EndGame() {
 
 void RagdollAudio::SwitchAudioState() {
     const bool mute = !SfxManager::AudioEnabled();
-    for (auto* entry : playedAudio_) {
+    for (auto* entry : playedAudio) {
         if (entry->source) {
             entry->source->mute = mute;
         }
@@ -253,18 +253,18 @@ void RagdollAudio::SwitchAudioState() {
 }
 
 void RagdollAudio::OnFrame() {
-    if (!isRc_ || !stepsAudioEnabled || !rc_) {
+    if (!isRc || !stepsAudioEnabled || !rc_) {
         return;
     }
     if (!rc_->isRunning) {
-        runningTime_ = 0;
+        runningTime = 0;
         return;
     }
-    if (runningTime_ > kStepGap) {
+    if (runningTime > kStepGap) {
         PlayRandomAudio(stepsAudio);
-        runningTime_ = 0;
+        runningTime = 0;
     }
-    runningTime_ += Engine::Time::Delta();
+    runningTime += Engine::Time::Delta();
 }
 
 void RagdollAudio::OnCollisionEnter(const Engine::Collision& /*collision*/) {

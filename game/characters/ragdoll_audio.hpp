@@ -89,15 +89,15 @@ private:
     void EndGame();
     void SwitchAudioState();
 
-    std::vector<AudioEntity*> activeAudio_;
-    std::vector<AudioEntity*> playedAudio_;
+    std::vector<AudioEntity*> activeAudio;
+    std::vector<AudioEntity*> playedAudio;
     Engine::Ref<RagdollController> rc_;
-    bool isRc_ = false;
-    bool win_ = false;
-    int onHitPlayedCount_ = 0;
-    float hitInterval_ = 0;  ///< Level seconds before which no hit cry sounds.
-    float runningTime_ = 0;  ///< Seconds of running since the last footstep.
-    Engine::RoutineHandle startLevelAnnoyingCoro_;
+    bool isRc = false;
+    bool win = false;
+    int onHitPlayedCount = 0;
+    float hitInterval = 0;  ///< Level seconds before which no hit cry sounds.
+    float runningTime = 0;  ///< Seconds of running since the last footstep.
+    Engine::RoutineHandle startLevelAnnoyingCoro;
     static inline Engine::Ref<RagdollAudio> ins_;
 };
 

@@ -53,13 +53,13 @@ void TakeMotion(const std::vector<Engine::Ref<Engine::Body>>& bodies, const Engi
 
 void RagdollSimpleController::OnCreate() {
     if (auto* car = FindInParents<RearWheelDrive>(true)) {
-        rearWheelDrive_ = Engine::Ref<RearWheelDrive>(*car);
+        rearWheelDrive = Engine::Ref<RearWheelDrive>(*car);
     }
     MarkAsPlayerBody(mainRigid.Get());
     Engine::Physics::IgnoreLayerCollision(object().Layer(), CarLayer(), true);
-    rigids_ = Gather<Engine::Body>(object());
-    colls_ = Gather<Engine::Collider>(object());
-    for (const auto& collider : colls_) {
+    rigids = Gather<Engine::Body>(object());
+    colls = Gather<Engine::Collider>(object());
+    for (const auto& collider : colls) {
         auto& listener = collider->object().GetComponent<TriggerListener>()
                              ? *collider->object().GetComponent<TriggerListener>()
                              : collider->object().AddComponent<TriggerListener>();
@@ -69,29 +69,29 @@ void RagdollSimpleController::OnCreate() {
 }
 
 void RagdollSimpleController::SetRigidbodyPhysic(bool enable) {
-    physicEnabled_ = enable;
+    physicEnabled = enable;
     if (enable && mainRigid) {
         mainRigid->SetInterpolation(Engine::Interpolation::Interpolate);
     }
-    for (const auto& collider : colls_) {
+    for (const auto& collider : colls) {
         if (collider) {
             collider->SetTrigger(!enable);
         }
     }
-    for (const auto& body : rigids_) {
+    for (const auto& body : rigids) {
         if (body) {
             body->SetKinematic(!enable);
         }
     }
     if (enable) {
-        TakeMotion(rigids_, myVehicleRigid.Get());
+        TakeMotion(rigids, myVehicleRigid.Get());
         Engine::Physics::IgnoreLayerCollision(object().Layer(), CarLayer(), false);
         object().SetParent(nullptr, true);  // It flies on its own now.
     }
 }
 
 void RagdollSimpleController::HandleTriggerEnter() {
-    if ((rearWheelDrive_ && !rearWheelDrive_->afterJump) || physicEnabled_) {
+    if ((rearWheelDrive && !rearWheelDrive->afterJump) || physicEnabled) {
         return;
     }
     SetRigidbodyPhysic(true);
@@ -109,12 +109,12 @@ Engine::Routine RagdollSimpleController::Shredd(Engine::Vec3 position, Engine::Q
         mainRigid->SetKinematic(true);
         mainRigid->SetUseGravity(false);
     }
-    for (const auto& collider : colls_) {
+    for (const auto& collider : colls) {
         if (collider) {
             collider->SetEnabled(false);
         }
     }
-    if (auto* car = rearWheelDrive_.Get(); car && car->carDamageController) {
+    if (auto* car = rearWheelDrive.Get(); car && car->carDamageController) {
         const Engine::Vec3 from = mainRigid ? mainRigid->Position() : transform().Position();
         car->carDamageController->DetachAllParts(from + (position - from) * 0.2f);
     }
@@ -125,7 +125,7 @@ Engine::Routine RagdollSimpleController::Shredd(Engine::Vec3 position, Engine::Q
         }
         co_await Engine::GameSeconds(Engine::Random::Range(0.1f, 0.5f));
     }
-    if (auto* car = rearWheelDrive_.Get(); endGame && car) {
+    if (auto* car = rearWheelDrive.Get(); endGame && car) {
         car->DoEndGame(false);
     }
 }
@@ -134,11 +134,11 @@ void RagdollVerySimpleController::OnCreate() {
     RearWheelDrive::AdditionalEvents::OnFirstCollisionEvent.Add(*this,
                                                                 &RagdollVerySimpleController::HandleRWDFirstCollision);
     if (auto* car = FindInParents<RearWheelDrive>(true)) {
-        rearWheelDrive_ = Engine::Ref<RearWheelDrive>(*car);
+        rearWheelDrive = Engine::Ref<RearWheelDrive>(*car);
     }
     MarkAsPlayerBody(mainRigid.Get());
     Engine::Physics::IgnoreLayerCollision(object().Layer(), CarLayer(), true);
-    rigids_ = Gather<Engine::Body>(object());
+    rigids = Gather<Engine::Body>(object());
     object().SetActive(false);
 }
 
@@ -148,7 +148,7 @@ void RagdollVerySimpleController::OnDestroy() {
 }
 
 void RagdollVerySimpleController::HandleRWDFirstCollision() {
-    if (rearWheelDrive_ && !rearWheelDrive_->afterJump) {
+    if (rearWheelDrive && !rearWheelDrive->afterJump) {
         return;
     }
     for (const auto& hidden : objectsToDisable) {
@@ -160,5 +160,5 @@ void RagdollVerySimpleController::HandleRWDFirstCollision() {
     if (mainRigid) {
         mainRigid->SetInterpolation(Engine::Interpolation::Interpolate);
     }
-    TakeMotion(rigids_, myVehicleRigid.Get());
+    TakeMotion(rigids, myVehicleRigid.Get());
 }

@@ -31,7 +31,7 @@ public:
     void HandleTriggerEnter();
     /// Freezes the rider for the shredder at its mouth's pose; with `endGame` the run ends through its vehicle.
     void PrepareForShredd(Engine::Vec3 position, Engine::Quat rotation, bool endGame);
-    bool PhysicEnabled() const { return physicEnabled_; }
+    bool PhysicEnabled() const { return physicEnabled; }
 
 protected:
     void OnCreate() override;
@@ -40,10 +40,10 @@ private:
     Engine::Routine Shredd(Engine::Vec3 position, Engine::Quat rotation, bool endGame);
 
     std::vector<Engine::Body*> Rigids() const;
-    std::vector<Engine::Ref<Engine::Body>> rigids_;
-    std::vector<Engine::Ref<Engine::Collider>> colls_;
-    Engine::Ref<RearWheelDrive> rearWheelDrive_;
-    bool physicEnabled_ = false;
+    std::vector<Engine::Ref<Engine::Body>> rigids;
+    std::vector<Engine::Ref<Engine::Collider>> colls;
+    Engine::Ref<RearWheelDrive> rearWheelDrive;
+    bool physicEnabled = false;
 };
 
 /// Swaps a still rider model for a ready ragdoll at the vehicle's first hit after take-off.
@@ -60,6 +60,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::vector<Engine::Ref<Engine::Body>> rigids_;
-    Engine::Ref<RearWheelDrive> rearWheelDrive_;
+    std::vector<Engine::Ref<Engine::Body>> rigids;
+    Engine::Ref<RearWheelDrive> rearWheelDrive;
 };

@@ -112,25 +112,25 @@ void RagdollObstacle::OnCreate() {
     if (renderDistance2 >= 0 && render) {
         render->SetActive(false);
     } else {
-        isVisibled_ = true;
+        isVisibled = true;
     }
 }
 
 void RagdollObstacle::OnFrame() {
-    if (!isVisibled_ && LevelTime() >= visibilityInterval_) {
+    if (!isVisibled && LevelTime() >= visibilityInterval) {
         CheckVisibility();
     }
     if (useAnimation && !ragdollActivated && anim && !animationsName.empty() && !anim->IsPlaying() &&
-        LevelTime() >= animInterval_) {
+        LevelTime() >= animInterval) {
         ChooseAnimation();
     }
 }
 
 void RagdollObstacle::CheckVisibility() {
-    visibilityInterval_ = LevelTime() + Engine::Random::Range(kVisibilityGapMin, kVisibilityGapMax);
+    visibilityInterval = LevelTime() + Engine::Random::Range(kVisibilityGapMin, kVisibilityGapMax);
     const float distance = DistanceFromCameraTarget(rigid.Get());
     if (distance >= 0 && distance < renderDistance2) {
-        isVisibled_ = true;
+        isVisibled = true;
         if (render) {
             render->SetActive(true);
         }
@@ -138,11 +138,11 @@ void RagdollObstacle::CheckVisibility() {
 }
 
 void RagdollObstacle::ChooseAnimation() {
-    animInterval_ = LevelTime() + kAnimationChoiceGap;
+    animInterval = LevelTime() + kAnimationChoiceGap;
     const bool forced = forceAnimId >= 0 && forceAnimId < static_cast<int>(animationsName.size());
-    currAnimationName_ = forced ? animationsName[static_cast<size_t>(forceAnimId)] : RandomName(animationsName);
-    anim->CrossFade(currAnimationName_, kObstacleFade);
-    if (auto* state = anim->State(currAnimationName_); state && shiftAnimationRandomly) {
+    currAnimationName = forced ? animationsName[static_cast<size_t>(forceAnimId)] : RandomName(animationsName);
+    anim->CrossFade(currAnimationName, kObstacleFade);
+    if (auto* state = anim->State(currAnimationName); state && shiftAnimationRandomly) {
         state->SetNormalizedTime(Engine::Random::Range(0.0f, kShiftedStartMax));
     }
 }
@@ -184,7 +184,7 @@ void RagdollAnimatedController::OnCreate() {
     DisableRagdoll();
     if (useAnimation && animationComponent && !animationsName.empty()) {
         QueueAnimation(kAnimatedFade);
-        if (auto* state = animationComponent->State(lastAnimationName_)) {
+        if (auto* state = animationComponent->State(lastAnimationName)) {
             state->SetNormalizedTime(Engine::Random::Value());
         }
     }
@@ -208,36 +208,36 @@ void RagdollAnimatedController::OnStart() {
 
 void RagdollAnimatedController::OnFrame() {
     const float now = LevelTime();
-    if (checkVisibility && now >= checkVisibilityInterval_) {
+    if (checkVisibility && now >= checkVisibilityInterval) {
         CheckVisibility();
     }
-    if (!useAnimation || ragdollActivated || !animationComponent || animationsName.empty() || now < animInterval_) {
+    if (!useAnimation || ragdollActivated || !animationComponent || animationsName.empty() || now < animInterval) {
         return;
     }
-    auto* current = animationComponent->State(lastAnimationName_);
+    auto* current = animationComponent->State(lastAnimationName);
     if (!animationComponent->IsPlaying() || (current && current->NormalizedTime() < 0.5f)) {
         QueueAnimation(kAnimatedFade);
     }
 }
 
 void RagdollAnimatedController::QueueAnimation(float fade) {
-    animInterval_ = LevelTime() + kAnimationChoiceGap;
-    lastAnimationName_ = RandomName(animationsName);
+    animInterval = LevelTime() + kAnimationChoiceGap;
+    lastAnimationName = RandomName(animationsName);
     if (animationComponent->IsPlaying()) {
-        animationComponent->PlayQueued(lastAnimationName_);
+        animationComponent->PlayQueued(lastAnimationName);
     } else {
-        animationComponent->CrossFade(lastAnimationName_, fade);
+        animationComponent->CrossFade(lastAnimationName, fade);
     }
 }
 
 void RagdollAnimatedController::CheckVisibility() {
-    checkVisibilityInterval_ = LevelTime() + Engine::Random::Range(kVisibilityGapMin, kVisibilityGapMax);
+    checkVisibilityInterval = LevelTime() + Engine::Random::Range(kVisibilityGapMin, kVisibilityGapMax);
     const float distance = DistanceFromCameraTarget(ragdollPelvisRigid.Get());
     if (distance < 0 || !ragdollContainer) {
         return;
     }
-    isVisibled_ = distance <= visibilityDistance;
-    ragdollContainer->SetActive(isVisibled_);
+    isVisibled = distance <= visibilityDistance;
+    ragdollContainer->SetActive(isVisibled);
 }
 
 void RagdollAnimatedController::OnTriggerEnter(Engine::Collider& other) {

@@ -70,11 +70,11 @@ private:
     void CheckVisibility();
     void ChooseAnimation();
 
-    bool isVisibled_ = false;
+    bool isVisibled = false;
     bool visibilityTested_ = false;
-    std::string currAnimationName_;
-    float animInterval_ = 0;        ///< Level seconds of the next animation choice.
-    float visibilityInterval_ = 0;  ///< Level seconds of the next visibility test.
+    std::string currAnimationName;
+    float animInterval = 0;        ///< Level seconds of the next animation choice.
+    float visibilityInterval = 0;  ///< Level seconds of the next visibility test.
 };
 
 /// A looping animated figure that collapses when the vehicle enters its zone and hides when the camera is far.
@@ -104,10 +104,10 @@ private:
     void QueueAnimation(float fade);
     void CheckVisibility();
 
-    std::string lastAnimationName_;
-    bool isVisibled_ = false;
-    float checkVisibilityInterval_ = 0;  ///< Level seconds.
-    float animInterval_ = 0;             ///< Level seconds.
+    std::string lastAnimationName;
+    bool isVisibled = false;
+    float checkVisibilityInterval = 0;  ///< Level seconds.
+    float animInterval = 0;             ///< Level seconds.
 };
 
 /// The driver of a scene vehicle, woken only by scene events.

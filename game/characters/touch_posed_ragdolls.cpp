@@ -33,10 +33,10 @@ void SetProjection(Engine::Body* body, bool on) {
 }  // namespace
 
 void RagdollInputController::OnCreate() {
-    inputTargetRotationQuaternion_ = Engine::Quat::Euler(inputTargetRotation);
+    inputTargetRotationQuaternion = Engine::Quat::Euler(inputTargetRotation);
     if (auto* body = GetComponent<Engine::Body>()) {
         rigid_ = Engine::Ref<Engine::Body>(*body);
-        myRigidInterpolation_ = body->interpolation;
+        myRigidInterpolation = body->interpolation;
     }
     if (auto* joint = GetComponent<Engine::CharacterJoint>()) {
         joint_ = Engine::Ref<Engine::CharacterJoint>(*joint);
@@ -49,7 +49,7 @@ void RagdollInputController::OnPhysicsStep() {
     }
     const float step = Engine::Time::FixedDelta();
     if (Engine::Input::GetMouseButtonDown(0)) {
-        animTimeCursor_ = 0;
+        animTimeCursor = 0;
         if (rigid_) {
             rigid_->SetInterpolation(Engine::Interpolation::None);
         }
@@ -62,25 +62,25 @@ void RagdollInputController::OnPhysicsStep() {
         Release();
         return;
     }
-    if (!Engine::Input::GetMouseButton(0) || animTimeCursor_ >= animDurationTime) {
+    if (!Engine::Input::GetMouseButton(0) || animTimeCursor >= animDurationTime) {
         return;
     }
-    animTimeCursor_ += step;
-    if (animTimeCursor_ <= animDurationTime) {
+    animTimeCursor += step;
+    if (animTimeCursor <= animDurationTime) {
         if (rigid_) {
             rigid_->SetInterpolation(Engine::Interpolation::None);
         }
         const float t = std::clamp(step * lerpSpeedFactor, 0.0f, 1.0f);
-        transform().SetLocalRotation(Engine::Quat::Slerp(transform().LocalRotation(), inputTargetRotationQuaternion_, t));
+        transform().SetLocalRotation(Engine::Quat::Slerp(transform().LocalRotation(), inputTargetRotationQuaternion, t));
     } else {
-        animTimeCursor_ = animDurationTime;
+        animTimeCursor = animDurationTime;
         Release();  // Bent long enough: physics takes over while the finger is still down.
     }
 }
 
 void RagdollInputController::Release() {
     if (rigid_) {
-        rigid_->SetInterpolation(myRigidInterpolation_);
+        rigid_->SetInterpolation(myRigidInterpolation);
     }
     if (joint_) {
         joint_->projection = true;

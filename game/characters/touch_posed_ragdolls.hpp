@@ -29,11 +29,11 @@ protected:
 private:
     void Release();
 
-    Engine::Quat inputTargetRotationQuaternion_;
-    float animTimeCursor_ = 0;
+    Engine::Quat inputTargetRotationQuaternion;
+    float animTimeCursor = 0;
     Engine::Ref<Engine::Body> rigid_;
     Engine::Ref<Engine::CharacterJoint> joint_;
-    Engine::Interpolation myRigidInterpolation_ = Engine::Interpolation::None;
+    Engine::Interpolation myRigidInterpolation = Engine::Interpolation::None;
 };
 
 /// One stored local pose.

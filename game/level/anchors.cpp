@@ -77,7 +77,7 @@ void KingKongLevel::OnDestroy() {
 }
 
 void KingKongLevel::OnFrame() {
-    if (!animationEnded_ && cameraTarget) {
+    if (!animationEnded && cameraTarget) {
         SetCameraTarget(cameraTarget->transform());
     }
 }
@@ -88,7 +88,7 @@ void KingKongLevel::AnimationStarting() {
     if (rider && rider->ragdollMainRigid) {
         SetCameraTarget(rider->ragdollMainRigid->transform());
     }
-    animationEnded_ = true;
+    animationEnded = true;
 }
 
 void KingKongLevel::AnimationEnded() {

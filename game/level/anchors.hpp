@@ -55,5 +55,5 @@ private:
     void AnimationStarting();
     void AnimationEnded();
 
-    bool animationEnded_ = false;  ///< The intro has started.
+    bool animationEnded = false;  ///< The intro has started.
 };

@@ -122,7 +122,7 @@ void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters
     }
     RefreshButton();
     if (button) {
-        defaultButtonGraphics_ = button->targetGraphic;
+        defaultButtonGraphics = button->targetGraphic;
         button->onClick.Handlers().Add(*this, &CharacterSelectButton::ButtonClicked);
     }
 }
@@ -144,21 +144,21 @@ void CharacterSelectButton::RefreshButton() {
     auto& character = *characterParams_;
     SetActive(availableObjects, character.IsAvailableToBuy());
     const int unlocked = character.IsUnlockedInt();
-    if (unlocked != lastUnlockedState_) {
-        lastUnlockedState_ = unlocked;
+    if (unlocked != lastUnlockedState) {
+        lastUnlockedState = unlocked;
         SetActive(lockedObjects, unlocked == 0);
         SetActive(unlockedObjects, unlocked == 1);
     }
     const int selected = character.IsSelectedInt();
-    if (selected != lastSelectedState_) {
-        lastSelectedState_ = selected;
+    if (selected != lastSelectedState) {
+        lastSelectedState = selected;
         SetActive(unselectedObjects, selected == 0);
         SetActive(selectedObjects, selected == 1);
     }
     if (button) {
         Engine::Ref<Engine::Graphic> graphic =
             unlocked == 0 ? lockedButtonGraphics : (selected == 1 ? selectedButtonGraphics : unselectedButtonGraphics);
-        button->targetGraphic = graphic ? graphic : defaultButtonGraphics_;
+        button->targetGraphic = graphic ? graphic : defaultButtonGraphics;
     }
     for (auto& view : currencyViews) {
         view.RefreshPrice(character);
@@ -201,7 +201,7 @@ Engine::Transform& CharactersPanel::TrashParent() {
 void CharactersPanel::OnCreate() {
     SceneSingleton::OnCreate();
     if (auto* scroll = FindInChildren<Engine::ScrollRect>(true)) {
-        scrollRect_ = Engine::Ref<Engine::ScrollRect>(*scroll);
+        scrollRect = Engine::Ref<Engine::ScrollRect>(*scroll);
     }
     if (!characterManager) {
         if (auto* manager = CharacterManager::Instance()) {
@@ -232,20 +232,20 @@ void CharactersPanel::BuildButtons() {
         }
         made->Init(static_cast<int>(i), roster[i]);
         made->object().SetActive(true);
-        characterButtons_.emplace_back(*made);
+        characterButtons.emplace_back(*made);
     }
-    for (auto& made : characterButtons_) {
+    for (auto& made : characterButtons) {
         made->CleanUp();
     }
 }
 
 void CharactersPanel::RefreshButtons() {
-    for (auto& made : characterButtons_) {
+    for (auto& made : characterButtons) {
         if (made) {
             made->RefreshButton();
         }
     }
-    for (auto& made : characterButtonsOnFirstChooseScreen_) {
+    for (auto& made : characterButtonsOnFirstChooseScreen) {
         if (made) {
             made->RefreshButton();
         }
@@ -254,7 +254,7 @@ void CharactersPanel::RefreshButtons() {
 
 int CharactersPanel::GetAvailableCount() const {
     int count = 0;
-    for (const auto& made : characterButtons_) {
+    for (const auto& made : characterButtons) {
         if (made && made->characterParams() && made->characterParams()->IsAvailableToBuy()) {
             ++count;
         }
@@ -263,7 +263,7 @@ int CharactersPanel::GetAvailableCount() const {
 }
 
 void CharactersPanel::InitTwoFirstCharacters() {
-    if (!charactersForFirstChooseScreen_.empty() || !characterManager) {
+    if (!charactersForFirstChooseScreen.empty() || !characterManager) {
         return;
     }
     for (auto& character : characterManager->Characters()) {
@@ -271,29 +271,29 @@ void CharactersPanel::InitTwoFirstCharacters() {
             continue;
         }
         character.isDefaultUnlocked = true;  // In memory only: the choice itself is stored when it is made.
-        charactersForFirstChooseScreen_.push_back(&character);
-        if (static_cast<int>(charactersForFirstChooseScreen_.size()) == kFirstChoiceCount) {
+        charactersForFirstChooseScreen.push_back(&character);
+        if (static_cast<int>(charactersForFirstChooseScreen.size()) == kFirstChoiceCount) {
             break;
         }
     }
 }
 
 std::vector<Engine::Ref<Engine::Transform>> CharactersPanel::GetInstanceOfTwoFirstButtons(Engine::Transform* parent) {
-    if (!characterButtonsOnFirstChooseScreenTrans_.empty() || !originButton) {
-        return characterButtonsOnFirstChooseScreenTrans_;
+    if (!characterButtonsOnFirstChooseScreenTrans.empty() || !originButton) {
+        return characterButtonsOnFirstChooseScreenTrans;
     }
     InitTwoFirstCharacters();
     Engine::SceneObject* holder = parent ? &parent->object() : originButton->object().Parent();
-    for (size_t k = 0; k < charactersForFirstChooseScreen_.size(); ++k) {
+    for (size_t k = 0; k < charactersForFirstChooseScreen.size(); ++k) {
         auto& copy = Engine::SceneObject::Copy(originButton->object(), holder);
         copy.SetActive(true);
         auto* made = copy.GetComponent<CharacterSelectButton>();
-        made->Init(static_cast<int>(k), *charactersForFirstChooseScreen_[k]);
+        made->Init(static_cast<int>(k), *charactersForFirstChooseScreen[k]);
         made->CleanUp();
-        characterButtonsOnFirstChooseScreen_.emplace_back(*made);
-        characterButtonsOnFirstChooseScreenTrans_.emplace_back(copy.transform());
+        characterButtonsOnFirstChooseScreen.emplace_back(*made);
+        characterButtonsOnFirstChooseScreenTrans.emplace_back(copy.transform());
     }
-    return characterButtonsOnFirstChooseScreenTrans_;
+    return characterButtonsOnFirstChooseScreenTrans;
 }
 
 void CharactersPanel::CharacterSelected(CharacterManager::CharaterParameters& /*character*/, bool /*selected*/) {

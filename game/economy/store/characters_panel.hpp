@@ -73,11 +73,11 @@ public:
     CharacterManager::CharaterParameters* characterParams() const { return characterParams_; }
 
 private:
-    Engine::Ref<Engine::Graphic> defaultButtonGraphics_;
+    Engine::Ref<Engine::Graphic> defaultButtonGraphics;
     int index_ = -1;
     CharacterManager::CharaterParameters* characterParams_ = nullptr;
-    int lastUnlockedState_ = -1;
-    int lastSelectedState_ = -1;
+    int lastUnlockedState = -1;
+    int lastSelectedState = -1;
 };
 
 /// The character tab of the store.
@@ -107,10 +107,10 @@ protected:
 private:
     void BuildButtons();
 
-    std::vector<Engine::Ref<CharacterSelectButton>> characterButtons_;
-    Engine::Ref<Engine::ScrollRect> scrollRect_;
-    std::vector<CharacterManager::CharaterParameters*> charactersForFirstChooseScreen_;
-    std::vector<Engine::Ref<CharacterSelectButton>> characterButtonsOnFirstChooseScreen_;
-    std::vector<Engine::Ref<Engine::Transform>> characterButtonsOnFirstChooseScreenTrans_;
+    std::vector<Engine::Ref<CharacterSelectButton>> characterButtons;
+    Engine::Ref<Engine::ScrollRect> scrollRect;
+    std::vector<CharacterManager::CharaterParameters*> charactersForFirstChooseScreen;
+    std::vector<Engine::Ref<CharacterSelectButton>> characterButtonsOnFirstChooseScreen;
+    std::vector<Engine::Ref<Engine::Transform>> characterButtonsOnFirstChooseScreenTrans;
     static inline Engine::Ref<Engine::SceneObject> trashParent_;
 };

@@ -75,7 +75,7 @@ void OutfitSelectButton::Init(int index, Item& item) {
     }
     RefreshButton();
     if (button) {
-        defaultButtonGraphics_ = button->targetGraphic;
+        defaultButtonGraphics = button->targetGraphic;
         button->onClick.Handlers().Add(*this, &OutfitSelectButton::ButtonClicked);
     }
 }
@@ -87,21 +87,21 @@ void OutfitSelectButton::RefreshButton() {
     auto& item = *itemParams_;
     SetActive(availableObjects, item.IsAvailableToBuy());
     const int unlocked = item.IsUnlockedInt();
-    if (unlocked != lastUnlockedState_) {
-        lastUnlockedState_ = unlocked;
+    if (unlocked != lastUnlockedState) {
+        lastUnlockedState = unlocked;
         SetActive(lockedObjects, unlocked == 0);
         SetActive(unlockedObjects, unlocked == 1);
     }
     const int selected = item.IsSelectedInt();
-    if (selected != lastSelectedState_) {
-        lastSelectedState_ = selected;
+    if (selected != lastSelectedState) {
+        lastSelectedState = selected;
         SetActive(unselectedObjects, selected == 0);
         SetActive(selectedObjects, selected == 1);
     }
     if (button) {
         Engine::Ref<Engine::Graphic> graphic =
             unlocked == 0 ? lockedButtonGraphics : (selected == 1 ? selectedButtonGraphics : unselectedButtonGraphics);
-        button->targetGraphic = graphic ? graphic : defaultButtonGraphics_;
+        button->targetGraphic = graphic ? graphic : defaultButtonGraphics;
     }
     for (auto& view : currencyViews) {
         view.RefreshPrice(item);
@@ -130,7 +130,7 @@ void OutfitSelectButton::ButtonClicked() {
 void OutfitItemsPanel::OnCreate() {
     SceneSingleton::OnCreate();
     if (auto* scroll = FindInChildren<Engine::ScrollRect>(true)) {
-        scrollRect_ = Engine::Ref<Engine::ScrollRect>(*scroll);
+        scrollRect = Engine::Ref<Engine::ScrollRect>(*scroll);
     }
     if (!outfitManager) {
         if (auto* manager = OutfitManager::Instance()) {
@@ -180,12 +180,12 @@ void OutfitItemsPanel::BuildButtons() {
         }
         made->Init(static_cast<int>(i), *list[i]);
         made->object().SetActive(true);
-        outfitButtons_.emplace_back(*made);
+        outfitButtons.emplace_back(*made);
     }
 }
 
 void OutfitItemsPanel::RefreshButtons() {
-    for (auto& made : outfitButtons_) {
+    for (auto& made : outfitButtons) {
         if (made) {
             made->RefreshButton();
         }
@@ -194,7 +194,7 @@ void OutfitItemsPanel::RefreshButtons() {
 
 int OutfitItemsPanel::GetAvailableCount() const {
     int count = 0;
-    for (const auto& made : outfitButtons_) {
+    for (const auto& made : outfitButtons) {
         if (made && made->itemParams() && made->itemParams()->IsAvailableToBuy()) {
             ++count;
         }

@@ -57,11 +57,11 @@ public:
     Item* itemParams() const { return itemParams_; }
 
 private:
-    Engine::Ref<Engine::Graphic> defaultButtonGraphics_;
+    Engine::Ref<Engine::Graphic> defaultButtonGraphics;
     int index_ = -1;
     Item* itemParams_ = nullptr;
-    int lastUnlockedState_ = -1;
-    int lastSelectedState_ = -1;
+    int lastUnlockedState = -1;
+    int lastSelectedState = -1;
 };
 
 /// The outfit tab of the store, one container of buttons per body slot.
@@ -88,7 +88,7 @@ protected:
 private:
     void BuildButtons();
 
-    std::vector<Engine::Ref<OutfitSelectButton>> outfitButtons_;
+    std::vector<Engine::Ref<OutfitSelectButton>> outfitButtons;
     std::vector<Engine::Ref<Engine::SceneObject>> containers_;
-    Engine::Ref<Engine::ScrollRect> scrollRect_;
+    Engine::Ref<Engine::ScrollRect> scrollRect;
 };
