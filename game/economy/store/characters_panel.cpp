@@ -95,6 +95,12 @@ void CharacterSelectButton::SourceObjectGroup::CleanUp() {
 
 void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters& character) {
     index_ = index;
+    // A button copied from a bound one starts afresh: every look is applied for its own item.
+    lastUnlockedState = -1;
+    lastSelectedState = -1;
+    for (auto& view : currencyViews) {
+        view.currentState = -1;
+    }
     characterParams_ = &character;
     if (icon) {
         icon->sprite = character.icon;

@@ -65,6 +65,12 @@ void OutfitSelectButton::CurrencyView::RefreshPrice(const Item& item) {
 
 void OutfitSelectButton::Init(int index, Item& item) {
     index_ = index;
+    // A button copied from a bound one starts afresh: every look is applied for its own item.
+    lastUnlockedState = -1;
+    lastSelectedState = -1;
+    for (auto& view : currencyViews) {
+        view.currentState = -1;
+    }
     itemParams_ = &item;
     if (icon) {
         icon->sprite = item.icon;

@@ -9,6 +9,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
 #include "game/characters/character_contaigner.hpp"
 #include "game/characters/character_loader.hpp"
 #include "game/characters/character_manager.hpp"
@@ -85,6 +86,8 @@ TEST_F(ShippedRosterTest, TheStoreTabBuysARiderAndAnOutfitItem) {
         }
     }
     ASSERT_NE(racer, nullptr);
+    auto* price = racer->object().Find("Price/Value")->GetComponent<Engine::Text>();
+    EXPECT_EQ(price->text, "1,500") << "a copied button shows its own price";
     racer->button->onClick.Invoke();
     EXPECT_EQ(Engine::Store::GetInt("char_u_racer"), 1);
     EXPECT_EQ(Engine::Store::GetString("char_s"), "racer");
