@@ -80,6 +80,24 @@ TEST_F(AnchorsTest, TheGiantsLevelHoldsTheCameraUntilTheIntroStartsAndForgetsItO
     EXPECT_EQ(camera->target->object().Name(), "Rider");
 }
 
+TEST_F(AnchorsTest, TheIntrosEndSquaresTheHappyEndingFigureAndAVehicleWithoutOneIsLeftAlone) {
+    WriteRoster();
+    StartWithScene("Main", [&] {
+        AddRoster();
+        SceneObject::Create("Camera").AddComponent<CameraMove>();
+        SceneObject::Create("Giant Level").AddComponent<KingKongLevel>();
+    });
+    RunFrames(5);
+    ASSERT_NE(LoadedVehicle(), nullptr);
+    AnimationBeginningGame::OnAnimationStarting.Raise();
+    AnimationBeginningGame::OnAnimationEnded.Raise();  // No figure on this vehicle: nothing to square.
+    auto& figure = SceneObject::Create("Happy", &LoadedVehicle()->object());
+    figure.transform().SetRotation(Engine::Quat::Euler({0, 40, 0}));
+    LoadedVehicle()->happyEndingObject = Engine::Ref<SceneObject>(figure);
+    AnimationBeginningGame::OnAnimationEnded.Raise();
+    EXPECT_NEAR(Engine::Quat::Angle(figure.transform().Rotation(), Engine::Quat::Identity()), 0, 1e-3f);
+}
+
 class ToolHandlerTest : public LevelTest {
 protected:
     void SetUp() override {
