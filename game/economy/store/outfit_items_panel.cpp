@@ -164,6 +164,8 @@ void OutfitItemsPanel::BuildButtons() {
         list.insert(list.end(), members.begin(), members.end());
     }
     Engine::SceneObject* parent = groupContaigner->Parent();
+    // Slots are copied from the authored container; the pattern button leaves it first, so copies hold no twin.
+    originButton->object().SetParent(parent, false);
     groupContaigner->SetActive(false);
     auto newContainer = [&]() -> Engine::SceneObject& {
         auto& made = Engine::SceneObject::Copy(*groupContaigner, parent);

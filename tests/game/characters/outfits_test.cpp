@@ -8,6 +8,7 @@
 #include "engine/core/store.hpp"
 #include "game/characters/outfit_item.hpp"
 #include "game/characters/outfit_manager.hpp"
+#include "game/economy/store/outfit_items_panel.hpp"
 #include "tests/game/characters/characters_test.hpp"
 
 namespace {
@@ -156,6 +157,27 @@ TEST_F(OutfitsTest, OpponentsShowAtMostOneItemASlotAndNoneIsOneOfTheEqualOutcome
     for (int outcome = 0; outcome <= 3; ++outcome) {
         EXPECT_NEAR(outcomes[outcome], 1000, 120) << "outcome " << outcome;
     }
+}
+
+TEST_F(OutfitsTest, TheStoreTabMakesAContainerASlotAndAnEmptyFirstSlotKeepsItsEmptyOne) {
+    manager->items = {Entry(Type::capeRed, Group::back, 300), Entry(Type::armorChest, Group::chest, 700),
+                      Entry(Type::bulletproof, Group::chest, 100)};
+    auto& tab = SceneObject::Create("Outfit Tab");
+    tab.SetActive(false);
+    auto& slot = SceneObject::Create("Slot", &tab);
+    auto& button = SceneObject::Create("Item", &slot).AddComponent<OutfitSelectButton>();
+    auto& panel = tab.AddComponent<OutfitItemsPanel>();
+    panel.groupContaigner = Engine::Ref<SceneObject>(slot);
+    panel.originButton = Engine::Ref<OutfitSelectButton>(button);
+    tab.SetActive(true);
+    const auto& containers = panel.GroupContainers();
+    ASSERT_EQ(containers.size(), 3u) << "the empty head slot, then chest and back in the tab's order";
+    EXPECT_EQ(containers[0]->ChildCount(), 0u);
+    ASSERT_EQ(containers[1]->ChildCount(), 2u);
+    EXPECT_EQ(containers[1]->Child(0).GetComponent<OutfitSelectButton>()->itemParams()->itemType, Type::bulletproof)
+        << "the cheaper first";
+    EXPECT_EQ(containers[2]->ChildCount(), 1u);
+    EXPECT_FALSE(slot.ActiveSelf()) << "the authored container only serves as the pattern";
 }
 
 }  // namespace

@@ -218,4 +218,34 @@ TEST_F(RidersTest, TheRunningStartTriggerIsUsedUpByAnyBodyOnTheVehicleLayer) {
     EXPECT_EQ(SceneObject::FindNamed("Run End"), nullptr);
 }
 
+TEST_F(RidersTest, AReadyRagdollTakesTheStillRidersPlaceAtTheVehiclesFirstHitAfterTheTakeOff) {
+    RearWheelDrive* car = nullptr;
+    SceneObject* still = nullptr;
+    SceneObject* ragdoll = nullptr;
+    StartWithScene("Main", [&] {
+        car = &Vehicle({0, 0, 0});
+        still = &SceneObject::Create("Still Rider", &car->object());
+        ragdoll = &SceneObject::Create("Ragdoll Rider", &car->object());
+        ragdoll->SetActive(false);
+        auto& pelvis = Crate("Pelvis", {0, 1.5f, 0}, ragdoll);
+        pelvis.useGravity = false;
+        auto& swap = ragdoll->AddComponent<RagdollVerySimpleController>();
+        swap.objectsToDisable.emplace_back(*still);
+        swap.mainRigid = Engine::Ref<Engine::Body>(pelvis);
+        swap.myVehicleRigid = Engine::Ref<Engine::Body>(*car->object().GetComponent<Engine::Body>());
+        ragdoll->SetActive(true);
+    });
+    RunFrames(1);
+    EXPECT_FALSE(ragdoll->ActiveSelf()) << "hidden until the hit";
+    RearWheelDrive::AdditionalEvents::OnFirstCollisionEvent.Raise();
+    EXPECT_FALSE(ragdoll->ActiveSelf()) << "not before the take-off";
+    car->afterJump = true;
+    car->object().GetComponent<Engine::Body>()->SetVelocity({0, 2, 8});
+    RearWheelDrive::AdditionalEvents::OnFirstCollisionEvent.Raise();
+    EXPECT_TRUE(ragdoll->ActiveSelf());
+    EXPECT_FALSE(still->ActiveSelf());
+    EXPECT_EQ(ragdoll->Parent(), &car->object()) << "it stays on the vehicle";
+    EXPECT_NEAR(ragdoll->Find("Pelvis")->GetComponent<Engine::Body>()->Velocity().z, 8, 1e-3f);
+}
+
 }  // namespace
