@@ -189,4 +189,29 @@ TEST_F(IntroTest, TheEarlyPartsOfTheTapComeBeforeItsSoundsAndTheStartEvent) {
     EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1);
 }
 
+TEST_F(IntroTest, ASequenceIntroPlaysItsStepsInOrderAndUsesThemUp) {
+    AnimationBeginningGame* intro = nullptr;
+    StartWithScene("Main", [&] { intro = &ClipIntro(); });
+    RunFrames(1);
+    intro->USE_AnimationSeqOnTap = true;
+    intro->animationSpeed = 1;
+    AnimationSeq first;
+    first.delayBefore = 0.2f;
+    first.animationName = "Jump";
+    first.delayAfter = 0.3f;
+    AnimationSeq second = first;
+    intro->animationsSeqOnTap = {first, second};
+    intro->StartAnimation();
+    auto& animation = *intro->animation;
+    RunSeconds(0.1);
+    EXPECT_FALSE(animation.IsPlaying("Jump")) << "waits its delay first";
+    RunSeconds(0.3);
+    EXPECT_TRUE(animation.IsPlaying("Jump"));
+    EXPECT_EQ(intro->animationsSeqOnTap.size(), 2u);
+    RunSeconds(1.2);
+    EXPECT_EQ(intro->animationsSeqOnTap.size(), 1u) << "a step goes once its clip and its wait are over";
+    RunSeconds(1.6);
+    EXPECT_TRUE(intro->animationsSeqOnTap.empty());
+}
+
 }  // namespace

@@ -248,4 +248,39 @@ TEST_F(RidersTest, AReadyRagdollTakesTheStillRidersPlaceAtTheVehiclesFirstHitAft
     EXPECT_NEAR(ragdoll->Find("Pelvis")->GetComponent<Engine::Body>()->Velocity().z, 8, 1e-3f);
 }
 
+TEST_F(SceneRagdollTest, AnAnimatedFigureHidesWhenTheCameraIsFarAlsoAfterItCollapsed) {
+    CameraMove* camera = nullptr;
+    SceneObject* focus = nullptr;
+    RagdollAnimatedController* dancer = nullptr;
+    StartWithScene("Main", [&] {
+        camera = &SceneObject::Create("Camera").AddComponent<CameraMove>();
+        focus = &SceneObject::Create("Focus");
+        camera->target = Engine::Ref<Engine::Transform>(focus->transform());
+        auto& figure = SceneObject::Create("Dancer");
+        figure.SetActive(false);
+        auto& container = SceneObject::Create("Ragdoll", &figure);
+        auto& pelvis = Crate("Pelvis", {0, 1, 100}, &container);
+        pelvis.useGravity = false;
+        dancer = &figure.AddComponent<RagdollAnimatedController>();
+        dancer->ragdollContainer = Engine::Ref<SceneObject>(container);
+        dancer->ragdollPelvisRigid = Engine::Ref<Engine::Body>(pelvis);
+        dancer->useAnimation = false;
+        figure.SetActive(true);
+    });
+    RunFrames(2);
+    SceneObject& container = *dancer->ragdollContainer;
+    EXPECT_TRUE(container.ActiveSelf()) << "100 m: within sight";
+    focus->transform().SetPosition({0, 0, -100});
+    RunSeconds(1.3);
+    EXPECT_FALSE(container.ActiveSelf());
+    dancer->TryActivateRagdoll();
+    EXPECT_TRUE(dancer->ragdollActivated);
+    focus->transform().SetPosition({0, 0, 90});
+    RunSeconds(1.3);
+    EXPECT_TRUE(container.ActiveSelf());
+    focus->transform().SetPosition({0, 0, -200});
+    RunSeconds(1.3);
+    EXPECT_FALSE(container.ActiveSelf()) << "tested both ways after collapsing too";
+}
+
 }  // namespace
