@@ -33,21 +33,19 @@ ENGINE_TYPE(AnimationBeginningGame, Engine::Component,
                    hitAudioEnabled, clipType, hitAudio, hitSounds, onTapAudios, releaseRigids,
                    relesedRigidsWillIgnoreActionTime, releaseRigidAdditionalDelay, usePowerupsMultiplierFactor,
                    addVelocity, velocityMin, velocityMax, addAngularVelocity, angularMin, angularMax, isRigidVehicle,
-                   vehicleRigid, ZPos, playerAnimationTransform, checkPlayerAnimationPos, velocityMgn,
-                   ignoreCollision, ignoreCollisionFromAvgLvl, useTrigger, startCameraTarget,
-                   startCameraTargetDelay));
+                   vehicleRigid, ZPos, playerAnimationTransform, checkPlayerAnimationPos, velocityMgn, ignoreCollision,
+                   ignoreCollisionFromAvgLvl, useTrigger, startCameraTarget, startCameraTargetDelay));
 
 using MultiProject::MultiProjectTypeEnum;
 
 namespace {
 
 /// Games whose intro slows time at its end only on the paced intro starts.
-constexpr MultiProject::VariantSet kPacedSlowMotionVariants{MultiProjectTypeEnum::Olvenna,
-                                                            MultiProjectTypeEnum::Hestrel,
-                                                            MultiProjectTypeEnum::Gravold};
+constexpr MultiProject::VariantSet kPacedSlowMotionVariants{
+    MultiProjectTypeEnum::Olvenna, MultiProjectTypeEnum::Hestrel, MultiProjectTypeEnum::Gravold};
 
-constexpr float kSlowMotionHold = 1;      ///< Real seconds.
-constexpr float kSlowMotionFloor = 0.05f;  ///< Time scale.
+constexpr float kSlowMotionHold = 1;        ///< Real seconds.
+constexpr float kSlowMotionFloor = 0.05f;   ///< Time scale.
 constexpr float kWaitingStartDelay = 0.5f;  ///< Game seconds before the waiting clips.
 constexpr float kStepsSeconds = 2;          ///< Game seconds of "Steps" before "Idle".
 constexpr const char* kAnchorKey = "AnimBeginPelvis";
@@ -275,7 +273,7 @@ Engine::Routine AnimationBeginningGame::CameraHandOver() {
 }
 
 Engine::Routine AnimationBeginningGame::AdditionalAnimation(Engine::Ref<Engine::AnimationPlayer> player,
-                                                             std::string name, float delay) {
+                                                            std::string name, float delay) {
     co_await Engine::GameSeconds(delay);
     if (player) {
         player->Play(name);
@@ -372,8 +370,8 @@ void AnimationBeginningGame::PlayAudio() {
         }
     }
     if (!onTapAudios.empty()) {
-        onTapAudios[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(onTapAudios.size())))].Play(
-            object(), 0, -1);
+        onTapAudios[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(onTapAudios.size())))].Play(object(),
+                                                                                                              0, -1);
     }
 }
 

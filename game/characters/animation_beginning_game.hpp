@@ -37,8 +37,8 @@ public:
     Engine::AuthoredEvent<> OnTapEvent;            ///< First thing at the tap.
     Engine::AuthoredEvent<> OnJump;                ///< When the end routine starts, at the tap.
     Engine::AuthoredEvent<> OnJumpWithDelayEvent;  ///< `onJumpEventDelay` after the intro ended.
-    float onJumpEventDelay = 2;  ///< Game seconds.
-    float actionTime = 0;        ///< Game seconds from the tap to the end of an animation intro.
+    float onJumpEventDelay = 2;                    ///< Game seconds.
+    float actionTime = 0;                          ///< Game seconds from the tap to the end of an animation intro.
     bool useSlowMotionOnHit = false;
 
     Engine::Ref<Engine::AnimationPlayer> animation;

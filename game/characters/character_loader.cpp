@@ -16,8 +16,7 @@ using Game::Character::TransformValues;
 
 ENGINE_TYPE(CharacterContaigner, Engine::Component,
             FIELDS(character, characterTpos, ragdollObject, ragdollMainRigid, ragdollChest, ragdollHead));
-ENGINE_TYPE(Game::Character::CharacterLoader, Engine::Component,
-            NAME("Game.Character.CharacterLoader"),
+ENGINE_TYPE(Game::Character::CharacterLoader, Engine::Component, NAME("Game.Character.CharacterLoader"),
             FIELDS(editorCharacterTestName, animationContaigner, ragdollController, transformReparentHelper,
                    transformReparentObjectHelper));
 
@@ -95,7 +94,8 @@ void CharacterContaigner::TrySaveCustomReparentes(const std::vector<TransformVal
 }
 
 void CharacterLoader::OnCreate() {
-    templateLoader_ = Engine::Ref<GameCore::Utils::TemplateLoader>(object().AddComponent<GameCore::Utils::TemplateLoader>());
+    templateLoader_ =
+        Engine::Ref<GameCore::Utils::TemplateLoader>(object().AddComponent<GameCore::Utils::TemplateLoader>());
     for (auto& helper : transformReparentHelper) {
         if (helper) {
             recordedValues_.emplace_back(*helper, false);

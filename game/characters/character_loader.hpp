@@ -43,7 +43,7 @@ public:
 /// Loads the chosen character's model onto the rider whenever the roster selects one, at every scene start too.
 class CharacterLoader : public Engine::Component {
 public:
-    std::string editorCharacterTestName = "skater";  ///< For trying templates while authoring; not read in play.
+    std::string editorCharacterTestName = "skater";      ///< For trying templates while authoring; not read in play.
     Engine::Ref<Engine::Transform> animationContaigner;  ///< Holder of the rider's animated body parts.
     Engine::Ref<RagdollController> ragdollController;    ///< The rider; its object receives the model.
     std::vector<Engine::Ref<Engine::Transform>> transformReparentHelper;        ///< Re-attached by name.

@@ -256,7 +256,8 @@ int CharacterManager::CrossPromoOrderIndex(DisplayAppEnumType app) {
 
 void CharacterManager::CharacterLoaded(CharacterContaigner* container) {
     isCharacterContaignerLoaded_ = true;
-    currentCharacterContaigner_ = container ? Engine::Ref<CharacterContaigner>(*container) : Engine::Ref<CharacterContaigner>{};
+    currentCharacterContaigner_ =
+        container ? Engine::Ref<CharacterContaigner>(*container) : Engine::Ref<CharacterContaigner>{};
     CharacterLoadedEvent.Raise(container);
 }
 

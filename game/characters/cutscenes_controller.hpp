@@ -27,8 +27,8 @@ public:
     bool useRagdoll = false;
     Engine::Ref<Engine::SpringJoint> springJoint;  ///< Holds the ragdoll copy.
     Engine::Ref<Engine::Transform> startRagdollPosition;
-    float duration = 3;   ///< Game seconds that the cutscene shows.
-    float delay = 0.5f;   ///< Game seconds from the call to the cutscene.
+    float duration = 3;  ///< Game seconds that the cutscene shows.
+    float delay = 0.5f;  ///< Game seconds from the call to the cutscene.
     bool useLine = false;
     Engine::Ref<Engine::Transform> startLine;
     Engine::Ref<Engine::Transform> endLine;

@@ -21,15 +21,14 @@ ENGINE_TYPE(RagdollAudio, Engine::Component,
             FIELDS(globalPitch, globalVolumeMultiplier, useOnlyOwnOnCollisionEnter, LoopAndIntervalonStartLevelAnoying,
                    onStartLevelAnoyingTalkingAudio, onStartLevelAudio, onStartNextAttemptAudio, onTapPlayAudio,
                    onLoseMiniGame, onJumpAudio, onJumpAlwaysAudio, onHitAudio, whenFlyingAudio, gettingUpAudio,
-                   gettingUpAudio2, winAudio, loseAudio, stepsAudio, onHitPlayCount, gettingUp2Delay,
-                   stepsAudioEnabled, stopStartLevelAudio, startAudio, hitDelayRange, waitWhileLoading,
-                   disableStartLevelAudioInReview));
+                   gettingUpAudio2, winAudio, loseAudio, stepsAudio, onHitPlayCount, gettingUp2Delay, stepsAudioEnabled,
+                   stopStartLevelAudio, startAudio, hitDelayRange, waitWhileLoading, disableStartLevelAudioInReview));
 ENGINE_TYPE(RagdollAudioHelper, Engine::Component, FIELDS(ragdollAudio));
 
 namespace {
 
-constexpr float kStepGap = 0.3f;            ///< Seconds of running between footsteps.
-constexpr float kChatterPauseMin = 1;       ///< Game seconds between two chatter lines.
+constexpr float kStepGap = 0.3f;       ///< Seconds of running between footsteps.
+constexpr float kChatterPauseMin = 1;  ///< Game seconds between two chatter lines.
 constexpr float kChatterPauseMax = 2;
 
 template <class T>

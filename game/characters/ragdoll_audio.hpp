@@ -35,7 +35,7 @@ public:
 
     float globalPitch = 1;
     float globalVolumeMultiplier = 1;
-    bool useOnlyOwnOnCollisionEnter = false;  ///< Hears only its own object's collisions.
+    bool useOnlyOwnOnCollisionEnter = false;          ///< Hears only its own object's collisions.
     bool LoopAndIntervalonStartLevelAnoying = false;  ///< The start chatter repeats endlessly.
     Clips onStartLevelAnoyingTalkingAudio;
     Clips onStartLevelAudio;
@@ -51,7 +51,7 @@ public:
     Clips winAudio;
     Clips loseAudio;
     Clips stepsAudio;
-    int onHitPlayCount = -1;  ///< Most hit cries a scene; 0 or less: no limit.
+    int onHitPlayCount = -1;             ///< Most hit cries a scene; 0 or less: no limit.
     Engine::Vec2 gettingUp2Delay{1, 2};  ///< Seconds, range of the delay of the second end clip.
     bool stepsAudioEnabled = false;
     bool stopStartLevelAudio = false;  ///< The jump silences the start-of-level voice.

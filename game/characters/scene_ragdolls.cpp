@@ -18,7 +18,8 @@ ENGINE_TYPE(RagdollAnimatedController, SceneRagdoll,
             FIELDS(animationComponent, animationsName, rigidBody, ragdollPelvisRigid, triggerCollider, useAnimation,
                    checkVisibility, visibilityDistance, activeTriggers),
             METHODS(TryActivateRagdoll, EnableRagdoll, DisableRagdoll));
-ENGINE_TYPE(RagdollDriverController, SceneRagdoll, FIELDS(rigid, render), METHODS(CallTrigger, EnableRagdol, DisableRagdol));
+ENGINE_TYPE(RagdollDriverController, SceneRagdoll, FIELDS(rigid, render),
+            METHODS(CallTrigger, EnableRagdol, DisableRagdol));
 
 namespace {
 

@@ -48,7 +48,7 @@ public:
     Engine::Ref<Engine::AnimationPlayer> anim;
     int forceAnimId = -1;  ///< Index in `animationsName` always played; -1: a random one each time.
     std::vector<std::string> animationsName;
-    Engine::Ref<Engine::Body> rigid;          ///< The animated figure's body, removed when it wakes.
+    Engine::Ref<Engine::Body> rigid;           ///< The animated figure's body, removed when it wakes.
     Engine::Ref<Engine::BoxCollider> trigger;  ///< Its zone; the zone's object is removed when it wakes.
     bool disableTrigger = false;               ///< Only scene events wake it.
     Engine::Ref<Engine::SceneObject> render;   ///< The visible animated figure.
@@ -82,12 +82,12 @@ class RagdollAnimatedController : public SceneRagdoll {
 public:
     Engine::Ref<Engine::AnimationPlayer> animationComponent;
     std::vector<std::string> animationsName;
-    Engine::Ref<Engine::Body> rigidBody;  ///< Removed when it wakes.
-    Engine::Ref<Engine::Body> ragdollPelvisRigid;  ///< Measured for visibility.
+    Engine::Ref<Engine::Body> rigidBody;            ///< Removed when it wakes.
+    Engine::Ref<Engine::Body> ragdollPelvisRigid;   ///< Measured for visibility.
     Engine::Ref<Engine::Collider> triggerCollider;  ///< Removed when it wakes.
     bool useAnimation = true;
     bool checkVisibility = true;
-    float visibilityDistance = 150;  ///< Metres.
+    float visibilityDistance = 150;                             ///< Metres.
     std::vector<Engine::Ref<Engine::Collider>> activeTriggers;  ///< Stay on while asleep.
 
     void TryActivateRagdoll();

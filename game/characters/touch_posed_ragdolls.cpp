@@ -71,7 +71,8 @@ void RagdollInputController::OnPhysicsStep() {
             rigid_->SetInterpolation(Engine::Interpolation::None);
         }
         const float t = std::clamp(step * lerpSpeedFactor, 0.0f, 1.0f);
-        transform().SetLocalRotation(Engine::Quat::Slerp(transform().LocalRotation(), inputTargetRotationQuaternion, t));
+        transform().SetLocalRotation(
+            Engine::Quat::Slerp(transform().LocalRotation(), inputTargetRotationQuaternion, t));
     } else {
         animTimeCursor = animDurationTime;
         Release();  // Bent long enough: physics takes over while the finger is still down.

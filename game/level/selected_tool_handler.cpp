@@ -11,8 +11,8 @@ ENGINE_TYPE(AnimationUnit, Engine::NoBase, FIELDS(preDelay, animName, animationC
 ENGINE_TYPE(LevelToolConfiguration, Engine::NoBase,
             FIELDS(index, duration, startZoomOut, endZoomOut, disableRagdollSkeletonSlowMotion));
 ENGINE_TYPE(SelectedToolHandler, Engine::Component,
-            FIELDS(tools0Container, tools1Container, tools2Container, objects0Disable, objects1Disable,
-                   objects2Disable, tool0Animations, tool1Animations, tool2Animations, configs));
+            FIELDS(tools0Container, tools1Container, tools2Container, objects0Disable, objects1Disable, objects2Disable,
+                   tool0Animations, tool1Animations, tool2Animations, configs));
 
 namespace {
 

@@ -23,10 +23,10 @@ public:
 /// One camera pull-back step of a tool.
 class LevelToolConfiguration {
 public:
-    int index = 0;         ///< The tool (button) it belongs to.
-    float duration = 1;    ///< Game seconds the pull-back holds.
-    float startZoomOut = 1;  ///< Camera distance factor when the step begins.
-    float endZoomOut = 1;    ///< Camera distance factor when it ends.
+    int index = 0;                                  ///< The tool (button) it belongs to.
+    float duration = 1;                             ///< Game seconds the pull-back holds.
+    float startZoomOut = 1;                         ///< Camera distance factor when the step begins.
+    float endZoomOut = 1;                           ///< Camera distance factor when it ends.
     bool disableRagdollSkeletonSlowMotion = false;  ///< No bone-injury slow motion in this run.
 };
 

@@ -130,9 +130,8 @@ TEST_F(IntroTest, APushThatGoesNowhereEndsTheIntro) {
     for (const float actionTime : {1.0f, 0.0f}) {
         events.clear();
         AnimationBeginningGame* intro = nullptr;
-        StartWithScene("Main", [&] {
-            intro = &PushedBody(actionTime > 0 ? Vec3{0, 0, 0} : Vec3{0, 0, 3}, 8, actionTime);
-        });
+        StartWithScene("Main",
+                       [&] { intro = &PushedBody(actionTime > 0 ? Vec3{0, 0, 0} : Vec3{0, 0, 3}, 8, actionTime); });
         RunFrames(2);
         intro->StartAnimation();
         RunSeconds(1.5);
@@ -174,7 +173,8 @@ TEST_F(IntroTest, TheEarlyPartsOfTheTapComeBeforeItsSoundsAndTheStartEvent) {
         intro->useSlowMotionOnHit = true;
     });
     RunFrames(1);
-    intro->OnJump.Handlers().Add(listener, [&] { events.push_back(shown->ActiveSelf() ? "jump after banner" : "jump"); });
+    intro->OnJump.Handlers().Add(listener,
+                                 [&] { events.push_back(shown->ActiveSelf() ? "jump after banner" : "jump"); });
     intro->StartAnimation();
     EXPECT_EQ(events, (std::vector<std::string>{"jump after banner", "released", "starting"}));
     EXPECT_FALSE(loose->Kinematic());

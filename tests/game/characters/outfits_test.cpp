@@ -43,10 +43,10 @@ protected:
         auto& holder = SceneObject::Create("Outfits");
         holder.SetActive(false);
         manager = &holder.AddComponent<OutfitManager>();
-        manager->items = {Entry(Type::crown, Group::head, 900), Entry(Type::baseballCap, Group::head, 5, Currency::gems),
-                          Entry(Type::winterHat, Group::head, 100), Entry(Type::armorHelmet, Group::head, 0,
-                                                                           Currency::gems, true),
-                          Entry(Type::capeRed, Group::back, 300)};
+        manager->items = {
+            Entry(Type::crown, Group::head, 900), Entry(Type::baseballCap, Group::head, 5, Currency::gems),
+            Entry(Type::winterHat, Group::head, 100), Entry(Type::armorHelmet, Group::head, 0, Currency::gems, true),
+            Entry(Type::capeRed, Group::back, 300)};
         holder.SetActive(true);
         OutfitManager::OutfitItemSelectedEvent.Add(listener, [this](Item& item, bool worn) {
             announced.push_back(std::to_string(item.ItemPrefsID()) + (worn ? " on" : " off"));

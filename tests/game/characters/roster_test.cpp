@@ -113,8 +113,7 @@ TEST_F(RosterTest, ACoinUnlockStoresRaisesPaysAndSelectsInThatOrder) {
 TEST_F(RosterTest, TooFewCoinsUnlockNothing) {
     StartWithScene("Main");
     Wallet(50);
-    auto& roster = Roster({Character("free", 0, Currency::coins, true), Character("racer", 300),
-                           Character("zero", 0)});
+    auto& roster = Roster({Character("free", 0, Currency::coins, true), Character("racer", 300), Character("zero", 0)});
     EXPECT_FALSE(roster.Characters()[2].IsAvailableToBuy());
     EXPECT_FALSE(roster.Characters()[1].IsAvailableToBuy()) << "a price of 0 is never on sale";
     EXPECT_FALSE(roster.TryUnlockCharacter(&roster.Characters()[2]));
@@ -148,19 +147,22 @@ protected:
         RosterTest::SetUp();
         for (const std::string name : {"Hero", "Scout"}) {
             Write("Characters/" + name + ".yaml",
-                  "name: " + name + "\n"
-                  "components:\n"
-                  "  - CharacterContaigner: {character: {ref: Body}, characterTpos: {ref: Ragdoll}, "
-                  "ragdollObject: {ref: Ragdoll}}\n"
-                  "children:\n"
-                  "  - name: Body\n"
-                  "    children:\n"
-                  "      - name: " + name + " Spine\n"
-                  "        children:\n"
-                  "          - name: Hand\n"
-                  "  - name: Ragdoll\n"
-                  "    children:\n"
-                  "      - name: Hand\n");
+                  "name: " + name +
+                      "\n"
+                      "components:\n"
+                      "  - CharacterContaigner: {character: {ref: Body}, characterTpos: {ref: Ragdoll}, "
+                      "ragdollObject: {ref: Ragdoll}}\n"
+                      "children:\n"
+                      "  - name: Body\n"
+                      "    children:\n"
+                      "      - name: " +
+                      name +
+                      " Spine\n"
+                      "        children:\n"
+                      "          - name: Hand\n"
+                      "  - name: Ragdoll\n"
+                      "    children:\n"
+                      "      - name: Hand\n");
         }
     }
 
