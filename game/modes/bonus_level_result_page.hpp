@@ -1,11 +1,4 @@
 #pragma once
-// TODO(unbuilt): the result page of a bonus level; only what the ad binding calls so far.
+// The bonus level's result page is one of the screens.
 
-#include "game/flow/scene_singleton.hpp"
-
-/// The result page of a bonus level.
-class BonusLevelResultPage : public SceneSingleton<BonusLevelResultPage> {
-public:
-    void AddVideoReward() {}
-    void VideoAdCancelOrFail() {}
-};
+#include "game/screens/bonus_level_result_page.hpp"

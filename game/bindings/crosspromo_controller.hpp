@@ -1,0 +1,11 @@
+#pragma once
+// TODO(unbuilt): the cross-promotion square of the menus; only what the pre-run board calls so far.
+
+#include "engine/scene/component.hpp"
+
+/// Shows a promoted game on a square of the menu.
+class CrosspromoController : public Engine::Component {
+public:
+    /// Stops waiting for a square and hides the shown one and its panel.
+    void Hide() {}
+};
