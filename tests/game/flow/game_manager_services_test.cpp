@@ -85,7 +85,8 @@ TEST_F(GameManagerServicesTest, AnInterstitialOnlyWhenNoPopupIsDue) {
         SceneObject::Create("Wheel").AddComponent<FortuneWheelPopup>().canShowPopup = true;
     });
     RunFrames(1);
-    rateMe->canShowRateMe = true;
+    QSPluginsBinding::isInReview = false;
+    RateMeController::forceShowRateMe = true;  // Due whatever the attempt count.
     manager->PrepareRateMeOrInterstitial();
     EXPECT_EQ(GameManager::PopupType(), Popup::RateMe);
     GameManager::PopupTypeShowed(Popup::RateMe);
@@ -93,7 +94,8 @@ TEST_F(GameManagerServicesTest, AnInterstitialOnlyWhenNoPopupIsDue) {
     EXPECT_FALSE(QSPluginsBinding::showInterstitialAd);
 
     manager->ClearRateMeOrInterstitial();
-    rateMe->canShowRateMe = false;
+    RateMeController::forceShowRateMe = false;
+    rateMe->FIRST_RATE_ME_POPUP_ATTEMPT = -1;
     FortuneWheelPopup::Instance()->canShowPopup = false;
     manager->PrepareRateMeOrInterstitial();
     EXPECT_EQ(GameManager::PopupType(), Popup::None);
