@@ -244,13 +244,15 @@ void LanguagesPanel::GameInited() {
 
 void LanguagesPanel::BoardShow(Board board) {
     if (board == Board::languages) {
-        if (ShowSliderOnID != -1 && scrollRect) {
-            auto position = scrollRect->NormalizedPosition();
-            // With a single language there is nothing to scroll: it stands at the top.
-            position.y = languagesCount > 1
-                             ? 1 - static_cast<float>(ShowSliderOnID) / static_cast<float>(languagesCount - 1)
-                             : 1.0f;
-            scrollRect->SetNormalizedPosition(position);
+        if (ShowSliderOnID != -1) {
+            if (scrollRect) {
+                auto position = scrollRect->NormalizedPosition();
+                // With a single language there is nothing to scroll: it stands at the top.
+                position.y = languagesCount > 1
+                                 ? 1 - static_cast<float>(ShowSliderOnID) / static_cast<float>(languagesCount - 1)
+                                 : 1.0f;
+                scrollRect->SetNormalizedPosition(position);
+            }
             ShowSliderOnID = -1;
         }
         RefreshView();

@@ -256,10 +256,12 @@ void LevelSelectPanel::BoardShow(Board board) {
         return;
     }
     const int buttons = static_cast<int>(levelButtons.size());
-    if (ShowSliderOnID != -1 && scrollRect && buttons > 1) {
-        auto position = scrollRect->NormalizedPosition();
-        position.y = 1 - static_cast<float>(ShowSliderOnID) / static_cast<float>(buttons - 1);
-        scrollRect->SetNormalizedPosition(position);
+    if (ShowSliderOnID != -1) {
+        if (scrollRect && buttons > 1) {
+            auto position = scrollRect->NormalizedPosition();
+            position.y = 1 - static_cast<float>(ShowSliderOnID) / static_cast<float>(buttons - 1);
+            scrollRect->SetNormalizedPosition(position);
+        }
         ShowSliderOnID = -1;
     }
     RefreshButtons();

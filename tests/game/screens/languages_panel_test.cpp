@@ -1,0 +1,174 @@
+// The languages screen: the order of the buttons, a tap that switches the game's language and goes back, the
+// stored choice across launches, and the one-time offer at the first launch.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
+#include "engine/device/device.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/screens/board_anim.hpp"
+#include "game/screens/board_manager.hpp"
+#include "game/screens/languages/languages_panel.hpp"
+#include "tests/engine/ui/ui_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Store;
+using Board = BoardManager::Board;
+using namespace UI::Languages;
+
+class LanguagesPanelTest : public Engine::Testing::UiTest {
+protected:
+    void TearDown() override {
+        std::filesystem::remove_all(root);
+        UiTest::TearDown();
+    }
+
+    /// The framework on a configuration with these languages, in this order.
+    void StartFramework(const std::string& languages =
+                            R"({"name":"German","translatedName":"Deutsch"},{"name":"English","translatedName":"English"},)"
+                            R"({"name":"French","translatedName":"Français"})") {
+        Engine::Device::SetSystemLanguage("English");
+        std::filesystem::create_directories(root / "Core");
+        std::ofstream(root / "Core/config.json") << R"({"servicesFacade":{"remoteConfigHandlerTypeName":""},)"
+                                                 << R"("localization":{"defaultLanguage":"English","languages":[)"
+                                                 << languages << R"(],"languageTranslationsCollection":{}}})";
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        Core::ResetForTesting();
+        ASSERT_TRUE(Core::IsInitialized());
+    }
+
+    /// The screen with its template button, every board and a manager, after the manager's start-up.
+    void Build(std::function<void(LanguagesPanel&)> configure = {}) {
+        StartCanvas([this, configure] {
+            boards = &canvas->object().AddComponent<BoardManager>();
+            for (int i = 0; i < BoardManager::kBoardCount; ++i) {
+                boards->boards.emplace_back(
+                    Box(("Board" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {540, 960}).object().AddComponent<BoardAnim>());
+            }
+            manager = &SceneObject::Create("GameManager").AddComponent<GameManager>();
+            auto& screen = boards->GetBoard(Board::languages)->object();
+            auto& origin = Box("Language", {0.5f, 0.5f}, {}, {300, 80}, &screen);
+            origin.object().AddComponent<Engine::Image>();
+            origin.object().AddComponent<Engine::Button>();
+            auto& button = origin.object().AddComponent<LanguageButton>();
+            button.title = SceneObject::Create("Title", &origin.object()).AddComponent<Engine::Text>();
+            button.toggle = SceneObject::Create("Tick", &origin.object());
+            auto& object = SceneObject::Create("Languages", &screen);
+            auto& scroll = Box("Scroll", {0.5f, 0.5f}, {}, {300, 300}, &object);
+            auto& content = Box("Content", {0.5f, 1}, {}, {300, 900}, &scroll.object());
+            scroll.object().AddComponent<Engine::ScrollRect>().content = content;
+            object.SetActive(false);
+            panel = &object.AddComponent<LanguagesPanel>();
+            panel->originButton = button;
+            if (configure) {
+                configure(*panel);
+            }
+            object.SetActive(true);
+        });
+        RunFrames(3);
+    }
+
+    std::string Title(size_t i) { return panel->buttons.at(i)->title->GetText(); }
+    bool Ticked(size_t i) { return panel->buttons.at(i)->toggle->ActiveSelf(); }
+    std::string Active() { return Core::Localization()->ActiveLanguage()->Name(); }
+
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("vantorel-languages-" + std::to_string(getpid()));
+    BoardManager* boards = nullptr;
+    GameManager* manager = nullptr;
+    LanguagesPanel* panel = nullptr;
+};
+
+TEST_F(LanguagesPanelTest, TheListedLanguagesComeFirstInTheirOwnNames) {
+    StartFramework();
+    Build();
+    ASSERT_EQ(panel->buttons.size(), 3u);
+    EXPECT_EQ(Title(0), "ENGLISH");
+    EXPECT_EQ(Title(1), "DEUTSCH");
+    EXPECT_EQ(Title(2), "FRANÇAIS");
+    EXPECT_EQ(panel->buttons[1]->object().Name(), "German");
+    EXPECT_EQ(Store::GetString("SelectedLanguage"), "English") << "the active one is stored at the first start";
+}
+
+TEST_F(LanguagesPanelTest, ATapSwitchesTheLanguageStoresItAndGoesBackToTheMenuFromAPopup) {
+    StartFramework();
+    Build();
+    boards->ShowBoard(Board::offlineEarnings);
+    boards->ShowBoard(Board::languages);
+    EXPECT_TRUE(Ticked(0));
+    panel->buttons[2]->Clicked();
+    EXPECT_EQ(Active(), "French");
+    EXPECT_EQ(Store::GetString("SelectedLanguage"), "French");
+    EXPECT_TRUE(Ticked(2));
+    EXPECT_FALSE(Ticked(0));
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::playMenu)) << "a popup is not a screen to go back to";
+
+    boards->ShowBoard(Board::settings);
+    boards->ShowBoard(Board::languages);
+    panel->buttons[2]->Clicked();  // The one already chosen: stored again, back again.
+    EXPECT_TRUE(Ticked(2));
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::settings));
+}
+
+TEST_F(LanguagesPanelTest, BackWithNothingRememberedGoesToTheMenu) {
+    StartFramework();
+    Build();
+    panel->boardToHide = Board::none;
+    boards->ShowBoard(Board::languages);
+    panel->boardToHide = Board::none;
+    panel->ClickedButtonBack();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::playMenu));
+}
+
+TEST_F(LanguagesPanelTest, TheStoredChoiceIsAppliedAndAnUnknownOneKeepsTheActiveLanguage) {
+    Store::SetString("SelectedLanguage", "German");
+    StartFramework();
+    Build();
+    EXPECT_EQ(Active(), "German");
+    EXPECT_EQ(LanguagesPanel::selectedLanguage, "German");
+    EXPECT_EQ(LanguagesPanel::ShowSliderOnID, 1);
+}
+
+TEST_F(LanguagesPanelTest, AStoredLanguageThatIsNoLongerOfferedKeepsTheActiveOne) {
+    Store::SetString("SelectedLanguage", "Klingon");
+    StartFramework();
+    Build();
+    EXPECT_EQ(Active(), "English");
+    EXPECT_EQ(LanguagesPanel::selectedLanguage, "English");
+    EXPECT_EQ(Store::GetString("SelectedLanguage"), "English");
+    EXPECT_EQ(panel->buttons.size(), 3u);
+}
+
+TEST_F(LanguagesPanelTest, ASingleLanguageShowsWithoutScrolling) {
+    StartFramework(R"({"name":"English","translatedName":"English"})");
+    Build([](LanguagesPanel& p) { p.backOnClick = false; });
+    boards->ShowBoard(Board::languages);
+    EXPECT_EQ(LanguagesPanel::ShowSliderOnID, -1);
+    EXPECT_NEAR(panel->scrollRect->NormalizedPosition().y, 1.0f, 1e-3f) << "at the top, no division by zero";
+    EXPECT_TRUE(Ticked(0));
+    panel->buttons[0]->Clicked();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::languages)) << "without back on click the screen stays";
+}
+
+TEST_F(LanguagesPanelTest, TheScreenIsOfferedOnceAtTheFirstLaunch) {
+    StartFramework();
+    Build([](LanguagesPanel& p) { p.showOnFirstLaunch = true; });
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::languages));
+    EXPECT_TRUE(LanguagesPanel::ChoosedLanguageOnLaunch());
+    boards->ShowBoard(Board::playMenu);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::playMenu)) << "not offered again";
+}
+
+}  // namespace
