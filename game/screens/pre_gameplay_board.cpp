@@ -18,6 +18,7 @@
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/power_indicator.hpp"
+#include "game/screens/screen_sounds.hpp"
 
 namespace {
 constexpr float kHideButtonsSeconds = 0.66f;   // Real time: the other buttons slide away first.
@@ -407,6 +408,7 @@ void PreGameplayBoard::StartGameplay() {
         return;
     }
     allowStartGameplay = false;
+    ScreenSounds::Play(ScreenSounds::Clip::buttonDown);  // The tap-to-play and the play button answer with a click.
     for (const auto& panel : preGameplayButtonsGuiAnims) {
         if (panel) {
             panel->Hide();

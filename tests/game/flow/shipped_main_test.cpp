@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(ShippedMainTest, MainComesUpWithItsManagersAndTheFirstLevel) {
+    RunSeconds(3);  // The first screen waits for the start logo to go.
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_TRUE(GameManager::Instance()->IsInited());
     auto* levels = LevelSelectController::Instance();

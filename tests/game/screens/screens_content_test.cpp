@@ -1,0 +1,82 @@
+// The shipped screens that a short playthrough does not reach: the bonus level's result page and its offer, and
+// the start logo, built from their templates.
+
+#include <gtest/gtest.h>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "game/level/bonus_caterpillar_controller.hpp"
+#include "game/level/bonus_level_coin.hpp"
+#include "game/screens/bonus_level_popup.hpp"
+#include "game/screens/bonus_level_result_page.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/start_logo_controller.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+
+class ScreensContentTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+    }
+
+    SceneObject& Show(const char* path) {
+        SceneObject* shown = nullptr;
+        StartWithScene("Main", [&shown, path] {
+            auto& canvas = SceneObject::Create("Canvas");
+            canvas.AddComponent<Engine::RectTransform>();
+            canvas.AddComponent<Engine::Canvas>();
+            SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            shown = &Engine::Resources::LoadTemplate(path)->Instantiate(&canvas);
+        });
+        RunFrames(2);
+        return *shown;
+    }
+};
+
+TEST_F(ScreensContentTest, TheBonusResultPageWritesItsAmountsIntoTheShippedTexts) {
+    BonusLevelCoin::totalCoinsReward = 750;
+    BonusLevelCoin::coinsMultiplier = 25;
+    BonusCaterpillarController::multiplier = 2;
+    auto& board = Show("UI/Boards/LiveOpsResultPage");
+    auto* page = board.GetComponent<BonusLevelResultPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->getButtonAnim->show) << "everything waits for the board";
+    page->ShowResultPage();
+    EXPECT_EQ(board.Find("Get/Amount")->GetComponent<Engine::Text>()->GetText(), "2,250");
+    EXPECT_EQ(board.Find("Video/Amount")->GetComponent<Engine::Text>()->GetText(), "13,500");
+    EXPECT_EQ(board.Find("Video/Multiplier")->GetComponent<Engine::Text>()->GetText(), "x6");
+    EXPECT_EQ(board.Find("Page/Coins/Value")->GetComponent<Engine::Text>()->GetText(), "25");
+    EXPECT_EQ(board.Find("Page/Reward/Value")->GetComponent<Engine::Text>()->GetText(), "1,500");
+    EXPECT_EQ(board.Find("Page/Bonus/Value")->GetComponent<Engine::Text>()->GetText(), "750");
+}
+
+TEST_F(ScreensContentTest, TheBonusOfferShipsSwitchedOffAndHidden) {
+    auto& root = Show("UI/Screens/BonusLevelPopup");
+    auto* popup = root.GetComponent<BonusLevelPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->FIRST_ATTEMPT, 0) << "until a bonus level ships";
+    EXPECT_FALSE(popup->CanShowPopup());
+    EXPECT_FALSE(BonusLevelPopup::IsShowed);
+    EXPECT_FALSE(root.Find("Panel")->ActiveSelf());
+}
+
+TEST_F(ScreensContentTest, TheStartLogoCoversTheFirstLaunch) {
+    auto& logo = Show("UI/Screens/StartLogo");
+    EXPECT_TRUE(StartLogoController::IsShowed);
+    EXPECT_TRUE(logo.ActiveSelf());
+    EXPECT_TRUE(logo.Find("Welcome")->ActiveSelf()) << "the first launch's picture";
+    EXPECT_FALSE(logo.Find("Maker")->ActiveSelf());
+}
+
+}  // namespace
