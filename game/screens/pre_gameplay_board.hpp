@@ -28,6 +28,7 @@ public:
     static inline Engine::Event<int> OnButtonDownEvent;    ///< The chosen option button.
     static inline Engine::Event<int> OnButtonUnlockEvent;  ///< An option button unlocked by a video.
     Engine::AuthoredEvent<> OnButtonUnlockedEvent;         ///< Raised when an option button is unlocked.
+    Engine::Event<> onfds;                                 ///< Not used.
 
     bool useShortcutsInEDITOR = true;     ///< Editor-only keyboard shortcuts; nothing in the built game.
     bool bypassPreGameplayBoard = false;  ///< The board runs its automatic sequence by itself.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/format.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -330,7 +331,7 @@ void LevelSelectPanelBadge::SetCanShowBadge(bool show) {
 
 namespace {
 std::string KnownKey(int prefsID) {
-    return "LevelWasInBuild_" + std::to_string(prefsID);
+    return Engine::Format("LevelWasInBuild_{0}", prefsID);
 }
 }  // namespace
 

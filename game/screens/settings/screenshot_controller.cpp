@@ -26,7 +26,7 @@ constexpr void (ScreenshotController::*kOpenSharePanel)() = &ScreenshotControlle
 
 ENGINE_TYPE(Utils::Screenshot::ScreenshotController, Engine::Component,
             FIELDS(availableInEditor, availableInIOS, availableInAndroid, screenshotContent, screenshotContentRotations,
-                   screenshotCamera, screenshotWidth, screenshotHeight, targetTrans),
+                   screenshotCamera, screenshotSize, targetTrans),
             Method<kOpenSharePanel>("OpenSharePanel"));
 ENGINE_TYPE(Utils::Screenshot::ScreenshotButton, Engine::Component, FIELDS(guiCamera), METHODS(ButtonClicked));
 
@@ -61,12 +61,12 @@ void ScreenshotController::OpenSharePanel(Engine::Vec3 /*screenPosition*/) {
 }
 
 Engine::Routine ScreenshotController::OpenSharePanelCor() {
-    if (!screenshotTexture_) {
+    if (!screenshotTexture) {
         co_await TakingScreenshot(std::string(ScreenshotFileName), nullptr);
     }
-    if (shouldSaveScreenshot && screenshotTexture_) {
+    if (shouldSaveScreenshot && screenshotTexture) {
         shouldSaveScreenshot = false;
-        co_await SaveScreenshot(screenshotTexture_.get(), std::string(ScreenshotFileName), nullptr, nullptr);
+        co_await SaveScreenshot(screenshotTexture.get(), std::string(ScreenshotFileName), nullptr, nullptr);
     }
 }
 
@@ -100,11 +100,11 @@ void ScreenshotController::Stage() {
 }
 
 std::unique_ptr<Engine::Texture2D> ScreenshotController::Render() {
-    auto picture = std::make_unique<Engine::Texture2D>(screenshotWidth, screenshotHeight, Engine::Color32{0, 0, 0, 255});
+    auto picture = std::make_unique<Engine::Texture2D>(screenshotSize.x, screenshotSize.y, Engine::Color32{0, 0, 0, 255});
     if (!screenshotCamera) {
         return picture;
     }
-    auto target = std::make_unique<Engine::RenderTexture>(screenshotWidth, screenshotHeight);
+    auto target = std::make_unique<Engine::RenderTexture>(screenshotSize.x, screenshotSize.y);
     screenshotCamera->targetTexture = *target;
     screenshotCamera->Render();
     target->ReadPixels(*picture);
@@ -125,13 +125,13 @@ Engine::Routine ScreenshotController::TakingScreenshot(std::string fileName, Tex
     }
     Stage();
     co_await Engine::EndOfFrame{};
-    screenshotTexture_ = Render();
+    screenshotTexture = Render();
     if (screenshotContent) {
         screenshotContent->SetActive(false);
     }
     isTakingScreenshot = false;
     if (callback) {
-        callback(screenshotTexture_.get());
+        callback(screenshotTexture.get());
     }
 }
 

@@ -36,16 +36,15 @@ public:
     Engine::Ref<Engine::SceneObject> screenshotContent;  ///< Staged in front of the camera while a picture is taken.
     std::vector<Engine::Vec3> screenshotContentRotations;  ///< Euler degrees; one is picked at random.
     Engine::Ref<Engine::Camera> screenshotCamera;
-    int screenshotWidth = 1024;   ///< Pixels.
-    int screenshotHeight = 1024;  ///< Pixels.
+    Engine::Vec2Int screenshotSize{1024, 1024};  ///< Pixels.
     Engine::Vec2 defaultSharePosition;  ///< Screen point; the top centre.
     bool isTakingScreenshot = false;
     bool shouldSaveScreenshot = false;
     Engine::Ref<Engine::Transform> targetTrans;  ///< Where the content is staged; optional.
 
+    std::shared_ptr<Engine::Texture2D> screenshotTexture;  ///< The last picture; null before the first.
+
     bool IsAvailable() const { return availableInAndroid; }
-    /// The last picture; null before the first.
-    Engine::Texture2D* ScreenshotTexture() const { return screenshotTexture_.get(); }
 
     void OpenSharePanel();
     void OpenSharePanel(Engine::Vec3 screenPosition);
@@ -64,7 +63,6 @@ private:
     Engine::Routine OpenSharePanelCor();
     void Stage();
     std::unique_ptr<Engine::Texture2D> Render();
-    std::shared_ptr<Engine::Texture2D> screenshotTexture_;
 };
 
 /// The share button: takes the picture (once) and saves it.

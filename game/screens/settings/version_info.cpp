@@ -84,7 +84,7 @@ void VersionInfo::CanSaveAsset(std::string_view version, std::string_view otherP
     SetBundleVersionCode(androidNumber);
 }
 
-std::string VersionInfoLabel::Text() const {
+std::string VersionInfoLabel::LabelText() const {
     std::string text = Engine::Format("{0} ({1})", VersionInfo::VersionString(), VersionInfo::BuildVersionString());
     if (addVersionTavisk) {
         text += "\n" + std::string(Vantorel::TaviskSdk::TaviskVersion);
@@ -97,8 +97,13 @@ std::string VersionInfoLabel::Text() const {
 
 void VersionInfoLabel::OnStart() {
     if (auto* ui = GetComponent<Engine::Text>()) {
-        ui->SetText(Text());
+        text = *ui;
     } else if (auto* mesh = GetComponent<Engine::TextMesh>()) {
-        mesh->text = Text();
+        textMesh = *mesh;
+    }
+    if (text) {
+        text->SetText(LabelText());
+    } else if (textMesh) {
+        textMesh->text = LabelText();
     }
 }

@@ -9,6 +9,11 @@
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 
+namespace Engine {
+class Text;
+class TextMesh;
+}  // namespace Engine
+
 /// The version of this build: "1.4", with the store's build numbers.
 class VersionInfo : public Engine::Object {
 public:
@@ -51,9 +56,11 @@ class VersionInfoLabel : public Engine::Component {
 public:
     bool upperCase = false;
     bool addVersionTavisk = true;
+    Engine::Ref<Engine::Text> text;          ///< The UI text on the same object, when there is one.
+    Engine::Ref<Engine::TextMesh> textMesh;  ///< Else a 3D text on it.
 
     /// The text the label shows.
-    std::string Text() const;
+    std::string LabelText() const;
 
 protected:
     void OnStart() override;

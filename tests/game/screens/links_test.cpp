@@ -190,7 +190,7 @@ TEST_F(SettingsLinksTest, VersionsAreTidiedAndTheLabelShowsThemWithTheSdkVersion
 
     StartWithScene("Main");
     auto& label = SceneObject::Create("Version").AddComponent<VersionInfoLabel>();
-    EXPECT_EQ(label.Text(), "0.0 (0)\n2.2.0") << "a build without the asset";
+    EXPECT_EQ(label.LabelText(), "0.0 (0)\n2.2.0") << "a build without the asset";
     EXPECT_EQ(VersionInfo::BuildVersionValue(), 0);
 
     Write("VersionInfo/VersionInfoConfig.yaml",
@@ -198,7 +198,7 @@ TEST_F(SettingsLinksTest, VersionsAreTidiedAndTheLabelShowsThemWithTheSdkVersion
     Engine::Resources::ClearCache();
     VersionInfo::ForgetInstance();
     label.addVersionTavisk = false;
-    EXPECT_EQ(label.Text(), "1.4 (37)");
+    EXPECT_EQ(label.LabelText(), "1.4 (37)");
     EXPECT_EQ(VersionInfo::BuildVersionValue(), 37);
     EXPECT_EQ(VersionInfo::VersionValue(), (std::vector<long long>{1, 4}));
 }
@@ -210,8 +210,7 @@ protected:
         Vantorel::Utility::AppEnvironment::SetPersistentDataPath((root / "data").string());
         StartWithScene("Main");
         controller = &SceneObject::Create("Shots").AddComponent<Utils::Screenshot::ScreenshotController>();
-        controller->screenshotWidth = 8;
-        controller->screenshotHeight = 8;
+        controller->screenshotSize = {8, 8};
         content = &SceneObject::Create("Staged");
         content->SetActive(false);
         controller->screenshotContent = *content;
@@ -226,14 +225,14 @@ TEST_F(ScreenshotTest, TheShareButtonTakesOnePictureAndSavesItOnce) {
     EXPECT_TRUE(content->ActiveSelf()) << "staged while the picture is taken";
     RunFrames(6);
     EXPECT_FALSE(content->ActiveSelf());
-    ASSERT_NE(controller->ScreenshotTexture(), nullptr);
-    EXPECT_EQ(controller->ScreenshotTexture()->Width(), 8);
+    ASSERT_NE(controller->screenshotTexture.get(), nullptr);
+    EXPECT_EQ(controller->screenshotTexture.get()->Width(), 8);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const auto* first = controller->ScreenshotTexture();
+    const auto* first = controller->screenshotTexture.get();
     std::filesystem::remove(file);
     controller->OpenSharePanel();
     RunFrames(6);
-    EXPECT_EQ(controller->ScreenshotTexture(), first) << "the first picture is reused";
+    EXPECT_EQ(controller->screenshotTexture.get(), first) << "the first picture is reused";
     EXPECT_FALSE(std::filesystem::exists(file)) << "and not saved again";
 }
 
