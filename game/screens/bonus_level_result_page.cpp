@@ -17,7 +17,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
-#include "game/level/bonus_caterpillar_controller.hpp"
+#include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
 #include "game/modes/mini_game_base.hpp"
 #include "game/screens/gui_rect_anim.hpp"

@@ -10,7 +10,7 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_tutorial.hpp"
-#include "game/level/bonus_caterpillar_controller.hpp"
+#include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
 #include "game/modes/mini_game_base.hpp"
 #include "game/screens/board_anim.hpp"

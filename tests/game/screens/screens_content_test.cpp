@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
-#include "game/level/bonus_caterpillar_controller.hpp"
+#include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/bonus_level_result_page.hpp"
