@@ -18,6 +18,7 @@
 #include "game/bindings/binding_variants.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
 #include "game/bindings/review_link.hpp"
+#include "game/screens/link_opener.hpp"
 #include "game/bindings/store_version.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
@@ -204,7 +205,7 @@ void QSPluginsBinding::DisplayAppReviewPage() {
     }
     const std::string link = ReviewLink::Build(RemoteValue::GetParameter(kReviewUrlKey, ""), appId);
     if (!link.empty()) {
-        Engine::Device::OpenLink(link);
+        LinkOpener::Open(link);
     }
 }
 

@@ -11,9 +11,6 @@ public:
     static constexpr std::string_view kDefaultTemplate = "https://play.google.com/store/apps/details?id=%@";
 
     /// The template (the default when empty) with the app id put in. Empty when the result is not a link that
-    /// may be opened: only http, https and the stores' own schemes are, and never with spaces or control
-    /// characters, since a remote value can set the template.
+    /// may be opened (see `LinkOpener::IsSafe`), since a remote value can set the template.
     static std::string Build(std::string_view linkTemplate, std::string_view appId);
-    /// http, https, market or itms-apps, followed by "://" or ":" and something more.
-    static bool IsAllowed(std::string_view link);
 };

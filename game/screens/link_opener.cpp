@@ -12,9 +12,9 @@ namespace LinkOpener {
 
 namespace {
 /// The web, the social networks' own apps and the app stores.
-constexpr std::array<std::string_view, 13> kSchemes = {
+constexpr std::array<std::string_view, 14> kSchemes = {
     "http", "https", "fb", "twitter", "youtube", "vnd.youtube", "instagram", "tumblr", "sinaweibo", "discord",
-    "market", "amzn", "samsungapps"};
+    "market", "itms-apps", "amzn", "samsungapps"};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -33,7 +33,14 @@ bool IsSafe(std::string_view url) {
         return false;
     }
     const std::string scheme = Lower(url.substr(0, colon));
-    return std::find(kSchemes.begin(), kSchemes.end(), scheme) != kSchemes.end();
+    if (std::find(kSchemes.begin(), kSchemes.end(), scheme) == kSchemes.end()) {
+        return false;
+    }
+    // A web link needs a host after "//".
+    if (scheme == "http" || scheme == "https") {
+        return url.substr(colon).starts_with("://") && url.size() > colon + 3;
+    }
+    return true;
 }
 
 bool Open(std::string_view url) {

@@ -49,6 +49,7 @@ TEST(LinkOpenerTest, OnlyWebAppAndStoreLinksOpen) {
         {"market://details?id=a.b", true},      {"javascript:alert(1)", false},  {"file:///etc/passwd", false},
         {"https://a.com/x y", false},           {"https://a.com/\n; rm -rf", false}, {"", false},
         {"https:", false},                      {"intent://x#Intent;end", false}, {"://nothing", false},
+        {"http:/example.com", false},           {"itms-apps://itunes.example.com/app/id1", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LinkOpener::IsSafe(c.url), c.safe) << c.url;
