@@ -8,7 +8,6 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
-#include "engine/device/device.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "framework/core/application_metadata_service.hpp"
 #include "framework/core/core.hpp"

@@ -109,7 +109,7 @@ public:
                 return true;
             }
             // The ads' cards and the game's notices are closed as a player would.
-            for (const char* close : {"TestAdClose", "MessageBox/Panel/Ok"}) {
+            for (const char* close : {"TestAdClose", "MessageBox/Panel/Ok", "RateMe/Panel/Later"}) {
                 Tap(close);
             }
             const auto frame = Step();
@@ -247,7 +247,8 @@ int BenchGame(const GameOptions& options, Clock::time_point processStart) {
             player.Tap(upgrade);
             player.Reach("Play", 0.5);
         }
-        if (!player.Reach("Play", 20) && !player.Reach("TapToPlay", 1)) {
+        // The first runs start from the tap-to-play hint, the later ones from the menu.
+        if (!player.Reach("Play", 1) && !player.Reach("TapToPlay", 20) && !player.Reach("Play", 1)) {
             fmt::print(stderr, "bench: {} never came back to its menu after run {}\n", options.variant, run - 1);
             for (const auto point : Engine::EventSystem::ControlPoints()) {
                 for (auto* hit : Engine::EventSystem::RaycastAll(point)) {
