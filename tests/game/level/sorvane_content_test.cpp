@@ -1,0 +1,82 @@
+// Sorvane's shipped game: the scene "Main" with its first level, the bay, and the flyer on its launch pad.
+#include <gtest/gtest.h>
+
+#include "engine/content/resources.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/characters/ragdoll_controller.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+/// Where one flight of the shipped flyer ended.
+struct Flight {
+    float landingZ = 0;     ///< Where the rider first became a ragdoll, m along the level.
+    float padMoved = 0;     ///< How far the launch pad moved during the run, m.
+    bool tumbled = false;   ///< The rider ended as a physics ragdoll.
+    bool runEnded = false;  ///< The vehicle came to its end of the run.
+};
+
+class SorvaneContentTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Sorvane");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunFrames(5);
+    }
+
+    /// One run from the pad: a press after the start, let go at once or held for `holdSeconds` of game time.
+    Flight Fly(double holdSeconds) {
+        GameManager::Instance()->StartGameplay();
+        RunFrames(20);
+        auto* pad = Engine::SceneObject::FindFirst<RearWheelDrive>();
+        auto* rider = RagdollController::Ins();
+        EXPECT_NE(pad, nullptr);
+        EXPECT_NE(rider, nullptr);
+        if (!pad || !rider) {
+            return {};
+        }
+        const Engine::Vec3 padStart = pad->Rigid()->Position();
+        Engine::Input::PressAt({0.5f, 0.4f});
+        Flight flight;
+        for (int frame = 0; frame < 60 * 40 && !RearWheelDrive::carStopped; ++frame) {
+            if (frame == static_cast<int>(holdSeconds * 60)) {
+                Engine::Input::Release();
+            }
+            RunFrames(1);
+            if (rider->physicRagdollEnabled && !flight.tumbled) {
+                flight.tumbled = true;
+                flight.landingZ = rider->position().z;
+            }
+        }
+        Engine::Input::Release();
+        flight.padMoved = Engine::Vec3::Distance(pad->Rigid()->Position(), padStart);
+        flight.runEnded = RearWheelDrive::carStopped;
+        return flight;
+    }
+};
+
+TEST_F(SorvaneContentTest, AHeldFlightGlidesFromThePadOutOverTheSeaWhereALetGoOneFallsByTheLighthouse) {
+    const Flight letGo = Fly(0.1);
+    TearDown();
+    SetUp();
+    const Flight held = Fly(30);
+    for (const Flight& flight : {letGo, held}) {
+        EXPECT_TRUE(flight.tumbled) << "the rider ends as a body on the ground";
+        EXPECT_TRUE(flight.runEnded) << "and the run ends once it lies still";
+        EXPECT_LT(flight.padMoved, 0.01f) << "the pad hangs where it is";
+    }
+    EXPECT_LT(letGo.landingZ, 25) << "a flyer that lets go at once comes down on the home island";
+    EXPECT_GT(held.landingZ, 35) << "a held flight glides out over the sea to the islands";
+    EXPECT_LT(held.landingZ, 190) << "but, before any upgrade, not yet to the target";
+}
+
+}  // namespace
