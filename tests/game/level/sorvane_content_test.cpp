@@ -30,7 +30,7 @@ protected:
         Engine::Resources::SetVariant("Sorvane");
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
         Engine::Frame::Start("Main");
-        RunFrames(5);
+        RunSeconds(3);  // The first screen waits for the start logo to go.
     }
 
     /// One run from the pad: a press after the start, let go at once or held for `holdSeconds` of game time.
