@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/scene/loop.hpp"
@@ -10,6 +11,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -77,6 +79,22 @@ TEST_F(SorvaneContentTest, AHeldFlightGlidesFromThePadOutOverTheSeaWhereALetGoOn
     EXPECT_LT(letGo.landingZ, 25) << "a flyer that lets go at once comes down on the home island";
     EXPECT_GT(held.landingZ, 35) << "a held flight glides out over the sea to the islands";
     EXPECT_LT(held.landingZ, 190) << "but, before any upgrade, not yet to the target";
+}
+
+TEST_F(SorvaneContentTest, EveryFlyerOfTheGarageIsMadeWithItsRiderOnItsPad) {
+    auto* garage = Engine::SceneObject::FindFirst<NewCarCounterManager>();
+    ASSERT_NE(garage, nullptr);
+    ASSERT_GE(garage->carParameters.size(), 2u);
+    for (const auto& entry : garage->carParameters) {
+        auto& flyer = Engine::Resources::LoadTemplate("Cars/" + entry.name)->Instantiate();
+        flyer.transform().SetPosition({0, 500, 0});
+        auto* pad = flyer.GetComponent<RearWheelDrive>();
+        ASSERT_NE(pad, nullptr) << entry.name;
+        ASSERT_NE(pad->ragdollController.Get(), nullptr) << entry.name;
+        EXPECT_EQ(pad->ragdollController->object().Parent(), &flyer) << entry.name;
+        Engine::Destroy(flyer);
+        RunFrames(1);
+    }
 }
 
 }  // namespace
