@@ -154,11 +154,11 @@ void EventManager::AddUpgradesToDict(Parameters& parameters) {
     }
     if (dravello || ombrix) {
         const auto* car = Car2DParameters::Instance();
-        Put(parameters, "ENGINE_UPGRADE_LEVEL", (car ? car->EngineUpgradeIndex() : 0) + 1);
+        Put(parameters, "ENGINE_UPGRADE_LEVEL", (car ? car->engineUpgradeIndex() : 0) + 1);
         if (dravello) {
-            Put(parameters, "BOOST_UPGRADE_LEVEL", (car ? car->BoostUpgradeIndex() : 0) + 1);
+            Put(parameters, "BOOST_UPGRADE_LEVEL", (car ? car->boostUpgradeIndex() : 0) + 1);
         }
-        Put(parameters, "BONUS_UPGRADE_LEVEL", (car ? car->EarningsUpgradeIndex() : 0) + 1);
+        Put(parameters, "BONUS_UPGRADE_LEVEL", (car ? car->offlineEarningUpgradeIndex() : 0) + 1);
         return;
     }
     const auto* car = CarParameterManager::Instance();

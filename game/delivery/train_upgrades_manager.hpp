@@ -8,4 +8,6 @@ class TrainUpgradesManager : public SceneSingleton<TrainUpgradesManager> {
 public:
     /// One level of the track at `index` (0 engine, 1 boost, 2 earnings), paid by a video.
     void AddVideoUpgrade(int /*index*/) {}
+    /// The mean price of the three tracks' next levels.
+    int GetCurrentAverageUpgradePrice() const { return 0; }
 };

@@ -14,7 +14,7 @@
 #include "game/bindings/local_notification_binding.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/characters/character_manager.hpp"
-#include "game/economy/wallet/car2d_parameters.hpp"
+#include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/debug_controller.hpp"
@@ -169,7 +169,8 @@ float GameManager::CoinsMultiplier() {
         return 1.0f;
     }
     if (kSlingshotVariants.HasCurrent()) {
-        return std::max(0.001f, Car2DParameters::GetCurrentCoinMultiplier());
+        const auto* upgrades2D = Car2DParameters::Instance();
+        return std::max(0.001f, upgrades2D ? upgrades2D->GetCurrentCoinMultiplier(-1) : 1.0f);
     }
     const auto* upgrades = CarParameterManager::Instance();
     return std::max(0.001f, upgrades ? upgrades->GetCurrentCoinMultiplier() : 1.0f);

@@ -8,7 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/characters/ragdoll_controller.hpp"
-#include "game/economy/wallet/car2d_parameters.hpp"
+#include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
@@ -194,9 +194,9 @@ bool GameTutorial::ThirdTutorialEnable() {
         engineLevel = upgrades->engineUpgradeIndex();
         boostLevel = upgrades->tiresUpgradeIndex();
         SubscribeUpgrades(true);
-    } else if (auto* upgrades2D = Car2DParameters::instance) {
+    } else if (auto* upgrades2D = Car2DParameters::Instance()) {
         enginePrice = upgrades2D->GetEngineUpgradePrice();
-        engineLevel = upgrades2D->EngineUpgradeLevel();
+        engineLevel = upgrades2D->engineUpgradeIndex();
         boostLevel = 1;  // The 2D cars have no boost to buy.
         SubscribeUpgrades(false);
     } else {

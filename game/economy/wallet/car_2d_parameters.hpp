@@ -1,33 +1,126 @@
 #pragma once
-// TODO(unbuilt): upgrades of the 2D cars; only what the screens and the ad binding call so far.
+// The upgrade tracks of the games with 2D cars.
 
+#include <array>
+#include <string_view>
+
+#include "engine/core/curve.hpp"
 #include "engine/core/event.hpp"
-#include "game/flow/scene_singleton.hpp"
+#include "engine/scene/component.hpp"
 
-/// The upgrade tracks of the games with 2D cars.
-class Car2DParameters : public SceneSingleton<Car2DParameters> {
+class UpgradeButton;
+class HitPointAnim;
+class BoardAnim;
+
+/// Sells engine, boost and earnings levels to the player of a 2D car game, for coins along a price curve or for a
+/// rewarded video, and answers the 2D car's questions about its power, speed and grip at those levels. The engine
+/// and boost tracks count per level for the car (prices count every level bought anywhere); earnings are global.
+class Car2DParameters : public Engine::Component {
 public:
-    static constexpr int MaxUpgradesLevels = 199;  ///< The top level of the 2D tracks.
+    static constexpr int MaxUpgradesLevels = 199;  ///< The per-level cap; a button there is full.
+    static constexpr std::string_view FORCE_UPGRADE_FOR_VIDEO = "_GAME_FORCE_UPGRADE_FOR_VIDEO";
+    static constexpr std::string_view MULTIPLIER_LEVEL_FORMAT = "_GAME_UPGRADE_MULTIPLIER_LEVEL_{0}";
+    static constexpr std::string_view engineUpgradeIndexName = "engineUpgradeIndex";
+    static constexpr std::string_view boostUpgradeIndexName = "boostUpgradeIndex";
+    static constexpr std::string_view offlineEarningUpgradeIndexName = "offlineEarningUpgradeIndex";
+
+    /// Raised with the track's new global level.
     static inline Engine::Event<int> EngineUpgradeEvent;
     static inline Engine::Event<int> BoostUpgradeEvent;
     static inline Engine::Event<int> CoinsBonusUpgradeEvent;
-    bool hideUpgradesButtonsOnEveryNewLevel = false;
-    bool anyUpgradesWasClicked = false;
-    int currentMinUpgradePrice = 0;
-    float currentCoinMultiplier = 1;
-    int engineUpgradeIndex = 0;
-    int boostUpgradeIndex = 0;
-    int earningsUpgradeIndex = 0;
 
-    bool AnyUpgradesWasClicked() const { return anyUpgradesWasClicked; }
-    int GetCurrentMinUpgradePrice() const { return currentMinUpgradePrice; }
-    /// The coin-bonus curve at the level; a negative level is the current earnings level.
-    float GetCurrentCoinMultiplier(int /*upgradeLevel*/) const { return currentCoinMultiplier; }
-    int EngineUpgradeIndex() const { return engineUpgradeIndex; }
-    int BoostUpgradeIndex() const { return boostUpgradeIndex; }
-    int EarningsUpgradeIndex() const { return earningsUpgradeIndex; }
-    /// One level of a track, paid by a video.
-    void AddVideoEngineReward() {}
-    void AddVideoBoostReward() {}
-    void AddVideoBonusReward() {}
+    bool hideUpgradesButtonsOnEveryNewLevel = false;
+    Engine::Curve priceCurve;                ///< Coins by global level.
+    Engine::Curve parameterBoostPowerCurve;  ///< By level.
+    Engine::Curve parameterBoostTimeCurve;   ///< Seconds, by level.
+    Engine::Curve parameterSpeedCurve;
+    Engine::Curve parameterTorqueCurve;
+    Engine::Curve parameterFrictionCurve;
+    Engine::Curve coinBonusCurve;  ///< Coin multiplier by earnings level.
+    Engine::Curve timeScaleCurve;  ///< Time scale at the start of a run.
+    Engine::Ref<HitPointAnim> levelUpAnim;
+    Engine::Ref<UpgradeButton> engineUpgradeButton;
+    Engine::Ref<UpgradeButton> boostUpgradeButton;
+    Engine::Ref<UpgradeButton> earningsUpgradeButton;
+    float vehicleAngularLimit = 12;  ///< Degrees.
+    float vehicleAngularSpeed = 2;
+
+    /// The scene's manager: the one registered at its creation, else the first found.
+    static Car2DParameters* Instance();
+
+    // Levels: global ones count every level bought, per-level ones the current level's.
+    int engineUpgradeIndex() const;
+    int boostUpgradeIndex() const;
+    int offlineEarningUpgradeIndex() const;
+    int engineUpgradeIndexPerLevel() const;
+    int boostUpgradeIndexPerLevel() const;
+    bool AnyUpgradesWasClicked() const;
+
+    // What the levels make of the car; a negative level is the current one.
+    float GetBoostPower(int upgradeLevel, bool useEngine) const;
+    float GetBoostTime(int upgradeLevel, bool useEngine) const;
+    float GetSpeed(int upgradeLevel, bool useEngine) const;
+    float GetTorque(int upgradeLevel, bool useEngine) const;
+    float GetFriction(int upgradeLevel, bool useEngine) const;
+    float GetStartTimeScale(int upgradeLevel) const;
+    /// The earnings curve at the level; a negative level is the earnings level.
+    float GetCurrentCoinMultiplier(int upgradeLevel) const;
+    float GetVehicleAngularSpeed() const { return vehicleAngularSpeed; }
+    float GetVehicleAngularLimit() const { return vehicleAngularLimit; }
+
+    // Prices, on the global levels.
+    int GetPrice(int upgradeLevel) const;
+    int GetEngineUpgradePrice() const;
+    int GetBoostUpgradePrice() const;
+    int GetCoinsUpgradePrice() const;
+    int GetCurrentMinUpgradePrice() const;
+    int GetCurrentMaxUpgradePrice() const;
+    int GetAverageUpgradePrice() const;
+
+    /// Rewards of watched upgrade videos.
+    void AddVideoEngineReward();
+    void AddVideoBoostReward();
+    void AddVideoBonusReward();
+    /// One level up; the flag is kept for the callers and changes nothing.
+    void ChangeEngineUpgradeButtonVal(bool up);
+    void ChangeBoostUpgradeButtonVal(bool up);
+    void ChangeOfflineUpgradeButtonVal(bool up);
+    void RefreshBoard();
+
+    /// Which tracks offer a video now: engine, boost, offline earnings.
+    const std::array<bool, 3>& VideoAdMask() const { return videoAdMask_; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    enum Track { kEngine = 0, kBoost = 1, kOffline = 2 };
+
+    int GlobalLevel(Track track) const;
+    int PerLevel(Track track) const;
+    int ShownLevel(Track track) const;
+    void SetLevels(Track track, int global, int perLevel);
+    /// The level a value is read at: the per-level level plus the level's own head start.
+    int CurrentLevel(int upgradeLevel, bool useEngine) const;
+    float RemoteMultiplier() const;
+    float LevelMultiplier(int level) const;
+    UpgradeButton* Button(Track track) const;
+    bool CanAfford(int price) const;
+    void Buy(Track track);
+    void BuyEngine() { Buy(kEngine); }
+    void BuyBoost() { Buy(kBoost); }
+    void BuyOfflineEarnings() { Buy(kOffline); }
+    void RaiseLevel(Track track);
+    void AddVideoReward(Track track);
+    void RebuildVideoMask();
+    void HandleBoardShow(int board);
+    void HandleCoinsChanged(uint32_t oldValue, uint32_t newValue);
+
+    std::array<bool, 3> videoAdMask_{};
+    int lastBoard_ = -1;
+    bool coinsHooked_ = false;
+    Engine::Ref<BoardAnim> menuPlayBoard_;
+    static inline Engine::Ref<Car2DParameters> instance_;
 };

@@ -10,7 +10,7 @@
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/store/car_select_panel.hpp"
-#include "game/economy/store/mystery_box_panel.hpp"
+#include "game/economy/rewards/mystery_box_panel.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/debug_controller.hpp"
