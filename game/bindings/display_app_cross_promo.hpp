@@ -3,8 +3,12 @@
 // so far.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/event.hpp"
+#include "engine/ui/graphic.hpp"
 
 /// The promoted apps: a short code and a title. Stored keys carry the number.
 enum class DisplayAppEnumType : int32_t {
@@ -30,6 +34,8 @@ class DisplayAppController {
 public:
     /// The player came back at least 3 s after opening the app's page, online.
     static inline Engine::Event<DisplayAppEnumType> AppDisplayedEvent;
+    /// The player came back too early or offline.
+    static inline Engine::Event<DisplayAppEnumType> AppFailDisplayedEvent;
     static inline Engine::Event<> InterstitialClickEvent;
     static inline Engine::Event<> InterstitialCloseEvent;
     static inline Engine::Event<> InterstitialDisplayEvent;
@@ -42,4 +48,29 @@ public:
     static bool TryShowInterstitial() { return false; }
     /// Puts up an own promoted video; false when there is none to show.
     static bool TryShowRewardVideo() { return false; }
+    /// Cross-promotion is switched on remotely.
+    static bool IsCrossPromoEnabled() { return false; }
+    /// Opens the app's store page from `placement`.
+    static void DisplayAppPage(DisplayAppEnumType /*app*/, std::string_view /*placement*/) {}
+};
+
+/// One promoted app of the table: its icon and its name.
+struct DisplayAppCrossPromoInfo {
+    DisplayAppEnumType appType = DisplayAppEnumType::NONE;
+    Engine::Sprite AppIcon;
+    std::string AppName;
+};
+
+/// The table of the maker's apps that may be promoted.
+class DisplayAppCrossPromoConfig {
+public:
+    /// Every app of the table that has an icon, in table order.
+    static const std::vector<DisplayAppCrossPromoInfo>& AllAvailableIconInfos() {
+        static const std::vector<DisplayAppCrossPromoInfo> none;
+        return none;
+    }
+    /// This app's own entry, or null.
+    static const DisplayAppCrossPromoInfo* CurrentAppSettingsInfo() { return nullptr; }
+    /// The entry of `app`, or null.
+    static const DisplayAppCrossPromoInfo* GetAppSettingsInfo(DisplayAppEnumType /*app*/) { return nullptr; }
 };

@@ -268,7 +268,7 @@ bool CoinsManager::Has(Kind kind, int val, bool showAnimIfFalse, bool openShopSt
         if (auto* store = CoinsStorePanel::Instance()) {
             static constexpr std::array<CoinsStoreTypeEnum, 3> kTabs = {
                 CoinsStoreTypeEnum::Coins, CoinsStoreTypeEnum::Gems, CoinsStoreTypeEnum::Tickets};
-            store->ShowStore(kTabs[kind], showAnimIfFalse);
+            store->ShowStore(showAnimIfFalse, kTabs[kind]);
             allowToOpenStore_[kind] = false;
         }
     }

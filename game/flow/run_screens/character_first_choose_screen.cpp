@@ -45,7 +45,7 @@ void CharacterFirstChooseScreen::OnDestroy() {
 void CharacterFirstChooseScreen::ShowPopup() {
     if (auto* characters = CharactersPanel::Instance()) {
         buttons_ = characters->GetInstanceOfTwoFirstButtons(buttonsParent.Get());
-    } else if (auto* vehicles = CarSelectPanel::Instance()) {
+    } else if (auto* vehicles = UI::CarSelect::CarSelectPanel::Instance()) {
         buttons_ = vehicles->GetInstanceOfTwoFirstButtons(buttonsParent.Get());
     }
     if (buttons_.empty()) {

@@ -340,7 +340,7 @@ bool NewCarCounterManager::ChangeCar(int id, bool fromClick) {
     if (useDefaultWithForcedVehicles) {
         SetOverrideCarID(id);
     } else {
-        CarSelectPanel::ShowSliderOnID = id;
+        UI::CarSelect::CarSelectPanel::ShowSliderOnID = id;
         if (LevelSelectController::IsForcedVehicle() && CarParameters()[id].ItsSpecial()) {
             SetOverrideCarID(id);
         }

@@ -240,7 +240,7 @@ void NewCarCounterManager::UnlockCarAfterWaiting(bool next, bool forceSelect, bo
     const CarSettings entry = NormalCarParameters()[index];
     const int id = CarParametersID(entry);
     const bool asPopup = !forceSelect && ShowUnlockedCarNotification(id, useButton);
-    CarSelectPanel::ShowSliderOnID = id;
+    UI::CarSelect::CarSelectPanel::ShowSliderOnID = id;
     MarkUnlocked(id);
     if (!FirstCarIsUnlocked()) {
         SetFirstCarIsUnlocked(true);
@@ -354,7 +354,7 @@ bool NewCarCounterManager::UnlockCarByVideoSuccess() {
         unlockCarVideoID = -1;
         return false;
     }
-    CarSelectPanel::ShowSliderOnID = id;
+    UI::CarSelect::CarSelectPanel::ShowSliderOnID = id;
     const int count = GetWatchedVideoCount(id) + 1;
     const CarSettings entry = CarParameters()[id];
     if (count >= GetVideoCountToUnlock(id)) {
@@ -408,7 +408,7 @@ void NewCarCounterManager::UnlockAndSelect(int id) {
     if (IsCarUnlocked(id)) {
         return;
     }
-    CarSelectPanel::ShowSliderOnID = id;
+    UI::CarSelect::CarSelectPanel::ShowSliderOnID = id;
     MarkUnlocked(id);
     RefreshTimerForUnlockNextWaitingCar(id);
     UnlockedCarEvent.Raise(CarParameters()[id]);

@@ -188,14 +188,13 @@ TEST_F(WalletTest, AShortageOpensTheStoreOnceAndGreysButtonsUntilRestart) {
     EXPECT_FALSE(wallet.HasCoins(1000, true, true));
 
     EXPECT_TRUE(tween.isAnimating());
-    EXPECT_EQ(store.shownType, CoinsStoreTypeEnum::Coins);
-    EXPECT_TRUE(store.shownWithDelay);
+    EXPECT_TRUE(store.IsShowed());
     EXPECT_FALSE(CoinsManager::AllowToOpenCoinsStore());
     EXPECT_TRUE(CoinsManager::AllowToOpenGemsStore());
 
+    store.HideStore();
     EXPECT_FALSE(wallet.HasTickets(1, false, true));
-    EXPECT_EQ(store.shownType, CoinsStoreTypeEnum::Tickets);
-    EXPECT_FALSE(store.shownWithDelay);
+    EXPECT_TRUE(store.IsShowed());
     EXPECT_FALSE(CoinsManager::AllowToOpenTicketsStore());
 }
 

@@ -82,8 +82,10 @@ TEST_F(GameManagerServicesTest, AnInterstitialOnlyWhenNoPopupIsDue) {
         manager = &SceneObject::Create("GameManager").AddComponent<GameManager>();
         rateMe = &SceneObject::Create("Rate me").AddComponent<RateMeController>();
         SceneObject::Create("Bonus").AddComponent<BonusLevelPopup>();
-        SceneObject::Create("Wheel").AddComponent<FortuneWheelPopup>().canShowPopup = true;
+        SceneObject::Create("Wheel").AddComponent<FortuneWheelPopup>();
     });
+    QSPluginsBinding::isInReview = false;
+    Engine::Store::SetInt("WheelFortuneTimeStart", 1);  // The wheel's wait ended long ago.
     RunFrames(1);
     QSPluginsBinding::isInReview = false;
     RateMeController::forceShowRateMe = true;  // Due whatever the attempt count.
@@ -96,7 +98,7 @@ TEST_F(GameManagerServicesTest, AnInterstitialOnlyWhenNoPopupIsDue) {
     manager->ClearRateMeOrInterstitial();
     RateMeController::forceShowRateMe = false;
     rateMe->FIRST_RATE_ME_POPUP_ATTEMPT = -1;
-    FortuneWheelPopup::Instance()->canShowPopup = false;
+    Engine::Store::SetInt("WheelFortuneTimeStart", GameManager::GetNowSeconds());  // A new wait began.
     manager->PrepareRateMeOrInterstitial();
     EXPECT_EQ(GameManager::PopupType(), Popup::None);
     EXPECT_TRUE(QSPluginsBinding::showInterstitialAd);
