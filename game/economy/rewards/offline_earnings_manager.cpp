@@ -74,7 +74,22 @@ void OfflineEarningsManager::SetUpOnce() {
         boards->OnBoardShow.Add(*this, &OfflineEarningsManager::HandleBoardShow);
         boards->OnBoardHide.Add(*this, &OfflineEarningsManager::HandleBoardHide);
     }
-    if (auto* game = GameManager::Instance()) {
+    HookGameManager();
+}
+
+void OfflineEarningsManager::OnStart() {
+    HookGameManager();  // The game manager may come after this screen in the scene.
+}
+
+void OfflineEarningsManager::HookGameManager() {
+    auto* game = GameManager::Instance();
+    if (!game || gameHooked) {
+        return;
+    }
+    gameHooked = true;
+    if (game->IsInited()) {
+        GameInited();
+    } else {
         game->OnGameInited.Add(*this, &OfflineEarningsManager::GameInited);
     }
 }

@@ -66,11 +66,13 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
     void OnQuit() override;
 
 private:
     void SetUpOnce();
+    void HookGameManager();
     void GameInited();
     void ApplicationPaused(bool paused);
     void HandleBoardShow(BoardManager::Board board);
@@ -89,4 +91,5 @@ private:
     BoardManager::Board boardToBack = BoardManager::Board::playMenu;
     bool showAfterVideoWatched = false;
     bool awaked = false;
+    bool gameHooked = false;
 };
