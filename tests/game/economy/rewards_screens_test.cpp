@@ -1,0 +1,338 @@
+// The reward screens: coins earned while away, the mystery box and the fortune wheel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/format.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/text.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
+#include "game/economy/rewards/fortune_wheel_popup.hpp"
+#include "game/economy/rewards/mystery_box.hpp"
+#include "game/economy/rewards/mystery_box_panel.hpp"
+#include "game/economy/rewards/offline_earnings_manager.hpp"
+#include "game/economy/wallet/car_2d_parameters.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/screens/board_manager.hpp"
+#include "tests/game/economy/economy_test.hpp"
+
+namespace EconomyTests {
+namespace {
+
+using Engine::Store;
+using Board = BoardManager::Board;
+
+/// A scene of the given game with the wallet and the screen switcher.
+class RewardScreensTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        QSPluginsBinding::isInReview = false;
+    }
+
+    void Start(MultiProjectTypeEnum variant = MultiProjectTypeEnum::Unknown) {
+        UseVariant(variant);
+        StartWithScene("Main");
+        wallet = &Make<CoinsManager>("Wallet");
+        boards = &Make<BoardManager>("Boards");
+    }
+
+    /// The 2D cars' upgrades: prices and the earnings multiplier are constants.
+    Car2DParameters& Upgrades2D(float price, float coinMultiplier) {
+        auto& upgrades = Make<Car2DParameters>("Upgrades 2D");
+        upgrades.priceCurve = Engine::Curve::Constant(0, 200, price);
+        upgrades.coinBonusCurve = Engine::Curve::Constant(0, 200, coinMultiplier);
+        return upgrades;
+    }
+
+    static int Now() { return GameManager::GetNowSeconds(); }
+
+    CoinsManager* wallet = nullptr;
+    BoardManager* boards = nullptr;
+};
+
+// Earnings while away
+
+class OfflineEarningsTest : public RewardScreensTest {
+protected:
+    OfflineEarningsManager& Offer() {
+        auto& manager = Make<OfflineEarningsManager>("Offline");
+        reward = &Make<Engine::Text>("Reward");
+        manager.rewardTxts = {*reward};
+        return manager;
+    }
+    void AwayFor(int seconds) { Store::SetInt("oets", Now() - seconds); }
+
+    Engine::Text* reward = nullptr;
+};
+
+struct OfferCase {
+    int secondsAway;
+    float multiplier;
+    int base, bonus, total;
+};
+
+/// Shows the screen for each case in turn and collects it.
+void CheckOffers(OfflineEarningsManager& offer, BoardManager& boards, CoinsManager& wallet, Engine::Text& reward,
+                 Car2DParameters* upgrades, const std::vector<OfferCase>& cases) {
+    uint32_t paid = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondsAway);
+        if (upgrades) {
+            upgrades->coinBonusCurve = Engine::Curve::Constant(0, 200, c.multiplier);
+        }
+        Store::SetInt("oets", GameManager::GetNowSeconds() - c.secondsAway);
+        boards.ShowBoard(Board::offlineEarnings);
+        EXPECT_EQ(offer.OfflineEarningCoinsValue(), c.base);
+        EXPECT_EQ(offer.OfflineEarningBonusCoinsValue(), c.bonus);
+        EXPECT_EQ(offer.OfflineEarningsTotalCoinsValue(), c.total);
+        EXPECT_EQ(reward.GetText(), Engine::Format("{0:N0}", c.total));
+        offer.ButtonGet();
+        paid += static_cast<uint32_t>(c.total);
+        EXPECT_EQ(wallet.CoinsValue(), paid);
+        EXPECT_EQ(Store::GetInt("oets"), GameManager::GetNowSeconds());
+    }
+}
+
+// 1000 coins an hour, capped at 2000 times the earnings multiplier, plus a bonus of the multiplier.
+TEST_F(OfflineEarningsTest, TheOfferGrowsWithTimeAwayUpToTheCapOfTheUpgrades) {
+    Start();
+    auto& offer = Offer();
+    CheckOffers(offer, *boards, *wallet, *reward, nullptr,
+                {{901, 1, 250, 250, 500}, {3600, 1, 1000, 1000, 2000}, {5 * 3600, 1, 2000, 2000, 4000}});
+}
+
+TEST_F(OfflineEarningsTest, The2DCarsEarningsLevelSetsTheCapAndTheBonus) {
+    Start(MultiProjectTypeEnum::Dravello);
+    auto& upgrades = Upgrades2D(100, 1);
+    auto& offer = Offer();
+    CheckOffers(offer, *boards, *wallet, *reward, &upgrades,
+                {{10 * 3600, 1.5f, 3000, 4500, 7500}, {3600, 0.0001f, 2, 0, 2}, {1800, 2, 500, 1000, 1500}});
+}
+
+TEST_F(OfflineEarningsTest, NoOfferBeforeTheFirstLeaveAtExactlyAQuarterHourOrWithTheClockSetBack) {
+    Start();
+    auto& offer = Offer();
+    EXPECT_FALSE(offer.CanShowOfflineEarnings()) << "nothing stored yet";
+    AwayFor(900);
+    EXPECT_FALSE(offer.CanShowOfflineEarnings());
+    AwayFor(901);
+    EXPECT_TRUE(offer.CanShowOfflineEarnings());
+    AwayFor(-3600);
+    EXPECT_FALSE(offer.CanShowOfflineEarnings());
+    boards->ShowBoard(Board::offlineEarnings);
+    EXPECT_EQ(offer.OfflineEarningsTotalCoinsValue(), 0) << "a negative time away pays nothing";
+}
+
+TEST_F(OfflineEarningsTest, ADeliveryGameNeverOffers) {
+    Start(MultiProjectTypeEnum::Amberlo);
+    auto& offer = Offer();
+    AwayFor(10 * 3600);
+    EXPECT_FALSE(offer.CanShowOfflineEarnings());
+}
+
+TEST_F(OfflineEarningsTest, AVideoPaysFourTimesAndATicketLeavesNoStaleOfferBehind) {
+    Start();
+    auto& offer = Offer();
+    AwayFor(901);
+    boards->ShowBoard(Board::offlineEarnings);
+    offer.ButtonWatchAd();  // Without an indicator the video is asked for at once.
+    EXPECT_TRUE(offer.ShowAfterVideoWatched());
+    // A ticket pays at once, with no screen change in between.
+    offer.AddVideoReward();
+    EXPECT_EQ(wallet->CoinsValue(), 2000u);
+    EXPECT_FALSE(offer.ShowAfterVideoWatched());
+
+    boards->ShowBoard(Board::playMenu);
+    AwayFor(3600);
+    boards->ShowBoard(Board::offlineEarnings);
+    EXPECT_EQ(offer.OfflineEarningsTotalCoinsValue(), 2000) << "the new time away, not the old total";
+}
+
+TEST_F(OfflineEarningsTest, AFailedVideoKeepsTheOfferOpenAndPaysNothing) {
+    Start();
+    auto& offer = Offer();
+    AwayFor(901);
+    boards->ShowBoard(Board::offlineEarnings);
+    offer.ButtonWatchAd();
+    offer.VideoAdCancelOrFail();
+    EXPECT_FALSE(offer.ShowAfterVideoWatched());
+    EXPECT_EQ(wallet->CoinsValue(), 0u);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::offlineEarnings));
+    offer.ButtonGet();
+    EXPECT_EQ(wallet->CoinsValue(), 500u);
+}
+
+// The mystery box
+
+TEST_F(RewardScreensTest, EachOpenedBoxNeedsMoreVideosUpToTen) {
+    Start();
+    auto& box = Make<MysteryBox>("Box");
+    struct Case {
+        int opened, needed;
+    };
+    for (const auto c : {Case{0, 3}, Case{1, 4}, Case{6, 9}, Case{7, 10}, Case{12, 10}}) {
+        box.MysteryVideoCollected.SetInt(c.opened);
+        EXPECT_EQ(box.chunksPerVideoCount(), c.needed) << c.opened;
+    }
+}
+
+TEST_F(RewardScreensTest, AFullBoxOpensForCoinsAndTheSurplusOfVideosIsDropped) {
+    Start();
+    auto& box = Make<MysteryBox>("Box");
+    auto& counter = Make<Engine::Text>("Counter");
+    auto& openButton = Engine::SceneObject::Create("Open");
+    box.counterTxt = counter;
+    box.collectContentObjects = {openButton};
+    auto& panel = Make<MysteryBoxPanel>("Popup");
+    for (int i = 0; i < 5; ++i) {
+        box.VideoWatchedWithSuccess();
+    }
+    box.RefreshContent();
+    EXPECT_EQ(counter.GetText(), "5/3");
+    EXPECT_TRUE(openButton.ActiveSelf());
+
+    box.OpenMysteryBox();
+    EXPECT_TRUE(MysteryBoxPanel::IsShowed);
+    panel.ClaimRewardAndClose();
+    EXPECT_FALSE(MysteryBoxPanel::IsShowed);
+    EXPECT_EQ(box.MysteryVideoIndex.ValueInt(), 0);
+    EXPECT_EQ(box.MysteryVideoCollected.ValueInt(), 1);
+    EXPECT_EQ(MysteryBoxPanel::UnlockedSkinsCount(), 0) << "no vehicle waited, so a later box can still give one";
+    EXPECT_EQ(counter.GetText(), "0/4");
+    EXPECT_FALSE(openButton.ActiveSelf());
+}
+
+// The fortune wheel
+
+class FortuneWheelTest : public RewardScreensTest {
+protected:
+    /// A wheel of ten slots, with the timer.
+    FortuneWheelPopup& Wheel() {
+        auto& root = Engine::SceneObject::Create("Wheel");
+        auto& disc = Engine::SceneObject::Create("Disc", &root);
+        for (int i = 0; i < 10; ++i) {
+            auto& slot = Engine::SceneObject::Create("Slot" + std::to_string(i), &disc);
+            slot.AddComponent<Engine::Text>();
+        }
+        auto& claims = Engine::SceneObject::Create("Claims", &root);
+        for (int i = 0; i < 10; ++i) {
+            Engine::SceneObject::Create("Claim" + std::to_string(i), &claims);
+        }
+        root.SetActive(false);
+        auto& wheel = root.AddComponent<FortuneWheelPopup>();
+        wheel.rotateObject = disc.transform();
+        wheel.claimObjectsParent = claims.transform();
+        root.SetActive(true);
+        return wheel;
+    }
+
+    /// Shows the wheel, spins it and waits for it to stop.
+    void SpinToTheEnd(FortuneWheelPopup& wheel) {
+        wheel.Show();
+        wheel.DoWheelSpin();
+        for (int frame = 0; frame < 60 * 30 && wheel.IsSpinning(); ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_FALSE(wheel.IsSpinning());
+    }
+};
+
+TEST_F(FortuneWheelTest, CoinSlotsGrowWithTheDearestUpgradeRoundedDown) {
+    Start();
+    auto& upgrades = Upgrades2D(0, 1);
+    auto& wheel = Wheel();
+    struct Case {
+        float price;
+        std::vector<int> coins;  ///< Slots 0, 2 and 6: one, two and three times the price.
+    };
+    for (const auto& c : {Case{1234, {1200, 2400, 3700}}, Case{0, {500, 500, 500}}, Case{6000, {6000, 12000, 18000}},
+                          Case{250, {500, 500, 700}}}) {
+        upgrades.priceCurve = Engine::Curve::Constant(0, 200, c.price);
+        wheel.SetRewardValues();
+        const auto& values = wheel.RewardValues();
+        EXPECT_EQ((std::vector<int>{values[0], values[2], values[6]}), c.coins) << c.price;
+    }
+    const auto& values = wheel.RewardValues();
+    EXPECT_EQ((std::vector<int>{values[1], values[3], values[4], values[5], values[7], values[8], values[9]}),
+              (std::vector<int>{5, 30, 1, 1, 15, 3, 1}));
+}
+
+TEST_F(FortuneWheelTest, WithNoUpgradeManagerAtAllTheCoinSlotsPayTheMinimum) {
+    Start();
+    auto& wheel = Wheel();
+    wheel.SetRewardValues();
+    EXPECT_EQ(wheel.RewardValues()[0], 500);
+    EXPECT_EQ(wheel.RewardValues()[6], 500);
+}
+
+TEST_F(FortuneWheelTest, TheWaitGrowsWithTheSpinsAndANewPlayerWaitsTheFirstOne) {
+    Start();
+    auto& wheel = Wheel();
+    EXPECT_FALSE(Store::HasKey("WheelFortuneTimeStart"));
+    EXPECT_EQ(wheel.TimeToUnlock(), 30);
+    EXPECT_EQ(Store::GetInt("WheelFortuneTimeStart"), Now());
+    EXPECT_FALSE(wheel.CanShowPopup());
+    struct Case {
+        int spins, wait;
+    };
+    for (const auto c : {Case{1, 180}, Case{2, 21600}, Case{3, 43200}, Case{4, 86400}, Case{9, 86400}}) {
+        wheel.SetSpinCounter(c.spins);
+        EXPECT_EQ(wheel.TimeIntervalForShow(), c.wait) << c.spins;
+    }
+    Store::SetInt("WheelFortuneTimeStart", Now() - 86400);
+    EXPECT_TRUE(wheel.CanShowPopup());
+    QSPluginsBinding::isInReview = true;
+    EXPECT_FALSE(wheel.CanShowPopup()) << "never queued in review";
+}
+
+TEST_F(FortuneWheelTest, TheFirstSpinNeverLandsOnGemsAndTheClaimPaysOnce) {
+    Start();
+    auto& wheel = Wheel();
+    wheel.indexToRandom = {1, 2};  // Gems or coins: the first spin can only give coins.
+    SpinToTheEnd(wheel);
+    EXPECT_EQ(wheel.RewardID(), 2);
+    EXPECT_EQ(wheel.SpinCounter(), 1);
+    EXPECT_TRUE(wheel.FirstTimeShowed());
+    wheel.ButtonClaimReward();
+    wheel.ButtonClaimReward();
+    EXPECT_EQ(wallet->CoinsValue(), 500u);
+    EXPECT_EQ(Store::GetInt("WheelFortuneTimeStart"), Now());
+    EXPECT_EQ(wheel.RewardID(), -1);
+}
+
+TEST_F(FortuneWheelTest, AnUpgradeSlotRaisesThe2DTracksWhereThereIsNo3DManager) {
+    Start(MultiProjectTypeEnum::Dravello);
+    auto& upgrades = Upgrades2D(100, 1);
+    auto& wheel = Wheel();
+    wheel.indexToRandom = {5};
+    SpinToTheEnd(wheel);
+    wheel.ButtonClaimReward();
+    EXPECT_EQ(upgrades.engineUpgradeIndex(), 1);
+    EXPECT_EQ(upgrades.engineUpgradeIndexPerLevel(), 1);
+}
+
+TEST_F(FortuneWheelTest, TicketSlotsNeedTwoVideosThisRunAndFewTickets) {
+    Start();
+    auto& wheel = Wheel();
+    wheel.indexToRandom = {4, 0};
+    wheel.SetSpinCounter(3);
+    QSPluginsBinding::RewardVideoShowCounter = 1;
+    SpinToTheEnd(wheel);
+    EXPECT_EQ(wheel.RewardID(), 0) << "too few videos";
+    wheel.ButtonClaimReward();
+    QSPluginsBinding::RewardVideoShowCounter = 2;
+    wheel.indexToRandom = {4};
+    SpinToTheEnd(wheel);
+    EXPECT_EQ(wheel.RewardID(), 4);
+    wheel.ButtonClaimReward();
+    EXPECT_EQ(wallet->TicketsValue(), 1u);
+}
+
+}  // namespace
+}  // namespace EconomyTests
