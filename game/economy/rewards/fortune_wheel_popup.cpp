@@ -194,7 +194,8 @@ void FortuneWheelPopup::OnCreate() {
             auto* tween = slot.GetComponent<AnimatedObject>();
             slotAnims.push_back(tween ? Engine::Ref<AnimatedObject>(*tween) : Engine::Ref<AnimatedObject>());
         }
-        slotAngle = slotObjects.empty() ? 0 : 360.0f / static_cast<float>(slotObjects.size());
+        slotCounts = static_cast<int>(slotObjects.size());
+        slotAngle = slotCounts == 0 ? 0 : 360.0f / static_cast<float>(slotCounts);
     }
     if (claimObjectsParent) {
         auto& parent = claimObjectsParent->object();

@@ -98,7 +98,7 @@ public:
     int RewardID() const { return rewardID; }
     const std::vector<int>& RewardValues() const { return rewardValues; }
     RewardKind KindOf(int slot) const;
-    int SlotCount() const { return static_cast<int>(slotObjects.size()); }
+    int SlotCount() const { return slotCounts; }
     bool WasClaimReward() const { return wasClaimReward; }
     bool IsSpinning() const { return spinning; }
 
@@ -153,6 +153,7 @@ private:
     std::vector<Engine::Ref<Engine::SceneObject>> slotObjects;
     std::vector<Engine::Ref<Engine::Text>> slotsRewardTxt;
     std::vector<Engine::Ref<AnimatedObject>> slotAnims;
+    int slotCounts = 0;
     float slotAngle = 0;
     int slowDownSlotFactor = 2;
     int rewardID = -1;

@@ -214,10 +214,10 @@ void CarSelectButton::Init(CarTypeEnum carType, const Engine::Sprite& sprite) {
         carImageTall->SetEnabled(tall);
     }
     auto* race = CarTypeController::Instance();
-    coinsPrice_ = race ? race->GetCoinsPrice(carType) : 0;
+    coinsPrice = race ? race->GetCoinsPrice(carType) : 0;
     for (const auto& text : priceTexts) {
         if (text) {
-            text->SetText(Engine::Format("{0:N0}", coinsPrice_));
+            text->SetText(Engine::Format("{0:N0}", coinsPrice));
         }
     }
     SetAllActive(socialObjects, false);
@@ -284,10 +284,10 @@ void CarSelectButton::SetButtonState(bool isUnlocked, bool isUnlockedTemporary) 
         return;
     }
     const bool state = isUnlocked || isUnlockedTemporary;
-    if ((state ? 1 : 0) == buttonStateValue_) {
+    if ((state ? 1 : 0) == buttonStateValue) {
         return;
     }
-    buttonStateValue_ = state ? 1 : 0;
+    buttonStateValue = state ? 1 : 0;
     ApplyLockLook(state, isUnlocked);
     const bool special = hasSettings_ && settings_.ItsSpecial();
     const bool social = hasSettings_ && settings_.ItsSocial();
@@ -311,10 +311,10 @@ void CarSelectButton::SetButtonState(bool isUnlocked) {
     if (!ApplyVisibilityAndSelection()) {
         return;
     }
-    if ((isUnlocked ? 1 : 0) == buttonStateValue_) {
+    if ((isUnlocked ? 1 : 0) == buttonStateValue) {
         return;
     }
-    buttonStateValue_ = isUnlocked ? 1 : 0;
+    buttonStateValue = isUnlocked ? 1 : 0;
     ApplyLockLook(isUnlocked, isUnlocked);
     SetActive(lockedSocialContent, false);
     SetActive(lockedCrossPromoContent, false);
@@ -367,7 +367,7 @@ void CarSelectButton::HideTimerObject(int) {
 
 void CarSelectButton::ButtonClicked() {
     const bool sounds = buttonClip != Clip::flag;
-    if (buttonStateValue_ != 1) {
+    if (buttonStateValue != 1) {
         if (sounds) {
             EconomySounds::Play(Clip::buttonInactive);
         }
@@ -407,8 +407,8 @@ void CarSelectButton::BuyCarByCoins() {
         return;
     }
     auto* wallet = CoinsManager::Instance();
-    if (coinsPrice_ > 0 && wallet && wallet->HasCoins(coinsPrice_, true, true)) {
-        wallet->SpendCoins(coinsPrice_);
+    if (coinsPrice > 0 && wallet && wallet->HasCoins(coinsPrice, true, true)) {
+        wallet->SpendCoins(coinsPrice);
         if (auto* race = CarTypeController::Instance()) {
             race->UnlockCar(carType_);
         }

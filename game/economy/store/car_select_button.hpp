@@ -87,8 +87,8 @@ public:
     int Index() const { return index_; }
     const NewCarCounterManager::CarSettings* carSettings() const { return hasSettings_ ? &settings_ : nullptr; }
     DisplayAppEnumType CrossPromoType() const;
-    int ButtonStateValue() const { return buttonStateValue_; }
-    int CoinsPrice() const { return coinsPrice_; }
+    int ButtonStateValue() const { return buttonStateValue; }
+    int CoinsPrice() const { return coinsPrice; }
 
     void Init(int index, int displayIndex, const NewCarCounterManager::CarSettings& settings);
     void Init(CarTypeEnum carType, const Engine::Sprite& sprite);
@@ -114,8 +114,8 @@ private:
 
     CarTypeEnum carType_{};
     int index_ = 0;
-    int buttonStateValue_ = -1;
-    int coinsPrice_ = -1;
+    int buttonStateValue = -1;
+    int coinsPrice = -1;
     NewCarCounterManager::CarSettings settings_;
     bool hasSettings_ = false;
     bool hooked_ = false;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/console.hpp"
+#include "engine/core/format.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -53,7 +54,7 @@ bool Holds(const std::vector<DisplayAppEnumType>& list, DisplayAppEnumType app) 
 }  // namespace
 
 std::string CoinsStorePanel::UnlockKey(DisplayAppEnumType app) {
-    return "cscpunl_" + std::to_string(static_cast<int>(app));
+    return Engine::Format("cscpunl_{0}", static_cast<int>(app));
 }
 
 void CoinsStorePanel::InitCrossPromoButtons() {

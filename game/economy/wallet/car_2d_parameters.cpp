@@ -82,10 +82,10 @@ void Car2DParameters::OnCreate() {
 
 void Car2DParameters::OnStart() {
     if (auto* boards = BoardManager::Instance()) {
-        menuPlayBoard_ = boards->GetBoard(Board::playMenu);
+        menuPlayBoard = boards->GetBoard(Board::playMenu);
     }
-    if (menuPlayBoard_) {
-        menuPlayBoard_->AllVideoOnBoardAreCached.Add(*this, &Car2DParameters::RefreshBoard);
+    if (menuPlayBoard) {
+        menuPlayBoard->AllVideoOnBoardAreCached.Add(*this, &Car2DParameters::RefreshBoard);
     }
     RefreshBoard();
 }
@@ -97,8 +97,8 @@ void Car2DParameters::OnDestroy() {
             button->OnButtonAction.RemoveAllOf(*this);
         }
     }
-    if (menuPlayBoard_) {
-        menuPlayBoard_->AllVideoOnBoardAreCached.RemoveAllOf(*this);
+    if (menuPlayBoard) {
+        menuPlayBoard->AllVideoOnBoardAreCached.RemoveAllOf(*this);
     }
     if (auto* boards = BoardManager::Instance()) {
         boards->OnBoardShow.RemoveAllOf(*this);
@@ -322,7 +322,7 @@ void Car2DParameters::RefreshBoard() {
         }
         const int price = GetPrice(GlobalLevel(track));
         const bool affordable = CanAfford(price);
-        if (!affordable && videoAdMask_[track]) {
+        if (!affordable && videoAdMask[track]) {
             button->SetState(UpgradeButton::State::forVideo);
             button->SetGray(false, false);
         } else {
@@ -334,22 +334,22 @@ void Car2DParameters::RefreshBoard() {
 }
 
 void Car2DParameters::RebuildVideoMask() {
-    videoAdMask_ = {};
+    videoAdMask = {};
     if (!QSPluginsBinding::IsReady) {
         return;
     }
     std::vector<int> marked;
     for (const auto track : {kEngine, kBoost, kOffline}) {
         if (!CanAfford(GetPrice(GlobalLevel(track))) && QSPluginsBinding::IsVideoAvailable(kVideoPurposes[track])) {
-            videoAdMask_[track] = true;
+            videoAdMask[track] = true;
             marked.push_back(track);
         }
     }
     if (marked.size() >= 2 && !Utils::RemoteValue::GetParameter(FORCE_UPGRADE_FOR_VIDEO, false)) {
         // One offer at a time: the player sees a single video button.
         const int kept = marked[Engine::Random::Range(0, static_cast<int>(marked.size()))];
-        videoAdMask_ = {};
-        videoAdMask_[kept] = true;
+        videoAdMask = {};
+        videoAdMask[kept] = true;
     }
 }
 
@@ -365,8 +365,9 @@ void Car2DParameters::HandleBoardShow(int shown) {
                 boards->HideControlls();
             }
         } else {
-            const auto last = static_cast<Board>(lastBoard_);
-            if (last != Board::offlineEarnings && last != Board::rateMe && last != Board::waitForPM) {
+            const auto last = static_cast<Board>(lastBoard);
+            if (std::find(ignoreUpdateBoardList.begin(), ignoreUpdateBoardList.end(), last) ==
+                ignoreUpdateBoardList.end()) {
                 RefreshBoard();
             }
         }
@@ -374,7 +375,7 @@ void Car2DParameters::HandleBoardShow(int shown) {
         CoinsManager::CoinsChangedEvent.Remove(*this, &Car2DParameters::HandleCoinsChanged);
         coinsHooked_ = false;
     }
-    lastBoard_ = shown;
+    lastBoard = shown;
 }
 
 void Car2DParameters::HandleCoinsChanged(uint32_t oldValue, uint32_t newValue) {

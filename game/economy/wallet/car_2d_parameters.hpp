@@ -6,7 +6,10 @@
 
 #include "engine/core/curve.hpp"
 #include "engine/core/event.hpp"
+#include <vector>
+
 #include "engine/scene/component.hpp"
+#include "game/screens/board_manager.hpp"
 
 class UpgradeButton;
 class HitPointAnim;
@@ -88,7 +91,7 @@ public:
     void RefreshBoard();
 
     /// Which tracks offer a video now: engine, boost, offline earnings.
-    const std::array<bool, 3>& VideoAdMask() const { return videoAdMask_; }
+    const std::array<bool, 3>& VideoAdMask() const { return videoAdMask; }
 
 protected:
     void OnCreate() override;
@@ -118,9 +121,13 @@ private:
     void HandleBoardShow(int board);
     void HandleCoinsChanged(uint32_t oldValue, uint32_t newValue);
 
-    std::array<bool, 3> videoAdMask_{};
-    int lastBoard_ = -1;
+    std::array<bool, 3> videoAdMask{};
+    int lastBoard = -1;
+    /// Boards after which the play menu keeps its buttons as they were.
+    std::vector<BoardManager::Board> ignoreUpdateBoardList = {BoardManager::Board::offlineEarnings,
+                                                              BoardManager::Board::rateMe,
+                                                              BoardManager::Board::waitForPM};
     bool coinsHooked_ = false;
-    Engine::Ref<BoardAnim> menuPlayBoard_;
+    Engine::Ref<BoardAnim> menuPlayBoard;
     static inline Engine::Ref<Car2DParameters> instance_;
 };
