@@ -4,7 +4,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/economy/store/mystery_box_panel.hpp"
+#include "game/economy/rewards/mystery_box_panel.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"

@@ -3,7 +3,7 @@
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/economy/store/mystery_box_panel.hpp"
+#include "game/economy/rewards/mystery_box_panel.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_tutorial.hpp"
 #include "game/flow/multi_project_type_config.hpp"
