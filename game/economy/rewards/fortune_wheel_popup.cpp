@@ -239,7 +239,8 @@ Engine::Routine FortuneWheelPopup::StartUp() {
         co_await Engine::NextFrame{};
     }
     co_await Engine::NextFrame{};
-    if (!GameManager::inGameplay && !GameManager::wasInGameplay) {
+    // During a tutorial its covers would keep the wheel's own buttons out of reach: it waits in the queue.
+    if (!GameManager::inGameplay && !GameManager::wasInGameplay && !GameTutorial::IsAnyTutorialEnabled) {
         Show();
     }
 }

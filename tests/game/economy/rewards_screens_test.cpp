@@ -18,6 +18,7 @@
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/game_tutorial.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/economy/economy_test.hpp"
 
@@ -242,6 +243,21 @@ protected:
         ASSERT_FALSE(wheel.IsSpinning());
     }
 };
+
+TEST_F(FortuneWheelTest, AQueuedWheelOpensWithTheSceneButWaitsOutATutorial) {
+    for (const bool tutorial : {false, true}) {
+        GameManager::SetPopupType(GameManager::PopupTypeEnum::FortuneWheel);
+        GameTutorial::IsAnyTutorialEnabled = tutorial;
+        auto& wheel = Wheel();
+        RunFrames(3);
+        EXPECT_EQ(FortuneWheelPopup::IsShowed, !tutorial) << "tutorial " << tutorial;
+        EXPECT_EQ(GameManager::PopupType() == GameManager::PopupTypeEnum::FortuneWheel, tutorial)
+            << "still queued while a tutorial runs";
+        Engine::DestroyNow(wheel.object());
+        FortuneWheelPopup::IsShowed = false;
+    }
+    GameTutorial::IsAnyTutorialEnabled = false;
+}
 
 TEST_F(FortuneWheelTest, CoinSlotsGrowWithTheDearestUpgradeRoundedDown) {
     Start();
