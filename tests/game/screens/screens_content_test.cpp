@@ -6,6 +6,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -28,6 +29,18 @@ protected:
         EngineTest::SetUp();
         Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
         Engine::Resources::SetVariant("Marvesh");
+    }
+
+    void TearDown() override {
+        // The framework asks for consent when it starts; an answer lets its waiting task end before the process
+        // does.
+        if (auto* accept = SceneObject::FindNamed("ConsentAccept")) {
+            if (auto* button = accept->GetComponent<Engine::Button>()) {
+                button->Press();
+                RunFrames(3);
+            }
+        }
+        EngineTest::TearDown();
     }
 
     SceneObject& Show(const char* path) {
