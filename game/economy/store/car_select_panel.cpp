@@ -253,6 +253,7 @@ void CarSelectPanel::CarTypeControllerInitialized() {
     }
     carButtons = buttons;
     PlaceButtons();
+    ButtonsCreatedEvent.Raise();
 }
 
 // Roster events

@@ -273,7 +273,11 @@ protected:
 
 TEST_F(VehicleTabTest, TheRaceListScrollsToThePendingTypeByBands) {
     Start(MultiProjectTypeEnum::Lunaveth);
+    int created = 0;
+    const auto subscription = UI::CarSelect::CarSelectPanel::ButtonsCreatedEvent.Add([&] { ++created; });
     auto& panel = RacePanel(10);
+    UI::CarSelect::CarSelectPanel::ButtonsCreatedEvent.Remove(subscription);
+    EXPECT_EQ(created, 1) << "the race's buttons announce themselves like the garage's";
     EXPECT_EQ(panel.CarButtons().size(), 10u);
     EXPECT_EQ(panel.EnabledCarButtons(), 0) << "the race counts no buttons";
     UI::CarSelect::CarSelectPanel::ShowSliderOnID = 4;
