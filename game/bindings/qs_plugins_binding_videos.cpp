@@ -24,7 +24,7 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
-#include "game/flow/level_upgrades.hpp"
+#include "game/flow/revive_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/modes/bonus_level_result_page.hpp"

@@ -18,7 +18,7 @@
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/economy/rewards/points_manager.hpp"
 #include "game/flow/game_manager.hpp"
-#include "game/flow/level_upgrades.hpp"
+#include "game/flow/level_versions/level_upgrades.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/flow/revive_controller.hpp"
 #include "game/flow/universal_shader_utility.hpp"

@@ -4,6 +4,7 @@
 
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/wheel_collider.hpp"
+#include "game/flow/level_versions/level_upgrades.hpp"
 #include "tests/game/vehicles/vehicle_test.hpp"
 
 namespace VehicleTests {
@@ -144,6 +145,16 @@ TEST_F(RunTest, ASkipInTheAirEndsTheAttemptOnceWhereTheCarIs) {
     EXPECT_FALSE(car->SceneWin()) << "after a reset the target does not count the win";
     RunUntil([&] { return !GameManager::inGameplay; }, 5);
     EXPECT_FALSE(GameManager::inGameplay);
+}
+
+TEST_F(RunTest, ALevelMayLetTheSkipShowTheResultBeforeTheTakeOff) {
+    StartRun(*car);
+    EXPECT_FALSE(car->CanUseSoftReset()) << "on the ramp the skip resets";
+    auto& upgrades = Engine::SceneObject::Create("LevelUpgrades").AddComponent<LevelUpgrades>();
+    upgrades.maxUpgradeLvl = 10;
+    upgrades.showResultAfterSkip = true;
+    ASSERT_EQ(LevelUpgrades::Ins(), &upgrades);
+    EXPECT_TRUE(car->CanUseSoftReset());
 }
 
 TEST_F(RunTest, AWreckedCarTurnsBlackAndTheRunStillEnds) {
