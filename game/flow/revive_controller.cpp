@@ -145,7 +145,7 @@ void ReviveController::StopTimer() {
 
 Engine::Routine ReviveController::Countdown() {
     const float count = Utils::RemoteValue::GetParameter(kTimerCountKey, timerCount);
-    const bool canClose = Utils::RemoteValue::GetParameter(kTimerCanCloseKey, timerClosePopup ? 1 : 0) != 0;
+    const bool canClose = Utils::RemoteValue::GetParameter(kTimerCanCloseKey, timerClosePopup);
     nextTickTime_ = 0;
     if (count <= kShortestCountdown) {
         ShowProgress(1, false);

@@ -30,10 +30,11 @@ protected:
         EventManager::sentGameplayEvents.clear();
     }
 
-    /// A race in progress in "Main", with the popup's countdown of `count` seconds.
-    void StartRace(float count, bool closes) {
+    /// A race in progress in "Main", with the popup's countdown of `count` seconds; `closes` is the remote text
+    /// of the switch that lets the countdown's end close the popup.
+    void StartRace(float count, const char* closes) {
         Utils::RemoteValue::RemoteConfigFetchedSuccess({{ReviveController::kTimerCountKey, std::to_string(count)},
-                                                        {ReviveController::kTimerCanCloseKey, closes ? "1" : "0"}});
+                                                        {ReviveController::kTimerCanCloseKey, closes}});
         StartWithScene("Main", [this] {
             ++mainLoads;
             SceneObject::Create("Boards").AddComponent<BoardManager>();
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(ReviveTest, AReviveIsOfferedOnlyForACrashWellIntoTheFirstTry) {
-    StartRace(5, false);
+    StartRace(5, "False");
     Crash(1.4f);
     EXPECT_FLOAT_EQ(ReviveController::ReviveTime, 0.65f);
     EXPECT_FALSE(revive->CanUseRevive()) << "too early in the race";
@@ -80,7 +81,7 @@ TEST_F(ReviveTest, AReviveIsOfferedOnlyForACrashWellIntoTheFirstTry) {
 }
 
 TEST_F(ReviveTest, AClosingCountdownEndsTheRunWithTheResultPage) {
-    StartRace(1, true);
+    StartRace(1, "True");
     Crash(3);
     revive->ShowReviewPopup();
     EXPECT_TRUE(revive->IsShown());
@@ -93,7 +94,7 @@ TEST_F(ReviveTest, AClosingCountdownEndsTheRunWithTheResultPage) {
 }
 
 TEST_F(ReviveTest, AnOpenCountdownWaitsForAButton) {
-    StartRace(1, false);
+    StartRace(1, "1");  // Not a boolean: the scene's default, which keeps the popup open.
     Crash(3);
     revive->ShowReviewPopup();
     RunSeconds(3);
@@ -105,7 +106,7 @@ TEST_F(ReviveTest, AnOpenCountdownWaitsForAButton) {
 }
 
 TEST_F(ReviveTest, AMessageBoxHoldsTheCountdown) {
-    StartRace(1, true);
+    StartRace(1, "True");
     Crash(3);
     QuestionPopup::IsShowed = true;
     revive->ShowReviewPopup();
@@ -119,7 +120,7 @@ TEST_F(ReviveTest, AMessageBoxHoldsTheCountdown) {
 }
 
 TEST_F(ReviveTest, AFailedVideoBringsThePopupBackAndAWatchedOneReloadsTheRace) {
-    StartRace(5, true);
+    StartRace(5, "true");
     Crash(3);
     revive->ShowReviewPopup();
     revive->ButtonYES();
