@@ -226,5 +226,6 @@ void GameManager::CountDailyRun() {
 }
 
 void GameManager::OnDestroy() {
+    wasInGameplay = false;  // The run belonged to this copy of the scene.
     pendingCalls_.clear();
 }

@@ -211,6 +211,12 @@ TEST_F(GameManagerRunTest, RestartReloadsMainAndANewManagerClearsTheRunFlags) {
     EXPECT_FALSE(GameManager::skipWasUsed);
     EXPECT_FALSE(GameManager::wasInGameplay);
     EXPECT_EQ(GameManager::Instance(), manager) << "the new scene's manager";
+
+    RunFrames(3);
+    manager->StartGameplay();
+    ASSERT_TRUE(GameManager::wasInGameplay);
+    Engine::DestroyNow(manager->object());
+    EXPECT_FALSE(GameManager::wasInGameplay) << "the run went with its scene";
 }
 
 TEST_F(GameManagerRunTest, TheSkipButtonResetsOrLeavesTheFinishedBonusLevel) {
