@@ -8,6 +8,7 @@
 #include "engine/core/store.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/localization/localize_string.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/flow/debug_controller.hpp"
@@ -171,7 +172,8 @@ void DoubleEarningsManager::HandleBoardShow(Board board) {
 void DoubleEarningsManager::Init() {
     if (text) {
         const auto minutes = static_cast<long>(std::nearbyint(doubleEarningsDuration / 60.0));  // Halves to even.
-        text->SetText("(" + std::to_string(minutes) + " min)");
+        text->SetText(Utils::Localizations::LocalizeString::GetStringFormat("double_earnings_minutes", "({0} min)",
+                                                                            {std::to_string(minutes)}));
     }
     if (multiplierActivator >= 0 && multiplierActivator < static_cast<int>(buttonActivatorBadge.size()) &&
         buttonActivatorBadge[multiplierActivator]) {

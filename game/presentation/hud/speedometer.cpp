@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/localization/localize_string.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/scene_lookup.hpp"
 
@@ -36,6 +37,18 @@ constexpr MultiProject::VariantSet kMphVariants{
 
 constexpr float kMilesPerKilometre = 0.621371f;
 
+using Utils::Localizations::LocalizeString;
+
+// The units after the numbers, in the player's language.
+std::string SpeedUnit() {
+    return Speedometer::UseMPH() ? LocalizeString::GetLocalize("unit_mph", "MPH")
+                                 : LocalizeString::GetLocalize("unit_kmh", "km/h");
+}
+
+std::string Metres(float metres) {
+    return Engine::Format("{0:N0}", metres) + " " + LocalizeString::GetLocalize("unit_metres", "m");
+}
+
 void SetIfPresent(const Engine::Ref<Engine::Text>& text, std::string value) {
     if (text) {
         text->SetText(std::move(value));
@@ -59,7 +72,7 @@ bool Speedometer::UseMPH() {
 
 void Speedometer::OnCreate() {
     if (speedometerTxt) {
-        speedometerTxt->SetText(UseMPH() ? "0 MPH" : "");
+        speedometerTxt->SetText(UseMPH() ? "0 " + SpeedUnit() : "");
         SetIfPresent(speedometerTxt2, speedometerTxt->text);
     }
     SetIfPresent(speedometerJumpTxt, "");
@@ -73,7 +86,7 @@ void Speedometer::WriteSpeedText(float shownSpeed, bool withUnit) {
     }
     std::string text = Engine::Format("{0:N0}", shownSpeed);
     if (withUnit) {
-        text += UseMPH() ? " MPH" : " km/h";
+        text += " " + SpeedUnit();
     }
     speedometerTxt->SetText(text);
     SetIfPresent(speedometerTxt2, std::move(text));
@@ -109,7 +122,7 @@ void Speedometer::SetLandingDistance(float metres) {
         return;
     }
     bSetLandingDistance = true;
-    SetIfPresent(speedometerDistanceTxt, Engine::Format("{0:N0} m", metres));
+    SetIfPresent(speedometerDistanceTxt, Metres(metres));
 }
 
 void Speedometer::SetFinalDistance(float metres) {
@@ -117,5 +130,5 @@ void Speedometer::SetFinalDistance(float metres) {
         return;
     }
     bSetFinalDistance = true;
-    SetIfPresent(speedometerFinalDistanceTxt, Engine::Format("{0:N0} m", metres));
+    SetIfPresent(speedometerFinalDistanceTxt, Metres(metres));
 }

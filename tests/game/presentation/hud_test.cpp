@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/resources.hpp"
+#include "engine/device/device.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particle_system.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
 #include "game/presentation/hud/boost_bar.hpp"
 #include "game/presentation/hud/distance_manager.hpp"
 #include "game/presentation/hud/speed_particles_controller.hpp"
@@ -83,6 +85,31 @@ TEST_F(HudTest, TheTakeOffSpeedAndTheDistancesShowOnceARun) {
     gauge->SetLandingDistance(1234);
     gauge->SetLandingDistance(20);
     EXPECT_EQ(gauge->speedometerDistanceTxt->text, "1,234 m");
+}
+
+TEST_F(HudTest, TheUnitsAreInThePlayersLanguage) {
+    Engine::Device::SetSystemLanguage("Russian");
+    std::ofstream(root / "Core" / "config.json")
+        << R"({"servicesFacade": {"remoteConfigHandlerTypeName": ""}, "localization": {"defaultLanguage": "Russian",)"
+        << R"("languages": [{"name": "Russian", "translatedName": "Русский"}], "languageTranslationsCollection":)"
+        << R"({"russian": {"unit_kmh": "км/ч", "unit_metres": "м"}}}})";
+    Engine::Resources::ClearCache();
+    Core::ResetForTesting();
+    ASSERT_TRUE(Core::IsInitialized());
+    Speedometer* gauge = nullptr;
+    StartWithScene("Main", [&] {
+        auto& object = SceneObject::Create("Speedometer");
+        object.SetActive(false);
+        gauge = &object.AddComponent<Speedometer>();
+        gauge->speedometerTxt = &MakeText("Value");
+        gauge->speedometerDistanceTxt = &MakeText("Landing");
+        object.SetActive(true);
+    });
+    RunFrames(1);
+    gauge->SetSpeed(72);
+    EXPECT_EQ(gauge->speedometerTxt->text, "72 км/ч");
+    gauge->SetLandingDistance(40);
+    EXPECT_EQ(gauge->speedometerDistanceTxt->text, "40 м");
 }
 
 class DistanceTest : public HudTest {
