@@ -7,7 +7,7 @@
 #include "engine/core/store.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/characters/character_contaigner.hpp"
-#include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/owned_items.hpp"
 
 ENGINE_ENUM(OutfitEnums::OutfitCurrencyEnum, coins, gems);
 ENGINE_TYPE(OutfitEnums, Engine::Component);
@@ -23,24 +23,18 @@ std::string UnlockedKey(const Parameters& character) {
     return fmt::format(CharacterManager::UnlockedKeyScheme, character.prefsName);
 }
 
-/// Promoted-app characters, then default-unlocked ones, then coins before gems, then the cheaper.
+/// Promoted-app characters first, then the store's order.
 int CharaterParametersAscendingComparer(const Parameters& x, const Parameters& y) {
     if (x.ItsCrossPromo() != y.ItsCrossPromo()) {
         return x.ItsCrossPromo() ? -1 : 1;
     }
-    if (x.isDefaultUnlocked != y.isDefaultUnlocked) {
-        return x.isDefaultUnlocked ? -1 : 1;
-    }
-    if (x.currency != y.currency) {
-        return x.currency == OutfitEnums::OutfitCurrencyEnum::coins ? -1 : 1;
-    }
-    return x.price < y.price ? -1 : (x.price > y.price ? 1 : 0);
+    return OwnedItems::ComparePrices(x, y);
 }
 
 }  // namespace
 
 bool Parameters::IsUnlocked() const {
-    return isDefaultUnlocked || Engine::Store::GetInt(UnlockedKey(*this), 0) == 1;
+    return OwnedItems::IsUnlocked(isDefaultUnlocked, UnlockedKey(*this));
 }
 
 void Parameters::SetIsUnlocked(bool /*value*/) {
@@ -59,20 +53,7 @@ bool Parameters::IsAvailableToBuy() const {
     if (IsUnlocked() || isDefaultUnlocked) {
         return false;
     }
-    if (ItsCrossPromo()) {
-        return true;
-    }
-    auto* wallet = CoinsManager::Instance();
-    if (price == 0 || !wallet) {
-        return false;
-    }
-    switch (currency) {
-        case OutfitEnums::OutfitCurrencyEnum::coins:
-            return wallet->HasCoins(price, false, false);
-        case OutfitEnums::OutfitCurrencyEnum::gems:
-            return wallet->HasGems(price, false, false);
-    }
-    return false;
+    return ItsCrossPromo() || OwnedItems::CanAfford(currency, price);
 }
 
 bool Parameters::IsCrossPromoAvailable() const {
@@ -85,27 +66,7 @@ bool Parameters::TryUnlock() {
         DisplayAppController::DisplayAppPage(crossPromoType, "character_unlock");
         return true;
     }
-    auto* wallet = CoinsManager::Instance();
-    if (!wallet) {
-        return false;
-    }
-    switch (currency) {
-        case OutfitEnums::OutfitCurrencyEnum::gems:
-            if (!wallet->HasGems(price, true, true)) {
-                return false;
-            }
-            SetIsUnlocked(true);
-            wallet->SpendGems(price);
-            return true;
-        case OutfitEnums::OutfitCurrencyEnum::coins:
-            if (!wallet->HasCoins(price, true, true)) {
-                return false;
-            }
-            SetIsUnlocked(true);
-            wallet->SpendCoins(price);
-            return true;
-    }
-    return false;
+    return OwnedItems::Buy(currency, price, [this] { SetIsUnlocked(true); });
 }
 
 void CharacterManager::OnCreate() {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/store.hpp"
-#include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/owned_items.hpp"
 
 using Game::Character::Outfit::OutfitManager;
 using Item = OutfitManager::OutfitItemParameters;
@@ -25,17 +25,6 @@ std::string UnlockedKey(const Item& item) {
     return fmt::format(OutfitManager::UnlockedKeyScheme, item.ItemPrefsID());
 }
 
-/// Default-unlocked first, then coins before gems, then the cheaper; negative when x goes first.
-int OutfitItemParametersAscendingComparer(const Item& x, const Item& y) {
-    if (x.isDefaultUnlocked != y.isDefaultUnlocked) {
-        return x.isDefaultUnlocked ? -1 : 1;
-    }
-    if (x.currency != y.currency) {
-        return x.currency == OutfitEnums::OutfitCurrencyEnum::coins ? -1 : 1;
-    }
-    return x.price < y.price ? -1 : (x.price > y.price ? 1 : 0);
-}
-
 size_t Slot(OutfitEnums::OutfitGroupEnum group) {
     return static_cast<size_t>(group);
 }
@@ -43,7 +32,7 @@ size_t Slot(OutfitEnums::OutfitGroupEnum group) {
 }  // namespace
 
 bool Item::IsUnlocked() const {
-    return isDefaultUnlocked || Engine::Store::GetInt(UnlockedKey(*this), 0) == 1;
+    return OwnedItems::IsUnlocked(isDefaultUnlocked, UnlockedKey(*this));
 }
 
 void Item::SetIsUnlocked(bool /*value*/) {
@@ -59,41 +48,11 @@ bool Item::IsSelected() const {
 }
 
 bool Item::IsAvailableToBuy() const {
-    auto* wallet = CoinsManager::Instance();
-    if (IsUnlocked() || isDefaultUnlocked || price == 0 || !wallet) {
-        return false;
-    }
-    switch (currency) {
-        case OutfitEnums::OutfitCurrencyEnum::coins:
-            return wallet->HasCoins(price, false, false);
-        case OutfitEnums::OutfitCurrencyEnum::gems:
-            return wallet->HasGems(price, false, false);
-    }
-    return false;
+    return !IsUnlocked() && !isDefaultUnlocked && OwnedItems::CanAfford(currency, price);
 }
 
 bool Item::TryUnlock() {
-    auto* wallet = CoinsManager::Instance();
-    if (!wallet) {
-        return false;
-    }
-    switch (currency) {
-        case OutfitEnums::OutfitCurrencyEnum::gems:
-            if (!wallet->HasGems(price, true, true)) {
-                return false;
-            }
-            SetIsUnlocked(true);
-            wallet->SpendGems(price);
-            return true;
-        case OutfitEnums::OutfitCurrencyEnum::coins:
-            if (!wallet->HasCoins(price, true, true)) {
-                return false;
-            }
-            SetIsUnlocked(true);
-            wallet->SpendCoins(price);
-            return true;
-    }
-    return false;
+    return OwnedItems::Buy(currency, price, [this] { SetIsUnlocked(true); });
 }
 
 const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group) {
@@ -105,7 +64,7 @@ const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::Outf
             }
         }
         std::sort(itemsByGroup[slot].begin(), itemsByGroup[slot].end(),
-                  [](const Item* x, const Item* y) { return OutfitItemParametersAscendingComparer(*x, *y) < 0; });
+                  [](const Item* x, const Item* y) { return OwnedItems::ComparePrices(*x, *y) < 0; });
         itemsByGroupBuilt_[slot] = true;
     }
     return itemsByGroup[slot];
