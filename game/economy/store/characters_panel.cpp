@@ -1,7 +1,5 @@
 #include "game/economy/store/characters_panel.hpp"
 
-#include <cmath>
-
 #include "engine/core/format.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -23,16 +21,7 @@ ENGINE_TYPE(CharactersPanel, Engine::Component, FIELDS(originButton, characterMa
 
 namespace {
 
-constexpr float kIconPhaseStep = 0.25f;  ///< Seconds of tween phase between neighbouring buttons.
 constexpr int kFirstChoiceCount = 2;
-
-void SetActive(std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active) {
-    for (auto& object : objects) {
-        if (object) {
-            object->SetActive(active);
-        }
-    }
-}
 
 void Park(Engine::SceneObject* object) {
     if (object) {
@@ -46,35 +35,10 @@ void Park(std::vector<Engine::Ref<Engine::SceneObject>>& objects) {
     }
 }
 
-/// Neighbouring buttons' tweens start a quarter second apart.
-void PhaseTween(AnimatedObject* tween, int index) {
-    if (tween) {
-        const float duration = tween->AnimDuration();
-        const float offset = duration > 0 ? std::fmod(static_cast<float>(index) * kIconPhaseStep, duration) : 0;
-        tween->SetDeltaStartTime(duration - offset);
-    }
-}
-
-void PlayClip(SfxManager::ClipType clip) {
-    if (auto* sfx = SfxManager::Instance()) {
-        sfx->PlaySound(clip);
-    }
-}
-
 }  // namespace
 
 void CharacterSelectButton::CurrencyView::RefreshPrice(const CharacterManager::CharaterParameters& character) {
-    const int state = character.currency == currencyType && !character.ItsCrossPromo() ? 1 : 0;
-    if (state == currentState) {
-        return;
-    }
-    currentState = state;
-    SetActive(content, state == 1);
-    for (auto& text : price) {
-        if (text) {
-            text->SetText(Engine::Format("{0:N0}", character.price));
-        }
-    }
+    ShowPrice(character.currency == currencyType && !character.ItsCrossPromo(), character.price);
 }
 
 void CharacterSelectButton::SourceObjectGroup::EnableForSource(DisplayAppEnumType source) {
@@ -94,21 +58,11 @@ void CharacterSelectButton::SourceObjectGroup::CleanUp() {
 }
 
 void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters& character) {
-    index_ = index;
-    // A button copied from a bound one starts afresh: every look is applied for its own item.
-    lastUnlockedState = -1;
-    lastSelectedState = -1;
+    BindItem(index, character.icon);
     for (auto& view : currencyViews) {
         view.currentState = -1;
     }
     characterParams_ = &character;
-    if (icon) {
-        icon->sprite = character.icon;
-        icon->SetVerticesDirty();
-        icon->SetEnabled(character.icon.texture != nullptr);
-        PhaseTween(iconAnim.Get(), index);
-        PhaseTween(iconShadowAnim.Get(), index);
-    }
     const bool promoted = character.ItsCrossPromo();
     if (badgesParent) {
         badgesParent->SetActive(promoted);
@@ -127,10 +81,7 @@ void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters
         }
     }
     RefreshButton();
-    if (button) {
-        defaultButtonGraphics = button->targetGraphic;
-        button->onClick.Handlers().Add(*this, &CharacterSelectButton::ButtonClicked);
-    }
+    ListenToTaps();
 }
 
 void CharacterSelectButton::CleanUp() {
@@ -148,24 +99,8 @@ void CharacterSelectButton::RefreshButton() {
         return;
     }
     auto& character = *characterParams_;
-    SetActive(availableObjects, character.IsAvailableToBuy());
     const int unlocked = character.IsUnlockedInt();
-    if (unlocked != lastUnlockedState) {
-        lastUnlockedState = unlocked;
-        SetActive(lockedObjects, unlocked == 0);
-        SetActive(unlockedObjects, unlocked == 1);
-    }
-    const int selected = character.IsSelectedInt();
-    if (selected != lastSelectedState) {
-        lastSelectedState = selected;
-        SetActive(unselectedObjects, selected == 0);
-        SetActive(selectedObjects, selected == 1);
-    }
-    if (button) {
-        Engine::Ref<Engine::Graphic> graphic =
-            unlocked == 0 ? lockedButtonGraphics : (selected == 1 ? selectedButtonGraphics : unselectedButtonGraphics);
-        button->targetGraphic = graphic ? graphic : defaultButtonGraphics;
-    }
+    ShowState(character.IsAvailableToBuy(), unlocked, character.IsSelectedInt());
     for (auto& view : currencyViews) {
         view.RefreshPrice(character);
     }
@@ -179,19 +114,20 @@ void CharacterSelectButton::ButtonClicked() {
     if (!characterParams_ || !manager) {
         return;
     }
-    const bool sounds = buttonClipUnlocked != SfxManager::ClipType::flag;
     if (!characterParams_->IsUnlocked()) {
-        if (sounds) {
-            PlayClip(buttonClipLocked);
-        }
+        PlayTapClip(false);
         manager->TryUnlockCharacter(characterParams_);
         return;
     }
     if (!manager->SelectCharacter(characterParams_)) {
         PlayClip(SfxManager::ClipType::buttonInactive);
-    } else if (sounds) {
-        PlayClip(buttonClipUnlocked);
+    } else {
+        PlayTapClip(true);
     }
+}
+
+bool CharacterSelectButton::ItemAvailableToBuy() const {
+    return characterParams_ && characterParams_->IsAvailableToBuy();
 }
 
 Engine::Transform& CharactersPanel::TrashParent() {
@@ -246,26 +182,12 @@ void CharactersPanel::BuildButtons() {
 }
 
 void CharactersPanel::RefreshButtons() {
-    for (auto& made : characterButtons) {
-        if (made) {
-            made->RefreshButton();
-        }
-    }
-    for (auto& made : characterButtonsOnFirstChooseScreen) {
-        if (made) {
-            made->RefreshButton();
-        }
-    }
+    RefreshItemButtons(characterButtons);
+    RefreshItemButtons(characterButtonsOnFirstChooseScreen);
 }
 
 int CharactersPanel::GetAvailableCount() const {
-    int count = 0;
-    for (const auto& made : characterButtons) {
-        if (made && made->characterParams() && made->characterParams()->IsAvailableToBuy()) {
-            ++count;
-        }
-    }
-    return count;
+    return CountItemsAvailableToBuy(characterButtons);
 }
 
 void CharactersPanel::InitTwoFirstCharacters() {

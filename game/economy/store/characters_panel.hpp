@@ -7,31 +7,21 @@
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 #include "game/characters/character_manager.hpp"
+#include "game/economy/store/selectable_item_button.hpp"
 #include "game/flow/scene_singleton.hpp"
-#include "game/presentation/sfx_manager.hpp"
 
 namespace Engine {
-class Button;
-class Graphic;
-class Image;
 class ScrollRect;
 class SceneObject;
-class Text;
 class Transform;
 }  // namespace Engine
-class AnimatedObject;
 
 /// One character of the store: its icon, price, badges and state, and what a tap on it does.
-class CharacterSelectButton : public Engine::Component {
+class CharacterSelectButton : public SelectableItemButton {
 public:
-    /// The price shown in one currency.
-    class CurrencyView {
+    /// The price shown in one currency; a promoted app's character shows none.
+    class CurrencyView : public StoreItemPriceView {
     public:
-        OutfitEnums::OutfitCurrencyEnum currencyType = OutfitEnums::OutfitCurrencyEnum::coins;
-        std::vector<Engine::Ref<Engine::SceneObject>> content;
-        std::vector<Engine::Ref<Engine::Text>> price;
-        int currentState = -1;  ///< -1 until applied, then 0 or 1.
-
         void RefreshPrice(const CharacterManager::CharaterParameters& character);
     };
     /// Objects that belong to one promoted app.
@@ -45,20 +35,6 @@ public:
         void CleanUp();
     };
 
-    Engine::Ref<Engine::Button> button;
-    Engine::Ref<Engine::Image> icon;
-    SfxManager::ClipType buttonClipUnlocked = SfxManager::ClipType::bounceCartoon;
-    SfxManager::ClipType buttonClipLocked = SfxManager::ClipType::fanfare;
-    Engine::Ref<AnimatedObject> iconAnim;
-    Engine::Ref<AnimatedObject> iconShadowAnim;
-    Engine::Ref<Engine::Graphic> lockedButtonGraphics;
-    Engine::Ref<Engine::Graphic> selectedButtonGraphics;
-    Engine::Ref<Engine::Graphic> unselectedButtonGraphics;
-    std::vector<Engine::Ref<Engine::SceneObject>> availableObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> lockedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> unlockedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> selectedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> unselectedObjects;
     std::vector<CurrencyView> currencyViews;
     Engine::Ref<Engine::SceneObject> badgesParent;
     std::vector<Engine::Ref<Engine::SceneObject>> badgesMoreCoins;
@@ -69,15 +45,12 @@ public:
     void Init(int index, CharacterManager::CharaterParameters& character);
     void RefreshButton();
     void CleanUp();
-    void ButtonClicked();
+    void ButtonClicked() override;
+    bool ItemAvailableToBuy() const override;
     CharacterManager::CharaterParameters* characterParams() const { return characterParams_; }
 
 private:
-    Engine::Ref<Engine::Graphic> defaultButtonGraphics;
-    int index_ = -1;
     CharacterManager::CharaterParameters* characterParams_ = nullptr;
-    int lastUnlockedState = -1;
-    int lastSelectedState = -1;
 };
 
 /// The character tab of the store.

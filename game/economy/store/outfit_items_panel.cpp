@@ -1,7 +1,5 @@
 #include "game/economy/store/outfit_items_panel.hpp"
 
-#include <cmath>
-
 #include "engine/core/format.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -21,69 +19,18 @@ ENGINE_TYPE(OutfitSelectButton, Engine::Component,
             METHODS(ButtonClicked));
 ENGINE_TYPE(OutfitItemsPanel, Engine::Component, FIELDS(groupOrders, groupContaigner, originButton, outfitManager));
 
-namespace {
-
-constexpr float kIconPhaseStep = 0.25f;  ///< Seconds of tween phase between neighbouring buttons.
-
-void SetActive(std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active) {
-    for (auto& object : objects) {
-        if (object) {
-            object->SetActive(active);
-        }
-    }
-}
-
-void PhaseTween(AnimatedObject* tween, int index) {
-    if (tween) {
-        const float duration = tween->AnimDuration();
-        const float offset = duration > 0 ? std::fmod(static_cast<float>(index) * kIconPhaseStep, duration) : 0;
-        tween->SetDeltaStartTime(duration - offset);
-    }
-}
-
-void PlayClip(SfxManager::ClipType clip) {
-    if (auto* sfx = SfxManager::Instance()) {
-        sfx->PlaySound(clip);
-    }
-}
-
-}  // namespace
-
 void OutfitSelectButton::CurrencyView::RefreshPrice(const Item& item) {
-    const int state = item.currency == currencyType ? 1 : 0;
-    if (state == currentState) {
-        return;
-    }
-    currentState = state;
-    SetActive(content, state == 1);
-    for (auto& text : price) {
-        if (text) {
-            text->SetText(Engine::Format("{0:N0}", item.price));
-        }
-    }
+    ShowPrice(item.currency == currencyType, item.price);
 }
 
 void OutfitSelectButton::Init(int index, Item& item) {
-    index_ = index;
-    // A button copied from a bound one starts afresh: every look is applied for its own item.
-    lastUnlockedState = -1;
-    lastSelectedState = -1;
+    BindItem(index, item.icon);
     for (auto& view : currencyViews) {
         view.currentState = -1;
     }
     itemParams_ = &item;
-    if (icon) {
-        icon->sprite = item.icon;
-        icon->SetVerticesDirty();
-        icon->SetEnabled(item.icon.texture != nullptr);
-        PhaseTween(iconAnim.Get(), index);
-        PhaseTween(iconShadowAnim.Get(), index);
-    }
     RefreshButton();
-    if (button) {
-        defaultButtonGraphics = button->targetGraphic;
-        button->onClick.Handlers().Add(*this, &OutfitSelectButton::ButtonClicked);
-    }
+    ListenToTaps();
 }
 
 void OutfitSelectButton::RefreshButton() {
@@ -91,24 +38,7 @@ void OutfitSelectButton::RefreshButton() {
         return;
     }
     auto& item = *itemParams_;
-    SetActive(availableObjects, item.IsAvailableToBuy());
-    const int unlocked = item.IsUnlockedInt();
-    if (unlocked != lastUnlockedState) {
-        lastUnlockedState = unlocked;
-        SetActive(lockedObjects, unlocked == 0);
-        SetActive(unlockedObjects, unlocked == 1);
-    }
-    const int selected = item.IsSelectedInt();
-    if (selected != lastSelectedState) {
-        lastSelectedState = selected;
-        SetActive(unselectedObjects, selected == 0);
-        SetActive(selectedObjects, selected == 1);
-    }
-    if (button) {
-        Engine::Ref<Engine::Graphic> graphic =
-            unlocked == 0 ? lockedButtonGraphics : (selected == 1 ? selectedButtonGraphics : unselectedButtonGraphics);
-        button->targetGraphic = graphic ? graphic : defaultButtonGraphics;
-    }
+    ShowState(item.IsAvailableToBuy(), item.IsUnlockedInt(), item.IsSelectedInt());
     for (auto& view : currencyViews) {
         view.RefreshPrice(item);
     }
@@ -119,18 +49,17 @@ void OutfitSelectButton::ButtonClicked() {
     if (!itemParams_ || !manager) {
         return;
     }
-    const bool sounds = buttonClipUnlocked != SfxManager::ClipType::flag;
-    if (itemParams_->IsUnlocked()) {
-        if (sounds) {
-            PlayClip(buttonClipUnlocked);
-        }
+    const bool unlocked = itemParams_->IsUnlocked();
+    PlayTapClip(unlocked);
+    if (unlocked) {
         manager->SwitchSelectionOutfitItem(itemParams_);
     } else {
-        if (sounds) {
-            PlayClip(buttonClipLocked);
-        }
         manager->TryUnlockOutfitItem(itemParams_);
     }
+}
+
+bool OutfitSelectButton::ItemAvailableToBuy() const {
+    return itemParams_ && itemParams_->IsAvailableToBuy();
 }
 
 void OutfitItemsPanel::OnCreate() {
@@ -193,21 +122,11 @@ void OutfitItemsPanel::BuildButtons() {
 }
 
 void OutfitItemsPanel::RefreshButtons() {
-    for (auto& made : outfitButtons) {
-        if (made) {
-            made->RefreshButton();
-        }
-    }
+    RefreshItemButtons(outfitButtons);
 }
 
 int OutfitItemsPanel::GetAvailableCount() const {
-    int count = 0;
-    for (const auto& made : outfitButtons) {
-        if (made && made->itemParams() && made->itemParams()->IsAvailableToBuy()) {
-            ++count;
-        }
-    }
-    return count;
+    return CountItemsAvailableToBuy(outfitButtons);
 }
 
 void OutfitItemsPanel::OutfitItemSelected(OutfitSelectButton::Item& /*item*/, bool /*selected*/) {

@@ -6,62 +6,35 @@
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 #include "game/characters/outfit_manager.hpp"
+#include "game/economy/store/selectable_item_button.hpp"
 #include "game/flow/scene_singleton.hpp"
-#include "game/presentation/sfx_manager.hpp"
 
 namespace Engine {
-class Button;
-class Graphic;
-class Image;
 class ScrollRect;
 class SceneObject;
-class Text;
 }  // namespace Engine
-class AnimatedObject;
 
 /// One outfit item of the store: its icon, price and state, and what a tap on it does.
-class OutfitSelectButton : public Engine::Component {
+class OutfitSelectButton : public SelectableItemButton {
 public:
     using Item = Game::Character::Outfit::OutfitManager::OutfitItemParameters;
 
     /// The price shown in one currency.
-    class CurrencyView {
+    class CurrencyView : public StoreItemPriceView {
     public:
-        OutfitEnums::OutfitCurrencyEnum currencyType = OutfitEnums::OutfitCurrencyEnum::coins;
-        std::vector<Engine::Ref<Engine::SceneObject>> content;
-        std::vector<Engine::Ref<Engine::Text>> price;
-        int currentState = -1;
-
         void RefreshPrice(const Item& item);
     };
 
-    Engine::Ref<Engine::Button> button;
-    Engine::Ref<Engine::Image> icon;
-    SfxManager::ClipType buttonClipUnlocked = SfxManager::ClipType::bounceCartoon;
-    SfxManager::ClipType buttonClipLocked = SfxManager::ClipType::fanfare;
-    Engine::Ref<AnimatedObject> iconAnim;
-    Engine::Ref<AnimatedObject> iconShadowAnim;
-    Engine::Ref<Engine::Graphic> lockedButtonGraphics;
-    Engine::Ref<Engine::Graphic> selectedButtonGraphics;
-    Engine::Ref<Engine::Graphic> unselectedButtonGraphics;
-    std::vector<Engine::Ref<Engine::SceneObject>> availableObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> lockedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> unlockedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> selectedObjects;
-    std::vector<Engine::Ref<Engine::SceneObject>> unselectedObjects;
     std::vector<CurrencyView> currencyViews;
 
     void Init(int index, Item& item);
     void RefreshButton();
-    void ButtonClicked();
+    void ButtonClicked() override;
+    bool ItemAvailableToBuy() const override;
     Item* itemParams() const { return itemParams_; }
 
 private:
-    Engine::Ref<Engine::Graphic> defaultButtonGraphics;
-    int index_ = -1;
     Item* itemParams_ = nullptr;
-    int lastUnlockedState = -1;
-    int lastSelectedState = -1;
 };
 
 /// The outfit tab of the store, one container of buttons per body slot.
