@@ -14,6 +14,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/sounds.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_tutorial.hpp"
 #include "game/flow/level_select_controller.hpp"
@@ -33,21 +34,14 @@ ENGINE_TYPE(Car2DParameters, Engine::Component,
 
 using Board = BoardManager::Board;
 using Clip = SfxManager::ClipType;
-using Purpose = QSPluginsBinding::BonusType;
+using UpgradeTracks::CanAfford;
+using UpgradeTracks::StoreInt;
 
 namespace {
 
 constexpr std::array<std::string_view, 3> kKeys = {Car2DParameters::engineUpgradeIndexName,
                                                    Car2DParameters::boostUpgradeIndexName,
                                                    Car2DParameters::offlineEarningUpgradeIndexName};
-constexpr std::array<Purpose, 3> kVideoPurposes = {Purpose::upgrade_engine, Purpose::upgrade_boost,
-                                                   Purpose::upgrade_bonus};
-
-void StoreInt(const std::string& key, int value) {
-    if (!Engine::Store::HasKey(key) || Engine::Store::GetInt(key) != value) {
-        Engine::Store::SetInt(key, value);
-    }
-}
 
 std::string PerLevelKey(std::string_view key) {
     return std::string(key) + std::to_string(LevelSelectController::CurrentPrefsID());
@@ -207,14 +201,13 @@ int Car2DParameters::GetCoinsUpgradePrice() const {
     return GetPrice(GlobalLevel(kOffline));
 }
 int Car2DParameters::GetCurrentMinUpgradePrice() const {
-    return std::min({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
+    return UpgradeTracks::MinPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 int Car2DParameters::GetCurrentMaxUpgradePrice() const {
-    return std::max({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
+    return UpgradeTracks::MaxPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 int Car2DParameters::GetAverageUpgradePrice() const {
-    const double sum = static_cast<double>(GetEngineUpgradePrice()) + GetBoostUpgradePrice() + GetCoinsUpgradePrice();
-    return Engine::Math::RoundToInt(static_cast<float>(sum / 3.0));
+    return UpgradeTracks::AveragePrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 
 // Buying and raising
@@ -226,40 +219,18 @@ UpgradeButton* Car2DParameters::Button(Track track) const {
     return button.Get();
 }
 
-bool Car2DParameters::CanAfford(int price) const {
-    auto* wallet = CoinsManager::Instance();
-    return wallet && wallet->HasCoins(price, false, false);
-}
-
 void Car2DParameters::Buy(Track track) {
     auto* button = Button(track);
     if (!button || ShownLevel(track) >= MaxUpgradesLevels) {
         return;
     }
-    static constexpr std::array<EventManager::EventType, 3> kForCoins = {
-        EventManager::EventType::UPGRADE_ENGINE_FOR_COINS, EventManager::EventType::UPGRADE_BOOST_FOR_COINS,
-        EventManager::EventType::UPGRADE_BONUS_FOR_COINS};
-    if (button->state == UpgradeButton::State::forVideo) {
-        EconomySounds::Play(Clip::buttonDown);
-        if (auto* binding = QSPluginsBinding::Instance()) {
-            binding->ShowVideo(kVideoPurposes[track]);
-        }
-        return;
-    }
-    if (button->state != UpgradeButton::State::forCoins) {
-        EconomySounds::Play(Clip::buttonInactive);
-        return;
-    }
-    auto* wallet = CoinsManager::Instance();
-    if (!wallet || !wallet->HasCoins(button->price, true, true)) {
-        EconomySounds::Play(Clip::buttonInactive);
-        button->PlayDontEnoughCoinsAnim(false);
+    if (!UpgradeTracks::AcceptTap(*button, track, false)) {
         return;
     }
     EconomySounds::Play(Clip::buttonDown);
-    wallet->SpendCoins(button->price);
+    CoinsManager::Instance()->SpendCoins(button->price);
     RaiseLevel(track);
-    EventManager::LogEventUpgrade(kForCoins[track], GlobalLevel(track) + 1);
+    UpgradeTracks::LogBoughtForCoins(track, GlobalLevel(track) + 1);
 }
 
 void Car2DParameters::RaiseLevel(Track track) {
@@ -280,11 +251,8 @@ void Car2DParameters::RaiseLevel(Track track) {
 }
 
 void Car2DParameters::AddVideoReward(Track track) {
-    static constexpr std::array<EventManager::EventType, 3> kForVideo = {
-        EventManager::EventType::UPGRADE_ENGINE_FOR_VIDEO, EventManager::EventType::UPGRADE_BOOST_FOR_VIDEO,
-        EventManager::EventType::UPGRADE_BONUS_FOR_VIDEO};
     RaiseLevel(track);
-    EventManager::LogEventUpgrade(kForVideo[track], GlobalLevel(track) + 1);
+    UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
 }
 
 void Car2DParameters::AddVideoEngineReward() {
@@ -340,7 +308,7 @@ void Car2DParameters::RebuildVideoMask() {
     }
     std::vector<int> marked;
     for (const auto track : {kEngine, kBoost, kOffline}) {
-        if (!CanAfford(GetPrice(GlobalLevel(track))) && QSPluginsBinding::IsVideoAvailable(kVideoPurposes[track])) {
+        if (!CanAfford(GetPrice(GlobalLevel(track))) && UpgradeTracks::IsVideoAvailable(track)) {
             videoAdMask[track] = true;
             marked.push_back(track);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 #include "game/screens/board_manager.hpp"
 
 class UpgradeButton;
@@ -99,7 +100,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    enum Track { kEngine = 0, kBoost = 1, kOffline = 2 };
+    using Track = UpgradeTracks::Track;
+    using enum UpgradeTracks::Track;
 
     int GlobalLevel(Track track) const;
     int PerLevel(Track track) const;
@@ -110,7 +112,6 @@ private:
     float RemoteMultiplier() const;
     float LevelMultiplier(int level) const;
     UpgradeButton* Button(Track track) const;
-    bool CanAfford(int price) const;
     void Buy(Track track);
     void BuyEngine() { Buy(kEngine); }
     void BuyBoost() { Buy(kBoost); }

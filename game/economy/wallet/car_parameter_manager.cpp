@@ -13,6 +13,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/sounds.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/extreme_mode_controller.hpp"
 #include "game/flow/game_manager.hpp"
@@ -47,6 +48,8 @@ ENGINE_TYPE(CarParameterManager, Engine::Component,
 using MultiProject::MultiProjectTypeEnum;
 using Board = BoardManager::Board;
 using Clip = SfxManager::ClipType;
+using UpgradeTracks::CanAfford;
+using UpgradeTracks::StoreInt;
 
 namespace {
 
@@ -73,13 +76,6 @@ bool IsVariant(MultiProjectTypeEnum type) {
 
 std::string Extreme(std::string_view normal, std::string_view extreme) {
     return std::string(ExtremeModeController::IsExtreme() ? extreme : normal);
-}
-
-/// Writes only when the value changes.
-void StoreInt(const std::string& key, int value) {
-    if (!Engine::Store::HasKey(key) || Engine::Store::GetInt(key) != value) {
-        Engine::Store::SetInt(key, value);
-    }
 }
 
 }  // namespace
@@ -353,19 +349,13 @@ int CarParameterManager::GetCoinsUpgradePrice() const {
     return GetPrice(GlobalLevel(kOffline));
 }
 int CarParameterManager::GetCurrentMinUpgradePrice() const {
-    return std::min({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
+    return UpgradeTracks::MinPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 int CarParameterManager::GetCurrentMaxUpgradePrice() const {
-    return std::max({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
+    return UpgradeTracks::MaxPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 int CarParameterManager::GetAverageUpgradePrice() const {
-    const double sum = static_cast<double>(GetEngineUpgradePrice()) + GetBoostUpgradePrice() + GetCoinsUpgradePrice();
-    return Engine::Math::RoundToInt(static_cast<float>(sum / 3.0));
-}
-
-bool CarParameterManager::CanAfford(int price) const {
-    auto* wallet = CoinsManager::Instance();
-    return wallet && wallet->HasCoins(price, false, false);
+    return UpgradeTracks::AveragePrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
 }
 
 // Buying and changing levels
@@ -382,48 +372,21 @@ void CarParameterManager::Buy(Track track) {
     if (!button || DisplayedLevel(track) >= MaxEngineUpgradesLevels()) {
         return;
     }
-    static constexpr std::array<QSPluginsBinding::BonusType, 3> kVideoPurposes = {
-        QSPluginsBinding::BonusType::upgrade_engine, QSPluginsBinding::BonusType::upgrade_boost,
-        QSPluginsBinding::BonusType::upgrade_bonus};
-    static constexpr std::array<EventManager::EventType, 3> kForCoins = {
-        EventManager::EventType::UPGRADE_ENGINE_FOR_COINS, EventManager::EventType::UPGRADE_BOOST_FOR_COINS,
-        EventManager::EventType::UPGRADE_BONUS_FOR_COINS};
-    switch (button->state) {
-        case UpgradeButton::State::forVideo:
-        case UpgradeButton::State::customizeForVideo:
-            EconomySounds::Play(Clip::buttonDown);
-            if (auto* binding = QSPluginsBinding::Instance()) {
-                binding->ShowVideo(kVideoPurposes[track]);
-            }
-            return;
-        case UpgradeButton::State::forCoins:
-        case UpgradeButton::State::customizeForCoins:
-            break;
-        default:
-            EconomySounds::Play(Clip::buttonInactive);
-            return;
-    }
-    auto* wallet = CoinsManager::Instance();
-    if (!wallet || !wallet->HasCoins(button->price, true, true)) {
-        EconomySounds::Play(Clip::buttonInactive);
-        button->PlayDontEnoughCoinsAnim(false);
+    if (!UpgradeTracks::AcceptTap(*button, track, true)) {
         return;
     }
     // A customisable button below its highest level takes no purchase: its arrows move the level instead.
     if (track != kOffline && GlobalLevel(track) != MaxUnlocked(track) && !useUpgradesPerLevel) {
         return;
     }
-    wallet->SpendCoins(button->price);
+    CoinsManager::Instance()->SpendCoins(button->price);
     ChangeLevel(track, 1);
-    EventManager::LogEventUpgrade(kForCoins[track], GlobalLevel(track) + 1);
+    UpgradeTracks::LogBoughtForCoins(track, GlobalLevel(track) + 1);
 }
 
 void CarParameterManager::AddVideoReward(Track track) {
-    static constexpr std::array<EventManager::EventType, 3> kForVideo = {
-        EventManager::EventType::UPGRADE_ENGINE_FOR_VIDEO, EventManager::EventType::UPGRADE_BOOST_FOR_VIDEO,
-        EventManager::EventType::UPGRADE_BONUS_FOR_VIDEO};
     ChangeLevel(track, 1);
-    EventManager::LogEventUpgrade(kForVideo[track], GlobalLevel(track) + 1);
+    UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
 }
 
 void CarParameterManager::AddVideoEngineReward() {
@@ -600,9 +563,6 @@ void CarParameterManager::PlayLevelUpSound(Track track) {
 }
 
 void CarParameterManager::UpdateVideoOffer(bool reroll) {
-    static constexpr std::array<QSPluginsBinding::BonusType, 3> kVideoPurposes = {
-        QSPluginsBinding::BonusType::upgrade_engine, QSPluginsBinding::BonusType::upgrade_boost,
-        QSPluginsBinding::BonusType::upgrade_bonus};
     const bool allowed = QSPluginsBinding::IsReady && !QSPluginsBinding::isInReview;
     const auto candidate = [&](Track track) {
         const int level = GlobalLevel(track);
@@ -612,7 +572,7 @@ void CarParameterManager::UpdateVideoOffer(bool reroll) {
         videoAdMask_ = {};
         if (allowed) {
             for (const auto track : {kEngine, kBoost, kOffline}) {
-                videoAdMask_[track] = candidate(track) && QSPluginsBinding::IsVideoAvailable(kVideoPurposes[track]);
+                videoAdMask_[track] = candidate(track) && UpgradeTracks::IsVideoAvailable(track);
             }
         }
         return;
@@ -621,8 +581,8 @@ void CarParameterManager::UpdateVideoOffer(bool reroll) {
         return;  // The offer stays where it was, so a purchase that leaves a track affordable does not move it.
     }
     videoAdMask_ = {};
-    const bool anyVideo = std::any_of(kVideoPurposes.begin(), kVideoPurposes.end(),
-                                      [](auto purpose) { return QSPluginsBinding::IsVideoAvailable(purpose); });
+    const bool anyVideo = UpgradeTracks::IsVideoAvailable(kEngine) || UpgradeTracks::IsVideoAvailable(kBoost) ||
+                          UpgradeTracks::IsVideoAvailable(kOffline);
     if (!allowed || !anyVideo) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/curve.hpp"
 #include "engine/core/event.hpp"
 #include "engine/scene/component.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 
 namespace Engine {
 class Text;
@@ -170,7 +171,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    enum Track { kEngine = 0, kBoost = 1, kOffline = 2 };
+    using Track = UpgradeTracks::Track;
+    using enum UpgradeTracks::Track;
 
     void SetUp();
     void ReadRemotePriceFactors();
@@ -184,7 +186,6 @@ private:
     /// The level a button shows: per level where the game counts per level, else global.
     int DisplayedLevel(Track track) const;
     UpgradeButton* Button(Track track) const;
-    bool CanAfford(int price) const;
 
     void Buy(Track track);
     void BuyEngine() { Buy(kEngine); }
