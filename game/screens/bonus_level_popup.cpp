@@ -11,6 +11,7 @@
 #include "game/modes/mini_game_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/screen_sounds.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
@@ -44,30 +45,9 @@ bool BonusLevelPopup::CanShowPopup() const {
 
 void BonusLevelPopup::OnCreate() {
     SceneSingleton::OnCreate();
-    if (guiRectAnims.empty()) {
-        std::vector<GuiRectAnim*> found;
-        object().FindAllInChildren(found, true);
-        for (auto* panel : found) {
-            guiRectAnims.emplace_back(*panel);
-        }
-    }
-    if (guiImageAnims.empty()) {
-        std::vector<GuiImageAnim*> found;
-        object().FindAllInChildren(found, true);
-        for (auto* image : found) {
-            guiImageAnims.emplace_back(*image);
-        }
-    }
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
+    PopupTweens::CollectIfEmpty(object(), guiRectAnims);
+    PopupTweens::CollectIfEmpty(object(), guiImageAnims);
+    PopupTweens::HideImmediately(guiRectAnims, guiImageAnims);
     transform().SetLocalPosition({0, 0, 0});
 }
 
@@ -112,31 +92,13 @@ Engine::Routine BonusLevelPopup::StartUp() {
 
 void BonusLevelPopup::Show() {
     IsShowed = true;
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Show();
-        }
-    }
+    PopupTweens::Show(guiRectAnims, guiImageAnims);
 }
 
 void BonusLevelPopup::Hide() {
     GameManager::PopupTypeShowed(GameManager::PopupTypeEnum::BonusLevel);
     IsShowed = false;
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Hide();
-        }
-    }
+    PopupTweens::Hide(guiRectAnims, guiImageAnims);
 }
 
 void BonusLevelPopup::ButtonOk() {

@@ -17,6 +17,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/power_indicator.hpp"
 #include "game/screens/screen_sounds.hpp"
 
@@ -181,11 +182,7 @@ void PreGameplayBoard::StartPreGameplay() {
     for (const auto& object : disableAfterStartPreGameplayState) {
         SetActive(object, false);
     }
-    for (const auto& panel : preGameplayButtonsGuiAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
+    PopupTweens::Show(preGameplayButtonsGuiAnims);
     CollectHitObjects();
     if (GameManager::AttemptsCounter() == 0) {
         OfferOnlyFirstButton();
@@ -334,11 +331,7 @@ void PreGameplayBoard::ShowHighlights(int chosen) {
 }
 
 void PreGameplayBoard::HidePowerBarFades() {
-    for (const auto& fade : powerBarImageAnims) {
-        if (fade) {
-            fade->Hide();
-        }
-    }
+    PopupTweens::Hide(powerBarImageAnims);
 }
 
 void PreGameplayBoard::PreButtonActionDown(int buttonIndex) {
@@ -351,11 +344,7 @@ void PreGameplayBoard::PreButtonActionDown(int buttonIndex) {
             for (int i = 0; i < static_cast<int>(powerBarPerButtonParent.size()); ++i) {
                 SetActive(powerBarPerButtonParent[static_cast<size_t>(i)], i == buttonIndex);
             }
-            for (const auto& fade : powerBarImageAnims) {
-                if (fade) {
-                    fade->Show();
-                }
-            }
+            PopupTweens::Show(powerBarImageAnims);
             StopRoutine(powerBarRoutine_);
             powerBarRoutine_ = StartRoutine(PowerBar());
         }
@@ -409,16 +398,7 @@ void PreGameplayBoard::StartGameplay() {
     }
     allowStartGameplay = false;
     ScreenSounds::Play(ScreenSounds::Clip::buttonDown);  // The tap-to-play and the play button answer with a click.
-    for (const auto& panel : preGameplayButtonsGuiAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& highlight : buttonHighlight) {
-        if (highlight) {
-            highlight->Hide();
-        }
-    }
+    PopupTweens::Hide(preGameplayButtonsGuiAnims, buttonHighlight);
     for (const auto& slot : buttonSlotBgs) {
         SetActive(slot, false);
     }
@@ -586,11 +566,7 @@ void PreGameplayBoard::ShowTapToPlay() {
 }
 
 void PreGameplayBoard::HideButtons() {
-    for (const auto& panel : preGameplayButtonsGuiAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
+    PopupTweens::Hide(preGameplayButtonsGuiAnims);
 }
 
 void PreGameplayBoard::HideCrosspromo() {

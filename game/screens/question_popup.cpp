@@ -9,6 +9,7 @@
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/result_screen_texts.hpp"
 #include "game/screens/screen_sounds.hpp"
 
@@ -18,18 +19,6 @@ ENGINE_TYPE(QuestionPopup, Engine::Component,
             METHODS(HidePopup, ClickedOk, ClickedCancel));
 
 namespace {
-
-template <class T>
-void CollectBelow(Engine::SceneObject& root, std::vector<Engine::Ref<T>>& out) {
-    if (!out.empty()) {
-        return;
-    }
-    std::vector<T*> found;
-    root.FindAllInChildren(found, true);
-    for (T* each : found) {
-        out.emplace_back(each);
-    }
-}
 
 std::string Upper(const std::string& text) {
     return Vantorel::TextUtility::ToCase(text, Vantorel::TextCaseFormat::UpperCase);
@@ -60,8 +49,8 @@ void QuestionPopup::OnCreate() {
 }
 
 void QuestionPopup::Collect() {
-    CollectBelow(object(), guiRectAnims);
-    CollectBelow(object(), guiImageAnims);
+    PopupTweens::CollectIfEmpty(object(), guiRectAnims);
+    PopupTweens::CollectIfEmpty(object(), guiImageAnims);
 }
 
 void QuestionPopup::OnStart() {
@@ -105,16 +94,7 @@ void QuestionPopup::ShowPopup(std::string titleValue, std::string messageValue, 
     if (buttonOkContent) {
         buttonOkContent->SetActive(!ok.empty());
     }
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Show();
-        }
-    }
+    PopupTweens::Show(guiRectAnims, guiImageAnims);
     ScreenSounds::Play(ScreenSounds::Clip::buttonSlide);
 }
 
@@ -138,16 +118,7 @@ void QuestionPopup::HidePopup() {
     if (!isShowed) {
         return;
     }
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Hide();
-        }
-    }
+    PopupTweens::Hide(guiRectAnims, guiImageAnims);
     isShowed = false;
     IsShowed = false;
     OnOkAction = nullptr;

@@ -8,6 +8,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/roster_link.hpp"
 #include "game/screens/screen_sounds.hpp"
 
@@ -53,11 +54,7 @@ void UnlockCarNotification::ShowNotification(float displayTime, int carID, const
     }
     if (CanUseAsPopup()) {
         useButtonContent->SetActive(showUseButton);
-        for (const auto& panel : popupAnims) {
-            if (panel) {
-                panel->Show();
-            }
-        }
+        PopupTweens::Show(popupAnims);
         return;
     }
     if (displayTime > 0.001f) {
@@ -72,11 +69,7 @@ void UnlockCarNotification::HideNotification() {
         notificationAnim->Hide([this] { HideEnd(); });
     }
     if (CanUseAsPopup()) {
-        for (const auto& panel : popupAnims) {
-            if (panel) {
-                panel->Hide();
-            }
-        }
+        PopupTweens::Hide(popupAnims);
     }
 }
 

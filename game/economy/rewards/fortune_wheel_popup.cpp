@@ -26,6 +26,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/simple_tutorial.hpp"
 
 ENGINE_TYPE(FortuneWheelPopup::RotateEvents, Engine::NoBase, FIELDS(OnStartRotate, OnSlowDownRotate, OnStopRotate));
@@ -203,21 +204,7 @@ void FortuneWheelPopup::OnCreate() {
             claimRewardObjects.emplace_back(parent.Child(i));
         }
     }
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
-    for (const auto& button : spinButtonAnims) {
-        if (button) {
-            button->HideImmediately();
-        }
-    }
+    PopupTweens::HideImmediately(guiRectAnims, guiImageAnims, spinButtonAnims);
     transform().SetLocalPosition({0, 0, 0});
     HideTutorial();
 }
@@ -358,21 +345,7 @@ void FortuneWheelPopup::Show() {
     }
     SetAllActive(videoEnableContent, video);
     SetAllActive(videoDisableContent, !video);
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Show();
-        }
-    }
-    for (const auto& button : spinButtonAnims) {
-        if (button) {
-            button->Show();
-        }
-    }
+    PopupTweens::Show(guiRectAnims, guiImageAnims, spinButtonAnims);
     GameManager::PopupTypeShowed(Popup::FortuneWheel);
     OnShowEvent.Invoke();
     ShowEvent.Raise();
@@ -380,21 +353,7 @@ void FortuneWheelPopup::Show() {
 
 void FortuneWheelPopup::Hide() {
     IsShowed = false;
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Hide();
-        }
-    }
-    for (const auto& button : spinButtonAnims) {
-        if (button) {
-            button->Hide();
-        }
-    }
+    PopupTweens::Hide(guiRectAnims, guiImageAnims, spinButtonAnims);
     OnHideEvent.Invoke();
     HideEvent.Raise();
 }
@@ -407,11 +366,7 @@ void FortuneWheelPopup::ButtonClose() {
 // Starting a spin
 
 void FortuneWheelPopup::HideSpinButtons() {
-    for (const auto& button : spinButtonAnims) {
-        if (button) {
-            button->Hide();
-        }
-    }
+    PopupTweens::Hide(spinButtonAnims);
 }
 
 void FortuneWheelPopup::InvokedOnShowEvent() {

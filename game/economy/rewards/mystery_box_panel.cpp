@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 ENGINE_TYPE(MysteryBoxPanel, Engine::Component,
@@ -52,16 +53,7 @@ void MysteryBoxPanel::InitOnce() {
         return;
     }
     inited = true;
-    for (const auto& panel : popupRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : popupImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
+    PopupTweens::HideImmediately(popupRectAnims, popupImageAnims);
     transform().SetLocalPosition({0, 0, 0});
 }
 
@@ -111,16 +103,7 @@ void MysteryBoxPanel::FillPanel() {
         }
     }
     ChooseReward();
-    for (const auto& panel : popupRectAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-    for (const auto& image : popupImageAnims) {
-        if (image) {
-            image->Show();
-        }
-    }
+    PopupTweens::Show(popupRectAnims, popupImageAnims);
     OnShowEvent.Raise(coinsRewardValue > 0);
 }
 
@@ -163,16 +146,7 @@ void MysteryBoxPanel::ClaimRewardAndClose() {
             wallet->AddCoins(coinsRewardValue, true, true);
         }
     }
-    for (const auto& panel : popupRectAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& image : popupImageAnims) {
-        if (image) {
-            image->Hide();
-        }
-    }
+    PopupTweens::Hide(popupRectAnims, popupImageAnims);
     IsShowed = false;
     const bool coins = coinsRewardValue > 0;
     OnCloseEvent.Raise(coins);

@@ -27,6 +27,7 @@
 #include "game/screens/animated_object.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/popup_tweens.hpp"
 
 ENGINE_TYPE(CoinsStorePanel, Engine::Component,
             FIELDS(showDelay, blockInputObject, guiRectAnims, guiImageAnims, notifParentToEnable, notifAnim,
@@ -107,16 +108,7 @@ void CoinsStorePanel::OnCreate() {
 }
 
 void CoinsStorePanel::OnStart() {
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->HideImmediately();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->HideImmediately();
-        }
-    }
+    PopupTweens::HideImmediately(guiRectAnims, guiImageAnims);
     if (!QSPluginsBinding::IsReady) {
         RefreshVideoRewardValue();
         RefreshNotificationDot();
@@ -308,16 +300,7 @@ Engine::Routine CoinsStorePanel::ShowAfterDelay(bool addDelay) {
         co_await Engine::GameSeconds{showDelay};
     }
     RefreshStore();
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Show();
-        }
-    }
+    PopupTweens::Show(guiRectAnims, guiImageAnims);
     if (auto* boards = BoardManager::Instance()) {
         boards->ShowBoard(Board::coinsStore);
     }
@@ -328,16 +311,7 @@ void CoinsStorePanel::HideStore() {
         return;
     }
     isShowed = false;
-    for (const auto& panel : guiRectAnims) {
-        if (panel) {
-            panel->Hide();
-        }
-    }
-    for (const auto& image : guiImageAnims) {
-        if (image) {
-            image->Hide();
-        }
-    }
+    PopupTweens::Hide(guiRectAnims, guiImageAnims);
     if (blockInputObject) {
         blockInputObject->SetActive(false);
     }
