@@ -2,51 +2,25 @@
 // The whole road from the shipped configuration: the framework starts on a virtual clock with the desktop
 // stand-ins behind every outside service, and the facade records the order of its events.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
-#include "engine/device/device.hpp"
 #include "framework/ads/level_play_utils.hpp"
-#include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
-#include "framework/foundation/file_utility.hpp"
 #include "framework/services/attribution/apps_flyer_service.hpp"
 #include "framework/services/tavisk/tavisk.hpp"
 #include "framework/services/tavisk/tavisk_trackers.hpp"
-#include "standins/ads/mediation_stand_in.hpp"
-#include "standins/plugins/plugin_stand_ins.hpp"
-#include "tests/support/engine_test.hpp"
+#include "tests/support/stand_in_road_test.hpp"
 
 namespace AdRoad {
 
 namespace fs = std::filesystem;
 
-class AdRoadTest : public Engine::Testing::EngineTest {
+class AdRoadTest : public Engine::Testing::StandInRoadTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        data = fs::temp_directory_path() / ("vantorel-ads-" + std::to_string(getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        StandIns::Settings::DataFolder() = data;
-        Vantorel::Utility::AppEnvironment::SetPersistentDataPath(data.string());
-        Engine::Resources::SetRoot(fs::path(VANTOREL_SOURCE_DIR) / "content" / "common");
-        Engine::Resources::ClearCache();
-        Vantorel::Config::ConfigTools::ResetConfigCache();
-        Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
-        // Nobody taps here: the cards close themselves and the consent dialog takes its choice at once.
-        StandIns::MediationStandIn::Behaviour().closeAutomatically = true;
-        StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
-    }
-    void TearDown() override {
-        fs::remove_all(data);
-        EngineTest::TearDown();
-    }
+    AdRoadTest() : StandInRoadTest("vantorel-ads") {}
 
     /// Starts the framework and the facade, and lets the consent questions be answered.
     void Start() {
@@ -91,7 +65,6 @@ protected:
 
     int Count(const std::string& name) const { return static_cast<int>(std::count(seen.begin(), seen.end(), name)); }
 
-    fs::path data;
     std::vector<std::string> seen;
 };
 

@@ -1,28 +1,20 @@
 #pragma once
-// The binding on a scene of its own over the real framework and the desktop stand-ins, on the virtual clock, with
-// a data folder of its own.
+// The binding on a scene of its own over the real framework and the desktop stand-ins.
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/content/resources.hpp"
-#include "engine/device/device.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "framework/core/config_tools.hpp"
-#include "framework/foundation/file_utility.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/screens/question_popup.hpp"
 #include "standins/ads/mediation_stand_in.hpp"
-#include "standins/plugins/plugin_stand_ins.hpp"
-#include "tests/support/engine_test.hpp"
+#include "tests/support/stand_in_road_test.hpp"
 
 namespace BindingTesting {
 
@@ -30,26 +22,9 @@ namespace fs = std::filesystem;
 using Bonus = QSPluginsBinding::BonusType;
 using StandIns::MediationStandIn;
 
-class BindingRoadTest : public Engine::Testing::EngineTest {
+class BindingRoadTest : public Engine::Testing::StandInRoadTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        data = fs::temp_directory_path() / ("vantorel-binding-" + std::to_string(getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        StandIns::Settings::DataFolder() = data;
-        Vantorel::Utility::AppEnvironment::SetPersistentDataPath(data.string());
-        Engine::Resources::SetRoot(fs::path(VANTOREL_SOURCE_DIR) / "content" / "common");
-        Engine::Resources::ClearCache();
-        Vantorel::Config::ConfigTools::ResetConfigCache();
-        Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
-        MediationStandIn::Behaviour().closeAutomatically = true;
-        StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
-    }
-    void TearDown() override {
-        fs::remove_all(data);
-        EngineTest::TearDown();
-    }
+    BindingRoadTest() : StandInRoadTest("vantorel-binding") {}
 
     /// The scene: the binding, the wallet, the message box and what `more` adds; then the framework's start and
     /// its consent.
@@ -93,7 +68,6 @@ protected:
             std::ranges::count_if(EventManager::sentEvents, [&](const auto& event) { return event.first == name; }));
     }
 
-    fs::path data;
     QSPluginsBinding* binding = nullptr;
     int initializations = 0;
 };
