@@ -28,6 +28,7 @@
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "standins/common/stand_in.hpp"
 #include "tools/bench/bench_report.hpp"
+#include "tools/playtest/percentile.hpp"
 #include "tools/playtest/ui_driver.hpp"
 
 namespace Bench {
@@ -52,15 +53,6 @@ double MemoryMb(const char* field) {
         }
     }
     return 0;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const auto index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
 }
 
 /// Plays the game as a player would, by the pointer, frame by frame on a virtual clock.
@@ -294,10 +286,10 @@ int BenchGame(const GameOptions& options, Clock::time_point processStart) {
         Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");
         return 0;
     }
-    Print(prefix + "_frame_p50", Percentile(frameMs, 0.5), "ms");
-    Print(prefix + "_frame_p99", Percentile(frameMs, 0.99), "ms");
-    Print(prefix + "_frame_allocations_p50", Percentile(drivingAllocations, 0.5), "per_frame");
-    Print(prefix + "_reload_between_runs_p50", Percentile(reloads, 0.5), "ms");
+    Print(prefix + "_frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
+    Print(prefix + "_frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
+    Print(prefix + "_frame_allocations_p50", Playtest::Percentile(drivingAllocations, 0.5), "per_frame");
+    Print(prefix + "_reload_between_runs_p50", Playtest::Percentile(reloads, 0.5), "ms");
     Print(prefix + "_reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
           "ms");
     Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");

@@ -18,6 +18,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
+#include "tools/playtest/percentile.hpp"
 
 namespace Playtest {
 namespace {
@@ -98,15 +99,6 @@ std::optional<double> AsNumber(const std::string& text) {
         return std::nullopt;
     }
     return value;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
-    std::nth_element(values.begin(), values.begin() + index, values.end());
-    return values[index];
 }
 
 }  // namespace
