@@ -19,7 +19,7 @@
 #include "game/level/affect_on_kinematic_rigids.hpp"
 #include "game/level/game_element_helper.hpp"
 #include "game/level/rotate.hpp"
-#include "game/presentation/audio_clip_player.hpp"
+#include "game/presentation/sound/audio_clip_player.hpp"
 #include "game/vehicles/car2d/car_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 

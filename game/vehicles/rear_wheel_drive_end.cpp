@@ -21,7 +21,7 @@
 #include "game/flow/level_versions/level_upgrades.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/flow/revive_controller.hpp"
-#include "game/flow/universal_shader_utility.hpp"
+#include "game/flow/shader/universal_shader_utility.hpp"
 #include "game/flow/vibration.hpp"
 #include "game/level/finish_target.hpp"
 #include "game/level/finish_trigger.hpp"
@@ -626,7 +626,7 @@ void RearWheelDrive::MakeWreck() {
             }
             copy->SetMainColor(blackDestroyColor);
             if (copy->HasProperty("_FeatureMask")) {
-                UniversalShaderUtility::FeatureManager::UpdateMaterialInstance(*copy);
+                UniversalShaderUtility::FeatureManager().UpdateMaterialInstance(copy.get());
             }
             wrecked.push_back(copy.get());
             ownMaterials_.push_back(std::move(copy));

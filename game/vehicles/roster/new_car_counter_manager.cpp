@@ -24,7 +24,7 @@
 #include "game/flow/template_loader.hpp"
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/presentation/camera_move.hpp"
-#include "game/presentation/speed_particles_controller.hpp"
+#include "game/presentation/hud/speed_particles_controller.hpp"
 #include "game/screens/unlock_car_notification.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 

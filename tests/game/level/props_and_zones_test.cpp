@@ -3,6 +3,8 @@
 #include "game/level/affect_on_kinematic_rigids.hpp"
 #include "game/level/drag_zones.hpp"
 #include "game/level/kinematic_rigid.hpp"
+#include "game/presentation/sfx_manager.hpp"
+#include "game/presentation/sound/audio_clip_player.hpp"
 #include "tests/game/level/level_test.hpp"
 
 namespace {
@@ -94,6 +96,25 @@ TEST_F(PropsTest, TenPropsBrokenAtOnceCrackOnceWithinTheSoundGap) {
         EXPECT_NEAR(KinematicRigid::nextSoundTime, static_cast<float>(Engine::Time::GameTime()) + 0.66f, 1e-3f)
             << "only the first of them took the gap";
     }
+}
+
+TEST_F(PropsTest, ABrokenPropPlaysOneOfItsClipPlayers) {
+    StartWithScene("Main", [] {
+        SceneObject::Create("Sound").AddComponent<SfxManager>();
+        KinematicRigid& crate = Prop("Crate", 8);
+        auto& player = crate.object().AddComponent<AudioClipPlayer>();
+        player.audioClips = {AudioEntity{}};
+        crate.playSound = false;  // Its own players only: the crack would take the shared gap first.
+        crate.playAudioClip = true;
+        crate.audioClips = {&player};
+    });
+    RunSeconds(1);
+    auto& crate = *SceneObject::FindNamed("Crate")->GetComponent<KinematicRigid>();
+    auto& player = *crate.GetComponent<AudioClipPlayer>();
+    EXPECT_FALSE(player.playOnStart) << "the prop's players wait for the break";
+    ASSERT_EQ(player.lastAudio, -1);
+    crate.EnableRigid({});
+    EXPECT_EQ(player.lastAudio, 0) << "the break asked the player for a sound";
 }
 
 TEST_F(PropsTest, AnUnlikelyPropStaysArmedForTheNextTouch) {
