@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -93,11 +96,15 @@ TEST_F(CameraCompanionsTest, TheLevelsFarPlaneSkipsOrthographicCameras) {
 
 TEST_F(CameraCompanionsTest, AFingerOnAnIgnoreZoneBlocksTheDragUntilLifted) {
     CameraRotateInputIgnore* zone = nullptr;
+    Engine::EventTrigger* trigger = nullptr;
     Start([&] {
         auto& button = SceneObject::Create("Slider");
-        button.AddComponent<Engine::EventTrigger>();
+        trigger = &button.AddComponent<Engine::EventTrigger>();
         zone = &button.AddComponent<CameraRotateInputIgnore>();
     });
+    std::vector<std::string> reactions;
+    trigger->pointerDown.Handlers().Add([&] { reactions.push_back("down"); });
+    trigger->pointerUp.Handlers().Add([&] { reactions.push_back("up"); });
     Engine::PointerEventData press;
     zone->OnPointerDown(press);
     EXPECT_TRUE(CameraMove::BlockRotateInput);
@@ -105,10 +112,12 @@ TEST_F(CameraCompanionsTest, AFingerOnAnIgnoreZoneBlocksTheDragUntilLifted) {
     EXPECT_TRUE(CameraMove::BlockRotateInput);
     zone->OnPointerUp(press);
     EXPECT_FALSE(CameraMove::BlockRotateInput);
+    EXPECT_TRUE(reactions.empty()) << "the zone's own events are not the trigger's";
     zone->ForcePointerDown();
     EXPECT_TRUE(CameraMove::BlockRotateInput);
     zone->ForcePointerUp();
     EXPECT_FALSE(CameraMove::BlockRotateInput);
+    EXPECT_EQ(reactions, (std::vector<std::string>{"down", "up"})) << "a replay runs the widget's authored reactions";
 }
 
 TEST_F(CameraCompanionsTest, TheSimpleDriverKeepsTheOffsetOfStatesWithoutOneAndResetsTheChild) {
