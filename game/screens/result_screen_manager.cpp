@@ -43,10 +43,10 @@
 #include "game/screens/result_page_effects.hpp"
 #include "game/screens/result_screen_texts.hpp"
 #include "game/screens/result_screens.hpp"
-#include "game/screens/roster_link.hpp"
 #include "game/screens/screen_sounds.hpp"
 #include "game/screens/window_confetti.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 using Board = BoardManager::Board;
 using Engine::Random;
@@ -330,7 +330,8 @@ void ResultScreenManager::ShowWinState() {
 }
 
 void ResultScreenManager::ApplyCarBonus() {
-    itsCarWithMoreCoinsBonus = RosterLink::CanAddMoreCoins();
+    auto* roster = NewCarCounterManager::Instance();
+    itsCarWithMoreCoinsBonus = roster && roster->CanAddMoreCoins();
     SetActive(bonusObjects, itsCarWithMoreCoinsBonus);
 }
 
@@ -433,7 +434,7 @@ void ResultScreenManager::UnlockOnWin() {
         const bool unlocked = useNextLevelProgressAnim ? levels->UnlockNextLevelVariant() : levels->UnlockNextLevel();
         firstTimeLevelUnlocked = firstTimeLevelUnlocked || unlocked;
     }
-    RosterLink::SetDoForceDefaultCarOnNewLevel(firstTimeLevelUnlocked);
+    NewCarCounterManager::SetDoForceDefaultCarOnNewLevel(firstTimeLevelUnlocked);
     SetNextLevelButtonContents();
 }
 

@@ -9,8 +9,8 @@
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/hide_immediately.hpp"
 #include "game/screens/popup_tweens.hpp"
-#include "game/screens/roster_link.hpp"
 #include "game/screens/screen_sounds.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 ENGINE_TYPE(UnlockCarNotification, Engine::Component,
             FIELDS(notificationAnim, notificationImage, notificationText, collectButtonContent, useButtonContent,
@@ -99,5 +99,7 @@ void UnlockCarNotification::ButtonUse() {
 }
 
 void UnlockCarNotification::ChooseCar(int carID) {
-    RosterLink::ChangeCar(carID);
+    if (auto* roster = NewCarCounterManager::Instance()) {
+        roster->ChangeCar(carID, true);
+    }
 }
