@@ -234,7 +234,7 @@ class ILoggerConfiguratorModule : public virtual ILoggerConfiguratorService {};
 }  // namespace Logging
 
 namespace Data {
-// TODO(unbuilt): the persistent data service; only what the framework's own code calls.
+// The persistent data service. None is installed; the contract holds what the framework's own code calls.
 class IDataService : public virtual IAsyncCoreService {
 public:
     /// The container values go to when no other is named.
@@ -263,7 +263,7 @@ protected:
 class IDataModule : public virtual IDataService {};
 }  // namespace Data
 namespace States {
-// TODO(unbuilt): a state of the state machine; only what the activity service asks of it.
+// A state of the state machine, which no installation provides; only what the activity service asks of it.
 class IState {
 public:
     virtual ~IState() = default;
@@ -282,7 +282,7 @@ public:
     virtual void ShutDown(std::function<void()> finished) = 0;
     virtual void ProcessBackRequest() = 0;
 
-    /// TODO(unbuilt): the state machine has finished starting up.
+    /// The state machine has finished starting up.
     virtual bool IsStartedUp() const = 0;
     virtual bool IsShuttingDown() const = 0;
     /// A switch between states is running.
@@ -300,7 +300,7 @@ public:
 class IStateModule : public virtual IStateService {};
 }  // namespace States
 namespace UI {
-// TODO(unbuilt): the UI service's windows; only what the window waits ask of them.
+// The UI service's windows, which no installation provides; only what the window waits ask of them.
 class IWindow {
 public:
     virtual ~IWindow() = default;
@@ -312,7 +312,7 @@ public:
     virtual bool IsHidden() const = 0;
     virtual bool IsHiding() const = 0;
     virtual bool IsRegisteredInHideQueue() const = 0;
-    /// TODO(unbuilt): shows the window; `shown` runs once it is visible, `canceled` when something hid it first.
+    /// Shows the window; `shown` runs once it is visible, `canceled` when something hid it first.
     virtual void Show(bool withTransition, std::function<void()> shown, std::function<void()> canceled) = 0;
     /// `hidden` runs once the window is hidden.
     virtual void Hide(bool withTransition, std::function<void()> hidden) = 0;
@@ -327,9 +327,9 @@ class IUIService : public virtual IAsyncCoreService {
 public:
     virtual IWindow* GetCurrentFocusedWindow() = 0;
     virtual void HideCurrentFocusedWindow() = 0;
-    /// TODO(unbuilt): null when no window has this key.
+    /// Null when no window has this key.
     virtual IWindow* GetWindow(std::string_view key) = 0;
-    /// TODO(unbuilt): the window shown while the application is busy; null when the UI has none.
+    /// The window shown while the application is busy; null when the UI has none.
     virtual IWindow* GetActivityWindow() = 0;
 };
 /// The former name of the contract.
