@@ -1713,14 +1713,6 @@ bool TryParseFloat(std::string_view text, float& value) {
     return parsed.has_value();
 }
 
-bool TryParseDouble(std::string_view text, double& value) {
-    const std::optional<double> parsed = ParseDouble(text);
-    if (parsed) {
-        value = *parsed;
-    }
-    return parsed.has_value();
-}
-
 std::optional<int64_t> ParseInt64(std::string_view text, const Culture& culture) {
     text = TrimSpaces(text);
     bool negative = false;
@@ -1761,14 +1753,6 @@ bool TryParseInt(std::string_view text, int& value) {
     }
     value = static_cast<int>(*parsed);
     return true;
-}
-
-bool TryParseInt64(std::string_view text, int64_t& value) {
-    const std::optional<int64_t> parsed = ParseInt64(text);
-    if (parsed) {
-        value = *parsed;
-    }
-    return parsed.has_value();
 }
 
 }  // namespace Engine

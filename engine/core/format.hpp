@@ -199,11 +199,9 @@ std::optional<float> ParseFloat(std::string_view text, const Culture& culture = 
 /// Never throws: `fallback` when the text does not read as a float.
 float ParseFloatOr(std::string_view text, float fallback = 0.0f);
 bool TryParseFloat(std::string_view text, float& value);
-bool TryParseDouble(std::string_view text, double& value);
 /// Decimal digits with optional white space around and an optional leading sign (the culture's or '+'/'-').
 /// A value out of range gives nothing.
 std::optional<int64_t> ParseInt64(std::string_view text, const Culture& culture = Culture::Current());
 bool TryParseInt(std::string_view text, int& value);
-bool TryParseInt64(std::string_view text, int64_t& value);
 
 }  // namespace Engine

@@ -165,22 +165,6 @@ float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
     return Dot(axis, Cross(from, to)) < 0 ? -angle : angle;
 }
 
-Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
-    const float squared = onNormal.SquaredLength();
-    if (squared < FLT_EPSILON) {
-        return Zero();
-    }
-    return onNormal * (Dot(v, onNormal) / squared);
-}
-
-Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
-    return v - Project(v, planeNormal);
-}
-
-Vec3 Vec3::Reflect(Vec3 direction, Vec3 normal) {
-    return direction - normal * (2.0f * Dot(normal, direction));
-}
-
 Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
     const float squared = v.SquaredLength();
     if (squared > maxLength * maxLength) {
@@ -540,16 +524,6 @@ Mat4 Mat4::Inverse() const {
     return r;
 }
 
-Mat4 Mat4::Transposed() const {
-    Mat4 r;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            r.m[column][row] = m[row][column];
-        }
-    }
-    return r;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Shapes
 
@@ -576,11 +550,6 @@ bool Bounds::Intersects(const Bounds& other) const {
 
 Vec3 Bounds::ClosestPoint(Vec3 point) const {
     return Vec3::Max(Min(), Vec3::Min(Max(), point));
-}
-
-Plane Plane::FromNormalAndPoint(Vec3 normal, Vec3 point) {
-    const Vec3 n = normal.Normalized();
-    return {n, -Vec3::Dot(n, point)};
 }
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
@@ -660,12 +629,6 @@ float Repeat(float t, float length) {
 
 float PingPong(float t, float length) {
     return length - std::abs(Repeat(t, length * 2.0f) - length);
-}
-
-float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = -2.0f * t * t * t + 3.0f * t * t;
-    return to * t + from * (1.0f - t);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {

@@ -94,9 +94,6 @@ struct Vec3 {
     /// Unsigned angle in degrees, 0 when either is zero.
     static float Angle(Vec3 a, Vec3 b);
     static float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
-    static Vec3 Project(Vec3 v, Vec3 onNormal);
-    static Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
-    static Vec3 Reflect(Vec3 direction, Vec3 normal);
     static Vec3 ClampMagnitude(Vec3 v, float maxLength);
     static Vec3 Min(Vec3 a, Vec3 b);
     static Vec3 Max(Vec3 a, Vec3 b);
@@ -188,7 +185,6 @@ struct Mat4 {
     Vec3 MultiplyPoint3x4(Vec3 p) const;
     Vec3 MultiplyVector(Vec3 v) const;
     Mat4 Inverse() const;
-    Mat4 Transposed() const;
     float Get(int row, int column) const { return m[column][row]; }
     void Set(int row, int column, float value) { m[column][row] = value; }
 };
@@ -219,7 +215,6 @@ struct Plane {
     Vec3 normal = Vec3::Up();
     float distance = 0;  ///< The plane holds the points p with Dot(normal, p) + distance == 0.
 
-    static Plane FromNormalAndPoint(Vec3 normal, Vec3 point);
     float GetDistanceToPoint(Vec3 p) const { return Vec3::Dot(normal, p) + distance; }
     bool Raycast(const Ray& ray, float& enter) const;
 };
@@ -249,7 +244,6 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 float DeltaAngle(float current, float target);  ///< In (-180, 180].
 float Repeat(float t, float length);
 float PingPong(float t, float length);
-float SmoothStep(float from, float to, float t);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = INFINITY);
 float Sign(float value);  ///< 1 for zero and positive values, as the original tuning assumes.

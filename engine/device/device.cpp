@@ -179,10 +179,6 @@ void Device::SetBatteryLevel(float level) {
 bool Device::HasHaptics() {
     return Read(&DeviceState::haptics);
 }
-void Device::SetHasHaptics(bool has) {
-    Write(&DeviceState::haptics, has);
-}
-
 std::string Device::SystemLanguage() {
     if (auto language = Read(&DeviceState::language)) {
         return *language;
@@ -243,9 +239,6 @@ void Device::SetScreenSize(int width, int height) {
 
 float Device::Dpi() {
     return Read(&DeviceState::dpi);
-}
-void Device::SetDpi(float dpi) {
-    Write(&DeviceState::dpi, dpi);
 }
 Rect Device::SafeArea() {
     return Read(&DeviceState::safeArea);

@@ -70,7 +70,6 @@ public:
     static float BatteryLevel();
     static void SetBatteryLevel(float level);
     static bool HasHaptics();
-    static void SetHasHaptics(bool has);
 
     /// The language's name: "English", "Spanish", "ChineseSimplified", "Unknown"... Taken from the desktop's locale
     /// (LC_ALL, LC_MESSAGES, LANG) until set.
@@ -90,7 +89,6 @@ public:
     static int ScreenHeight();
     static void SetScreenSize(int width, int height);  ///< Also resets the safe area to the whole screen.
     static float Dpi();
-    static void SetDpi(float dpi);
     /// The part of the screen clear of notches and rounded corners, from the bottom left.
     static Rect SafeArea();
     static void SetSafeArea(Rect area);

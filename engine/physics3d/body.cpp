@@ -156,14 +156,6 @@ void Body::SetAngularVelocity(Vec3 radiansPerSecond) {
     }
 }
 
-Vec3 Body::VelocityAtPoint(Vec3 worldPoint) const {
-    if (!state_ || !state_->rigid || !worldPoint.IsFinite()) {
-        return Vec3::Zero();
-    }
-    const btRigidBody& rigid = *state_->rigid;
-    return FromBt(rigid.getVelocityInLocalPoint(ToBt(worldPoint) - rigid.getCenterOfMassPosition()));
-}
-
 Vec3 Body::CenterOfMass() const {
     if (!state_) {
         return Vec3::Zero();

@@ -55,8 +55,6 @@ public:
     /// In rad/s, world axes.
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 radiansPerSecond);
-    /// Velocity of the body's material at a world point, in m/s.
-    Vec3 VelocityAtPoint(Vec3 worldPoint) const;
 
     /// Relative to the object, in its local axes. Computed from the colliders (triggers weigh too) until set.
     Vec3 CenterOfMass() const;

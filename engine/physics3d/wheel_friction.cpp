@@ -36,15 +36,6 @@ float WheelFrictionCurve::Available(float slip) const {
 
 namespace Tyre {
 
-float GripForce(const Axis& axis, float rimSpeed, float inertiaTerm, float dt) {
-    if (axis.effectiveMass <= 0 || dt <= 0) {
-        return 0;
-    }
-    // After the step: ground' = ground + (F/m + a)·dt and rim' = rim − F·(r²/I)·dt. Setting them equal gives F.
-    const float slipSpeed = rimSpeed - axis.groundSpeed;
-    return (slipSpeed / dt - axis.knownAcceleration) / (inertiaTerm + 1.0f / axis.effectiveMass);
-}
-
 float ForwardSlip(float rimSpeed, float groundSpeed) {
     return (rimSpeed - groundSpeed) / std::max(std::fabs(groundSpeed), kSlipFloor);
 }

@@ -27,17 +27,6 @@ struct SuspensionSpring {
 
 namespace Tyre {
 
-/// One tyre's step along one direction (forward or sideways) of its contact.
-struct Axis {
-    float groundSpeed = 0;        ///< The chassis's speed at the contact along the axis, m/s.
-    float knownAcceleration = 0;  ///< What gravity alone will add along the axis this step, m/s².
-    float effectiveMass = 0;      ///< Of the chassis at the contact along the axis, shared among grounded wheels, kg.
-};
-
-/// The force along forward that brings the wheel's rim speed and the ground speed together in one step, for a wheel
-/// spinning at `rimSpeed` (ω·r) with `inertiaTerm` = r²/I (0 when locked by its brake).
-float GripForce(const Axis& axis, float rimSpeed, float inertiaTerm, float dt);
-
 /// Forward slip: (rim speed − ground speed) / max(|ground speed|, 1 m/s).
 float ForwardSlip(float rimSpeed, float groundSpeed);
 /// Sideways slip: sideways speed / max(|forward speed|, 1 m/s).

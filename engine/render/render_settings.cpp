@@ -166,10 +166,6 @@ float QualitySettings::ShadowDistance() {
 void QualitySettings::SetShadowDistance(float metres) {
     QualityState().levels[Level()].shadowDistance = metres;
 }
-int QualitySettings::MeshDetail() {
-    return QualityState().levels[Level()].meshDetail;
-}
-
 Event<int>& QualitySettings::LevelChanged() {
     static Event<int> event;
     return event;

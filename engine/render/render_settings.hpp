@@ -60,8 +60,6 @@ public:
     /// Metres from the camera within which shadows are drawn.
     static float ShadowDistance();
     static void SetShadowDistance(float metres);
-    /// Shapes with this many segments around.
-    static int MeshDetail();
 
     static Event<int>& LevelChanged();
 };

@@ -68,7 +68,6 @@ public:
     /// First after `seconds`, then every `interval` seconds.
     void CallRepeating(std::string name, float seconds, float interval, std::function<void()> call);
     void CancelCalls(std::string_view name);
-    void CancelAllCalls();
     bool IsCallPending(std::string_view name) const;
 
     /// "Type on Root/Child/Object", for messages.

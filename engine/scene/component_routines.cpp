@@ -49,10 +49,6 @@ void Component::CancelCalls(std::string_view name) {
     Detail::CancelCalls(*this, &name);
 }
 
-void Component::CancelAllCalls() {
-    Detail::CancelCalls(*this, nullptr);
-}
-
 bool Component::IsCallPending(std::string_view name) const {
     return Detail::IsCallPending(*this, name);
 }

@@ -283,12 +283,6 @@ int Font::Ascent(int size) const {
     return static_cast<int>(std::lround(static_cast<double>(face->ascender) * pixels / face->units_per_EM));
 }
 
-int Font::Descent(int size) const {
-    const FT_Face face = impl_->regular;
-    const int pixels = size > 0 ? size : FontSize();
-    return static_cast<int>(std::lround(static_cast<double>(face->descender) * pixels / face->units_per_EM));
-}
-
 bool Font::HasCharacter(char32_t codepoint) const {
     return FT_Get_Char_Index(impl_->regular, codepoint) != 0;
 }

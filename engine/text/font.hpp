@@ -72,7 +72,6 @@ public:
     /// Baseline to baseline at `size` pixels (its own size when 0).
     int LineHeight(int size = 0) const;
     int Ascent(int size = 0) const;
-    int Descent(int size = 0) const;  ///< Negative: below the baseline.
 
     /// Whether this font itself (not its fallbacks) draws the character.
     bool HasCharacter(char32_t codepoint) const;

@@ -55,16 +55,6 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
 }
 
-void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-    const int axis = edge == Edge::Left || edge == Edge::Right ? 0 : 1;
-    const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
-    const float anchor = fromEnd ? 1.0f : 0.0f;
-    anchorMin[axis] = anchor;
-    anchorMax[axis] = anchor;
-    sizeDelta[axis] = size;
-    anchoredPosition[axis] = fromEnd ? -inset - size * (1 - pivot[axis]) : inset + size * pivot[axis];
-}
-
 void RectTransform::Stretch() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};

@@ -14,7 +14,6 @@ namespace Engine {
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
-    enum class Edge { Left, Right, Top, Bottom };
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -34,7 +33,6 @@ public:
     Vec2 ScreenToLocal(Vec2 screen) const;
 
     void SetSizeWithCurrentAnchors(Axis axis, float size);
-    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
     /// Stretches it over its parent.
     void Stretch();
 
