@@ -32,18 +32,8 @@ protected:
 
     /// The shipped characters beside the test's game.
     void SeeShippedCharacters() {
-        const auto variant = root_ / "variants" / "Test";
-        std::filesystem::create_directories(variant / "Core");
-        std::filesystem::create_directory_symlink(std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common",
-                                                  root_ / "common");
-        std::ofstream(variant / "variant.yaml") << "folders: [variants/Test, common]\n";
-        std::ofstream(variant / "MultiProjectTypeConfig.yaml") << "MultiProjectTypeConfig: {projectType: Marvesh}\n";
-        std::ofstream(variant / "Core" / "config.json")
-            << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
-        Engine::Resources::SetRoot(root_);
-        Engine::Resources::SetVariant("Test");
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        GameTesting::UseGameOverSharedContent(root_, MultiProject::MultiProjectTypeEnum::Marvesh,
+                                              std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common");
     }
 
     RagdollController* rider = nullptr;

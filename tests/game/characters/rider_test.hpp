@@ -25,6 +25,7 @@
 #include "game/characters/ragdoll_skeleton.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "tests/game/game_content.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace RiderTests {
@@ -52,25 +53,7 @@ protected:
     void UseVariant(MultiProjectTypeEnum type) {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
-        const auto variant = root_ / "variants" / "Test";
-        std::filesystem::create_directories(variant / "Core");
-        std::filesystem::create_directory_symlink(std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common",
-                                                  root_ / "common");
-        std::string name;
-        for (const auto& entry : Engine::TypeOf<MultiProjectTypeEnum>().EnumEntries()) {
-            if (entry.value == static_cast<int64_t>(type)) {
-                name = entry.name;
-            }
-        }
-        std::ofstream(variant / "variant.yaml") << "folders: [variants/Test, common]\n";
-        std::ofstream(variant / "Core" / "config.json")
-            << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
-        std::ofstream(variant / "MultiProjectTypeConfig.yaml")
-            << "MultiProjectTypeConfig: {projectType: " << name << "}\n";
-        Engine::Resources::SetRoot(root_);
-        Engine::Resources::SetVariant("Test");
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        GameTesting::UseGameOverSharedContent(root_, type, std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common");
     }
 
     /// The ground, the sled at `speed` m/s along +z with the rider seated on it, one frame in.

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
+#include "tests/game/game_content.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace EconomyTests {
@@ -43,22 +44,8 @@ protected:
         const auto root = std::filesystem::temp_directory_path() /
                           ("economy_variant_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                            "_" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(root);
         variantRoots_.push_back(root);
-        std::string name;
-        for (const auto& entry : Engine::TypeOf<MultiProjectTypeEnum>().EnumEntries()) {
-            if (entry.value == static_cast<int64_t>(type)) {
-                name = entry.name;
-            }
-        }
-        std::ofstream(root / "MultiProjectTypeConfig.yaml")
-            << "MultiProjectTypeConfig: {projectType: " << name << "}\n";
-        // The framework stays down unless a test starts it: these are the game's own parts.
-        std::filesystem::create_directories(root / "Core");
-        std::ofstream(root / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
-        Engine::Resources::SetRoot(root);
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        GameTesting::UseBareGame(root, type);
     }
 
     /// A remote value, as a finished fetch delivers it; earlier ones stay.

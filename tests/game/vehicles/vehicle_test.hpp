@@ -31,6 +31,7 @@
 #include "game/vehicles/jump_triggers.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/skidmarks.hpp"
+#include "tests/game/game_content.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace VehicleTests {
@@ -65,20 +66,8 @@ protected:
         const auto root =
             std::filesystem::temp_directory_path() /
             ("vehicle_variant_" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(root / "Core");
         variantRoots_.push_back(root);
-        std::string name;
-        for (const auto& entry : Engine::TypeOf<MultiProjectTypeEnum>().EnumEntries()) {
-            if (entry.value == static_cast<int64_t>(type)) {
-                name = entry.name;
-            }
-        }
-        std::ofstream(root / "MultiProjectTypeConfig.yaml")
-            << "MultiProjectTypeConfig: {projectType: " << name << "}\n";
-        std::ofstream(root / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
-        Engine::Resources::SetRoot(root);
-        Engine::Resources::ClearCache();
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        GameTesting::UseBareGame(root, type);
     }
 
     /// A static box; `size` in metres, its centre at `centre`, pitched by `pitch` degrees.
