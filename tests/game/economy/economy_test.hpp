@@ -15,8 +15,11 @@
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/screens/board_manager.hpp"
 #include "tests/game/game_content.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -77,6 +80,26 @@ private:
     Utils::RemoteValue::RemoteValues remote_;
     Engine::Ref<Engine::SceneObject> canvas_;
     std::vector<std::filesystem::path> variantRoots_;
+};
+
+/// A scene of the given game, started by the test, with the wallet and the screen switcher. The build is not in
+/// review, so every offer shows.
+class EconomyScreensTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        QSPluginsBinding::isInReview = false;
+    }
+
+    void StartWithWallet(MultiProjectTypeEnum variant) {
+        UseVariant(variant);
+        StartWithScene("Main");
+        wallet = &Make<CoinsManager>("Wallet");
+        boards = &Make<BoardManager>("Boards");
+    }
+
+    CoinsManager* wallet = nullptr;
+    BoardManager* boards = nullptr;
 };
 
 }  // namespace EconomyTests

@@ -28,20 +28,10 @@ namespace {
 using Engine::Store;
 using Board = BoardManager::Board;
 
-/// A scene of the given game with the wallet and the screen switcher.
-class RewardScreensTest : public EconomyTest {
+/// The reward screens of the given game.
+class RewardScreensTest : public EconomyScreensTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        QSPluginsBinding::isInReview = false;
-    }
-
-    void Start(MultiProjectTypeEnum variant = MultiProjectTypeEnum::Unknown) {
-        UseVariant(variant);
-        StartWithScene("Main");
-        wallet = &Make<CoinsManager>("Wallet");
-        boards = &Make<BoardManager>("Boards");
-    }
+    void Start(MultiProjectTypeEnum variant = MultiProjectTypeEnum::Unknown) { StartWithWallet(variant); }
 
     /// The 2D cars' upgrades: prices and the earnings multiplier are constants.
     Car2DParameters& Upgrades2D(float price, float coinMultiplier) {
@@ -52,9 +42,6 @@ protected:
     }
 
     static int Now() { return GameManager::GetNowSeconds(); }
-
-    CoinsManager* wallet = nullptr;
-    BoardManager* boards = nullptr;
 };
 
 // Earnings while away

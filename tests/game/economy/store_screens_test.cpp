@@ -31,18 +31,10 @@ namespace {
 using Engine::Store;
 using Board = BoardManager::Board;
 
-class StoreScreensTest : public EconomyTest {
+class StoreScreensTest : public EconomyScreensTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        QSPluginsBinding::isInReview = false;
-    }
-
     void Start(MultiProjectTypeEnum variant = MultiProjectTypeEnum::Unknown) {
-        UseVariant(variant);
-        StartWithScene("Main");
-        wallet = &Make<CoinsManager>("Wallet");
-        boards = &Make<BoardManager>("Boards");
+        StartWithWallet(variant);
         StoreTabs::ShowHideEvent.Add(listener, [this](StoreTabEnum tab, bool shown) { events.push_back({tab, shown}); });
     }
 
@@ -68,8 +60,6 @@ protected:
         bool operator==(const ShowHide&) const = default;
     };
 
-    CoinsManager* wallet = nullptr;
-    BoardManager* boards = nullptr;
     Engine::SceneObject* blocker = nullptr;
     StoreTabButton* vehicles = nullptr;
     StoreTabButton* currency = nullptr;
