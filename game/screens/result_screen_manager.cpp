@@ -9,6 +9,7 @@
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
+#include "engine/physics3d/body.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -18,6 +19,8 @@
 #include "framework/localization/set_text_parameter.hpp"
 #include "game/bindings/double_earnings_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
+#include "game/characters/character_manager.hpp"
+#include "game/characters/ragdoll_controller.hpp"
 #include "game/economy/rewards/multiplier_indicator.hpp"
 #include "game/economy/rewards/points_manager.hpp"
 #include "game/economy/wallet/car_2d_parameters.hpp"
@@ -245,6 +248,11 @@ float ResultScreenManager::endPos() {
         _ep = target->EndPos().z;
     }
     if (_ep < 0) {
+        if (const auto* finish = FinishTarget::Instance()) {
+            _ep = finish->transform().Position().z;
+        }
+    }
+    if (_ep < 0) {
         if (const auto* trigger = Engine::SceneObject::FindFirst<FinishTrigger>()) {
             _ep = trigger->overrideEndPosition ? trigger->overrideEndPosition->Position().z
                                                : trigger->transform().Position().z;
@@ -332,6 +340,9 @@ void ResultScreenManager::ShowWinState() {
 void ResultScreenManager::ApplyCarBonus() {
     auto* roster = NewCarCounterManager::Instance();
     itsCarWithMoreCoinsBonus = roster && roster->CanAddMoreCoins();
+    if (auto* characters = CharacterManager::Instance(); !itsCarWithMoreCoinsBonus && characters) {
+        itsCarWithMoreCoinsBonus = characters->CanAddMoreCoins();
+    }
     SetActive(bonusObjects, itsCarWithMoreCoinsBonus);
 }
 
@@ -503,6 +514,10 @@ void ResultScreenManager::WriteBestScore() {
 }
 
 float ResultScreenManager::PlayerZ() const {
+    // A rider thrown off as a ragdoll is where the run got to.
+    if (const auto* rider = RagdollController::Ins(); rider && rider->ragdollMainRigid) {
+        return rider->ragdollMainRigid->transform().Position().z;
+    }
     return RearWheelDrive::WorldPos().z;
 }
 

@@ -6,15 +6,19 @@
 #include <string>
 
 #include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "game/bindings/double_earnings_manager.hpp"
+#include "game/characters/character_manager.hpp"
+#include "game/characters/ragdoll_controller.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/level/finish_target.hpp"
 #include "game/level/scene_target.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/board_manager.hpp"
@@ -154,6 +158,38 @@ TEST_F(ResultPageTest, ATrackThatEndsAtZeroGivesNoProgressAndAFiniteStatusLine) 
     const std::string status = page->distanceLeftText->GetText();
     EXPECT_EQ(status.find("nan"), std::string::npos) << status;
     EXPECT_EQ(status.find("inf"), std::string::npos) << status;
+}
+
+TEST_F(ResultPageTest, TheDistanceLeftRunsFromTheThrownRiderToTheFinishTarget) {
+    Build([&] {
+        SceneObject::Create("Finish").AddComponent<FinishTarget>().transform().SetPosition({0, 0, 200});
+        auto& rider = SceneObject::Create("Rider").AddComponent<RagdollController>();
+        auto& pelvis = SceneObject::Create("Pelvis").AddComponent<Engine::Body>();
+        pelvis.transform().SetPosition({0, 1, 150});
+        rider.ragdollMainRigid = pelvis;
+    });
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(page->endPos(), 200) << "no scene target: the finish target ends the track";
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_EQ(page->distanceLeftText->GetText(), "50") << "measured from the rider, not the abandoned vehicle";
+}
+
+TEST_F(ResultPageTest, ARiderFromAPromotedAppEarnsTheVehicleBonusToo) {
+    Build([&] {
+        auto& roster = SceneObject::Create("Characters").AddComponent<CharacterManager>();
+        CharacterManager::CharaterParameters friendly;
+        friendly.name = "Rider";
+        friendly.prefsName = "friend";
+        friendly.crossPromoType = DisplayAppEnumType::TVK_Torvik;
+        friendly.addMoreCoins = true;
+        roster.characters.push_back(friendly);
+        roster.SetSelectedCharacterPrefsName("friend");
+    });
+    RunFrames(1);
+    page->AddTotalReward(500);
+    boards->ShowBoard(Board::resultPage);
+    EXPECT_TRUE(page->itsCarWithMoreCoinsBonus) << "no vehicle roster: the character roster decides";
+    EXPECT_EQ(page->totalBonusByCar, 100) << "a fifth of the bonus of 500";
 }
 
 TEST_F(ResultPageTest, ARecordIsStoredOnlyWhenTheDistanceBeatsIt) {
