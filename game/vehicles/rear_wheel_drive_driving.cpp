@@ -450,7 +450,8 @@ void RearWheelDrive::StepFlyingBoost() {
         bar->BarFillAmount(boostTimeNormalized());
     }
     auto* rider = ragdollController.Get();
-    if (rider && rider->physicRagdollEnabled && !IsCurrent(Kaspern)) {
+    // A rider who has left the seat carries the boost; the empty vehicle gets none of it.
+    if (rider && rider->ragdollEnabled && !IsCurrent(Kaspern)) {
         rider->SetVelocity(targetFlyBoost * 0.7f * dt);
     } else {
         rigid->SetVelocity(rigid->Velocity() + transform().Forward() * (targetFlyBoost * dt));

@@ -4,6 +4,7 @@
 
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/wheel_collider.hpp"
+#include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
 #include "tests/game/vehicles/vehicle_test.hpp"
 
@@ -170,6 +171,29 @@ TEST_F(RunTest, AWreckedCarTurnsBlackAndTheRunStillEnds) {
     EXPECT_TRUE(materials[0]->IsKeywordEnabled("LIGHTING_LAMBERT"));
     RunUntil([&] { return !GameManager::inGameplay; }, 5);
     EXPECT_FALSE(GameManager::inGameplay) << "the skip ends the run";
+}
+
+TEST_F(RunTest, TheFlyingBoostPushesARiderWhoHasLeftTheSeatAndNotTheEmptyCar) {
+    auto& thrown = SceneObject::Create("Rider");
+    thrown.transform().SetPosition({-100, 40, 100});
+    auto& riderBody = thrown.AddComponent<Engine::Body>();
+    riderBody.mass = 80;
+    auto& rider = thrown.AddComponent<RagdollController>();
+    rider.rigid = riderBody;
+    car->ragdollController = rider;
+    StartRun(*car);
+    RunFrames(1);
+    car->rigid->SetPosition({100, 40, 100});
+    car->rigid->SetVelocity({});
+    rider.ragdollEnabled = true;  // Thrown off and flying in its animated pose, not yet a loose ragdoll.
+    rider.animatedRagdollEnabled = true;
+    car->afterJump = car->flying = true;
+    car->targetFlyBoost = 60;
+    car->targetFlyingBoostTime = car->currentFlyingBoostTime = 1;
+    car->addFlyingBoost = true;
+    RunFrames(30);
+    EXPECT_NEAR(riderBody.Velocity().z, 0.7f * 60 * 0.5f, 2) << "0.7 of the boost, for half a second";
+    EXPECT_NEAR(car->rigid->Velocity().z, 0, 1) << "the empty car gets none of it";
 }
 
 class WaterTest : public VehicleTest {};
