@@ -101,7 +101,9 @@ void CarWheelsSteering::OnFrame() {
     if (!wasJump || !EnableSteering) {
         return;
     }
-    if (SteerTowardFinish() || FollowRacePath()) {
+    // A level with a goal steers by the goal alone: near it straight at it, farther off back to the centre line.
+    const bool headsForGoal = towardFinishTarget && finishTarget;
+    if ((headsForGoal && SteerTowardFinish()) || (!headsForGoal && FollowRacePath())) {
         return;
     }
     const auto here = transform().Position();
@@ -109,11 +111,7 @@ void CarWheelsSteering::OnFrame() {
 }
 
 bool CarWheelsSteering::SteerTowardFinish() {
-    auto* target = finishTarget.Get();
-    if (!towardFinishTarget || !target) {
-        return false;
-    }
-    const auto goal = target->transform().Position();
+    const auto goal = finishTarget->transform().Position();
     if (Engine::Vec3::Distance(transform().Position(), goal) >= kFinishSteerDistance) {
         return false;
     }

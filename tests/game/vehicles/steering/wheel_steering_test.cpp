@@ -6,6 +6,7 @@
 #include "engine/physics3d/wheel_collider.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/level/race_path.hpp"
 #include "game/level/scene_target.hpp"
 #include "game/vehicles/jump_triggers.hpp"
 #include "game/vehicles/steering/car_wheels_steering.hpp"
@@ -84,6 +85,20 @@ TEST_F(WheelSteeringTest, AfterTheTakeOffItHeadsForANearGoalElseForTheCentreLine
     steering->finishTarget->transform().SetPosition({13, 0, 46.8f});
     RunFrames(1);
     EXPECT_GT(Left(), 0) << "49.9 m away: towards the goal, on its right";
+}
+
+TEST_F(WheelSteeringTest, AFarGoalTakesTheCentreLineEvenWhereARacePathIsLaid) {
+    SetGame("Krosswen");
+    Build({3, 0, 0});
+    PlaceGoal({13, 0, 60});
+    auto& path = SceneObject::Create("Road").AddComponent<RacePath>();
+    RacePath::Ins = &path;  // Its first point lies right beside the car, at the origin.
+    steering->EnableSteering = true;
+    JumpTrigger::OnJumpEvent.Raise();
+    RunFrames(1);
+    RacePath::Ins = nullptr;
+    EXPECT_LT(Left(), 0);
+    EXPECT_GT(Left(), -5) << "a gentle turn back to the middle 50 m ahead, not full lock towards the road";
 }
 
 }  // namespace
