@@ -81,19 +81,19 @@ void BrokenBoneHud::ShowDamage() {
             ? 0
             : static_cast<int>(static_cast<float>(damagedBones.size()) / static_cast<float>(bones.size()) * 100.0f);
     damageValueText->SetText(std::to_string(percent) + "%");
-    damageValueText->color = percent != 0 ? brokenBoneColor : Engine::Color::White();
+    damageValueText->SetColor(percent != 0 ? brokenBoneColor : Engine::Color::White());
 }
 
 void BrokenBoneHud::Refreshe() {
     for (auto& bone : bones) {
         if (bone.image) {
-            bone.image->color = Engine::Color::White();
+            bone.image->SetColor(Engine::Color::White());
         }
     }
     for (const BoneTypes broken : damagedBones) {
         for (auto& bone : bones) {
             if (bone.image && bone.boneType == broken) {
-                bone.image->color = brokenBoneColor;
+                bone.image->SetColor(brokenBoneColor);
             }
         }
     }
@@ -139,7 +139,7 @@ Engine::Routine BrokenBoneHud::BlinkigCoro(Engine::Ref<Engine::Image> image, Bon
     float t = kFlashClock;
     while (image) {
         const float interval = FlashInterval(t);
-        image->color = brokenBoneColor;
+        image->SetColor(brokenBoneColor);
         if (GameManager::win) {
             break;
         }
@@ -147,7 +147,7 @@ Engine::Routine BrokenBoneHud::BlinkigCoro(Engine::Ref<Engine::Image> image, Bon
         if (GameManager::win || !image) {
             break;
         }
-        image->color = Engine::Color::White();
+        image->SetColor(Engine::Color::White());
         co_await Engine::RealSeconds{interval};
         t -= 2.2f * interval;
         if (GameManager::win || t <= 0) {
@@ -155,6 +155,6 @@ Engine::Routine BrokenBoneHud::BlinkigCoro(Engine::Ref<Engine::Image> image, Bon
         }
     }
     if (image) {
-        image->color = brokenBoneColor;
+        image->SetColor(brokenBoneColor);
     }
 }

@@ -242,6 +242,7 @@ TEST_F(BrokenBonePanelTest, BrokenBonesTurnRedAndCountAsDamageOnce) {
     EXPECT_EQ(hud->damageValueText->text, "0%");
     EXPECT_EQ(hud->damageValueText->color, Engine::Color::White());
     EXPECT_FALSE(hud->bonusValueText->object().Parent()->ActiveSelf()) << "no bonus, no line";
+    const uint64_t drawnSkull = hud->bones[0].image->Version();
     RagdollSkeleton::BoneInjuredEvent.Raise(BoneTypes::Skull);
     RagdollSkeleton::BoneInjuredEvent.Raise(BoneTypes::Chest);
     RagdollSkeleton::BoneInjuredEvent.Raise(BoneTypes::Chest);
@@ -250,6 +251,7 @@ TEST_F(BrokenBonePanelTest, BrokenBonesTurnRedAndCountAsDamageOnce) {
     EXPECT_EQ(hud->damageValueText->text, "16%") << "2 of 12, cut toward zero";
     EXPECT_EQ(hud->damageValueText->color, hud->brokenBoneColor);
     EXPECT_EQ(hud->bones[0].image->color, hud->brokenBoneColor);
+    EXPECT_GT(hud->bones[0].image->Version(), drawnSkull) << "the red is drawn on the panel, not only stored";
     EXPECT_EQ(hud->bones[11].image->color, Engine::Color::White()) << "only the first picture of a bone flashes";
     hud->Refreshe();
     EXPECT_EQ(hud->bones[11].image->color, hud->brokenBoneColor) << "a refresh paints all of them";
