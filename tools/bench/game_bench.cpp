@@ -100,8 +100,10 @@ public:
             if (Usable(name)) {
                 return true;
             }
-            // The ads' cards and the game's notices are closed as a player would.
-            for (const char* close : {"TestAdClose", "MessageBox/Panel/Ok", "RateMe/Panel/Later"}) {
+            // The ads' cards and the game's notices are closed as a player would; so are the fortune wheel that
+            // offers a spin after a run and the coin store that a short purse opens.
+            for (const char* close : {"TestAdClose", "MessageBox/Panel/Ok", "RateMe/Panel/Later",
+                                      "FortuneWheel/Panel/Buttons/Close", "CoinsStore/TopBar/Close"}) {
                 Tap(close);
             }
             const auto frame = Step();
