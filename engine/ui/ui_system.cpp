@@ -474,10 +474,11 @@ GLuint AtlasTexture() {
     return gpu.atlas;
 }
 
-/// Vertices a graphic built, kept until its version or box changes.
+/// Vertices a graphic built, kept until its version, box or colour changes.
 struct Cached {
     uint64_t version = 0;
     Rect rect;
+    Color color;
     uint64_t atlas = 0;
     std::vector<UiVertex> local;
 };
@@ -598,7 +599,10 @@ void UiSystem::Draw() {
             continue;
         }
         Cached& cached = cache[graphic.InstanceId()];
+        // The colour is an authored field that game code also writes directly: a new one is drawn like any other
+        // change.
         if (cached.version != graphic.Version() || !(cached.rect == rect->GetRect()) ||
+            cached.color != graphic.color ||
             (graphic.GetTexture().glyphAtlas && cached.atlas != atlasGeneration)) {
             cached.local.clear();
             if (const Outline* outline = Enabled<Outline>(graphic.object())) {
@@ -618,6 +622,7 @@ void UiSystem::Draw() {
             }
             cached.version = graphic.Version();
             cached.rect = rect->GetRect();
+            cached.color = graphic.color;
             cached.atlas = atlasGeneration;
         }
         if (cached.local.empty()) {

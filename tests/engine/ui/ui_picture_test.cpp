@@ -108,6 +108,16 @@ TEST_F(UiPictureTest, MaskClipsChildrenToItsBox) {
     EXPECT_TRUE(Dark(Pixel(340, 480)));
 }
 
+TEST_F(UiPictureTest, AColourWrittenStraightIntoTheFieldIsDrawn) {
+    Image* image = nullptr;
+    StartCanvas([&] { image = &Fill("Lamp", {0, 0}, {200, 200}, Color::Red()); });
+    RunFrames(1);
+    ASSERT_TRUE(Red(Pixel(270, 480)));
+    image->color = Color::Black();
+    RunFrames(1);
+    EXPECT_TRUE(Dark(Pixel(270, 480)));
+}
+
 TEST_F(UiPictureTest, TextInFourScriptsIsDrawnLegibly) {
     StartCanvas([&] {
         const char* lines[] = {"Play again", "Играть снова", "العب مرة أخرى", "再玩一次"};
