@@ -1,11 +1,14 @@
 // playtest: plays a script against the real game on a virtual clock, as fast as it can.
 //   playtest --variant NAME --data-dir DIR [--seed N] [--now UNIX_SECONDS] [--draw] [--size WxH]
-//            [--report FILE] SCRIPT
+//            [--report FILE] [--trace FILE] [--kill-at-frame N] [--answer SERVICE=HOW]... [--offline] SCRIPT
+//   playtest ... --kills N --then SCRIPT2 [--jobs J] SCRIPT   kills the game at random frames of SCRIPT
+//   playtest ... --bad-values --then SCRIPT2 [--jobs J] SCRIPT   restarts it on spoilt copies of SCRIPT's data
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <map>
 
 #include "app/command_line.hpp"
 #include "engine/content/resources.hpp"
@@ -18,9 +21,58 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "standins/ads/mediation_stand_in.hpp"
 #include "standins/common/stand_in.hpp"
+#include "standins/plugins/plugin_stand_ins.hpp"
+#include "tools/playtest/campaign.hpp"
 #include "tools/playtest/runner.hpp"
 #include "tools/playtest/ui_driver.hpp"
+
+namespace {
+
+/// Makes one outside service answer as `how` says ("fail", "silent", "late"; the consent dialog also "garbled",
+/// the ads' show also "early"). False when the service or the way is unknown.
+bool SetAnswer(const std::string& service, const std::string& how) {
+    using StandIns::Answer;
+    const std::map<std::string, Answer> ways = {{"fail", Answer::Fail}, {"silent", Answer::Silent},
+                                                {"late", Answer::Late}, {"normal", Answer::Normal}};
+    auto& ads = StandIns::MediationStandIn::Behaviour();
+    if (service == "consent" && how == "garbled") {
+        StandIns::ConsentDialog::garbled = true;
+        return true;
+    }
+    if (service == "ads-show") {
+        if (how != "fail" && how != "early") {
+            return false;
+        }
+        ads.show = how == "fail" ? StandIns::MediationBehaviour::Show::Fail
+                                 : StandIns::MediationBehaviour::Show::EarlyClose;
+        return true;
+    }
+    const auto way = ways.find(how);
+    const std::map<std::string, Answer*> services = {
+        {"consent", &StandIns::ConsentDialog::answer},
+        {"adid", &StandIns::AdvertisingIdStandIn::answer},
+        {"remote-init", &StandIns::RemoteConfigStandIn::initialize},
+        {"remote-fetch", &StandIns::RemoteConfigStandIn::fetch},
+        {"attribution", &StandIns::Recorders::attributionAnswer},
+        {"social", &StandIns::Recorders::socialAnswer},
+        {"ads-start", &ads.start},
+        {"ads-load", &ads.load}};
+    const auto answer = services.find(service);
+    if (way == ways.end() || answer == services.end()) {
+        return false;
+    }
+    *answer->second = way->second;
+    return true;
+}
+
+std::vector<std::string> GameArguments(const Playtest::Options& options, const std::string& size) {
+    return {"--variant", options.variant, "--seed", std::to_string(options.seed), "--now",
+            fmt::format("{}", options.now), "--size", size, "--no-shots"};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Playtest::Options options;
@@ -31,10 +83,32 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of the random source and of the monkey")->capture_default_str();
     app.add_option("--now", options.now, "UTC seconds at the first frame")->capture_default_str();
     app.add_flag("--draw", options.draw, "draw the frames, so that shots can be taken");
+    app.add_flag("--no-shots", options.skipShots, "skip the script's shots");
     app.add_option("--size", size, "screen size, WxH")->capture_default_str();
     app.add_option("--report", options.report, "write a JSON report here");
+    app.add_option("--trace", options.trace, "append the store here after every frame that changed it");
+    app.add_option("--kill-at-frame", options.killAtFrame, "kill the game at the end of this frame");
+    std::vector<std::string> answers;
+    app.add_option("--answer", answers, "SERVICE=HOW: consent, adid, remote-init, remote-fetch, attribution, "
+                                        "social, ads-start, ads-load (fail, silent, late); ads-show (fail, early); "
+                                        "consent=garbled");
+    bool offline = false;
+    app.add_flag("--offline", offline, "start with no network");
+    Playtest::CampaignOptions campaign;
+    app.add_option("--kills", campaign.kills, "kill the game at this many random frames of the script");
+    bool badValues = false;
+    app.add_flag("--bad-values", badValues, "restart the game on copies of the script's data, each spoilt");
+    app.add_option("--then", campaign.then, "the script played after each kill or on each spoilt copy");
+    app.add_option("--jobs", campaign.jobs, "games at once in a campaign")->capture_default_str();
     app.add_option("SCRIPT", options.script, "the script")->required();
     CLI11_PARSE(app, argc, argv);
+    for (const auto& answer : answers) {
+        const auto equals = answer.find('=');
+        if (equals == std::string::npos || !SetAnswer(answer.substr(0, equals), answer.substr(equals + 1))) {
+            fmt::print(stderr, "playtest: --answer takes SERVICE=HOW, like consent=fail, not '{}'\n", answer);
+            return 2;
+        }
+    }
     if (!App::ParseSize(size, options.width, options.height)) {
         fmt::print(stderr, "playtest: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
         return 2;
@@ -53,13 +127,31 @@ int main(int argc, char** argv) {
     Engine::Time::Install(std::move(clockSource));
     Engine::Random::Seed(options.seed);
     Engine::Screen::SetSize(options.width, options.height);
-    Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
+    Engine::Device::SetReachability(offline ? Engine::Reachability::NotReachable
+                                            : Engine::Reachability::ViaLocalArea);
     try {
         Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
         Engine::Resources::SetVariant(options.variant);
     } catch (const std::exception& error) {
         fmt::print(stderr, "playtest: {}\n", error.what());
         return 2;
+    }
+    if (campaign.kills > 0 || badValues) {
+        if (campaign.then.empty()) {
+            fmt::print(stderr, "playtest: a campaign needs --then SCRIPT, played after each kill or spoilt start\n");
+            return 2;
+        }
+        campaign.program = std::filesystem::canonical("/proc/self/exe");
+        campaign.gameArguments = GameArguments(options, size);
+        campaign.folder = std::filesystem::absolute(options.dataDir);
+        campaign.script = std::filesystem::absolute(options.script);
+        campaign.then = std::filesystem::absolute(campaign.then);
+        campaign.seed = options.seed;
+        for (const auto& [key, value] : StandIns::RemoteConfigStandIn::Values()) {
+            campaign.remoteKeys.push_back(key);
+        }
+        std::filesystem::create_directories(campaign.folder);
+        return campaign.kills > 0 ? Playtest::RunKillCampaign(campaign) : Playtest::RunBadValuesCampaign(campaign);
     }
     std::filesystem::create_directories(options.dataDir);
     // The same wiring as the game's own program.

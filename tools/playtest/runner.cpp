@@ -3,6 +3,9 @@
 #include <fmt/core.h>
 #include <sys/resource.h>
 
+#include <csignal>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -103,6 +106,45 @@ std::optional<double> AsNumber(const std::string& text) {
 
 }  // namespace
 
+std::string TraceLine(int64_t frame, const std::vector<std::pair<std::string, std::string>>& values) {
+    const auto escape = [](const std::string& text) {
+        std::string out;
+        for (const char c : text) {
+            out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+        }
+        return out;
+    };
+    std::string line = std::to_string(frame);
+    for (const auto& [key, value] : values) {
+        line += '\t' + escape(key) + '\t' + escape(value);
+    }
+    return line;
+}
+
+bool ParseTraceLine(const std::string& line, int64_t& frame, std::vector<std::pair<std::string, std::string>>& values) {
+    std::vector<std::string> fields(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\t') {
+            fields.emplace_back();
+        } else if (line[i] == '\\' && i + 1 < line.size()) {
+            const char e = line[++i];
+            fields.back() += e == 't' ? '\t' : e == 'n' ? '\n' : e;
+        } else {
+            fields.back() += line[i];
+        }
+    }
+    const auto number = AsNumber(fields[0]);
+    if (!number || fields.size() % 2 != 1) {
+        return false;
+    }
+    frame = static_cast<int64_t>(*number);
+    values.clear();
+    for (size_t i = 1; i + 1 < fields.size(); i += 2) {
+        values.emplace_back(std::move(fields[i]), std::move(fields[i + 1]));
+    }
+    return true;
+}
+
 uint64_t StateHash() {
     uint64_t hash = 14695981039346656037ull;
     ForEachRoot([&](const Engine::SceneObject& root) { HashTree(hash, root); });
@@ -139,6 +181,24 @@ void Runner::Frame() {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frameMs_.push_back(std::max(0.0, ms - Engine::Frame::LastDrawMilliseconds()));
     ++frames_;
+    if (!options_.trace.empty()) {
+        Trace();
+    }
+    if (frames_ == options_.killAtFrame) {
+        // The store's writer may be in the middle of this frame's transaction: a moment later or sooner each time.
+        std::this_thread::sleep_for(std::chrono::microseconds(NextRandom() % 3000));
+        std::raise(SIGKILL);
+    }
+}
+
+void Runner::Trace() {
+    auto snapshot = Engine::Store::Snapshot();
+    if (frames_ > 1 && snapshot == traced_) {
+        return;
+    }
+    traced_ = std::move(snapshot);
+    std::ofstream out(options_.trace, std::ios::app);
+    out << TraceLine(frames_, traced_) << '\n';
 }
 
 void Runner::RunFor(double seconds) {
@@ -188,13 +248,7 @@ void Runner::Execute(const Command& command) {
             Frame();
             break;
         case Op::Background:
-            // The app is away: no frames run while the time passes, as on a phone.
-            Engine::Frame::SetFocused(false);
-            Engine::Frame::SetPaused(true);
-            Frame();
-            clock_.Advance(command.number);
-            Engine::Frame::SetPaused(false);
-            Engine::Frame::SetFocused(true);
+            Away(command.number);
             Frame();
             break;
         case Op::Network:
@@ -207,13 +261,16 @@ void Runner::Execute(const Command& command) {
             break;
         case Op::Shot: {
             std::string error;
-            if (!driver_.WriteShot(command.words[0], error)) {
+            if (!options_.skipShots && !driver_.WriteShot(command.words[0], error)) {
                 Fail(command, fmt::format("no shot written: {}", error));
             }
             break;
         }
         case Op::Monkey:
             Monkey(command);
+            break;
+        case Op::Recover:
+            Recover(command);
             break;
         case Op::Repeat:
             for (int i = 0; i < static_cast<int>(command.number); ++i) {
@@ -272,18 +329,26 @@ void Runner::Expect(const Command& command) {
     }
 }
 
-void Runner::Monkey(const Command& command) {
+uint64_t Runner::NextRandom() {
     // Its own generator, so that the game's random draws stay those of the seed.
-    const auto next = [this] {
-        monkeyState_ ^= monkeyState_ << 13;
-        monkeyState_ ^= monkeyState_ >> 7;
-        monkeyState_ ^= monkeyState_ << 17;
-        return monkeyState_;
-    };
+    monkeyState_ ^= monkeyState_ << 13;
+    monkeyState_ ^= monkeyState_ >> 7;
+    monkeyState_ ^= monkeyState_ << 17;
+    return monkeyState_;
+}
+
+void Runner::Monkey(const Command& command) {
+    const auto next = [this] { return NextRandom(); };
     const auto fraction = [&] { return static_cast<float>(next() % 10001) / 10000.0f; };
     const auto frames = static_cast<int64_t>(command.number);
+    int64_t done = 0;
+    const auto run = [&](int64_t count) {
+        for (int64_t i = 0; i < count && done < frames; ++i, ++done) {
+            Frame();
+        }
+    };
     bool pressed = false;
-    for (int64_t done = 0; done < frames;) {
+    while (done < frames) {
         const auto roll = next() % 100;
         if (pressed) {
             if (roll < 30) {
@@ -296,33 +361,58 @@ void Runner::Monkey(const Command& command) {
             const auto buttons = driver_.ButtonPoints();
             driver_.Press(buttons.empty() ? Engine::Vec2{fraction(), fraction()} : buttons[next() % buttons.size()]);
             pressed = true;
-        } else if (roll < 75) {
+        } else if (roll < 72) {
             driver_.Press({fraction(), fraction()});
             pressed = true;
-        } else if (roll < 79) {
-            driver_.Key("Escape");
-        } else if (roll < 80) {
-            Engine::Frame::SetFocused(false);
-            Engine::Frame::SetPaused(true);
-            Frame();
-            ++done;
-            clock_.Advance(static_cast<double>(next() % 120));
-            Engine::Frame::SetPaused(false);
-            Engine::Frame::SetFocused(true);
+        } else if (roll < 75) {
+            // A long hold, as a run asks for, drifting now and then: up to four seconds.
+            driver_.Press({fraction(), fraction()});
+            const int64_t holdFrames = 30 + static_cast<int64_t>(next() % 210);
+            for (int64_t held = 0; held < holdFrames && done < frames; held += 10) {
+                if (next() % 4 == 0) {
+                    driver_.Move({fraction(), fraction()});
+                }
+                run(10);
+            }
+            driver_.Release();
+        } else if (roll < 77) {
+            // A swipe across the screen, a step a frame.
+            Engine::Vec2 at{fraction(), fraction()};
+            const Engine::Vec2 to{fraction(), fraction()};
+            driver_.Press(at);
+            for (int step = 1; step <= 8; ++step) {
+                run(1);
+                driver_.Move(at + (to - at) * (static_cast<float>(step) / 8.0f));
+            }
+            run(1);
+            driver_.Release();
         } else if (roll < 81) {
+            driver_.Key("Escape");
+        } else if (roll < 82) {
+            driver_.Release();
+            Away(static_cast<double>(next() % 120));
+            ++done;
+        } else if (roll < 83) {
             Engine::Device::SetReachability(next() % 2 ? Engine::Reachability::ViaLocalArea
                                                        : Engine::Reachability::NotReachable);
         }
-        // Hold for a few frames, so that drags and holds happen too.
-        const int64_t hold = 1 + static_cast<int64_t>(next() % 6);
-        for (int64_t i = 0; i < hold && done < frames; ++i, ++done) {
-            Frame();
-        }
+        // Hold for a few frames, so that short drags and holds happen too.
+        run(1 + static_cast<int64_t>(next() % 6));
     }
     if (pressed) {
         driver_.Release();  // Seen by the next command's first frame.
     }
     Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
+}
+
+void Runner::Away(double seconds) {
+    // No frames run while the time passes, as on a phone.
+    Engine::Frame::SetFocused(false);
+    Engine::Frame::SetPaused(true);
+    Frame();
+    clock_.Advance(seconds);
+    Engine::Frame::SetPaused(false);
+    Engine::Frame::SetFocused(true);
 }
 
 void Runner::WriteReport(const std::filesystem::path& file) const {

@@ -170,6 +170,13 @@ private:
         } else if (name == "shot") {
             Arguments(line, 1, 1);
             command.op = Op::Shot;
+        } else if (name == "recover") {
+            Arguments(line, 0, 1);
+            command.op = Op::Recover;
+            command.number = line.words.size() > 1 ? Number(line, 1, "SECONDS") : 180.0;
+            if (command.number <= 0) {
+                Fail(line.number, "'recover' needs a positive number of seconds");
+            }
         } else if (name == "monkey" || name == "repeat") {
             Arguments(line, 1, 1);
             command.number = Number(line, 1, name == "monkey" ? "FRAMES" : "N");

@@ -28,6 +28,7 @@ enum class Op {
     Expect,      ///< expect KEY OP VALUE
     Shot,        ///< shot FILE
     Monkey,      ///< monkey FRAMES
+    Recover,     ///< recover [SECONDS]: back to the menu from wherever the game is, then a run to its result page
     Repeat,      ///< repeat N … end: `body` holds the commands
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene.hpp"
@@ -41,6 +42,52 @@ protected:
 namespace {
 
 using ::testing::HasSubstr;
+
+/// A game of three screens for the way back: a popup that only the back key closes, the menu with its play
+/// button, and a run that ends in its result page after two seconds of holding.
+class LittleGame : public Driver {
+public:
+    enum class Screen { Popup, Menu, Run, Result } screen = Screen::Popup;
+    bool backClosesPopup = true;
+
+    bool IsShown(const std::string& name) override {
+        if (screen == Screen::Run && held_ && Engine::Time::RealTime() - pressedAt_ >= 2) {
+            screen = Screen::Result;
+        }
+        return (screen == Screen::Popup && name == "Popup") || (screen == Screen::Menu && name == "PlayMenu/Play") ||
+               (screen == Screen::Result && name == "ResultPage/Continue");
+    }
+    std::optional<Engine::Vec2> TapPoint(const std::string& name, std::string& whyNot) override {
+        whyNot = "not here";
+        return IsShown(name) && name == "PlayMenu/Play" ? std::optional(kPlay) : std::nullopt;
+    }
+    std::vector<Engine::Vec2> ButtonPoints() override { return {}; }
+    void Press(Engine::Vec2 at) override {
+        held_ = true;
+        pressedAt_ = Engine::Time::RealTime();
+        onPlay_ = at == kPlay;
+    }
+    void Move(Engine::Vec2) override {}
+    void Release() override {
+        if (held_ && onPlay_ && screen == Screen::Menu) {
+            screen = Screen::Run;
+        }
+        held_ = false;
+    }
+    bool Key(const std::string& name) override {
+        if (name == "Escape" && backClosesPopup && screen == Screen::Popup) {
+            screen = Screen::Menu;
+        }
+        return true;
+    }
+    bool WriteShot(const std::string&, std::string&) override { return false; }
+
+private:
+    static constexpr Engine::Vec2 kPlay{0.5f, 0.1f};
+    bool held_ = false;
+    bool onPlay_ = false;
+    double pressedAt_ = 0;
+};
 
 class PlaytestRunner : public Engine::Testing::EngineTest {
 protected:
@@ -119,6 +166,40 @@ TEST_F(PlaytestRunner, TheMonkeyRunsItsFramesAndTheStateIsReported) {
     EXPECT_THAT(json, HasSubstr("\"Playtest.Wanderer\""));
     EXPECT_THAT(json, HasSubstr("\"steps\": \""));
     std::filesystem::remove(report);
+}
+
+TEST_F(PlaytestRunner, TheWayBackClosesWhatIsUpPlaysARunAndNamesADeadEnd) {
+    LittleGame game;
+    Runner runner(options_, *clock, game);
+    EXPECT_EQ(runner.Run(ParseText("recover 30\n", "test.play")).failure, "");
+    EXPECT_EQ(game.screen, LittleGame::Screen::Result);
+
+    LittleGame stuck;
+    stuck.backClosesPopup = false;
+    Runner stuckRunner(options_, *clock, stuck);
+    const auto result = stuckRunner.Run(ParseText("recover 20\n", "test.play"));
+    EXPECT_THAT(result.failure, HasSubstr("test.play:1: no way back to the menu within 20 s: a dead end"));
+    EXPECT_GE(result.frames, 20 * 60);
+}
+
+TEST_F(PlaytestRunner, TheTraceHoldsEveryStateTheStoreWentThroughAndReadsBack) {
+    const auto trace = std::filesystem::temp_directory_path() / ("runner_trace_" + std::to_string(getpid()));
+    std::filesystem::remove(trace);
+    options_.trace = trace;
+    Engine::Store::SetString("odd", "tab\there, a line\nend and a \\ back");
+    ASSERT_EQ(Play("wait 0.1\n").failure, "");
+    std::ifstream in(trace);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> values;
+    int64_t frame = 0;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ASSERT_TRUE(ParseTraceLine(line, frame, values)) << line;
+        EXPECT_EQ(frame, ++lines) << "every frame changed the steps";
+    }
+    EXPECT_EQ(lines, 6);
+    EXPECT_EQ(values, Engine::Store::Snapshot());
+    std::filesystem::remove(trace);
 }
 
 TEST_F(PlaytestRunner, TheSameSeedGivesTheSameRun) {

@@ -27,6 +27,8 @@ network off
 expect coins > 10
 shot menu.png
 monkey 600
+recover
+recover 60
 repeat 2
   wait 0.5
   repeat 3
@@ -35,7 +37,7 @@ repeat 2
 end
 )",
                                     "t.play");
-    ASSERT_EQ(commands.size(), 15u);
+    ASSERT_EQ(commands.size(), 17u);
     EXPECT_EQ(commands[0].op, Op::Wait);
     EXPECT_DOUBLE_EQ(commands[0].number, 1.5);
     EXPECT_EQ(commands[0].line, 2);
@@ -46,7 +48,10 @@ end
     EXPECT_DOUBLE_EQ(commands[5].x, 0.5);
     EXPECT_DOUBLE_EQ(commands[5].y, 0.25);
     EXPECT_EQ(commands[11].words, (std::vector<std::string>{"coins", ">", "10"}));
-    const auto& repeat = commands[14];
+    EXPECT_EQ(commands[14].op, Op::Recover);
+    EXPECT_DOUBLE_EQ(commands[14].number, 180) << "recover gives up after three minutes by default";
+    EXPECT_DOUBLE_EQ(commands[15].number, 60);
+    const auto& repeat = commands[16];
     ASSERT_EQ(repeat.op, Op::Repeat);
     EXPECT_DOUBLE_EQ(repeat.number, 2);
     ASSERT_EQ(repeat.body.size(), 2u);
@@ -68,6 +73,7 @@ TEST(PlaytestScript, NamesTheBadLine) {
         {"network maybe", "bad.play:1: 'network' takes on or off"},
         {"expect coins >= 3", "bad.play:1: '>=' is not one of"},
         {"monkey 1.5", "bad.play:1: 'monkey' takes a whole number"},
+        {"recover 0", "bad.play:1: 'recover' needs a positive number of seconds"},
         {"\n\nrepeat 2\nwait 1", "bad.play:3: 'repeat' without 'end'"},
         {"end", "bad.play:1: 'end' without 'repeat'"},
         {"include missing.play", "bad.play:1: cannot read 'missing.play'"},

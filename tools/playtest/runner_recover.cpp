@@ -1,0 +1,168 @@
+// The way back from wherever the game was left: the menu, then a run to its result page, as a player who knows
+// only the buttons on the screen would find them.
+
+#include <fmt/core.h>
+
+#include <cmath>
+
+#include "tools/playtest/runner.hpp"
+
+namespace Playtest {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kRunHoldSeconds = 8;     ///< One hold of a run: long enough for a jump, short of a dive.
+constexpr double kRunLetGoSeconds = 1.5;  ///< Between holds, so that a tap-to-take-off game takes off again.
+
+/// The menu's ways into a run.
+constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play"};
+/// What a finished run shows.
+constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
+                                                             "ResultPage/Get", "ResultPage/NextLevel",
+                                                             "LiveOpsResultPage/Continue"};
+/// Buttons that move on or close what is up, the most particular first; never one that plays a video.
+constexpr std::initializer_list<const char*> kDismissButtons = {
+    "TestAdClose",
+    "ConsentAccept",
+    "CharacterFirstChoose/Panel/Play",
+    "ResultPage/Continue",
+    "ResultPage/NextLevel",
+    "ResultPage/Get",
+    "LiveOpsResultPage/Continue",
+    "LiveOpsResultPage/Get",
+    "OfflineEarnings/Get",
+    "FortuneWheel/Panel/Buttons/Close",
+    "MysteryBoxPopup/Panel/Claim",
+    "CoinsStore/TopBar/Close",
+    "Settings/Back",
+    "Languages/Back",
+    "LevelSelect/Back",
+    "Ok",
+    "Later",
+    "No",
+    "Cancel",
+    "PlayMenu/Upgrades/Engine",  // The upgrade tutorial covers all but the upgrade it asks for.
+    "PlayMenu/Upgrades/Boost",
+    "PlayMenu/Upgrades/Earnings"};
+/// A button tapped this many times in a row without the way back opening is passed over once.
+constexpr int kFruitlessTaps = 2;
+
+}  // namespace
+
+bool Runner::AnyShown(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (driver_.IsShown(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Runner::AnyTappable(std::initializer_list<const char*> names) {
+    std::string whyNot;
+    for (const char* name : names) {
+        if (driver_.TapPoint(name, whyNot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* Runner::TapFirstShown(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        std::string whyNot;
+        if (const auto point = driver_.TapPoint(name, whyNot)) {
+            driver_.Press(*point);
+            Frame();
+            driver_.Release();
+            Frame();
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+void Runner::Recover(const Command& command) {
+    const int64_t deadline = frames_ + static_cast<int64_t>(std::ceil(command.number / kFrameSeconds));
+    const auto check = [&](const char* stage) {
+        if (frames_ < deadline) {
+            return;
+        }
+        std::string shown;
+        for (const auto* names : {&kStartButtons, &kResultShown, &kDismissButtons}) {
+            for (const char* name : *names) {
+                std::string whyNot;
+                if (driver_.IsShown(name)) {
+                    shown += fmt::format(" '{}'{}", name, driver_.TapPoint(name, whyNot) ? "" : " (" + whyNot + ")");
+                }
+            }
+        }
+        std::string ignored;
+        const bool pictured = driver_.WriteShot("dead_end.png", ignored);
+        Fail(command, fmt::format("no way {} within {} s: a dead end; shown:{}{}", stage, command.number,
+                                  shown.empty() ? " none of the known buttons" : shown,
+                                  pictured ? " (see dead_end.png)" : ""));
+    };
+    // Holds the screen until a result page comes up or the time is over; true when it came.
+    const auto holdUntilResult = [&](double seconds) {
+        driver_.Press({0.5f, 0.4f});
+        for (int64_t i = 0; i < static_cast<int64_t>(seconds / kFrameSeconds); ++i) {
+            Frame();
+            if (AnyShown(kResultShown)) {
+                break;
+            }
+        }
+        driver_.Release();
+        Frame();
+        return AnyShown(kResultShown);
+    };
+
+    driver_.Release();
+    Frame();
+
+    // Back to the menu: close what is up, press back, and end a run that is under way by holding on.
+    int fruitless = 0;
+    const char* lastTapped = nullptr;
+    int sameTaps = 0;
+    while (!AnyTappable(kStartButtons) || AnyShown(kResultShown)) {
+        check("back to the menu");
+        const char* tapped = sameTaps < kFruitlessTaps ? TapFirstShown(kDismissButtons) : nullptr;
+        if (tapped) {
+            sameTaps = tapped == lastTapped ? sameTaps + 1 : 1;
+            lastTapped = tapped;
+            RunFor(1);
+            continue;
+        }
+        sameTaps = 0;
+        lastTapped = nullptr;
+        switch (fruitless++ % 3) {
+            case 0:
+                driver_.Key("Escape");
+                RunFor(1);
+                break;
+            case 1:
+                holdUntilResult(kRunHoldSeconds);
+                break;
+            default:
+                RunFor(2);  // A popup on its way in, or a countdown before its close button works.
+        }
+    }
+
+    // A run from the menu to its result page.
+    RunFor(1);
+    while (!AnyShown(kResultShown)) {
+        check("through a run to its result page");
+        if (TapFirstShown(kStartButtons)) {
+            RunFor(0.5);
+            TapFirstShown({"PlayMenu/PreRun/TapToPlay"});
+        } else if (TapFirstShown({"TestAdClose", "ConsentAccept", "CharacterFirstChoose/Panel/Play"})) {
+            RunFor(1);
+            continue;
+        }
+        if (!holdUntilResult(kRunHoldSeconds)) {
+            RunFor(kRunLetGoSeconds);
+        }
+    }
+}
+
+}  // namespace Playtest
