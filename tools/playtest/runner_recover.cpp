@@ -13,6 +13,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRunHoldSeconds = 8;     ///< One hold of a run: long enough for a jump, short of a dive.
 constexpr double kRunLetGoSeconds = 1.5;  ///< Between holds, so that a tap-to-take-off game takes off again.
+constexpr double kAdSeconds = 6;          ///< A test ad's countdown and a little: closed then, it pays.
 
 /// The menu's ways into a run.
 constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play"};
@@ -30,7 +31,8 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "ResultPage/Get",
     "LiveOpsResultPage/Continue",
     "LiveOpsResultPage/Get",
-    "OfflineEarnings/Get",
+    "OfflineEarnings/Panel/Get",
+    "MessageBox/Panel/Ok",
     "FortuneWheel/Panel/Buttons/Close",
     "MysteryBoxPopup/Panel/Claim",
     "CoinsStore/TopBar/Close",
@@ -117,24 +119,32 @@ void Runner::Recover(const Command& command) {
         return AnyShown(kResultShown);
     };
 
+    // Taps what closes or moves on, passing over a button that keeps coming back; true when one was tapped.
+    const char* lastTapped = nullptr;
+    int sameTaps = 0;
+    const auto dismiss = [&] {
+        if (driver_.IsShown("TestAdClose")) {
+            RunFor(kAdSeconds);
+        }
+        const char* tapped = sameTaps < kFruitlessTaps ? TapFirstShown(kDismissButtons) : nullptr;
+        sameTaps = !tapped ? 0 : tapped == lastTapped ? sameTaps + 1 : 1;
+        lastTapped = tapped;
+        if (tapped) {
+            RunFor(1);
+        }
+        return tapped != nullptr;
+    };
+
     driver_.Release();
     Frame();
 
     // Back to the menu: close what is up, press back, and end a run that is under way by holding on.
     int fruitless = 0;
-    const char* lastTapped = nullptr;
-    int sameTaps = 0;
     while (!AnyTappable(kStartButtons) || AnyShown(kResultShown)) {
         check("back to the menu");
-        const char* tapped = sameTaps < kFruitlessTaps ? TapFirstShown(kDismissButtons) : nullptr;
-        if (tapped) {
-            sameTaps = tapped == lastTapped ? sameTaps + 1 : 1;
-            lastTapped = tapped;
-            RunFor(1);
+        if (dismiss()) {
             continue;
         }
-        sameTaps = 0;
-        lastTapped = nullptr;
         switch (fruitless++ % 3) {
             case 0:
                 driver_.Key("Escape");
@@ -155,8 +165,7 @@ void Runner::Recover(const Command& command) {
         if (TapFirstShown(kStartButtons)) {
             RunFor(0.5);
             TapFirstShown({"PlayMenu/PreRun/TapToPlay"});
-        } else if (TapFirstShown({"TestAdClose", "ConsentAccept", "CharacterFirstChoose/Panel/Play"})) {
-            RunFor(1);
+        } else if (dismiss()) {
             continue;
         }
         if (!holdUntilResult(kRunHoldSeconds)) {
