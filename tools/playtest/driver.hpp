@@ -21,6 +21,8 @@ public:
     virtual std::optional<Engine::Vec2> TapPoint(const std::string& name, std::string& whyNot) = 0;
     /// Centres of the buttons that a press would reach now, for the monkey.
     virtual std::vector<Engine::Vec2> ButtonPoints() = 0;
+    /// Paths of what a press on each of those would reach, for telling where a playthrough got stuck.
+    virtual std::vector<std::string> ButtonPaths() { return {}; }
 
     // The pointer, in fractions of the screen from the bottom left, and keys by name ("Escape" is back).
     virtual void Press(Engine::Vec2 at) = 0;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "tools/playtest/runner.hpp"
 
 namespace Playtest {
@@ -33,6 +35,7 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "LiveOpsResultPage/Get",
     "OfflineEarnings/Panel/Get",
     "MessageBox/Panel/Ok",
+    "FortuneWheel/Panel/Claim/Card/Claim",
     "FortuneWheel/Panel/Buttons/Close",
     "MysteryBoxPopup/Panel/Claim",
     "CoinsStore/TopBar/Close",
@@ -48,6 +51,33 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "PlayMenu/Upgrades/Earnings"};
 /// A button tapped this many times in a row without the way back opening is passed over once.
 constexpr int kFruitlessTaps = 2;
+
+/// What is up on the canvas, two levels down: the boards and popups that are active.
+std::string ActiveOnCanvas() {
+    std::string active;
+    for (Engine::Scene* scene : Engine::Scenes::Loaded()) {
+        for (Engine::SceneObject* root : scene->Roots()) {
+            if (root->Name() != "Canvas" || !root->ActiveInHierarchy()) {
+                continue;
+            }
+            for (size_t i = 0; i < root->ChildCount(); ++i) {
+                const auto& child = root->Child(i);
+                if (!child.ActiveInHierarchy()) {
+                    continue;
+                }
+                active += " " + child.Name();
+                std::string inner;
+                for (size_t j = 0; j < child.ChildCount(); ++j) {
+                    if (child.Child(j).ActiveInHierarchy()) {
+                        inner += (inner.empty() ? "" : ",") + child.Child(j).Name();
+                    }
+                }
+                active += inner.empty() ? "" : "(" + inner + ")";
+            }
+        }
+    }
+    return active;
+}
 
 }  // namespace
 
@@ -99,11 +129,14 @@ void Runner::Recover(const Command& command) {
                 }
             }
         }
+        for (const auto& path : driver_.ButtonPaths()) {
+            shown += fmt::format(" [{}]", path);
+        }
         std::string ignored;
         const bool pictured = driver_.WriteShot("dead_end.png", ignored);
-        Fail(command, fmt::format("no way {} within {} s: a dead end; shown:{}{}", stage, command.number,
-                                  shown.empty() ? " none of the known buttons" : shown,
-                                  pictured ? " (see dead_end.png)" : ""));
+        Fail(command, fmt::format("no way {} within {} s: a dead end; shown:{}; on the canvas:{}{}", stage,
+                                  command.number, shown.empty() ? " none of the known buttons" : shown,
+                                  ActiveOnCanvas(), pictured ? " (see dead_end.png)" : ""));
     };
     // Holds the screen until a result page comes up or the time is over; true when it came.
     const auto holdUntilResult = [&](double seconds) {

@@ -54,6 +54,17 @@ std::vector<Engine::Vec2> UiDriver::ButtonPoints() {
     return points;
 }
 
+std::vector<std::string> UiDriver::ButtonPaths() {
+    std::vector<std::string> paths;
+    for (const auto point : Engine::EventSystem::ControlPoints()) {
+        const auto hits = Engine::EventSystem::RaycastAll(point);
+        if (!hits.empty()) {
+            paths.push_back(hits.front()->Path());
+        }
+    }
+    return paths;
+}
+
 void UiDriver::Press(Engine::Vec2 at) { Engine::Input::PressAt(at); }
 
 void UiDriver::Move(Engine::Vec2 to) { Engine::Input::MoveTo(to); }

@@ -11,6 +11,7 @@ public:
     bool IsShown(const std::string& name) override;
     std::optional<Engine::Vec2> TapPoint(const std::string& name, std::string& whyNot) override;
     std::vector<Engine::Vec2> ButtonPoints() override;
+    std::vector<std::string> ButtonPaths() override;
     void Press(Engine::Vec2 at) override;
     void Move(Engine::Vec2 to) override;
     void Release() override;
