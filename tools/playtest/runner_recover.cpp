@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "tools/playtest/runner.hpp"
@@ -134,9 +135,9 @@ void Runner::Recover(const Command& command) {
         }
         std::string ignored;
         const bool pictured = driver_.WriteShot("dead_end.png", ignored);
-        Fail(command, fmt::format("no way {} within {} s: a dead end; shown:{}; on the canvas:{}{}", stage,
-                                  command.number, shown.empty() ? " none of the known buttons" : shown,
-                                  ActiveOnCanvas(), pictured ? " (see dead_end.png)" : ""));
+        Fail(command, fmt::format("no way {} within {} s: a dead end; shown:{}; on the canvas:{}; time scale {}{}",
+                                  stage, command.number, shown.empty() ? " none of the known buttons" : shown,
+                                  ActiveOnCanvas(), Engine::Time::Scale(), pictured ? " (see dead_end.png)" : ""));
     };
     // Holds the screen until a result page comes up or the time is over; true when it came.
     const auto holdUntilResult = [&](double seconds) {
