@@ -96,19 +96,24 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
     world.Dynamics()->rayTest(from, to, collector);
     std::sort(hits.begin() + long(start), hits.end(),
               [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
-    std::vector<QueryHit> unique;
+    // Compacted in place, nearest first, so that a wheel's cast every step allocates nothing.
+    size_t kept = start;
     for (size_t i = start; i < hits.size(); ++i) {
-        if (std::none_of(unique.begin(), unique.end(),
-                         [&](const QueryHit& u) { return u.collider == hits[i].collider; })) {
-            unique.push_back(hits[i]);
+        const auto same = [&](const QueryHit& u) { return u.collider == hits[i].collider; };
+        if (std::none_of(hits.begin() + long(start), hits.begin() + long(kept), same)) {
+            hits[kept++] = hits[i];
         }
     }
-    hits.resize(start);
-    hits.insert(hits.end(), unique.begin(), unique.end());
+    hits.resize(kept);
 }
 
 bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
-    thread_local std::vector<QueryHit> hits;
+    // Room for what a wheel's ray meets at once (ground, kerb, props), so that it does not grow while driving.
+    thread_local std::vector<QueryHit> hits = [] {
+        std::vector<QueryHit> room;
+        room.reserve(32);
+        return room;
+    }();
     hits.clear();
     CastRayAll(world, from, to, filter, hits);
     if (hits.empty()) {

@@ -110,6 +110,13 @@ int Depth(const SceneObject& object) {
     return depth;
 }
 
+/// Scales read off a turning pose wobble in their last bits; only a real change rebuilds a collider's shape.
+bool SameScale(Vec3 a, Vec3 b) {
+    constexpr float kTolerance = 1e-5f;  // Relative.
+    const auto same = [](float x, float y) { return std::fabs(x - y) <= kTolerance * std::max(1.0f, std::fabs(y)); };
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
 bool IsImmovable(const btCollisionObject* object) {
     const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
     if (!info) {
@@ -929,7 +936,7 @@ void World::SyncPoses() {
             continue;
         }
         const Vec3 scale = t.LossyScale();
-        if (scale.IsFinite() && !(scale == c.scale)) {
+        if (scale.IsFinite() && !SameScale(scale, c.scale)) {
             c.dirty = true;
             continue;
         }
@@ -1337,7 +1344,7 @@ void World::AddPair(ColliderState* a, ColliderState* b, bool trigger, const btMa
         std::swap(a, b);
         aIsBody0 = !aIsBody0;
     }
-    auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
+    const auto [index, added] = pairIndex_.FindOrAdd(key, pairs_.size());
     if (added) {
         Pair pair;
         pair.key = key;
@@ -1349,7 +1356,7 @@ void World::AddPair(ColliderState* a, ColliderState* b, bool trigger, const btMa
     if (!point) {
         return;
     }
-    Pair& pair = pairs_[it->second];
+    Pair& pair = pairs_[index];
     // Points of one pair may come from several manifolds; keep them together by appending in order.
     ContactPoint cp;
     const btVector3 onA = aIsBody0 ? point->getPositionWorldOnA() : point->getPositionWorldOnB();
@@ -1375,7 +1382,7 @@ void World::AddPair(ColliderState* a, ColliderState* b, bool trigger, const btMa
 void World::GatherContacts() {
     std::swap(previous_, pairs_);
     pairs_.clear();
-    pairIndex_.clear();
+    pairIndex_.Clear();
     points_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -1411,8 +1418,7 @@ void World::GatherContacts() {
             if (w->wheel->grounded_ && w->wheel->hit_.collider && w->wheel->hit_.collider->state_) {
                 ColliderState* ground = w->wheel->hit_.collider->state_;
                 const uint64_t key = PairKey(w->order, ground->order);
-                auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
-                if (added) {
+                if (pairIndex_.FindOrAdd(key, pairs_.size()).second) {
                     Pair pair;
                     pair.key = key;
                     pair.a = w->order < ground->order ? w : ground;

@@ -17,6 +17,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics3d/pair_index.hpp"
 #include "engine/physics3d/physics_types.hpp"
 
 namespace Engine {
@@ -240,7 +241,7 @@ private:
 
     std::vector<Pair> pairs_;     ///< This step's touching pairs, sorted by key.
     std::vector<Pair> previous_;  ///< The last step's.
-    std::unordered_map<uint64_t, size_t> pairIndex_;
+    PairIndex pairIndex_;
     std::vector<ContactPoint> points_;  ///< Contact points of `pairs_`, as seen from a.
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;

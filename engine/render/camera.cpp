@@ -24,12 +24,14 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main() {
-    for (Camera* camera : AllCameras()) {
-        if (camera->object().CompareTag("MainCamera")) {
-            return camera;
+    // The first by depth, as AllCameras() orders them, without building that list.
+    Camera* main = nullptr;
+    for (Camera* camera : RenderWorld::Cameras()) {
+        if ((main == nullptr || camera->depth < main->depth) && camera->object().CompareTag("MainCamera")) {
+            main = camera;
         }
     }
-    return nullptr;
+    return main;
 }
 
 std::vector<Camera*> Camera::AllCameras() {

@@ -27,40 +27,86 @@ Mesh::~Mesh() {
     }
 }
 
-void Mesh::SetVertices(std::vector<Vec3> vertices) {
+namespace {
+
+/// Copies into `to`'s storage; a span of `to` itself leaves it as it is.
+template <class T>
+void CopyInto(std::vector<T>& to, std::span<const T> from) {
+    if (from.data() != to.data() || from.size() != to.size()) {
+        to.assign(from.begin(), from.end());
+    }
+}
+
+}  // namespace
+
+void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
     vertices_ = std::move(vertices);
     RecalculateBounds();
     Changed();
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals) {
+void Mesh::SetVertices(std::span<const Vec3> vertices) {
+    CopyInto(vertices_, vertices);
+    RecalculateBounds();
+    Changed();
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals) {
     normals_ = std::move(normals);
     Changed();
 }
 
-void Mesh::SetColors(std::vector<Color> colors) {
+void Mesh::SetNormals(std::span<const Vec3> normals) {
+    CopyInto(normals_, normals);
+    Changed();
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors) {
     colors_ = std::move(colors);
     Changed();
 }
 
-void Mesh::SetUvs(std::vector<Vec2> uvs) {
+void Mesh::SetColors(std::span<const Color> colors) {
+    CopyInto(colors_, colors);
+    Changed();
+}
+
+void Mesh::SetUvs(std::vector<Vec2>&& uvs) {
     uvs_ = std::move(uvs);
     Changed();
 }
 
-void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
+void Mesh::SetUvs(std::span<const Vec2> uvs) {
+    CopyInto(uvs_, uvs);
+    Changed();
+}
+
+bool Mesh::ValidTriangles(std::span<const uint32_t> triangles) const {
     if (triangles.size() % 3 != 0) {
         Console::Error("Mesh {}: {} triangle indices is not a multiple of three.", Name(), triangles.size());
-        return;
+        return false;
     }
     for (const uint32_t index : triangles) {
         if (index >= vertices_.size()) {
             Console::Error("Mesh {}: triangle index {} is beyond its {} vertices.", Name(), index, vertices_.size());
-            return;
+            return false;
         }
     }
-    triangles_ = std::move(triangles);
-    Changed();
+    return true;
+}
+
+void Mesh::SetTriangles(std::vector<uint32_t>&& triangles) {
+    if (ValidTriangles(triangles)) {
+        triangles_ = std::move(triangles);
+        Changed();
+    }
+}
+
+void Mesh::SetTriangles(std::span<const uint32_t> triangles) {
+    if (ValidTriangles(triangles)) {
+        CopyInto(triangles_, triangles);
+        Changed();
+    }
 }
 
 void Mesh::Clear() {

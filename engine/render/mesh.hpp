@@ -34,12 +34,18 @@ public:
     std::span<const uint32_t> Triangles() const { return triangles_; }
     size_t VertexCount() const { return vertices_.size(); }
 
-    void SetVertices(std::vector<Vec3> vertices);
-    void SetNormals(std::vector<Vec3> normals);
-    void SetColors(std::vector<Color> colors);
-    void SetUvs(std::vector<Vec2> uvs);
+    // The copying forms keep the mesh's storage, so that a mesh rebuilt every frame allocates nothing.
+    void SetVertices(std::vector<Vec3>&& vertices);
+    void SetVertices(std::span<const Vec3> vertices);
+    void SetNormals(std::vector<Vec3>&& normals);
+    void SetNormals(std::span<const Vec3> normals);
+    void SetColors(std::vector<Color>&& colors);
+    void SetColors(std::span<const Color> colors);
+    void SetUvs(std::vector<Vec2>&& uvs);
+    void SetUvs(std::span<const Vec2> uvs);
     /// Three indices a triangle, clockwise seen from the front. Indices out of range are refused with an error.
-    void SetTriangles(std::vector<uint32_t> triangles);
+    void SetTriangles(std::vector<uint32_t>&& triangles);
+    void SetTriangles(std::span<const uint32_t> triangles);
     void Clear();
 
     /// Area-weighted normals from the triangles.
@@ -69,6 +75,7 @@ public:
 
 private:
     void Changed() { ++version_; }
+    bool ValidTriangles(std::span<const uint32_t> triangles) const;
 
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;

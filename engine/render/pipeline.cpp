@@ -602,21 +602,34 @@ void DrawSky(const Camera& camera, const Mat4& viewProjection) {
     ++FrameStats().drawCalls;
 }
 
-/// What each camera saw in the last culling, by camera.
-std::unordered_map<const Camera*, std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>>>& Seen() {
-    static std::unordered_map<const Camera*, std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>>> seen;
-    return seen;
+using SeenList = std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>>;
+
+/// What each camera saw in the last culling, by camera. The lists keep their storage from frame to frame; a
+/// camera's list counts only when it was filled by the latest culling.
+struct CullState {
+    struct Sighting {
+        uint64_t culling = 0;
+        SeenList renderers;
+    };
+    std::unordered_map<const Camera*, Sighting> seen;
+    uint64_t culling = 0;
+    std::vector<Renderer*> visible;  ///< Scratch of one camera's culling.
+    SeenList changed;                ///< Scratch of the renderers whose visibility changed.
+};
+
+CullState& Culling() {
+    static CullState state;
+    return state;
 }
 
-std::vector<Renderer*> CullFor(const Camera& camera) {
-    std::vector<Renderer*> visible;
+void CullFor(const Camera& camera, std::vector<Renderer*>& visible) {
+    visible.clear();
     const Frustum frustum(camera.ViewProjection());
     for (Renderer* renderer : RenderWorld::Renderers()) {
         if (Sees(camera, frustum, *renderer)) {
             visible.push_back(renderer);
         }
     }
-    return visible;
 }
 
 }  // namespace
@@ -642,20 +655,29 @@ int RenderWorld::Triangles() {
 }
 
 void RenderWorld::Cull() {
-    auto& seen = Seen();
-    seen.clear();
+    auto& state = Culling();
+    ++state.culling;
     for (Renderer* renderer : Renderers()) {
         renderer->seenThisFrame_ = false;
     }
-    for (Camera* camera : Camera::AllCameras()) {
-        auto& list = seen[camera];
-        for (Renderer* renderer : CullFor(*camera)) {
+    const auto& cameras = Cameras();
+    for (Camera* camera : cameras) {
+        auto& sighting = state.seen[camera];
+        sighting.culling = state.culling;
+        sighting.renderers.clear();
+        CullFor(*camera, state.visible);
+        for (Renderer* renderer : state.visible) {
             renderer->seenThisFrame_ = true;
-            list.emplace_back(renderer, renderer->Life());
+            sighting.renderers.emplace_back(renderer, renderer->Life());
         }
     }
+    // Cameras gone since: their lists would hold on to the renderers' lives.
+    if (state.seen.size() > cameras.size()) {
+        std::erase_if(state.seen, [&](const auto& entry) { return entry.second.culling != state.culling; });
+    }
     // Tell objects whose visibility changed. Handlers may switch renderers on or off, so walk a copy.
-    std::vector<std::pair<Renderer*, std::shared_ptr<LifeToken>>> changed;
+    auto& changed = state.changed;
+    changed.clear();
     for (Renderer* renderer : Renderers()) {
         if (renderer->seenThisFrame_ != renderer->visible_) {
             renderer->visible_ = renderer->seenThisFrame_;
@@ -677,6 +699,7 @@ void RenderWorld::Cull() {
                 [&] { return component.Describe(); });
         }
     }
+    changed.clear();
 }
 
 void RenderWorld::DrawCamera(Camera& camera) {
@@ -686,15 +709,16 @@ void RenderWorld::DrawCamera(Camera& camera) {
     auto& gpu = GpuState();
     // The renderers this camera sees: from the frame's culling when there was one, else now.
     std::vector<Renderer*> visible;
-    const auto found = Seen().find(&camera);
-    if (found != Seen().end()) {
-        for (const auto& [renderer, life] : found->second) {
+    const auto& state = Culling();
+    const auto found = state.seen.find(&camera);
+    if (found != state.seen.end() && found->second.culling == state.culling) {
+        for (const auto& [renderer, life] : found->second.renderers) {
             if (life->alive) {
                 visible.push_back(renderer);
             }
         }
     } else {
-        visible = CullFor(camera);
+        CullFor(camera, visible);
     }
     std::vector<DrawItem> items;
     for (Renderer* renderer : visible) {

@@ -113,7 +113,14 @@ Bounds Renderer::WorldBounds() const {
     if (WorldSpace()) {
         return local;
     }
-    const Mat4& m = transform().LocalToWorld();
+    const Transform& pose = transform();
+    const uint64_t version = pose.Version();
+    auto& cache = boundsCache_;
+    if (cache.transform == &pose && cache.version == version && cache.local.center == local.center &&
+        cache.local.extents == local.extents) {
+        return cache.world;
+    }
+    const Mat4& m = pose.LocalToWorld();
     Vec3 min(INFINITY, INFINITY, INFINITY);
     Vec3 max(-INFINITY, -INFINITY, -INFINITY);
     for (int corner = 0; corner < 8; ++corner) {
@@ -122,7 +129,8 @@ Bounds Renderer::WorldBounds() const {
         min = Vec3::Min(min, p);
         max = Vec3::Max(max, p);
     }
-    return Bounds::FromMinMax(min, max);
+    cache = {&pose, version, local, Bounds::FromMinMax(min, max)};
+    return cache.world;
 }
 
 void Renderer::CollectMesh(std::vector<DrawItem>& out, const Mesh& mesh, Color tint) {

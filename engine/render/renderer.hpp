@@ -63,7 +63,16 @@ private:
     friend struct RenderWorld;
     Material* SlotMaterial(size_t slot) const;
 
+    /// The last world box, kept while the pose and the local box stay as they were: culling asks every frame.
+    struct BoundsCache {
+        const Transform* transform = nullptr;
+        uint64_t version = 0;
+        Bounds local;
+        Bounds world;
+    };
+
     std::vector<std::unique_ptr<Material>> ownMaterials_;
+    mutable BoundsCache boundsCache_;
     bool visible_ = false;
     bool seenThisFrame_ = false;
 };

@@ -389,25 +389,27 @@ void EventSystem::Dispatch() {
         return;
     }
     const float threshold = system->dragThreshold;
-    std::vector<int> seen;
+    bool firstFingerSeen = false;
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
         Pointer& p = pointers[touch.fingerId];
-        seen.push_back(touch.fingerId);
+        firstFingerSeen = firstFingerSeen || touch.fingerId == 0;
         p.data.pointerId = touch.fingerId;
         p.data.delta = touch.position - p.data.position;
         if (touch.phase == TouchPhase::Began) {
             p.data.delta = {};
         }
         p.data.position = touch.position;
-        SceneObject* top = TopAt(touch.position);
         switch (touch.phase) {
-            case TouchPhase::Began:
+            case TouchPhase::Began: {
+                // Only a finger that lands or lifts asks what lies under it: a held one costs no hit test.
+                SceneObject* top = TopAt(touch.position);
                 if (touch.fingerId == 0) {
                     Hover(p, top);
                 }
                 Press(p, top);
                 break;
+            }
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
                 if (p.pressed) {
@@ -417,6 +419,7 @@ void EventSystem::Dispatch() {
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (p.pressed) {
+                    SceneObject* top = TopAt(touch.position);  // Where it lifted, before the last move's handlers.
                     if (touch.phase == TouchPhase::Ended) {
                         Move(p, threshold);
                     }
@@ -427,7 +430,7 @@ void EventSystem::Dispatch() {
     }
     // The mouse hovers without a press.
     Pointer& mouse = pointers[0];
-    if (std::find(seen.begin(), seen.end(), 0) == seen.end()) {
+    if (!firstFingerSeen) {
         mouse.data.delta = Input::MousePosition() - mouse.data.position;
         mouse.data.position = Input::MousePosition();
         if (mouse.pressed) {

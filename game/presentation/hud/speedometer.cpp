@@ -84,6 +84,13 @@ void Speedometer::WriteSpeedText(float shownSpeed, bool withUnit) {
     if (!speedometerTxt) {
         return;
     }
+    // N0 rounds half to even, as nearbyint does in the default rounding mode.
+    const ShownText shown{std::nearbyint(static_cast<double>(shownSpeed)), withUnit, UseMPH(),
+                          &Engine::Culture::Current()};
+    if (shown == shown_) {
+        return;
+    }
+    shown_ = shown;
     std::string text = Engine::Format("{0:N0}", shownSpeed);
     if (withUnit) {
         text += " " + SpeedUnit();

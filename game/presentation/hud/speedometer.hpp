@@ -7,6 +7,7 @@
 #include "engine/scene/component.hpp"
 
 namespace Engine {
+class Culture;
 class Text;
 class Transform;
 }  // namespace Engine
@@ -46,5 +47,16 @@ protected:
     void OnCreate() override;
 
 private:
+    /// What the speed text shows now, so that a frame at the same whole speed writes nothing.
+    struct ShownText {
+        double whole = -1;
+        bool withUnit = false;
+        bool mph = false;
+        const Engine::Culture* culture = nullptr;
+        bool operator==(const ShownText&) const = default;
+    };
+
     void WriteSpeedText(float shownSpeed, bool withUnit);
+
+    ShownText shown_;
 };

@@ -8,6 +8,7 @@
 #include "engine/physics3d/physics.hpp"
 #include "engine/physics3d/wheel_collider.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 namespace PhysicsTests {
 namespace {
@@ -280,6 +281,33 @@ TEST_F(CarTest, TwoWheelerWithRollAndYawFrozenDrivesAndJumps) {
     EXPECT_GT(bike.body->Position().z, 100);
     EXPECT_GT(bike.root->transform().Up().y, 0.9f) << "upright after the landing";
     EXPECT_LT(std::fabs(bike.body->Position().x), 0.5f);
+}
+
+}  // namespace
+}  // namespace PhysicsTests
+
+namespace PhysicsTests {
+namespace {
+
+TEST_F(CarTest, ADrivingStepAllocatesNothingOnceWarm) {
+    // A turning car with a part on a child object, pushing loose crates: every step has contacts, wheel casts and
+    // a pose whose scale wobbles in its last bits, none of which may allocate once the world has its sizes.
+    Ground({400, 1, 400});
+    Car car = MakeCar({0, kRideHeight, 0});
+    Engine::DestroyNow(*car.log);
+    auto& bonnet = SceneObject::Create("Bonnet", car.root);
+    bonnet.transform().SetLocalPosition({0, 0.45f, 1.4f});
+    bonnet.AddComponent<BoxCollider>().size = {1.6f, 0.1f, 1.2f};
+    for (int i = 0; i < 6; ++i) {
+        BoxBody("Crate" + std::to_string(i), {-1.5f + 0.6f * static_cast<float>(i), 0.25f, 6}, {0.5f, 0.5f, 0.5f}, 20);
+    }
+    car.Motor(500);
+    car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 6;
+    RunSteps(120);
+    const auto before = Engine::Testing::Allocations();
+    RunSteps(60);
+    EXPECT_EQ(Engine::Testing::Allocations() - before, 0);
+    EXPECT_GT(car.body->Velocity().Length(), 2) << "still driving";
 }
 
 }  // namespace
