@@ -220,27 +220,42 @@ Component* SceneObject::FindComponent(const SceneObject& object, bool (*match)(c
     return nullptr;
 }
 
+/// The scene's own list of roots, for walks that must not copy it.
+struct SceneAccess {
+    static const std::vector<std::unique_ptr<SceneObject>>& Roots(const Scene& scene) { return scene.roots_; }
+};
+
 namespace Detail {
-void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
-    std::vector<Scene*> scenes = Scenes::Loaded();
-    scenes.push_back(&Scenes::Kept());
-    const std::function<bool(SceneObject&)> walk = [&](SceneObject& object) {
-        if (!object.IsAlive() || (!includeInactive && !object.ActiveInHierarchy())) {
-            return true;
-        }
-        if (!visit(object)) {
+namespace {
+
+bool Walk(SceneObject& object, bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
+    if (!object.IsAlive() || (!includeInactive && !object.ActiveInHierarchy())) {
+        return true;
+    }
+    if (!visit(object)) {
+        return false;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (!Walk(object.Child(i), includeInactive, visit)) {
             return false;
         }
-        for (size_t i = 0; i < object.ChildCount(); ++i) {
-            if (!walk(object.Child(i))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (Scene* scene : scenes) {
-        for (SceneObject* root : scene->Roots()) {
-            if (!walk(*root)) {
+    }
+    return true;
+}
+
+}  // namespace
+
+void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
+    // Searches run many times a frame, so nothing is copied. What existed when the walk began is what it sees:
+    // loads wait for the frame's end and memory is released only between callbacks, so the lists only grow.
+    const auto& scenes = SceneWorld::Get().scenes;
+    Scene& kept = Scenes::Kept();
+    const size_t sceneCount = scenes.size();
+    for (size_t s = 0; s <= sceneCount; ++s) {
+        const auto& roots = SceneAccess::Roots(s < sceneCount ? *scenes[s] : kept);
+        const size_t rootCount = roots.size();
+        for (size_t r = 0; r < rootCount; ++r) {
+            if (!Walk(*roots[r], includeInactive, visit)) {
                 return;
             }
         }

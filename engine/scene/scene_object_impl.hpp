@@ -1,15 +1,81 @@
 #pragma once
 // The lookup templates of SceneObject and Component. Included by scene_object.hpp; do not include it yourself.
 
+#include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
 
 namespace Detail {
+
+/// Which concrete component classes are of one asked type. Lookups by type run many times a frame, mostly over
+/// components of another type, and each failed dynamic_cast walks the whole class tree; the answer for a class
+/// never changes, so it is worked out once.
+class KindAnswers {
+public:
+    enum class Answer : uint8_t { Unknown, Yes, No };
+
+    Answer Find(const std::type_info* concrete) const {
+        for (size_t i = Slot(concrete), probes = 0; probes < kSlots; i = (i + 1) % kSlots, ++probes) {
+            if (classes_[i] == concrete) {
+                return answers_[i];
+            }
+            if (classes_[i] == nullptr) {
+                break;
+            }
+        }
+        return Answer::Unknown;
+    }
+
+    /// Past its room it remembers nothing more, and those classes are cast every time.
+    void Remember(const std::type_info* concrete, bool yes) {
+        for (size_t i = Slot(concrete), probes = 0; probes < kSlots; i = (i + 1) % kSlots, ++probes) {
+            if (classes_[i] == nullptr) {
+                classes_[i] = concrete;
+                answers_[i] = yes ? Answer::Yes : Answer::No;
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 128;
+    static size_t Slot(const std::type_info* concrete) {
+        return (reinterpret_cast<uintptr_t>(concrete) >> 4) % kSlots;
+    }
+
+    const std::type_info* classes_[kSlots] = {};
+    Answer answers_[kSlots] = {};
+};
+
 template <class T>
 bool IsComponentOf(const Component& component) {
-    return dynamic_cast<const T*>(&component) != nullptr;
+    thread_local KindAnswers answers;
+    const std::type_info* concrete = &typeid(component);
+    switch (answers.Find(concrete)) {
+        case KindAnswers::Answer::Yes:
+            return true;
+        case KindAnswers::Answer::No:
+            return false;
+        case KindAnswers::Answer::Unknown:
+            break;
+    }
+    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
+    answers.Remember(concrete, yes);
+    return yes;
+}
+
+/// `component`, known to be a T.
+template <class T>
+T* AsKnownKind(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(component);
+    } else {
+        return dynamic_cast<T*>(component);  // An interface beside Component.
+    }
 }
 
 /// Visits every object of the loaded scenes and of the kept objects, depth first, until `visit` says stop.
@@ -18,17 +84,16 @@ void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObjec
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    return dynamic_cast<T*>(FindComponent(*this, &Detail::IsComponentOf<T>));
+    Component* found = FindComponent(*this, &Detail::IsComponentOf<T>);
+    return found != nullptr ? Detail::AsKnownKind<T>(found) : nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     out.clear();
     for (const auto& component : components_) {
-        if (component->IsAlive()) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
-                out.push_back(match);
-            }
+        if (component->IsAlive() && Detail::IsComponentOf<T>(*component)) {
+            out.push_back(Detail::AsKnownKind<T>(component.get()));
         }
     }
 }

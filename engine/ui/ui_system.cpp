@@ -333,8 +333,8 @@ struct Walk {
         }
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             Component& component = object.ComponentAt(i);
-            if (auto* graphic = dynamic_cast<Graphic*>(&component);
-                graphic && graphic->Enabled() && graphic->IsAlive()) {
+            auto* graphic = Detail::IsComponentOf<Graphic>(component) ? static_cast<Graphic*>(&component) : nullptr;
+            if (graphic && graphic->Enabled() && graphic->IsAlive()) {
                 out.push_back({graphic, alpha, blocks, interactable, clipped, clip});
             }
         }

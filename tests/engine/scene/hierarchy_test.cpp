@@ -113,6 +113,39 @@ TEST_F(HierarchyTest, ComponentSearchesHonourInactiveObjects) {
     EXPECT_EQ(car->GetComponent<Ticker>()->label, "second");
 }
 
+/// What a component may also be beside a component, found by lookups across the class tree.
+class Steerable {
+public:
+    virtual ~Steerable() = default;
+    virtual int Lock() const = 0;
+};
+
+class Rudder : public Ticker, public Steerable {
+public:
+    using Ticker::Ticker;
+    int Lock() const override { return 30; }
+};
+
+TEST_F(HierarchyTest, LookupsByTypeAnswerAlikeForEveryKindOfClassAndEveryTimeTheyAreAsked) {
+    auto& plain = car->AddComponent<Recorder>("plain");
+    auto& rudder = body->AddComponent<Rudder>("rudder");
+    for (int round = 0; round < 3; ++round) {  // Later rounds are answered from what the first learned.
+        EXPECT_EQ(car->GetComponent<Recorder>(), &plain);
+        EXPECT_EQ(car->GetComponent<Ticker>(), nullptr);
+        EXPECT_EQ(car->GetComponent<Steerable>(), nullptr);
+        EXPECT_EQ(body->GetComponent<Recorder>(), &rudder) << "by a base";
+        EXPECT_EQ(body->GetComponent<Ticker>(), &rudder) << "by the middle class";
+        EXPECT_EQ(body->GetComponent<Rudder>(), &rudder) << "by its own class";
+        ASSERT_NE(body->GetComponent<Steerable>(), nullptr) << "by an interface beside Component";
+        EXPECT_EQ(body->GetComponent<Steerable>()->Lock(), 30);
+        EXPECT_EQ(dynamic_cast<Rudder*>(body->GetComponent<Steerable>()), &rudder);
+        std::vector<Steerable*> steerables;
+        body->GetComponents(steerables);
+        EXPECT_THAT(steerables, ElementsAre(body->GetComponent<Steerable>()));
+        EXPECT_EQ(wheel->FindInParents<Steerable>(), body->GetComponent<Steerable>());
+    }
+}
+
 TEST_F(HierarchyTest, ASceneSearchAskedAgainSeesEveryChangeSinceTheLastAnswer) {
     // The first answer of each step is remembered; every kind of change must make the next search look again.
     EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
