@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -247,10 +249,93 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
     clip->samples_ = std::move(samples);
     clip->channels_ = std::clamp(channels, 1, 2);
     clip->frequency_ = frequency;
+    clip->frames_ = clip->samples_.size() / static_cast<size_t>(clip->channels_);
     return clip;
 }
 
+namespace {
+
+/// What a plain PCM WAV file's header tells without reading its samples.
+struct WaveHeader {
+    int channels = 0;
+    int frequency = 0;
+    size_t frames = 0;
+};
+
+uint32_t LittleEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+/// Only integer PCM of 8 to 32 bits is read this way; anything else is decoded whole at once.
+std::optional<WaveHeader> ReadWaveHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    WaveHeader header;
+    int bits = 0;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const uint32_t size = LittleEndian(chunk + 4, 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char format[16];
+            if (size < sizeof format || !in.read(reinterpret_cast<char*>(format), sizeof format)) {
+                return std::nullopt;
+            }
+            if (LittleEndian(format, 2) != 1) {
+                return std::nullopt;  // Not integer PCM.
+            }
+            header.channels = static_cast<int>(LittleEndian(format + 2, 2));
+            header.frequency = static_cast<int>(LittleEndian(format + 4, 4));
+            bits = static_cast<int>(LittleEndian(format + 14, 2));
+            in.seekg(static_cast<std::streamoff>(size - sizeof format + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (header.channels < 1 || header.frequency < 1 || bits < 8 || bits > 32 || bits % 8 != 0) {
+                return std::nullopt;
+            }
+            header.frames = size / static_cast<size_t>(header.channels * bits / 8);
+            return header;
+        } else {
+            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    const auto header = ReadWaveHeader(file);
+    if (!header) {
+        return Decode(file);  // Logs why it is not a sound, or reads the forms the header reader leaves alone.
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->channels_ = std::clamp(header->channels, 1, 2);
+    clip->frequency_ = header->frequency;
+    clip->frames_ = header->frames;
+    clip->unread_ = file;
+    clip->SetName(file.stem().string());
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!unread_.empty()) {
+        const auto whole = Decode(unread_);
+        unread_.clear();
+        if (whole) {
+            samples_ = std::move(whole->samples_);
+        }
+    }
+    return samples_;
+}
+
+std::unique_ptr<AudioClip> AudioClip::Decode(const std::filesystem::path& file) {
     SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -326,8 +411,9 @@ uint32_t AudioClip::Buffer() const {
     }
     bufferDevice_ = AudioDevice::Generation();
     alGenBuffers(1, &buffer_);
-    alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
-                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), frequency_);
+    const auto& samples = Samples();
+    alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), frequency_);
     return buffer_;
 }
 

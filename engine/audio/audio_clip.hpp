@@ -18,7 +18,8 @@ public:
 
     /// Interleaved when stereo.
     static std::unique_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels, int frequency);
-    /// A WAV file; null, with a logged error, when it is missing or not a sound.
+    /// A WAV file; null, with a logged error, when it is missing or not a sound. Its samples are read when
+    /// first asked for: a game without a speaker keeps the sound's length and never its samples.
     static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
     /// A sound the build made from a recipe, "sounds/<name>.wav" in the variant's folders, most specific first;
     /// loaded once and kept. Null, with a logged error, when there is none.
@@ -29,16 +30,21 @@ public:
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
     /// Sample frames (one sample per channel each).
-    size_t Frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    size_t Frames() const { return frames_; }
     /// Seconds.
     float Length() const { return frequency_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency_) : 0; }
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    const std::vector<int16_t>& Samples() const;
 
     /// The device's buffer, made on first use; 0 without a device.
     uint32_t Buffer() const;
 
 private:
-    std::vector<int16_t> samples_;
+    /// The whole file, decoded now.
+    static std::unique_ptr<AudioClip> Decode(const std::filesystem::path& file);
+
+    mutable std::vector<int16_t> samples_;
+    mutable std::filesystem::path unread_;  ///< The file whose samples are still to be read; empty once they are.
+    size_t frames_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;
     mutable uint32_t buffer_ = 0;
