@@ -15,6 +15,7 @@
 
 #include "app/command_line.hpp"
 #include "engine/content/resources.hpp"
+#include "engine/core/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
@@ -181,6 +182,8 @@ double BackToMenu(Player& player) {
 
 int BenchGame(const GameOptions& options, Clock::time_point processStart) {
     const std::string prefix = fmt::format("{}_{}", options.variant, options.draw ? "drawn" : "undrawn");
+    // The game's chatter would cost the frames it is measured in and bury the figures: only trouble is printed.
+    Engine::Console::SetPrintLevel(Engine::LogType::Warning);
     auto clockSource = std::make_unique<Engine::VirtualClock>(1767225600.0);
     auto& clock = *clockSource;
     Engine::Time::Install(std::move(clockSource));
