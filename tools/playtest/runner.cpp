@@ -21,6 +21,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
+#include "standins/plugins/plugin_stand_ins.hpp"
 #include "tools/playtest/percentile.hpp"
 
 namespace Playtest {
@@ -256,6 +257,9 @@ void Runner::Execute(const Command& command) {
                                                                      : Engine::Reachability::NotReachable);
             Frame();
             break;
+        case Op::Remote:
+            SetRemoteValue(command.words[0], command.words[1]);
+            break;
         case Op::Expect:
             Expect(command);
             break;
@@ -300,6 +304,22 @@ void Runner::Tap(const Command& command, bool required) {
     Frame();
     driver_.Release();
     Frame();
+}
+
+void Runner::SetRemoteValue(const std::string& key, const std::string& value) const {
+    // As the remote configuration would: the next fetch delivers the whole set with it, and a live update tells
+    // whoever listens now. Before the first frame, it is there for the game's first fetch.
+    using StandIns::RemoteConfigStandIn;
+    auto values = RemoteConfigStandIn::Values();
+    values[key] = value;
+    std::string json = "{";
+    for (const auto& [k, v] : values) {
+        json += fmt::format("{}\n\t{}: {}", json.size() > 1 ? "," : "", JsonString(k), JsonString(v));
+    }
+    json += "\n}\n";
+    std::filesystem::create_directories(options_.dataDir);
+    std::ofstream(options_.dataDir / RemoteConfigStandIn::DataFile) << json;
+    RemoteConfigStandIn::PushUpdate({{key, value}}, {});
 }
 
 void Runner::Expect(const Command& command) {

@@ -55,6 +55,7 @@ private:
     void RunFor(double seconds);
     void Tap(const Command& command, bool required);
     void Expect(const Command& command);
+    void SetRemoteValue(const std::string& key, const std::string& value) const;
     void Monkey(const Command& command);
     void Recover(const Command& command);
     /// Taps the first of these that can be tapped; returns its name, or null.

@@ -160,6 +160,9 @@ private:
                 Fail(line.number, "'network' takes on or off");
             }
             command.op = Op::Network;
+        } else if (name == "remote") {
+            Arguments(line, 2, 2);
+            command.op = Op::Remote;
         } else if (name == "expect") {
             Arguments(line, 3, 3);
             const auto& op = line.words[2];

@@ -25,6 +25,7 @@ enum class Op {
     Key,         ///< key NAME
     Background,  ///< background SECONDS
     Network,     ///< network on|off
+    Remote,      ///< remote KEY VALUE
     Expect,      ///< expect KEY OP VALUE
     Shot,        ///< shot FILE
     Monkey,      ///< monkey FRAMES

@@ -10,6 +10,8 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene.hpp"
 #include "tests/support/engine_test.hpp"
+#include "standins/common/stand_in.hpp"
+#include "standins/plugins/plugin_stand_ins.hpp"
 #include "tools/playtest/runner.hpp"
 #include "tools/playtest/scene_driver.hpp"
 
@@ -211,6 +213,23 @@ TEST_F(PlaytestRunner, TheSameSeedGivesTheSameRun) {
     // The hash covers every pose: a moved object changes it.
     Engine::SceneObject::FindNamed("Walker")->transform().SetPosition(walker + Engine::Vec3(0, 1e-3f, 0));
     EXPECT_NE(StateHash(), hash);
+}
+
+TEST_F(PlaytestRunner, RemoteValuesAreWhatTheNextFetchDelivers) {
+    const auto folder = std::filesystem::temp_directory_path() / ("runner_remote_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    options_.dataDir = folder;
+    StandIns::Settings::DataFolder() = folder;
+    const auto result = Play(
+        "remote _GAME_RATE_ME_FIRST_ATTEMPT 4\nremote _GAME_BONUS_LEVEL_FIRST_ATTEMPT 3\n"
+        "remote _GAME_RATE_ME_FIRST_ATTEMPT 5\n");
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(result.frames, 0) << "setting a value runs no frame, so that it can come before the first";
+    const auto values = StandIns::RemoteConfigStandIn::Values();
+    EXPECT_EQ(values.at("_GAME_RATE_ME_FIRST_ATTEMPT"), "5") << "a value set again is replaced";
+    EXPECT_EQ(values.at("_GAME_BONUS_LEVEL_FIRST_ATTEMPT"), "3") << "the values set before are kept";
+    StandIns::Settings::DataFolder().clear();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

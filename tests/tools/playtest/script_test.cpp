@@ -29,6 +29,7 @@ shot menu.png
 monkey 600
 recover
 recover 60
+remote _GAME_RATE_ME_FIRST_ATTEMPT 4
 repeat 2
   wait 0.5
   repeat 3
@@ -37,7 +38,7 @@ repeat 2
 end
 )",
                                     "t.play");
-    ASSERT_EQ(commands.size(), 17u);
+    ASSERT_EQ(commands.size(), 18u);
     EXPECT_EQ(commands[0].op, Op::Wait);
     EXPECT_DOUBLE_EQ(commands[0].number, 1.5);
     EXPECT_EQ(commands[0].line, 2);
@@ -51,7 +52,9 @@ end
     EXPECT_EQ(commands[14].op, Op::Recover);
     EXPECT_DOUBLE_EQ(commands[14].number, 180) << "recover gives up after three minutes by default";
     EXPECT_DOUBLE_EQ(commands[15].number, 60);
-    const auto& repeat = commands[16];
+    EXPECT_EQ(commands[16].op, Op::Remote);
+    EXPECT_EQ(commands[16].words, (std::vector<std::string>{"_GAME_RATE_ME_FIRST_ATTEMPT", "4"}));
+    const auto& repeat = commands[17];
     ASSERT_EQ(repeat.op, Op::Repeat);
     EXPECT_DOUBLE_EQ(repeat.number, 2);
     ASSERT_EQ(repeat.body.size(), 2u);
@@ -70,6 +73,7 @@ TEST(PlaytestScript, NamesTheBadLine) {
         {"wait -1", "bad.play:1: seconds cannot be negative"},
         {"press 0.5", "bad.play:1: 'press' takes 2 arguments"},
         {"press 2 0.5", "bad.play:1: X and Y are fractions"},
+        {"remote _GAME_RATE_ME_ENABLED", "bad.play:1: 'remote' takes 2 arguments"},
         {"network maybe", "bad.play:1: 'network' takes on or off"},
         {"expect coins >= 3", "bad.play:1: '>=' is not one of"},
         {"monkey 1.5", "bad.play:1: 'monkey' takes a whole number"},
