@@ -172,7 +172,9 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
         return;
     }
     used += group.spacing * static_cast<float>(count - 1);
-    const float spare = std::max(0.0f, inner[main] - used);
+    // A row wider than the group overflows by its alignment too: a centred one spills over both sides.
+    const float surplus = inner[main] - used;
+    const float spare = std::max(0.0f, surplus);
     // Without flexible children the spare room goes by the alignment (or between them, when they expand).
     const int alignMain =
         main == 0 ? static_cast<int>(group.childAlignment) % 3 : static_cast<int>(group.childAlignment) / 3;
@@ -185,7 +187,7 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
             gap += spare / static_cast<float>(count);
             pos += spare / static_cast<float>(count) * 0.5f;
         } else {
-            pos += spare * static_cast<float>(alignMain) * 0.5f;
+            pos += surplus * static_cast<float>(alignMain) * 0.5f;
         }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {

@@ -97,6 +97,32 @@ TEST_F(UiTest, VerticalGroupStacksChildrenAndFitterWrapsThem) {
     EXPECT_FLOAT_EQ(position("A").y, list.GetRect().Max().y - 20 - 50);
 }
 
+TEST_F(UiTest, HorizontalGroupPlacesItsRowByTheAlignmentEvenWhenTheRowIsWiderThanTheGroup) {
+    struct Case {
+        TextAnchor alignment;
+        float childWidth;
+        float centreX;  ///< Of the only child, from the group's centre.
+    };
+    const std::vector<Case> cases = {{TextAnchor::UpperCenter, 100, 0}, {TextAnchor::UpperCenter, 480, 0},
+                                     {TextAnchor::UpperLeft, 480, 20},  {TextAnchor::UpperRight, 480, -20},
+                                     {TextAnchor::UpperRight, 100, 170}};
+    StartCanvas([&] {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            auto& row = Box(("Row" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {440, 200});
+            auto& group = row.object().AddComponent<HorizontalLayoutGroup>();
+            group.childAlignment = cases[i].alignment;
+            group.childForceExpandWidth = false;
+            group.childForceExpandHeight = false;
+            Box(("Card" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {cases[i].childWidth, 100}, &row.object());
+        }
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto* card = SceneObject::FindNamed("Card" + std::to_string(i));
+        EXPECT_NEAR(card->transform().LocalPosition().x, cases[i].centreX, 0.01f)
+            << static_cast<int>(cases[i].alignment) << " " << cases[i].childWidth;
+    }
+}
+
 TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
     Text* label = nullptr;
     StartCanvas([&] {
