@@ -8,6 +8,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
@@ -25,6 +26,7 @@
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/hud/speed_particles_controller.hpp"
+#include "game/screens/ui_picture.hpp"
 #include "game/screens/unlock_car_notification.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 
@@ -40,7 +42,7 @@ ENGINE_ENUM(DisplayAppEnumType, NONE, TLN_Tolvaine, MVH_Marvesh, VSM_Vossmer, TV
             LRQ_Lorquin, NRQ_norquay, TRV_Trevanne, AMB_Amberlo, SFV_Seftavi, PLD_Pallidor, AMS_Amsvik, MRW_Marrowin,
             FNC_Fennoch);
 ENGINE_TYPE(NewCarCounterManager::CarSettings, Engine::NoBase,
-            FIELDS(name, displayNameKey, sprite, speedMultiplier, weight, weightCustomForGame, itsWideVehicle,
+            FIELDS(name, displayNameKey, sprite, picture, speedMultiplier, weight, weightCustomForGame, itsWideVehicle,
                    specialVehicle, addMoreCoins, addMoreBoostFactor, socialType, crossPromoType));
 ENGINE_TYPE(NewCarCounterManager, Engine::Component,
             FIELDS(tryCarVideoID, unlockCarVideoID, noTimerObject, timerObject, timerTxt, unlockingCarIcon,
@@ -487,6 +489,15 @@ void NewCarCounterManager::CarLoadedFail() {
 
 // The roster's life in its scene.
 
+void NewCarCounterManager::DrawCarPictures() {
+    constexpr int kPicturePixels = 256;  // The store's card shows it about 140 units wide.
+    for (auto& car : carParameters) {
+        if (car.sprite.texture == nullptr && !car.picture.empty()) {
+            car.sprite.texture = UiPicture::Load(car.picture, kPicturePixels);
+        }
+    }
+}
+
 void NewCarCounterManager::OnCreate() {
     SceneSingleton::OnCreate();
     isCarLoaded_ = false;
@@ -495,6 +506,7 @@ void NewCarCounterManager::OnCreate() {
     if (newCarBadge) {
         newCarBadge->SetActive(false);
     }
+    DrawCarPictures();
     CarParameters();
     CreateVideoTryFlags();
     PruneCrossPromoOrder();

@@ -37,6 +37,7 @@ public:
         std::string name;                ///< Template under "Cars/", and the entry's identity.
         std::string displayNameKey;      ///< Localization key of the shown name.
         Engine::Sprite sprite;           ///< Icon in the store, the countdown and the unlock notice.
+        std::string picture;             ///< SVG of the content ("UI/Pictures/Cars/buggy") drawn as `sprite`.
         float speedMultiplier = 1;       ///< Flying-boost multiplier; the store's speed bar.
         float weight = 1000;             ///< kg; the store's weight bar.
         float weightCustomForGame = -1;  ///< kg; above 1 it replaces `weight` as the body's mass.
@@ -179,6 +180,7 @@ protected:
 
 private:
     void SortCarParameters();
+    void DrawCarPictures();
     void SplitCarParameters();
     bool ValidId(int id);
     void CreateVideoTryFlags();
