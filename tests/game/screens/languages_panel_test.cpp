@@ -1,5 +1,6 @@
 // The languages screen: the order of the buttons, a tap that switches the game's language and goes back, the
-// stored choice across launches, and the one-time offer at the first launch.
+// stored choice across launches, the one-time offer at the first launch, and the rows that turn round for a language
+// read from right to left.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "game/screens/board_anim.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/languages/languages_panel.hpp"
+#include "game/screens/right_to_left_mirror.hpp"
 #include "tests/engine/ui/ui_test.hpp"
 
 namespace {
@@ -169,6 +171,50 @@ TEST_F(LanguagesPanelTest, TheScreenIsOfferedOnceAtTheFirstLaunch) {
     EXPECT_TRUE(LanguagesPanel::ChoosedLanguageOnLaunch());
     boards->ShowBoard(Board::playMenu);
     EXPECT_TRUE(boards->CurrentBoardIs(Board::playMenu)) << "not offered again";
+}
+
+TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack) {
+    StartFramework(R"({"name":"English","translatedName":"English"},)"
+                   R"({"name":"Arabic","translatedName":"Arabic","rightToLeft":true})");
+    RightToLeftMirror* row = nullptr;
+    Engine::RectTransform* name = nullptr;
+    Engine::RectTransform* toggle = nullptr;
+    Engine::Text* label = nullptr;
+    SceneObject* later = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Row", {0.5f, 0.5f}, {}, {420, 68});
+        name = &Box("Name", {0, 0.5f}, {125, 0}, {250, 68}, &box.object());
+        label = &name->object().AddComponent<Engine::Text>();
+        label->alignment = Engine::TextAnchor::MiddleLeft;
+        toggle = &Box("Switch", {0.5f, 0.5f}, {130, 0}, {150, 60}, &box.object());
+        row = &box.object().AddComponent<RightToLeftMirror>();
+        later = &Box("Later", {0.5f, 0.5f}, {}, {420, 68}).object();
+        Box("Switch", {0.5f, 0.5f}, {130, 0}, {150, 60}, later);
+        later->AddComponent<RightToLeftMirror>();
+        later->SetActive(false);
+    });
+    const auto left = [](Engine::RectTransform* rect) { return rect->ScreenRect().x; };
+    ASSERT_LT(left(name), left(toggle));
+    EXPECT_FALSE(row->Mirrored());
+
+    Core::Localization()->SetActiveLanguage("Arabic");
+    RunFrames(1);
+    EXPECT_TRUE(row->Mirrored());
+    EXPECT_GT(left(name), left(toggle)) << "the switch on the left, the name on the right";
+    EXPECT_EQ(name->anchorMin.x, 1);
+    EXPECT_EQ(name->anchoredPosition.x, -125);
+    EXPECT_EQ(toggle->anchoredPosition.x, -130);
+    EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleRight);
+    later->SetActive(true);
+    EXPECT_TRUE(later->GetComponent<RightToLeftMirror>()->Mirrored()) << "a row that shows later turns at once";
+
+    Core::Localization()->SetActiveLanguage("English");
+    RunFrames(1);
+    EXPECT_FALSE(row->Mirrored());
+    EXPECT_EQ(name->anchorMin.x, 0);
+    EXPECT_EQ(name->anchoredPosition.x, 125);
+    EXPECT_EQ(toggle->anchoredPosition.x, 130);
+    EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleLeft);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "game/screens/right_to_left_mirror.hpp"
+
+#include "engine/core/type.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
+
+ENGINE_TYPE(RightToLeftMirror, Engine::Component);
+
+namespace {
+
+Engine::TextAnchor OtherSide(Engine::TextAnchor anchor) {
+    using Engine::TextAnchor;
+    switch (anchor) {
+        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
+        default: return anchor;
+    }
+}
+
+void MirrorBox(Engine::RectTransform& rect) {
+    const float minX = rect.anchorMin.x;
+    rect.anchorMin.x = 1 - rect.anchorMax.x;
+    rect.anchorMax.x = 1 - minX;
+    rect.pivot.x = 1 - rect.pivot.x;
+    rect.anchoredPosition.x = -rect.anchoredPosition.x;
+}
+
+}  // namespace
+
+void RightToLeftMirror::OnEnable() {
+    auto* localization = Core::Localization();
+    if (!localization) {
+        return;
+    }
+    localization->LanguageChanged().Add(*this, &RightToLeftMirror::HandleLanguageChanged);
+    HandleLanguageChanged(localization->ActiveLanguage());
+}
+
+void RightToLeftMirror::OnDisable() {
+    if (auto* localization = Core::Localization()) {
+        localization->LanguageChanged().Remove(*this, &RightToLeftMirror::HandleLanguageChanged);
+    }
+}
+
+void RightToLeftMirror::HandleLanguageChanged(const Vantorel::Localization::ILanguage* language) {
+    Apply(language != nullptr && language->RightToLeft());
+}
+
+void RightToLeftMirror::Apply(bool rightToLeft) {
+    if (rightToLeft == mirrored_) {
+        return;
+    }
+    mirrored_ = rightToLeft;
+    for (size_t i = 0; i < object().ChildCount(); ++i) {
+        Engine::SceneObject& child = object().Child(i);
+        if (auto* rect = Engine::RectTransform::Of(child)) {
+            MirrorBox(*rect);
+        }
+        if (auto* text = child.GetComponent<Engine::Text>()) {
+            text->alignment = OtherSide(text->alignment);
+            text->SetVerticesDirty();
+        }
+    }
+}

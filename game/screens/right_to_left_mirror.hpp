@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/component.hpp"
+
+namespace Vantorel::Localization {
+class ILanguage;
+}
+
+/// Turns a row of the interface round for a language read from right to left: its children swap sides (a name on
+/// the left and its switch on the right become a switch on the left and the name on the right), and their texts
+/// hold to the other edge. It follows every change of language.
+class RightToLeftMirror : public Engine::Component {
+public:
+    /// Whether the row is turned round now.
+    bool Mirrored() const { return mirrored_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleLanguageChanged(const Vantorel::Localization::ILanguage* language);
+    void Apply(bool rightToLeft);
+
+    bool mirrored_ = false;
+};
