@@ -19,6 +19,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/animated_object.hpp"
+#include "game/screens/ui_picture.hpp"
 
 ENGINE_TYPE(UI::CarSelect::CarSelectButton::SourceObjectGroup, Engine::NoBase,
             FIELDS(OnEnableObjects, socialType, crossPromoType, iconPosDiff, objects));
@@ -134,6 +135,11 @@ void CarSelectButton::Init(int index, int displayIndex, const NewCarCounterManag
     HookButton();
     if (carImage && settings.sprite.texture) {
         carImage->sprite = settings.sprite;
+        // A card copied while hidden draws its template's picture when it first shows: it must be this car's.
+        if (auto* picture = carImage->object().GetComponent<UiPicture>(); picture && !settings.picture.empty()) {
+            picture->picture = settings.picture;
+            picture->pixelWidth = NewCarCounterManager::kCarPicturePixels;
+        }
     }
     if (carImageTall) {
         carImageTall->SetEnabled(false);

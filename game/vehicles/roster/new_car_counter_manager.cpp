@@ -490,10 +490,9 @@ void NewCarCounterManager::CarLoadedFail() {
 // The roster's life in its scene.
 
 void NewCarCounterManager::DrawCarPictures() {
-    constexpr int kPicturePixels = 256;  // The store's card shows it about 140 units wide.
     for (auto& car : carParameters) {
         if (car.sprite.texture == nullptr && !car.picture.empty()) {
-            car.sprite.texture = UiPicture::Load(car.picture, kPicturePixels);
+            car.sprite.texture = UiPicture::Load(car.picture, kCarPicturePixels);
         }
     }
 }

@@ -32,6 +32,8 @@ class CharacterContaigner;
 class NewCarCounterManager : public SceneSingleton<NewCarCounterManager> {
 public:
     /// One vehicle of the roster. Two entries are the same vehicle when their names are equal.
+    static constexpr int kCarPicturePixels = 256;  ///< Width a car's picture is drawn at; cards show ~140 units.
+
     class CarSettings {
     public:
         std::string name;                ///< Template under "Cars/", and the entry's identity.
