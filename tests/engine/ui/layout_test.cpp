@@ -121,6 +121,27 @@ TEST_F(UiTest, HorizontalGroupPlacesItsRowByTheAlignmentEvenWhenTheRowIsWiderTha
         EXPECT_NEAR(card->transform().LocalPosition().x, cases[i].centreX, 0.01f)
             << static_cast<int>(cases[i].alignment) << " " << cases[i].childWidth;
     }
+
+}
+
+TEST_F(UiTest, VerticalGroupCentresItsColumnInItsBox) {
+    StartCanvas([this] {
+        auto& column = Box("Column", {0.5f, 1}, {0, -430}, {480, 500});
+        auto& group = column.object().AddComponent<VerticalLayoutGroup>();
+        group.spacing = 16;
+        group.childAlignment = TextAnchor::MiddleCenter;
+        group.childForceExpandWidth = false;
+        group.childForceExpandHeight = false;
+        for (const char* name : {"A", "B"}) {
+            auto& card = Box(name, {0.5f, 0.5f}, {}, {480, 176}, &column.object());
+            auto& element = card.object().AddComponent<LayoutElement>();
+            element.preferredWidth = 480;
+            element.preferredHeight = 176;
+        }
+    });
+    const auto y = [](const char* name) { return SceneObject::FindNamed(name)->transform().LocalPosition().y; };
+    EXPECT_NEAR(y("A"), 96, 0.01f);
+    EXPECT_NEAR(y("B"), -96, 0.01f);
 }
 
 TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
