@@ -1,7 +1,5 @@
 #include "game/screens/board_manager.hpp"
 
-#include <utility>
-
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/flow/debug_controller.hpp"
@@ -54,16 +52,6 @@ void BoardManager::ShowBoard(Board newBoard) {
     }
 }
 
-void BoardManager::HideBoardUnderOverlay(Board newBoard) {
-    const Board under = std::exchange(underOverlay_, Board::none);
-    if (under == Board::none || under == newBoard || under == currentBoard) {
-        return;
-    }
-    if (BoardAnim* board = GetBoard(under)) {
-        board->Hide();
-    }
-}
-
 void BoardManager::ShowOne(Board newBoard) {
     BoardAnim* next = GetBoard(newBoard);
     if (currentBoard != Board::none) {
@@ -71,11 +59,6 @@ void BoardManager::ShowOne(Board newBoard) {
         const bool overlayOverNormal = next && next->dontHideOther && current && !current->dontHideOther;
         if (current && !overlayOverNormal) {
             current->Hide();
-        }
-        if (overlayOverNormal) {
-            underOverlay_ = currentBoard;
-        } else if (next && !next->dontHideOther) {
-            HideBoardUnderOverlay(newBoard);
         }
     }
     if (newBoard == Board::waitForPM && next) {

@@ -62,7 +62,6 @@ public:
 
     Board currentBoard = Board::playMenu;  ///< Counts as the play menu before the first switch.
     Board nextInQueueBoard = Board::none;
-    Board underOverlay_ = Board::none;  ///< The normal board left up under the overlays on top.
 
 protected:
     void OnCreate() override;
@@ -70,7 +69,6 @@ protected:
 
 private:
     void ShowOne(Board newBoard);
-    void HideBoardUnderOverlay(Board newBoard);
     void ShowSubjectToHud(Board board, BoardAnim& anim);
     void CollectElementsIfEmpty();
     void HideWithControls();

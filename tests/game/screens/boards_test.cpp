@@ -75,14 +75,8 @@ TEST_F(BoardsTest, AnOverlayLeavesANormalBoardUpAndReplacesAnotherOverlay) {
     EXPECT_TRUE(PanelUp(Board::languages));
     boards->ShowBoard(Board::carSelect);
     EXPECT_FALSE(PanelUp(Board::languages));
-    EXPECT_FALSE(PanelUp(Board::playMenu)) << "the board under the overlays goes when another takes the screen";
     EXPECT_TRUE(PanelUp(Board::carSelect));
     EXPECT_EQ(boards->CurrentBoard(), Board::carSelect);
-    // Back to the board under the overlay: it stays up.
-    boards->ShowBoard(Board::rateMe);
-    boards->ShowBoard(Board::carSelect);
-    EXPECT_TRUE(PanelUp(Board::carSelect));
-    EXPECT_FALSE(PanelUp(Board::rateMe));
 }
 
 TEST_F(BoardsTest, TheQueueHoldsOneBoardShownRightAfterTheNextSwitch) {
