@@ -28,8 +28,10 @@ struct Vec2 {
     constexpr Vec2& operator-=(Vec2 o) { return *this = *this - o; }
     constexpr Vec2& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vec2&) const = default;
-    float& operator[](int i) { return (&x)[i]; }
-    float operator[](int i) const { return (&x)[i]; }
+    // By member, not by pointer arithmetic from `x`, which reads past `x` and which optimised builds are free to
+    // get wrong.
+    constexpr float& operator[](int i) { return i == 0 ? x : y; }
+    constexpr float operator[](int i) const { return i == 0 ? x : y; }
 
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SquaredLength() const { return x * x + y * y; }
@@ -63,8 +65,8 @@ struct Vec3 {
     constexpr Vec3& operator*=(float s) { return *this = *this * s; }
     constexpr Vec3& operator/=(float s) { return *this = *this / s; }
     constexpr bool operator==(const Vec3&) const = default;
-    float& operator[](int i) { return (&x)[i]; }
-    float operator[](int i) const { return (&x)[i]; }
+    constexpr float& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+    constexpr float operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
     constexpr Vec2 XY() const { return {x, y}; }
 
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -115,8 +117,8 @@ struct Vec4 {
     constexpr Vec4 operator-(Vec4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
     constexpr Vec4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     constexpr bool operator==(const Vec4&) const = default;
-    float& operator[](int i) { return (&x)[i]; }
-    float operator[](int i) const { return (&x)[i]; }
+    constexpr float& operator[](int i) { return i == 0 ? x : i == 1 ? y : i == 2 ? z : w; }
+    constexpr float operator[](int i) const { return i == 0 ? x : i == 1 ? y : i == 2 ? z : w; }
     constexpr Vec3 XYZ() const { return {x, y, z}; }
 };
 

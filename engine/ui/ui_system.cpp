@@ -149,8 +149,7 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
     const int main = group.Vertical() ? 1 : 0;
     const int cross = 1 - main;
     const Padding& p = group.padding;
-    // The room inside the padding, by axis. Plain members: the optimiser has read a local vector's second
-    // element through its indexing as zero.
+    // The room inside the padding, by axis.
     const float innerWidth = box.width - static_cast<float>(p.left + p.right);
     const float innerHeight = box.height - static_cast<float>(p.top + p.bottom);
     const float inner[2] = {innerWidth, innerHeight};

@@ -119,6 +119,20 @@ TEST(Rotation, FromToAndInverse) {
     ExpectNear(axis, Vec3::Forward());
 }
 
+TEST(Vectors, IndexingReadsAndWritesEachMember) {
+    static_assert(Vec2(1, 2)[1] == 2 && Vec3(1, 2, 3)[2] == 3 && Vec4(1, 2, 3, 4)[3] == 4);
+    // A local vector indexed by a value the optimiser cannot see, as a layout pass does by axis.
+    volatile int axis = 1;
+    Vec2 size(3, 7);
+    size[axis] += 1;
+    EXPECT_EQ(size.y, 8);
+    Vec4 v(1, 2, 3, 4);
+    for (int i = 0; i < 4; ++i) {
+        v[i] *= 2;
+    }
+    EXPECT_EQ(v, Vec4(2, 4, 6, 8));
+}
+
 TEST(Vectors, TinyVectorsNormaliseToZero) {
     EXPECT_EQ(Vec3(1e-5f, 0, 0).Normalized(), Vec3::Zero());
     EXPECT_EQ(Vec3(5e-6f, 5e-6f, 5e-6f).Normalized(), Vec3::Zero());
