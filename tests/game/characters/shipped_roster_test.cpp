@@ -15,6 +15,7 @@
 #include "game/characters/character_manager.hpp"
 #include "game/characters/outfit_item.hpp"
 #include "game/characters/outfit_manager.hpp"
+#include "game/characters/ragdoll_skeleton.hpp"
 #include "game/economy/store/characters_panel.hpp"
 #include "game/economy/store/outfit_items_panel.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
@@ -62,6 +63,19 @@ TEST_F(ShippedRosterTest, EveryCharacterOfTheRosterIsAWholeModel) {
         ASSERT_NE(container, nullptr) << character.name;
         EXPECT_TRUE(container->character && container->characterTpos && container->ragdollMainRigid &&
                     container->ragdollChest && container->ragdollHead)
+            << character.name;
+        EXPECT_TRUE(CheckModelChilds::CheckModels(container->character->transform(),
+                                                  container->characterTpos->transform(), true))
+            << character.name << ": the ragdoll takes the model's pose node by node";
+        std::vector<InjuryScript*> bones;
+        container->characterTpos->FindAllInChildren(bones, true);
+        EXPECT_EQ(bones.size(), 11u) << character.name;
+        for (auto* bone : bones) {
+            EXPECT_TRUE(bone->boneMesh) << character.name << ": " << bone->object().Path();
+        }
+        auto* overlay = made.GetComponent<RagdollSkeleton>();
+        ASSERT_NE(overlay, nullptr) << character.name << " carries its skeleton overlay";
+        EXPECT_TRUE(overlay->bodyMesh && overlay->bodyTransparentMaterial && overlay->bodyTransparentMateria2)
             << character.name;
         std::vector<OutfitItem*> parts;
         made.FindAllInChildren(parts, true);
