@@ -10,6 +10,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
+#include "game/characters/character_contaigner.hpp"
+#include "game/characters/character_manager.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/characters/ragdoll_variants.hpp"
 #include "game/flow/game_manager.hpp"
@@ -61,14 +63,11 @@ void Colour(Engine::Renderer& renderer, Engine::Color colour) {
 
 void RagdollSkeleton::OnCreate() {
     WasSlowMotion = false;
-    injuries.clear();
-    std::vector<InjuryScript*> found;
-    object().FindAllInChildren(found, true);
-    for (auto* injury : found) {
-        injuries.emplace_back(injury);
-    }
+    ++living_;
+    GatherInjuries(object());
     ragdollController_ = GetComponent<RagdollController>();
     isSkeleton = true;
+    CharacterManager::CharacterLoadedEvent.Add(*this, &RagdollSkeleton::CharacterLoaded);
     if (IsCurrent(Talvessa)) {
         ReadReviewState();
         QSPluginsBinding::InitializationEvent.Add(*this, &RagdollSkeleton::ReadReviewState);
@@ -76,8 +75,58 @@ void RagdollSkeleton::OnCreate() {
 }
 
 void RagdollSkeleton::OnDestroy() {
-    isSkeleton = false;
+    // A character model carries a skeleton of its own, and goes when another is chosen; the rider's stays.
+    if (--living_ == 0) {
+        isSkeleton = false;
+    }
+    CharacterManager::CharacterLoadedEvent.Remove(*this, &RagdollSkeleton::CharacterLoaded);
     QSPluginsBinding::InitializationEvent.Remove(*this, &RagdollSkeleton::ReadReviewState);
+}
+
+void RagdollSkeleton::GatherInjuries(Engine::SceneObject& root) {
+    injuries.clear();
+    std::vector<InjuryScript*> found;
+    root.FindAllInChildren(found, true);
+    for (auto* injury : found) {
+        injuries.emplace_back(injury);
+    }
+}
+
+void RagdollSkeleton::CharacterLoaded(CharacterContaigner* model) {
+    if (model && ragdollController_ && ragdollController_->useCharacterManager) {
+        FollowModel(*model);
+    }
+}
+
+void RagdollSkeleton::FollowModel(CharacterContaigner& model) {
+    Engine::SceneObject* ragdoll = model.characterTpos ? model.characterTpos.Get() : model.ragdollObject.Get();
+    if (!ragdoll) {
+        return;
+    }
+    tPoseGO = Engine::Ref<Engine::SceneObject>(*ragdoll);
+    TakeBodyLook(model.GetComponent<RagdollSkeleton>());
+    GatherInjuries(*ragdoll);
+    ApplyRagdollSkeletonScript();
+    SetBonesVisible(!disableSkeleton1);
+}
+
+void RagdollSkeleton::TakeBodyLook(const RagdollSkeleton* look) {
+    if (!look) {
+        // A model without a look of its own: its first mesh, in whatever it wears.
+        bodyMesh = nullptr;
+        bodyStandardMaterial = bodyTransparentMaterial = nullptr;
+        bodyStandardMaterial2 = bodyTransparentMateria2 = nullptr;
+        bones.clear();
+        FillBodyLook();
+        return;
+    }
+    bodyMesh = look->bodyMesh;
+    bodyStandardMaterial = look->bodyStandardMaterial;
+    bodyTransparentMaterial = look->bodyTransparentMaterial;
+    replace2Materials = look->replace2Materials;
+    bodyStandardMaterial2 = look->bodyStandardMaterial2;
+    bodyTransparentMateria2 = look->bodyTransparentMateria2;
+    bones = look->bones;
 }
 
 void RagdollSkeleton::ReadReviewState() {

@@ -18,6 +18,7 @@ class SceneObject;
 class Transform;
 }  // namespace Engine
 
+class CharacterContaigner;
 class RagdollController;
 
 /// After a hard hit the rider's body turns see-through, its skeleton shows and the broken bone flashes red; the
@@ -31,7 +32,8 @@ public:
     };
 
     static inline Engine::Event<BoneTypes> BoneInjuredEvent;  ///< A bone broke.
-    static inline bool isSkeleton = false;                    ///< A skeleton may be shown in this scene.
+    /// A skeleton may be shown in this scene; it stays up while any skeleton lives.
+    static inline bool isSkeleton = false;
     static inline bool WasSlowMotion = false;                 ///< A timed slow motion ran in this scene.
 
     Engine::Ref<Engine::Transform> skeletonSource;  ///< The skeleton model to copy: one mesh a bone.
@@ -69,6 +71,8 @@ public:
     void ApplyRagdollSkeletonScript();
 
     const std::vector<Engine::Ref<InjuryScript>>& Injuries() const { return injuries; }
+    /// Takes over the bones and the body look of a character model grafted onto this rider.
+    void FollowModel(CharacterContaigner& model);
 
 protected:
     void OnCreate() override;
@@ -92,7 +96,11 @@ private:
     int BodyLookSlot(const Engine::Material* material) const;
     const BonesJoin* MatchRow(const std::string& bodyName) const;
     void FillBodyLook();
+    void CharacterLoaded(CharacterContaigner* model);
+    void TakeBodyLook(const RagdollSkeleton* look);
+    void GatherInjuries(Engine::SceneObject& root);
 
+    static inline int living_ = 0;  ///< Skeletons alive now, of every scene.
     std::vector<Engine::Ref<InjuryScript>> injuries;
     Engine::Ref<RagdollController> ragdollController_;
 };

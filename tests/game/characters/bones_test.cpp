@@ -5,11 +5,14 @@
 
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/console.hpp"
+#include "engine/core/store.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "game/characters/broken_bone_hud.hpp"
+#include "game/characters/character_loader.hpp"
+#include "game/characters/character_manager.hpp"
 #include "game/characters/injury_script.hpp"
 #include "game/characters/ragdoll_sound_controller.hpp"
 #include "tests/game/characters/rider_test.hpp"
@@ -80,6 +83,64 @@ TEST_F(BonesTest, LandingHardBreaksABoneWithTheSlowMotionOfTheFirstBreak) {
         EXPECT_FALSE(injury->isBlinking);
         EXPECT_FALSE(injury->boneMesh->object().ActiveSelf()) << "hidden again once every blink has ended";
     }
+}
+
+/// The rider as the roster's characters ride it: the chosen model is grafted onto it on the first frames.
+class RosterBonesTest : public BonesTest {
+protected:
+    void BuildRosterWorld(const std::string& chosen) {
+        Engine::Store::SetInt("char_u_" + chosen, 1);
+        Engine::Store::SetString("char_s", chosen);
+        BuildWorld(0, [](SceneObject& rider) {
+            Engine::Resources::LoadTemplate("Characters/CharacterRoster")->Instantiate();
+            auto* ragdoll = rider.GetComponent<RagdollController>();
+            ragdoll->useCharacterManager = true;
+            auto& loader = rider.AddComponent<Game::Character::CharacterLoader>();
+            loader.animationContaigner = Engine::Ref<Engine::Transform>(rider.Find("Model")->transform());
+            loader.ragdollController = ragdoll;
+        });
+        RunFrames(4);
+    }
+
+    /// The skeleton's bones are the chosen model's eleven, each pointing back at the rider's skeleton.
+    void ExpectBonesOf(SceneObject& ragdoll) {
+        ASSERT_EQ(Skeleton()->Injuries().size(), 11u);
+        for (auto& injury : Skeleton()->Injuries()) {
+            ASSERT_TRUE(injury);
+            EXPECT_TRUE(injury->object().IsChildOf(ragdoll)) << injury->object().Path();
+            EXPECT_EQ(injury->ragdollSkeleton.Get(), Skeleton());
+        }
+    }
+};
+
+TEST_F(RosterBonesTest, TheOverlayFollowsEverySwappedInCharacterAndStaysOn) {
+    Engine::Store::SetInt("char_u_astronaut", 1);
+    BuildRosterWorld("racer");
+    SceneObject* racer = controller->ragdollObject.Get();
+    ASSERT_NE(racer, nullptr);
+    ExpectBonesOf(*racer);
+    EXPECT_EQ(Skeleton()->bodyMesh->object().Path(), racer->Find("Pelvis/Chest/Chest Skin")->Path());
+    EXPECT_EQ(Skeleton()->bodyTransparentMaterial->Name(), "RacerSuitXRay");
+    EXPECT_TRUE(RagdollSkeleton::isSkeleton);
+
+    auto& roster = *CharacterManager::Instance();
+    for (auto& character : roster.Characters()) {
+        if (character.prefsName == "astronaut") {
+            roster.SelectCharacter(&character);
+        }
+    }
+    RunFrames(4);
+    SceneObject* astronaut = controller->ragdollObject.Get();
+    ASSERT_NE(astronaut, racer);
+    ExpectBonesOf(*astronaut);
+    EXPECT_EQ(Skeleton()->bodyTransparentMaterial->Name(), "AstroSuitXRay");
+    EXPECT_TRUE(RagdollSkeleton::isSkeleton) << "the racer's model went, the rider's skeleton stays";
+
+    GameManager::inGameplay = true;
+    RagdollSkeleton::WasSlowMotion = true;
+    auto* chest = astronaut->Find("Pelvis/Chest/Chest Skin")->GetComponent<Engine::Renderer>();
+    Skeleton()->WasInjury(*astronaut->Find("Pelvis/Chest/Head")->GetComponent<InjuryScript>());
+    EXPECT_EQ(chest->SharedMaterial()->Name(), "AstroSuitXRay") << "the astronaut turns see-through";
 }
 
 TEST_F(BonesTest, HitsOutsideARunOrAgainstTheVehicleBreakNothing) {

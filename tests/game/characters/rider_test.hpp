@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -56,9 +57,10 @@ protected:
         GameTesting::UseGameOverSharedContent(root_, type, std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common");
     }
 
-    /// The ground, the sled at `speed` m/s along +z with the rider seated on it, one frame in.
-    void BuildWorld(float speed = 0) {
-        StartWithScene("Rider", [this] {
+    /// The ground, the sled at `speed` m/s along +z with the rider seated on it, one frame in. `dress` gets the
+    /// rider before it comes alive.
+    void BuildWorld(float speed = 0, const std::function<void(SceneObject&)>& dress = {}) {
+        StartWithScene("Rider", [this, &dress] {
             auto& ground = SceneObject::Create("Ground");
             ground.transform().SetPosition({0, -0.5f, 100});
             ground.AddComponent<Engine::BoxCollider>().size = {40, 1, 400};
@@ -69,8 +71,13 @@ protected:
             box.material = Engine::PhysicsMaterial{0, 0, 0};
             auto& body = sled.AddComponent<Engine::Body>();
             body.mass = 300;
+            sled.SetActive(!dress);
             auto& rider = Engine::Resources::LoadTemplate("Characters/Rider")->Instantiate(&sled);
             rider.transform().SetLocalPosition({0, 1.0f, -0.2f});  // Feet on the deck.
+            if (dress) {
+                dress(rider);
+                sled.SetActive(true);
+            }
             controller = rider.GetComponent<RagdollController>();
             controller->vehicleRigid = &body;
             sledBody = &body;
