@@ -148,6 +148,11 @@ void RagdollController::OnDestroy() {
 
 void RagdollController::CharacterLoaded(CharacterContaigner* loaded) {
     if (loaded) {
+        // The ragdoll the rider was authored with gives way to the model's; a previous model's went with it.
+        if (auto* own = ragdollObject.Get(); own && own != loaded->ragdollObject.Get() && !own->IsDestroyRequested()) {
+            own->SetActive(false);
+            Engine::Destroy(*own);
+        }
         ragdollObject = loaded->ragdollObject;
         ragdollMainRigid = loaded->ragdollMainRigid;
         ragdollChest = loaded->ragdollChest;

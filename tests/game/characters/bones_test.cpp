@@ -135,6 +135,12 @@ TEST_F(RosterBonesTest, TheOverlayFollowsEverySwappedInCharacterAndStaysOn) {
     ExpectBonesOf(*astronaut);
     EXPECT_EQ(Skeleton()->bodyTransparentMaterial->Name(), "AstroSuitXRay");
     EXPECT_TRUE(RagdollSkeleton::isSkeleton) << "the racer's model went, the rider's skeleton stays";
+    RunFrames(1);
+    int ragdolls = 0;
+    for (size_t i = 0; i < controller->object().ChildCount(); ++i) {
+        ragdolls += controller->object().Child(i).Name() == "Ragdoll" ? 1 : 0;
+    }
+    EXPECT_EQ(ragdolls, 1) << "the rider's own ragdoll gives way to the model's";
 
     GameManager::inGameplay = true;
     RagdollSkeleton::WasSlowMotion = true;
