@@ -365,6 +365,13 @@ void FortuneWheelPopup::ButtonClose() {
 
 // Starting a spin
 
+bool FortuneWheelPopup::AnotherVideoLoading() {
+    // The binding ignores a video asked for while another is loading, and only the first one's result comes
+    // back: with the spin buttons (and the close button among them) hidden, the wheel would never come back.
+    const auto* binding = QSPluginsBinding::Instance();
+    return binding && binding->showVideoCorIsRunning;
+}
+
 void FortuneWheelPopup::HideSpinButtons() {
     PopupTweens::Hide(spinButtonAnims);
 }
@@ -380,10 +387,14 @@ void FortuneWheelPopup::ShowAfterSpinDelay() {
 
 void FortuneWheelPopup::ButtonGo() {
     EconomySounds::Play(Clip::buttonDown);
-    HideSpinButtons();
     const bool videoShown = !videoEnableContent.empty() && videoEnableContent.front() &&
                             videoEnableContent.front()->ActiveSelf();
-    if (videoShown || !PopupWasUnlockedWhenOffline()) {
+    const bool spinForVideo = videoShown || !PopupWasUnlockedWhenOffline();
+    if (spinForVideo && AnotherVideoLoading()) {
+        return;
+    }
+    HideSpinButtons();
+    if (spinForVideo) {
         EventManager::LogButtonEvent(EventManager::EventType::FORTUNE_WHEEL_VIDEO);
         if (auto* binding = QSPluginsBinding::Instance()) {
             binding->ShowVideo(QSPluginsBinding::BonusType::fortune_Wheel);
@@ -423,6 +434,9 @@ void FortuneWheelPopup::ButtonGoByGems() {
 
 void FortuneWheelPopup::ButtonGoByVideo() {
     EconomySounds::Play(Clip::buttonDown);
+    if (AnotherVideoLoading()) {
+        return;
+    }
     HideSpinButtons();
     EventManager::LogButtonEvent(EventManager::EventType::FORTUNE_WHEEL_VIDEO);
     if (auto* binding = QSPluginsBinding::Instance()) {

@@ -133,6 +133,8 @@ private:
     float GetWheelPitch(float speed) const;
     void SetTick(float speed, float volume);
     void SlotsUp();
+    /// A video for something else is still loading, so a tap that asks for one now would be ignored.
+    static bool AnotherVideoLoading();
     void HideSpinButtons();
     void InvokedOnShowEvent();
     void ShowAfterSpinDelay();

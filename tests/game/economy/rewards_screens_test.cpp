@@ -15,6 +15,7 @@
 #include "game/economy/rewards/mystery_box.hpp"
 #include "game/economy/rewards/mystery_box_panel.hpp"
 #include "game/economy/rewards/offline_earnings_manager.hpp"
+#include "game/screens/gui_rect_anim.hpp"
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/game_manager.hpp"
@@ -335,6 +336,26 @@ TEST_F(FortuneWheelTest, TicketSlotsNeedTwoVideosThisRunAndFewTickets) {
     EXPECT_EQ(wheel.RewardID(), 4);
     wheel.ButtonClaimReward();
     EXPECT_EQ(wallet->TicketsValue(), 1u);
+}
+
+TEST_F(FortuneWheelTest, ASpinForAVideoWhileAnotherVideoLoadsLeavesTheButtonsUp) {
+    Start();
+    auto& binding = Make<QSPluginsBinding>("Binding");
+    auto& wheel = Wheel();
+    auto& buttons = Make<GuiRectAnim>("Buttons", &CanvasRoot());
+    buttons.disableObjectOnHide = true;
+    wheel.spinButtonAnims = {buttons};
+    auto& video = Engine::SceneObject::Create("Video", &buttons.object());
+    wheel.videoEnableContent = {video};
+    wheel.Show();
+    RunFrames(120);
+    ASSERT_TRUE(buttons.object().ActiveSelf());
+    binding.showVideoCorIsRunning = true;  // The result page's video is still coming in.
+    wheel.ButtonGoByVideo();
+    wheel.ButtonGo();
+    RunFrames(120);
+    EXPECT_TRUE(buttons.object().ActiveSelf()) << "the close button is among the spin buttons";
+    EXPECT_FALSE(wheel.IsSpinning());
 }
 
 }  // namespace
