@@ -202,6 +202,13 @@ void StoreTabs::BoardShow(Board board) {
     if (isShowed) {
         if (board == Board::playMenu) {
             CloseStoreTab(false);
+        } else if (board == Board::carSelect) {
+            // Asked for again while open (the menu's store button is still sliding away): the vehicle screen
+            // itself is empty, so bring the store's own board back rather than leave the player before nothing.
+            if (auto* boards = BoardManager::Instance()) {
+                boards->ShowBoard(Board::coinsStore);
+            }
+            ShowStoreTabWithDefault(StoreTabEnum::Vehicle);
         }
         return;
     }

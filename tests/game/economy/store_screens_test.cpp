@@ -111,6 +111,19 @@ TEST_F(StoreScreensTest, ClosingGoesBackToWhereTheStoreWasOpenedFrom) {
     EXPECT_FALSE(tabs.CloseStoreTab(true)) << "already closed";
 }
 
+TEST_F(StoreScreensTest, TheVehicleScreenAskedForWhileTheStoreIsOpenBringsTheStoreBack) {
+    Start();
+    auto& tabs = Tabs();
+    boards->ShowBoard(Board::carSelect);
+    tabs.ShowStoreTab(StoreTabEnum::Currency, CoinsStoreTypeEnum::Coins, 0);
+    boards->ShowBoard(Board::carSelect);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::coinsStore)) << "the vehicle screen alone is empty";
+    EXPECT_TRUE(tabs.IsShowed());
+    EXPECT_EQ(tabs.SelectedTabType(), StoreTabEnum::Currency) << "the open tab stays";
+    tabs.HideStoreTab();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::playMenu)) << "and closing still goes back to the menu";
+}
+
 TEST_F(StoreScreensTest, ADelayedSwitchBlocksInputUntilItRunsOrTheStoreCloses) {
     Start();
     auto& tabs = Tabs();
