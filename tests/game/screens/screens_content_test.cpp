@@ -5,6 +5,7 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/canvas.hpp"
@@ -13,6 +14,7 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
+#include "game/screens/board_anim.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/bonus_level_result_page.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -90,6 +92,19 @@ TEST_F(ScreensContentTest, TheStartLogoCoversTheFirstLaunch) {
     EXPECT_TRUE(logo.ActiveSelf());
     EXPECT_TRUE(logo.Find("Welcome")->ActiveSelf()) << "the first launch's picture";
     EXPECT_FALSE(logo.Find("Maker")->ActiveSelf());
+}
+
+TEST_F(ScreensContentTest, TheBackKeyLeavesTheSettingsByTheirBackButton) {
+    auto& board = Show("UI/Boards/Settings");
+    auto* back = board.Find("Back")->GetComponent<Engine::Button>();
+    ASSERT_NE(back, nullptr);
+    int pressed = 0;
+    back->onClick.Handlers().Add([&pressed] { ++pressed; });
+    board.GetComponent<BoardAnim>()->Show();
+    RunSeconds(1);
+    Engine::Input::Tap(Engine::KeyCode::Escape);
+    RunFrames(2);
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace
