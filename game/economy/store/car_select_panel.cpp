@@ -78,6 +78,7 @@ void CarSelectPanel::OnDestroy() {
     NewCarCounterManager::CarManagerInitialized.RemoveAllOf(*this);
     NewCarCounterManager::UnlockedCarEvent.RemoveAllOf(*this);
     NewCarCounterManager::UnlockedTemporaryCarEvent.RemoveAllOf(*this);
+    NewCarCounterManager::SelectedCarEvent.RemoveAllOf(*this);
     NewCarCounterManager::WatchedVideoCarEvent.RemoveAllOf(*this);
     NewCarCounterManager::TimerStartEvent.RemoveAllOf(*this);
     NewCarCounterManager::TimerChangeEvent.RemoveAllOf(*this);
@@ -129,6 +130,7 @@ void CarSelectPanel::CarManagerInitialized() {
     PlaceButtons();
     NewCarCounterManager::UnlockedCarEvent.Add(*this, &CarSelectPanel::UnlockedCarEvent);
     NewCarCounterManager::UnlockedTemporaryCarEvent.Add(*this, &CarSelectPanel::UnlockedTemporaryCarEvent);
+    NewCarCounterManager::SelectedCarEvent.Add(*this, &CarSelectPanel::SelectedCarEvent);
     NewCarCounterManager::WatchedVideoCarEvent.Add(*this, &CarSelectPanel::WatchedVideoCarEvent);
     NewCarCounterManager::TimerStartEvent.Add(*this, &CarSelectPanel::TimerStart);
     NewCarCounterManager::TimerChangeEvent.Add(*this, &CarSelectPanel::TimerChange);

@@ -62,6 +62,8 @@ private:
     void BoardHide(BoardManager::Board) {}
     void UnlockedCarEvent(const NewCarCounterManager::CarSettings&) { RefreshButtons(); }
     void UnlockedTemporaryCarEvent(const NewCarCounterManager::CarSettings&) { RefreshButtons(); }
+    /// A car chosen without a tap on its card (won by a video, given by a level) is marked on the cards too.
+    void SelectedCarEvent(const NewCarCounterManager::CarSettings&) { RefreshButtons(); }
     void WatchedVideoCarEvent(const NewCarCounterManager::CarSettings& settings, int watchedVideoCount);
     void TimerStart(const NewCarCounterManager::CarSettings& settings, int seconds);
     void TimerChange(const NewCarCounterManager::CarSettings& settings, int seconds);

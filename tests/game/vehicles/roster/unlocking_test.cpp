@@ -2,6 +2,8 @@
 
 #include "engine/ui/text.hpp"
 #include "game/bindings/event_manager.hpp"
+#include "game/economy/store/car_select_button.hpp"
+#include "game/economy/store/car_select_panel.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/vehicles/roster/roster_test.hpp"
@@ -126,6 +128,43 @@ TEST_F(VehicleUnlockingTest, AnOrdinaryVehicleTakesOneVideoAndASpecialOneThree) 
     Garage().CancelUnlockCarByVideo();
     EXPECT_FALSE(Garage().UnlockCarByVideoSuccess());
     EXPECT_FALSE(Garage().IsCarUnlocked(1));
+}
+
+TEST_F(VehicleUnlockingTest, AVehicleWonByAVideoIsMarkedSelectedOnTheStoreCards) {
+    WriteGarage();
+    Start([] {
+        auto& list = Engine::SceneObject::Create("Cards");
+        list.SetActive(false);
+        auto& card = Engine::SceneObject::Create("Card", &list);
+        auto& button = card.AddComponent<UI::CarSelect::CarSelectButton>();
+        button.selectedObjects = {Engine::SceneObject::Create("Selected", &card)};
+        button.unselectedObjects = {Engine::SceneObject::Create("Select", &card)};
+        list.AddComponent<UI::CarSelect::CarSelectPanel>().originButton = button;
+        list.SetActive(true);
+    });
+    auto* panel = UI::CarSelect::CarSelectPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    panel->RefreshButtons();
+    const auto cardOf = [panel](int id) {
+        for (const auto& card : panel->CarButtons()) {
+            if (card && card->Index() == id) {
+                return card.Get();
+            }
+        }
+        return static_cast<UI::CarSelect::CarSelectButton*>(nullptr);
+    };
+    const auto marked = [&cardOf](int id) { return cardOf(id)->selectedObjects[0]->ActiveSelf(); };
+    ASSERT_NE(cardOf(2), nullptr);
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(2));
+
+    Garage().UnlockCarByVideo(2);
+    ASSERT_TRUE(Garage().UnlockCarByVideoSuccess());
+    RunFrames(3);
+    ASSERT_EQ(Garage().SelectedCarID(), 2);
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(cardOf(2)->unselectedObjects[0]->ActiveSelf());
+    EXPECT_FALSE(marked(0)) << "the car given up";
 }
 
 TEST_F(VehicleUnlockingTest, UnlockingTheWaitingVehicleElsewhereRestartsTheCountdownForTheNextOne) {
