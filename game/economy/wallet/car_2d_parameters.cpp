@@ -191,24 +191,6 @@ float Car2DParameters::GetCurrentCoinMultiplier(int upgradeLevel) const {
 int Car2DParameters::GetPrice(int upgradeLevel) const {
     return Engine::Math::RoundToInt(priceCurve.Evaluate(static_cast<float>(upgradeLevel)));
 }
-int Car2DParameters::GetEngineUpgradePrice() const {
-    return GetPrice(GlobalLevel(kEngine));
-}
-int Car2DParameters::GetBoostUpgradePrice() const {
-    return GetPrice(GlobalLevel(kBoost));
-}
-int Car2DParameters::GetCoinsUpgradePrice() const {
-    return GetPrice(GlobalLevel(kOffline));
-}
-int Car2DParameters::GetCurrentMinUpgradePrice() const {
-    return UpgradeTracks::MinPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
-int Car2DParameters::GetCurrentMaxUpgradePrice() const {
-    return UpgradeTracks::MaxPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
-int Car2DParameters::GetAverageUpgradePrice() const {
-    return UpgradeTracks::AveragePrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
 
 // Buying and raising
 
@@ -246,8 +228,7 @@ void Car2DParameters::RaiseLevel(Track track) {
     }
     Vibration::PlayMediumVibe(false);
     EconomySounds::Play(Clip::upgrade);
-    auto& changed = track == kEngine ? EngineUpgradeEvent : track == kBoost ? BoostUpgradeEvent : CoinsBonusUpgradeEvent;
-    changed.Raise(GlobalLevel(track));
+    UpgradeEvent(track).Raise(GlobalLevel(track));
 }
 
 void Car2DParameters::AddVideoReward(Track track) {
@@ -255,15 +236,6 @@ void Car2DParameters::AddVideoReward(Track track) {
     UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
 }
 
-void Car2DParameters::AddVideoEngineReward() {
-    AddVideoReward(kEngine);
-}
-void Car2DParameters::AddVideoBoostReward() {
-    AddVideoReward(kBoost);
-}
-void Car2DParameters::AddVideoBonusReward() {
-    AddVideoReward(kOffline);
-}
 void Car2DParameters::ChangeEngineUpgradeButtonVal(bool) {
     RaiseLevel(kEngine);
 }
@@ -290,7 +262,7 @@ void Car2DParameters::RefreshBoard() {
         }
         const int price = GetPrice(GlobalLevel(track));
         const bool affordable = CanAfford(price);
-        if (!affordable && videoAdMask[track]) {
+        if (!affordable && videoAdMask_[track]) {
             button->SetState(UpgradeButton::State::forVideo);
             button->SetGray(false, false);
         } else {
@@ -302,22 +274,22 @@ void Car2DParameters::RefreshBoard() {
 }
 
 void Car2DParameters::RebuildVideoMask() {
-    videoAdMask = {};
+    videoAdMask_ = {};
     if (!QSPluginsBinding::IsReady) {
         return;
     }
     std::vector<int> marked;
     for (const auto track : {kEngine, kBoost, kOffline}) {
         if (!CanAfford(GetPrice(GlobalLevel(track))) && UpgradeTracks::IsVideoAvailable(track)) {
-            videoAdMask[track] = true;
+            videoAdMask_[track] = true;
             marked.push_back(track);
         }
     }
     if (marked.size() >= 2 && !Utils::RemoteValue::GetParameter(FORCE_UPGRADE_FOR_VIDEO, false)) {
         // One offer at a time: the player sees a single video button.
         const int kept = marked[Engine::Random::Range(0, static_cast<int>(marked.size()))];
-        videoAdMask = {};
-        videoAdMask[kept] = true;
+        videoAdMask_ = {};
+        videoAdMask_[kept] = true;
     }
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 // The upgrade tracks of the games with 2D cars.
 
-#include <array>
 #include <string_view>
-
-#include "engine/core/curve.hpp"
-#include "engine/core/event.hpp"
 #include <vector>
 
-#include "engine/scene/component.hpp"
-#include "game/economy/wallet/upgrade_tracks.hpp"
+#include "engine/core/curve.hpp"
+#include "game/economy/wallet/upgrade_board.hpp"
 #include "game/screens/board_manager.hpp"
 
 class UpgradeButton;
@@ -19,19 +15,10 @@ class BoardAnim;
 /// Sells engine, boost and earnings levels to the player of a 2D car game, for coins along a price curve or for a
 /// rewarded video, and answers the 2D car's questions about its power, speed and grip at those levels. The engine
 /// and boost tracks count per level for the car (prices count every level bought anywhere); earnings are global.
-class Car2DParameters : public Engine::Component {
+class Car2DParameters : public UpgradeBoard<Car2DParameters> {
 public:
-    static constexpr int MaxUpgradesLevels = 199;  ///< The per-level cap; a button there is full.
-    static constexpr std::string_view FORCE_UPGRADE_FOR_VIDEO = "_GAME_FORCE_UPGRADE_FOR_VIDEO";
     static constexpr std::string_view MULTIPLIER_LEVEL_FORMAT = "_GAME_UPGRADE_MULTIPLIER_LEVEL_{0}";
-    static constexpr std::string_view engineUpgradeIndexName = "engineUpgradeIndex";
     static constexpr std::string_view boostUpgradeIndexName = "boostUpgradeIndex";
-    static constexpr std::string_view offlineEarningUpgradeIndexName = "offlineEarningUpgradeIndex";
-
-    /// Raised with the track's new global level.
-    static inline Engine::Event<int> EngineUpgradeEvent;
-    static inline Engine::Event<int> BoostUpgradeEvent;
-    static inline Engine::Event<int> CoinsBonusUpgradeEvent;
 
     bool hideUpgradesButtonsOnEveryNewLevel = false;
     Engine::Curve priceCurve;                ///< Coins by global level.
@@ -72,27 +59,14 @@ public:
     float GetVehicleAngularSpeed() const { return vehicleAngularSpeed; }
     float GetVehicleAngularLimit() const { return vehicleAngularLimit; }
 
-    // Prices, on the global levels.
+    /// Coins for the level after `upgradeLevel`, a global level.
     int GetPrice(int upgradeLevel) const;
-    int GetEngineUpgradePrice() const;
-    int GetBoostUpgradePrice() const;
-    int GetCoinsUpgradePrice() const;
-    int GetCurrentMinUpgradePrice() const;
-    int GetCurrentMaxUpgradePrice() const;
-    int GetAverageUpgradePrice() const;
 
-    /// Rewards of watched upgrade videos.
-    void AddVideoEngineReward();
-    void AddVideoBoostReward();
-    void AddVideoBonusReward();
     /// One level up; the flag is kept for the callers and changes nothing.
     void ChangeEngineUpgradeButtonVal(bool up);
     void ChangeBoostUpgradeButtonVal(bool up);
     void ChangeOfflineUpgradeButtonVal(bool up);
     void RefreshBoard();
-
-    /// Which tracks offer a video now: engine, boost, offline earnings.
-    const std::array<bool, 3>& VideoAdMask() const { return videoAdMask; }
 
 protected:
     void OnCreate() override;
@@ -100,6 +74,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class UpgradeBoard<Car2DParameters>;
     using Track = UpgradeTracks::Track;
     using enum UpgradeTracks::Track;
 
@@ -113,16 +88,12 @@ private:
     float LevelMultiplier(int level) const;
     UpgradeButton* Button(Track track) const;
     void Buy(Track track);
-    void BuyEngine() { Buy(kEngine); }
-    void BuyBoost() { Buy(kBoost); }
-    void BuyOfflineEarnings() { Buy(kOffline); }
     void RaiseLevel(Track track);
     void AddVideoReward(Track track);
     void RebuildVideoMask();
     void HandleBoardShow(int board);
     void HandleCoinsChanged(uint32_t oldValue, uint32_t newValue);
 
-    std::array<bool, 3> videoAdMask{};
     int lastBoard = -1;
     /// Boards after which the play menu keeps its buttons as they were.
     std::vector<BoardManager::Board> ignoreUpdateBoardList = {BoardManager::Board::offlineEarnings,

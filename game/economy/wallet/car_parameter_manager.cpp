@@ -339,24 +339,6 @@ float CarParameterManager::EvaluatePrice(int upgradeLevel) const {
 int CarParameterManager::GetPrice(int upgradeLevel) const {
     return Engine::Math::RoundToInt(EvaluatePrice(upgradeLevel));
 }
-int CarParameterManager::GetEngineUpgradePrice() const {
-    return GetPrice(GlobalLevel(kEngine));
-}
-int CarParameterManager::GetBoostUpgradePrice() const {
-    return GetPrice(GlobalLevel(kBoost));
-}
-int CarParameterManager::GetCoinsUpgradePrice() const {
-    return GetPrice(GlobalLevel(kOffline));
-}
-int CarParameterManager::GetCurrentMinUpgradePrice() const {
-    return UpgradeTracks::MinPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
-int CarParameterManager::GetCurrentMaxUpgradePrice() const {
-    return UpgradeTracks::MaxPrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
-int CarParameterManager::GetAverageUpgradePrice() const {
-    return UpgradeTracks::AveragePrice({GetEngineUpgradePrice(), GetBoostUpgradePrice(), GetCoinsUpgradePrice()});
-}
 
 // Buying and changing levels
 
@@ -389,15 +371,6 @@ void CarParameterManager::AddVideoReward(Track track) {
     UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
 }
 
-void CarParameterManager::AddVideoEngineReward() {
-    AddVideoReward(kEngine);
-}
-void CarParameterManager::AddVideoBoostReward() {
-    AddVideoReward(kBoost);
-}
-void CarParameterManager::AddVideoBonusReward() {
-    AddVideoReward(kOffline);
-}
 
 void CarParameterManager::ChangeLevel(Track track, int value) {
     const auto cap = static_cast<int64_t>(MaxEngineUpgradesLevels());
@@ -411,10 +384,7 @@ void CarParameterManager::ChangeLevel(Track track, int value) {
     UpdateCurrentCarParameters();
     UpdateBoard(track);
     Vibration::PlayMediumVibe(false);
-    auto& changed = track == kEngine  ? EngineUpgradeEvent
-                    : track == kBoost ? BoostUpgradeEvent
-                                      : CoinsBonusUpgradeEvent;
-    changed.Raise(GlobalLevel(track));
+    UpgradeEvent(track).Raise(GlobalLevel(track));
 }
 
 void CarParameterManager::ChangeEngineVal(int value) {

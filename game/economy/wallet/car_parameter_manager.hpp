@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "engine/core/curve.hpp"
-#include "engine/core/event.hpp"
-#include "engine/scene/component.hpp"
-#include "game/economy/wallet/upgrade_tracks.hpp"
+#include "game/economy/wallet/upgrade_board.hpp"
 
 namespace Engine {
 class Text;
@@ -21,7 +19,7 @@ class BoardAnim;
 /// Sells engine, boost and earnings levels on the play menu, for coins along a price curve or for a rewarded
 /// video, and turns the levels into the vehicle's parameters. Levels are 0-based (buttons show level + 1) and live
 /// in the settings store, one set per mode; the engine and boost tracks also keep a count per level.
-class CarParameterManager : public Engine::Component {
+class CarParameterManager : public UpgradeBoard<CarParameterManager> {
 public:
     /// What the upgrades make of the vehicle. The vehicle copies it at the start of the downhill.
     struct CarParameters {
@@ -40,26 +38,17 @@ public:
         float speedLimit = -1;            ///< Top speed; -1 for none.
     };
 
-    static constexpr int MaxUpgradesLevels = 199;  ///< The top level index; a track there is full.
     static constexpr int MaxDrawRampChunks = 8;
     static constexpr int MaxDrawRampChunksWithVideo = 20;
-    static constexpr std::string_view FORCE_UPGRADE_FOR_VIDEO = "_GAME_FORCE_UPGRADE_FOR_VIDEO";
     static constexpr std::string_view PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES =
         "GAME_PRICE_CURVE_LINEAR_FACTOR_PERCENTAGES";
     static constexpr std::string_view PRICE_CURVE_MULTIPLIER_FACTOR_PERCENTAGES =
         "GAME_PRICE_CURVE_MULTIPLIER_FACTOR_PERCENTAGES";
     static constexpr std::string_view PRICE_CURVE_VALUE_TO_ADD = "GAME_PRICE_CURVE_VALUE_TO_ADD";
-    static constexpr std::string_view engineUpgradeIndexName = "engineUpgradeIndex";
     static constexpr std::string_view engineUpgradeIndexNameExtreme = "engineUpgradeIndexE";
     static constexpr std::string_view tiresUpgradeIndexName = "tiresUpgradeIndex";
     static constexpr std::string_view tiresUpgradeIndexNameExtreme = "tiresUpgradeIndexE";
-    static constexpr std::string_view offlineEarningUpgradeIndexName = "offlineEarningUpgradeIndex";
     static constexpr std::string_view offlineEarningUpgradeIndexNameExtreme = "offlineEarningUpgradeIndexE";
-
-    /// Raised with the track's new global level.
-    static inline Engine::Event<int> EngineUpgradeEvent;
-    static inline Engine::Event<int> BoostUpgradeEvent;
-    static inline Engine::Event<int> CoinsBonusUpgradeEvent;
 
     // Prices: level index to coins.
     Engine::Curve priceCurve;
@@ -130,15 +119,8 @@ public:
     bool AnyUpgradesWasClicked() const;
     bool CanOverrideUpgrades() const;
 
-    // Prices, on the global levels.
-    /// Coins for the level after `upgradeLevel`; never below 10.
+    /// Coins for the level after `upgradeLevel`, a global level; never below 10.
     int GetPrice(int upgradeLevel) const;
-    int GetEngineUpgradePrice() const;
-    int GetBoostUpgradePrice() const;
-    int GetCoinsUpgradePrice() const;
-    int GetCurrentMinUpgradePrice() const;
-    int GetCurrentMaxUpgradePrice() const;
-    int GetAverageUpgradePrice() const;
 
     /// Moves a track by `value` levels, within 0 and the cap.
     void ChangeEngineVal(int value);
@@ -147,10 +129,6 @@ public:
     void ChangeTiresVal(bool up);
     void ChangeOfflineEarningVal(int value);
     void ChangeOfflineEarningVal(bool up);
-    /// Rewards of watched upgrade videos.
-    void AddVideoEngineReward();
-    void AddVideoBoostReward();
-    void AddVideoBonusReward();
     /// Refreshes the board; `buttonDownIndex` is the track that just changed (0, 1, 2), or -1.
     void UpdateBoard(int buttonDownIndex);
     void RefreshBoard();
@@ -162,15 +140,13 @@ public:
     float GetCurrentCoinMultiplier() const;
     float GetStartTimeScale() const;
 
-    /// Which tracks offer a video now: engine, boost, offline earnings.
-    const std::array<bool, 3>& VideoAdMask() const { return videoAdMask_; }
-
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
 private:
+    friend class UpgradeBoard<CarParameterManager>;
     using Track = UpgradeTracks::Track;
     using enum UpgradeTracks::Track;
 
@@ -188,9 +164,6 @@ private:
     UpgradeButton* Button(Track track) const;
 
     void Buy(Track track);
-    void BuyEngine() { Buy(kEngine); }
-    void BuyBoost() { Buy(kBoost); }
-    void BuyOfflineEarnings() { Buy(kOffline); }
     void ChangeLevel(Track track, int value);
     void AddVideoReward(Track track);
 
@@ -208,7 +181,6 @@ private:
     void HandleVideosCached();
     void HandleLevelLoaded(const std::string& levelName, bool success, const std::vector<Engine::SceneObject*>& roots);
 
-    std::array<bool, 3> videoAdMask_{};
     bool firstUpdateBoardAfterSceneLoad_ = true;
     int lastBoard_ = -1;
     Engine::Ref<BoardAnim> menuPlayBoard_;
