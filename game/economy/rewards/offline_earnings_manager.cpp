@@ -10,7 +10,6 @@
 #include "engine/ui/text.hpp"
 #include "framework/localization/set_text_parameter.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/delivery/train_coins_manager.hpp"
 #include "game/economy/rewards/fortune_wheel_popup.hpp"
 #include "game/economy/rewards/multiplier_indicator.hpp"
 #include "game/economy/rewards/mystery_box_panel.hpp"
@@ -18,6 +17,7 @@
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/reward_coins.hpp"
 #include "game/flow/application_pause_helper.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
@@ -40,10 +40,6 @@ using Clip = SfxManager::ClipType;
 
 namespace {
 
-/// Delivery games pay their own way and never offer earnings while away.
-inline constexpr MultiProject::VariantSet kDeliveryVariants{MultiProjectTypeEnum::Amberlo,
-                                                            MultiProjectTypeEnum::Marrowin,
-                                                            MultiProjectTypeEnum::Quarlin};
 inline constexpr MultiProject::VariantSet k2DCarVariants{MultiProjectTypeEnum::Dravello, MultiProjectTypeEnum::Ombrix};
 
 bool CurrentBoardIn(const std::vector<Board>& boards) {
@@ -139,7 +135,7 @@ float OfflineEarningsManager::CoinsMultiplier() {
 // The offer
 
 bool OfflineEarningsManager::CanShowOfflineEarnings() const {
-    if (kDeliveryVariants.HasCurrent()) {
+    if (RewardCoins::kDeliveryVariants.HasCurrent()) {
         return false;
     }
     if (GameTutorial::IsAnyTutorialEnabled || GameManager::PopupType() == GameManager::PopupTypeEnum::RateMe) {
@@ -324,13 +320,7 @@ void OfflineEarningsManager::VideoAdCancelOrFail() {
 
 void OfflineEarningsManager::AddCoins(int coins, int multiplier, EventManager::EventType eventType) {
     const int amount = Engine::Math::MultiplySaturated(coins, multiplier);
-    if (kDeliveryVariants.HasCurrent()) {
-        if (auto* wallet = TrainCoinsManager::Instance()) {
-            wallet->AddCoins(amount, true, nullptr);
-        }
-    } else if (auto* wallet = CoinsManager::Instance()) {
-        wallet->AddCoins(amount, true, true);
-    }
+    RewardCoins::Pay(amount);
     EventManager::LogGetCoinsEvent(eventType, amount, multiplier);
 }
 

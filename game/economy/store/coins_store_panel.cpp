@@ -14,7 +14,6 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "framework/localization/label.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
 #include "game/economy/sounds.hpp"
 #include "game/economy/store/coins_store_buttons.hpp"
@@ -22,6 +21,7 @@
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/reward_coins.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/animated_object.hpp"
@@ -44,10 +44,6 @@ using Clip = SfxManager::ClipType;
 
 namespace {
 
-/// Delivery games price their rewards on their own upgrades and pay into their own wallet.
-inline constexpr MultiProject::VariantSet kDeliveryVariants{MultiProjectTypeEnum::Amberlo,
-                                                            MultiProjectTypeEnum::Marrowin,
-                                                            MultiProjectTypeEnum::Quarlin};
 constexpr float kCoinsFactor = 1.5f;       ///< Coins of an offer per coin of the base price.
 constexpr float kGemsDivisor = 15000.0f;   ///< Base price per gem of the gems offer.
 
@@ -131,7 +127,7 @@ void CoinsStorePanel::OnDestroy() {
 // Rewards
 
 float CoinsStorePanel::BasePrice() {
-    if (kDeliveryVariants.HasCurrent()) {
+    if (RewardCoins::kDeliveryVariants.HasCurrent()) {
         const auto* train = TrainUpgradesManager::Instance();
         return train ? static_cast<float>(train->GetCurrentAverageUpgradePrice()) : 0.0f;
     }
@@ -208,13 +204,9 @@ void CoinsStorePanel::RewardVideoCoinsSucces() {
     rewardVideoWasUsed = true;
     if (rewardVideoValue > 0) {
         EconomySounds::Play(Clip::pickupCoin);
-        if (kDeliveryVariants.HasCurrent()) {
-            if (auto* wallet = TrainCoinsManager::Instance()) {
-                wallet->AddCoins(rewardVideoValue, true, nullptr);
-            }
+        RewardCoins::Pay(rewardVideoValue);
+        if (RewardCoins::kDeliveryVariants.HasCurrent()) {
             Engine::Time::SetScale(0);
-        } else if (auto* wallet = CoinsManager::Instance()) {
-            wallet->AddCoins(rewardVideoValue, true, true);
         }
         ShowRewardNotif(rewardVideoValue, true, false, false);
     }

@@ -10,24 +10,18 @@
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/delivery/train_coins_manager.hpp"
 #include "game/economy/sounds.hpp"
 #include "game/economy/store/coins_store_buttons.hpp"
 #include "game/economy/store/coins_store_panel.hpp"
 #include "game/economy/store/store_tabs.hpp"
-#include "game/economy/wallet/coins_manager.hpp"
-#include "game/flow/multi_project_type_config.hpp"
+#include "game/economy/wallet/reward_coins.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
-using MultiProject::MultiProjectTypeEnum;
 using Clip = SfxManager::ClipType;
 
 namespace {
 
-inline constexpr MultiProject::VariantSet kDeliveryVariants{MultiProjectTypeEnum::Amberlo,
-                                                            MultiProjectTypeEnum::Marrowin,
-                                                            MultiProjectTypeEnum::Quarlin};
 constexpr std::string_view kCrossPromoOrderKey = "_GAME_CROSSPROMO_ORDER";
 constexpr int kFirstTabbedSibling = 0;      ///< In the tabbed store the row opens the list.
 constexpr int kFirstStandaloneSibling = 4;  ///< Alone, it follows the four currency sections.
@@ -192,13 +186,7 @@ void CoinsStorePanel::UnlockCrossPromo(DisplayAppEnumType app) {
     Engine::Store::SetInt(UnlockKey(app), 1);
     if (crossPromoRewardValue > 0) {
         CallLater("pickupCoin", kRewardSoundDelay, [] { EconomySounds::Play(Clip::pickupCoin); });
-        if (kDeliveryVariants.HasCurrent()) {
-            if (auto* wallet = TrainCoinsManager::Instance()) {
-                wallet->AddCoins(crossPromoRewardValue, true, nullptr);
-            }
-        } else if (auto* wallet = CoinsManager::Instance()) {
-            wallet->AddCoins(crossPromoRewardValue, true, true);
-        }
+        RewardCoins::Pay(crossPromoRewardValue);
         ShowRewardNotif(crossPromoRewardValue, true, false, false);
     }
     for (const auto& button : crossPromoButtons) {
