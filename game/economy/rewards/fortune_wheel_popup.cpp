@@ -18,6 +18,7 @@
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_tutorial.hpp"
 #include "game/flow/multi_project_type_config.hpp"
@@ -239,13 +240,8 @@ int FortuneWheelPopup::RoundRewardValue(int reward) {
 }
 
 int FortuneWheelPopup::CoinsSlotValue(float times) const {
-    float base = 0;
-    if (const auto* upgrades = CarParameterManager::Instance()) {
-        base = static_cast<float>(upgrades->GetCurrentMaxUpgradePrice());
-    } else if (const auto* upgrades2D = Car2DParameters::Instance()) {
-        base = static_cast<float>(upgrades2D->GetCurrentMaxUpgradePrice());
-    }
     // With neither upgrade manager the base is 0, so every coin slot pays the minimum.
+    const auto base = static_cast<float>(UpgradeTracks::BoardMaxPrice());
     return RoundRewardValue(std::max(Engine::Math::RoundToInt(times * base), minCoinsReward));
 }
 

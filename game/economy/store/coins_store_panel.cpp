@@ -18,10 +18,9 @@
 #include "game/economy/sounds.hpp"
 #include "game/economy/store/coins_store_buttons.hpp"
 #include "game/economy/store/store_tabs.hpp"
-#include "game/economy/wallet/car_2d_parameters.hpp"
-#include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/economy/wallet/reward_coins.hpp"
+#include "game/economy/wallet/upgrade_tracks.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/animated_object.hpp"
@@ -131,12 +130,8 @@ float CoinsStorePanel::BasePrice() {
         const auto* train = TrainUpgradesManager::Instance();
         return train ? static_cast<float>(train->GetCurrentAverageUpgradePrice()) : 0.0f;
     }
-    if (const auto* upgrades = CarParameterManager::Instance()) {
-        return static_cast<float>(upgrades->GetCurrentMaxUpgradePrice());
-    }
-    // A 2D car game prices on its own tracks; a scene with neither manager starts from nothing.
-    const auto* upgrades2D = Car2DParameters::Instance();
-    return upgrades2D ? static_cast<float>(upgrades2D->GetCurrentMaxUpgradePrice()) : 0.0f;
+    // A scene with neither upgrade manager starts from nothing.
+    return static_cast<float>(UpgradeTracks::BoardMaxPrice());
 }
 
 int CoinsStorePanel::RoundRewardValue(int reward) {

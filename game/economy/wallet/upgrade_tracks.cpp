@@ -7,6 +7,8 @@
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/sounds.hpp"
+#include "game/economy/wallet/car_2d_parameters.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/screens/upgrade_button.hpp"
 
@@ -54,6 +56,14 @@ int MaxPrice(const std::array<int, 3>& prices) {
 int AveragePrice(const std::array<int, 3>& prices) {
     const double sum = static_cast<double>(prices[0]) + prices[1] + prices[2];
     return Engine::Math::RoundToInt(static_cast<float>(sum / 3.0));
+}
+
+int BoardMaxPrice() {
+    if (const auto* upgrades = CarParameterManager::Instance()) {
+        return upgrades->GetCurrentMaxUpgradePrice();
+    }
+    const auto* upgrades2D = Car2DParameters::Instance();
+    return upgrades2D ? upgrades2D->GetCurrentMaxUpgradePrice() : 0;
 }
 
 bool AcceptTap(UpgradeButton& button, Track track, bool customizable) {

@@ -25,6 +25,10 @@ int MinPrice(const std::array<int, 3>& prices);
 int MaxPrice(const std::array<int, 3>& prices);
 int AveragePrice(const std::array<int, 3>& prices);
 
+/// The dearest next level on the scene's upgrade board, the base of the reward screens' coin offers: the 3D cars'
+/// manager's, else the 2D cars'. 0 in a scene with neither.
+int BoardMaxPrice();
+
 /// Answers a tap on a track's button: a video button plays its video and an inactive one says no; a coin button
 /// whose price the wallet lacks plays the not-enough animation. True when the price can be paid now.
 /// `customizable` also accepts the customisable buttons' two states.
