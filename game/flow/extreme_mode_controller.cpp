@@ -13,7 +13,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/ui_pose.hpp"
 
 ENGINE_TYPE(ExtremeModeController, Engine::Component,
@@ -69,8 +69,7 @@ void ExtremeModeController::OnStart() {
         LevelSelectController::LevelLoadedEvent.Add(*this, &ExtremeModeController::OnLevelLoaded);
         subscribed_ = true;
     }
-    HideAllImmediately(extremeModeUI);
-    HideAllImmediately(extremeModeAnims);
+    PopupTweens::HideImmediately(extremeModeUI, extremeModeAnims);
     SetEnabled(false);
     CheckIfNextLevelIsUnlocked();
 }

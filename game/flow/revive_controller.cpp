@@ -17,7 +17,7 @@
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/question_popup.hpp"
 #include "game/screens/simple_tutorial.hpp"
 
@@ -33,30 +33,6 @@ namespace {
 constexpr float kRaceAlmostOver = 0.995f;   ///< Normalised race time past which no revive is offered.
 constexpr float kShortestCountdown = 0.5f;  ///< Seconds; a countdown this short shows its end at once.
 
-template <class Anim>
-void SetShown(const std::vector<Engine::Ref<Anim>>& anims, bool shown) {
-    for (const auto& anim : anims) {
-        if (anim) {
-            shown ? anim->Show() : anim->Hide();
-        }
-    }
-}
-
-template <class Anim>
-bool AnyAnimating(const std::vector<Engine::Ref<Anim>>& anims) {
-    return std::any_of(anims.begin(), anims.end(), [](const auto& anim) { return anim && anim->IsAnimating(); });
-}
-
-template <class Anim>
-void CollectFromChildren(const Engine::SceneObject& root, std::vector<Engine::Ref<Anim>>& anims) {
-    if (!anims.empty()) {
-        return;
-    }
-    std::vector<Anim*> found;
-    root.FindAllInChildren(found, true);
-    anims.assign(found.begin(), found.end());
-}
-
 void EndRun() {
     if (auto* manager = GameManager::Instance()) {
         manager->EndGameplay(true);
@@ -67,10 +43,9 @@ void EndRun() {
 
 void ReviveController::OnCreate() {
     SceneSingleton::OnCreate();
-    CollectFromChildren(object(), guiRectAnims);
-    CollectFromChildren(object(), guiImageAnims);
-    HideAllImmediately(guiRectAnims);
-    HideAllImmediately(guiImageAnims);
+    PopupTweens::CollectIfEmpty(object(), guiRectAnims);
+    PopupTweens::CollectIfEmpty(object(), guiImageAnims);
+    PopupTweens::HideImmediately(guiRectAnims, guiImageAnims);
     transform().SetLocalPosition(Engine::Vec3::Zero());
 }
 
@@ -119,12 +94,11 @@ void ReviveController::HideReviewPopup() {
 }
 
 void ReviveController::SetPanelsShown(bool shown) {
-    SetShown(guiRectAnims, shown);
-    SetShown(guiImageAnims, shown);
+    shown ? PopupTweens::Show(guiRectAnims, guiImageAnims) : PopupTweens::Hide(guiRectAnims, guiImageAnims);
 }
 
 bool ReviveController::AnyPanelAnimating() const {
-    return AnyAnimating(guiRectAnims) || AnyAnimating(guiImageAnims);
+    return PopupTweens::AnyAnimating(guiRectAnims, guiImageAnims);
 }
 
 void ReviveController::StartTimer() {
@@ -270,11 +244,9 @@ void ReviveGuiShower::OnDestroy() {
 }
 
 void ReviveGuiShower::Show() {
-    SetShown(guiRectAnims, true);
-    SetShown(guiImageAnims, true);
+    PopupTweens::Show(guiRectAnims, guiImageAnims);
 }
 
 void ReviveGuiShower::Hide() {
-    SetShown(guiRectAnims, false);
-    SetShown(guiImageAnims, false);
+    PopupTweens::Hide(guiRectAnims, guiImageAnims);
 }

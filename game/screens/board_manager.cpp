@@ -6,7 +6,7 @@
 #include "game/screens/board_anim.hpp"
 #include "game/screens/common_board_element.hpp"
 #include "game/screens/gui_rect_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/screen_sounds.hpp"
 
 using Board = BoardManager::Board;
@@ -87,7 +87,7 @@ void BoardManager::ShowSubjectToHud(Board board, BoardAnim& anim) {
     anim.Show();
     if (board == Board::playMenu && !hud) {
         anim.HideControls();
-        HideAllImmediately(anim.guiRectAnims);
+        PopupTweens::HideImmediately(anim.guiRectAnims);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "game/screens/gui_image_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
+#include "game/screens/popup_tweens.hpp"
 #include "game/screens/ui_pose.hpp"
 
 using Engine::Vec2;
@@ -298,8 +298,7 @@ void GuiRectAnim::HideImmediately() {
     if (disableObjectOnHide) {
         object().SetActive(false);
     }
-    HideAllImmediately(relatedRectAnims);
-    HideAllImmediately(relatedImageAnims);
+    PopupTweens::HideImmediately(relatedRectAnims, relatedImageAnims);
     for (const auto& related : relatedObjects) {
         if (related) {
             related->SetActive(false);

@@ -1,7 +1,9 @@
 #pragma once
 // What the popups and panels do with their lists of panel and picture tweens: collect them from their children,
-// show them, hide them or snap them hidden, several lists at once. An absent entry is skipped.
+// show them, hide them, snap them hidden or ask whether any still moves, several lists at once. An absent entry is
+// skipped.
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -42,6 +44,14 @@ void Hide(const std::vector<Engine::Ref<Tween>>&... lists) {
 template <class... Tween>
 void HideImmediately(const std::vector<Engine::Ref<Tween>>&... lists) {
     (ForEachPresent(lists, [](auto& tween) { tween.HideImmediately(); }), ...);
+}
+
+template <class... Tween>
+bool AnyAnimating(const std::vector<Engine::Ref<Tween>>&... lists) {
+    const auto moving = [](const auto& tweens) {
+        return std::any_of(tweens.begin(), tweens.end(), [](const auto& tween) { return tween && tween->IsAnimating(); });
+    };
+    return (moving(lists) || ...);
 }
 
 }  // namespace PopupTweens

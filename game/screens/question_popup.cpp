@@ -8,7 +8,6 @@
 #include "framework/foundation/text_utility.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
 #include "game/screens/popup_tweens.hpp"
 #include "game/screens/result_screen_texts.hpp"
 #include "game/screens/screen_sounds.hpp"
@@ -43,8 +42,7 @@ void QuestionPopup::OnCreate() {
     if (auto* cancel = FirstButtonBelow(buttonCancelContent)) {
         cancel->onClick.Handlers().Add(*this, &QuestionPopup::ClickedCancel);
     }
-    HideAllImmediately(guiRectAnims);
-    HideAllImmediately(guiImageAnims);
+    PopupTweens::HideImmediately(guiRectAnims, guiImageAnims);
     transform().SetLocalPosition({0, 0, 0});
 }
 

@@ -7,7 +7,6 @@
 #include "game/flow/game_tutorial.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
-#include "game/screens/hide_immediately.hpp"
 #include "game/screens/popup_tweens.hpp"
 #include "game/screens/screen_sounds.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
@@ -28,7 +27,7 @@ void UnlockCarNotification::OnStart() {
     if (notificationAnim) {
         notificationAnim->HideImmediately();
     }
-    HideAllImmediately(popupAnims);
+    PopupTweens::HideImmediately(popupAnims);
     transform().SetLocalPosition({0, 0, 0});
     instance = this;
 }
