@@ -16,6 +16,7 @@
 #include "framework/services/consent/consent_contracts.hpp"
 #include "framework/services/facebook/facebook_service.hpp"
 #include "framework/services/plugins/firebase_messaging.hpp"
+#include "framework/services/tavisk/fps_counter.hpp"
 #include "framework/services/tavisk/tavisk_trackers.hpp"
 
 namespace Vantorel {

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "engine/core/store.hpp"
-#include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "framework/core/core.hpp"
@@ -512,26 +511,11 @@ std::string DeviceRegionMechanism::ConvertISO3ToISO2(const std::string& code) {
     return found == table.end() ? "US" : found->second;
 }
 
-void FPSCounter::OnFrame() {
-    const float unscaled = Engine::Time::UnscaledDelta();
-    if (unscaled > 0) {
-        averageFps = averageFps * ExpSmoothingFactor + (1 - ExpSmoothingFactor) / unscaled;
-    }
-    if (timeSinceUpdate < RefreshFrequency) {
-        timeSinceUpdate += Engine::Time::Delta();
-    } else {
-        fps = static_cast<int>(std::nearbyint(averageFps));
-        timeSinceUpdate = 0;
-    }
-    // TODO(unbuilt): the labelled button at (x, y) needs the immediate-mode drawing of the UI layer.
-}
-
 }  // namespace Vantorel::TaviskSdk
 
 ENGINE_TYPE(Vantorel::TaviskSdk::AdImpressionTracker, Engine::Component);
 ENGINE_TYPE(Vantorel::TaviskSdk::AnalyticsTracker, Engine::Component);
 ENGINE_TYPE(Vantorel::TaviskSdk::AppsFlyerProvider, Engine::Component);
 ENGINE_TYPE(Vantorel::TaviskSdk::DeviceRegionMechanism, Engine::Component);
-ENGINE_TYPE(Vantorel::TaviskSdk::FPSCounter, Engine::Component, FIELDS(fps, timeSinceUpdate, averageFps, x, y));
 ENGINE_TYPE(Vantorel::TaviskSdk::TaviskService, Vantorel::CoreService,
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({"Vantorel.Attribution.IAttributionService"})));

@@ -120,23 +120,4 @@ public:
     static std::string ConvertISO3ToISO2(const std::string& code);
 };
 
-/// The on-screen frame rate the facade can show.
-class FPSCounter : public Engine::Component {
-public:
-    static constexpr float ExpSmoothingFactor = 0.9f;
-    static constexpr float RefreshFrequency = 0.4f;  ///< Seconds of game time between two shown numbers.
-    int fps = 0;
-    float timeSinceUpdate = 0;
-    float averageFps = 1;
-    float x = 0.8f;
-    float y = 0.9f;
-    void SetPosition(float px, float py) {
-        x = px;
-        y = py;
-    }
-
-protected:
-    void OnFrame() override;
-};
-
 }  // namespace Vantorel::TaviskSdk

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/screen.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "framework/services/plugins/firebase_messaging.hpp"
 #include "framework/services/tavisk/android_utils.hpp"
+#include "framework/services/tavisk/fps_counter.hpp"
 #include "tests/framework/services/ad_road_fixture.hpp"
 
 namespace AdRoad {
@@ -94,6 +99,54 @@ TEST_F(AdRoadTest, BillboardImpressionsCountOnlyWithRevenue) {
     Vantorel::Tavisk::OnGadsmeImpression(0.02, "board", "USD");
     EXPECT_DOUBLE_EQ(tracker->LifetimeRevenue(), before + 0.02);
     EXPECT_TRUE(StandIns::Recorders::Attribution().Has("logAdRevenue"));
+}
+
+TEST_F(AdRoadTest, TheFrameRateCounterIsDrawnInItsBoxAndHoldsStillWhileTheGameIsPaused) {
+    using Vantorel::TaviskSdk::FPSCounter;
+    Start();
+    Vantorel::Tavisk::ShowFPSCounter();
+    RunSeconds(2);
+    auto* counter = Engine::SceneObject::FindFirst<FPSCounter>(false);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(counter->Box(), nullptr);
+    EXPECT_EQ(counter->fps, 60);
+    EXPECT_EQ(counter->Label()->GetText(), "60");
+
+    // The default place is the bottom right corner: its left edge at 0.8 of the width, its top 0.9 down.
+    const auto width = static_cast<float>(Engine::Screen::Width());
+    const auto height = static_cast<float>(Engine::Screen::Height());
+    const auto expectBox = [&](float left, float bottom) {
+        const Engine::Rect box = counter->Box()->ScreenRect();
+        EXPECT_NEAR(box.x, left * width, 1);
+        EXPECT_NEAR(box.y, bottom * height, 1);
+        EXPECT_NEAR(box.width, 0.2f * width, 1);
+        EXPECT_NEAR(box.height, 0.1f * height, 1);
+    };
+    expectBox(0.8f, 0);
+
+    // At time scale 0 the average follows frames of 1/30 s, but the number shown stays.
+    const auto runAt30 = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock->Advance(1.0 / 60);
+            RunFrames(1);
+        }
+    };
+    Engine::Time::SetScale(0);
+    runAt30(60);
+    EXPECT_NEAR(counter->averageFps, 30, 0.5);
+    EXPECT_EQ(counter->Label()->GetText(), "60");
+    Engine::Time::SetScale(1);
+    runAt30(15);
+    EXPECT_EQ(counter->fps, 30);
+    EXPECT_EQ(counter->Label()->GetText(), "30");
+
+    counter->SetPosition(0, 0);
+    RunFrames(1);
+    expectBox(0, 0.9f);
+
+    Vantorel::Tavisk::HideFPSCounter();
+    RunFrames(1);
+    EXPECT_EQ(Engine::SceneObject::FindFirst<FPSCounter>(false), nullptr);
 }
 
 TEST(PushSettings, TheTwoPlatformsMustAgree) {
