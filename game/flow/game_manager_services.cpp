@@ -9,6 +9,7 @@
 #include "engine/device/device.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "framework/localization/localize_string.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/rewards/fortune_wheel_popup.hpp"
@@ -196,10 +197,12 @@ void GameManager::ChangeOfflineState(StateOfflineChecker state) {
         return;
     }
     offlineState_ = state;
+    using Utils::Localizations::LocalizeString;
     auto* popup = QuestionPopup::Instance();
     if (state == StateOfflineChecker::neverOnline || state == StateOfflineChecker::offline) {
         if (popup && !QuestionPopup::IsShowed) {
-            popup->ShowPopup("Offline", "Internet Connection Required", "");
+            popup->ShowPopup(LocalizeString::GetLocalize("offline_notice_title", "Offline"),
+                             LocalizeString::GetLocalize("offline_notice_message", "Internet Connection Required"), "");
         }
     } else if (QuestionPopup::IsShowed) {
         if (popup) {
