@@ -56,7 +56,6 @@ public:
     /// Adds a clip under `name` (the clip's own name when empty), replacing a state of that name.
     void AddClip(AnimationClip& clip, std::string name = {});
     void RemoveClip(std::string_view name);
-    size_t ClipCount() const { return states_.size(); }
     /// The state of that name; null when there is none.
     AnimationState* State(std::string_view name);
 

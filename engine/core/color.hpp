@@ -33,8 +33,6 @@ struct Color {
     float& operator[](int i) { return (&r)[i]; }
     float operator[](int i) const { return (&r)[i]; }
 
-    constexpr Vec4 ToVec4() const { return {r, g, b, a}; }
-    static constexpr Color FromVec4(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
     /// The same colour with another alpha.
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
@@ -42,8 +40,6 @@ struct Color {
     static Color Lerp(Color a, Color b, float t);
     static constexpr Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
 
-    /// Perceived brightness, 0..1.
-    float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     float MaxComponent() const;
 
     /// From sRGB-encoded to linear light, and back. Alpha is left as it is.
@@ -90,10 +86,6 @@ struct Color32 {
     constexpr bool operator==(const Color32&) const = default;
     /// t clamped to [0, 1].
     static Color32 Lerp(Color32 a, Color32 b, float t);
-    /// As 0xRRGGBBAA.
-    constexpr uint32_t ToRgba() const {
-        return (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | uint32_t{a};
-    }
 };
 
 }  // namespace Engine

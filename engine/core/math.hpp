@@ -216,8 +216,6 @@ struct Ray {
 struct Plane {
     Vec3 normal = Vec3::Up();
     float distance = 0;  ///< The plane holds the points p with Dot(normal, p) + distance == 0.
-
-    float GetDistanceToPoint(Vec3 p) const { return Vec3::Dot(normal, p) + distance; }
     bool Raycast(const Ray& ray, float& enter) const;
 };
 

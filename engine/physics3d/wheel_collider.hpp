@@ -51,8 +51,6 @@ public:
     float Rpm() const;
     /// The part of its body's mass it carries, kg.
     float SprungMass() const { return sprungMass_; }
-    /// Compression of the suspension, 0 at full extension, metres.
-    float Compression() const { return compression_; }
 
 protected:
     void OnEnable() override;

@@ -39,8 +39,6 @@ public:
     float Aspect() const;
     /// The pixel rectangle it draws into.
     Rect PixelRect() const;
-    int PixelWidth() const { return static_cast<int>(PixelRect().width); }
-    int PixelHeight() const { return static_cast<int>(PixelRect().height); }
 
     Mat4 ProjectionMatrix() const;
     /// Keeps `matrix` until `ResetProjectionMatrix`.

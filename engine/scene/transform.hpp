@@ -35,7 +35,6 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
-    void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward)); }
 
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }

@@ -31,7 +31,6 @@ public:
     Event<Vec2> onValueChanged;
 
     Vec2 Velocity() const { return velocity_; }
-    void StopMovement() { velocity_ = {}; }
     /// 0..1 on each axis: (0, 0) the bottom left of the content in view, (0, 1) its top left.
     Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);
