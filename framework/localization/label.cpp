@@ -91,39 +91,6 @@ void Label::SetLabelFont(Engine::Font* value) {
     labelController.SetInitialFont(&GetFont());  // The label's own font from now on; rebuilds.
 }
 
-void Label::SetWrapping(WrapMode mode) {
-    if (mode != labelController.wrapMode) {
-        labelController.wrapMode = mode;
-        labelController.MarkDirty();
-    }
-}
-
-void Label::SetUseNonLocalizedTextInput(bool value) {
-    if (value != labelController.useNonLocalizedTextInput) {
-        labelController.useNonLocalizedTextInput = value;
-        labelController.MarkDirty();
-    }
-}
-
-void Label::SetCaseFormat(TextCaseFormat format) {
-    if (format != labelController.caseFormat) {
-        labelController.caseFormat = format;
-        labelController.MarkDirty();
-    }
-}
-
-void Label::SetLocalizedStringKey(std::string_view key) {
-    if (key != labelController.localizedStringKey) {
-        labelController.localizedStringKey = std::string(key);
-        labelController.MarkDirty();
-    }
-}
-
-void Label::SetParameterList(std::vector<std::string> parameters) {
-    labelController.parameters = std::move(parameters);
-    labelController.MarkDirty();
-}
-
 int32_t Label::ContentInt() const {
     const std::string_view shown = Trimmed(text);
     int32_t value = 0;

@@ -38,10 +38,35 @@ public:
     virtual void SetParameters(std::string_view param1, std::string_view param2, std::string_view param3) = 0;
 };
 
-/// The `ILabel` family written once over a controller; `Owner` provides `Controller()`.
+/// The `ILabel` family and the controller's settings, written once over a controller; `Owner` provides
+/// `Controller()`. Changing a setting redraws the label.
 template <class Owner>
 class LabelTextSetters : public ILabel {
 public:
+    using WrapMode = Localization::Internal::LocalizedLabelController::WrapMode;
+
+    WrapMode Wrapping() const { return Settings().wrapMode; }
+    void SetWrapping(WrapMode mode) { Change(Controller().wrapMode, mode); }
+    bool UseNonLocalizedTextInput() const { return Settings().useNonLocalizedTextInput; }
+    void SetUseNonLocalizedTextInput(bool value) { Change(Controller().useNonLocalizedTextInput, value); }
+    TextCaseFormat CaseFormat() const { return Settings().caseFormat; }
+    void SetCaseFormat(TextCaseFormat format) { Change(Controller().caseFormat, format); }
+    const std::string& LocalizedStringKey() const { return Settings().localizedStringKey; }
+    void SetLocalizedStringKey(std::string_view key) {
+        if (key != Settings().localizedStringKey) {
+            Controller().localizedStringKey = std::string(key);
+            Controller().MarkDirty();
+        }
+    }
+    const std::string& LocaleKey() const { return LocalizedStringKey(); }
+    void SetLocaleKey(std::string_view key) { SetLocalizedStringKey(key); }
+    /// The live list; writing replaces it and always redraws.
+    std::vector<std::string>& Parameters() { return Controller().parameters; }
+    void SetParameterList(std::vector<std::string> parameters) {
+        Controller().parameters = std::move(parameters);
+        Controller().MarkDirty();
+    }
+
     void SetText(std::string_view key) override { Controller().SetText(key); }
     void SetText(std::string_view key, const std::vector<std::string>& parameters) override {
         Controller().SetText(key, parameters);
@@ -81,6 +106,16 @@ public:
 
 private:
     Localization::Internal::LocalizedLabelController& Controller() { return static_cast<Owner&>(*this).Controller(); }
+    const Localization::Internal::LocalizedLabelController& Settings() const {
+        return static_cast<const Owner&>(*this).labelController;
+    }
+    template <class T>
+    void Change(T& setting, T value) {
+        if (setting != value) {
+            setting = std::move(value);
+            Controller().MarkDirty();
+        }
+    }
     static std::vector<std::string> List(std::initializer_list<std::string_view> values) {
         return {values.begin(), values.end()};
     }
@@ -92,7 +127,6 @@ namespace Vantorel::UI {
 
 class Label : public Engine::Text, public Internal::LabelTextSetters<Label> {
 public:
-    using WrapMode = Localization::Internal::LocalizedLabelController::WrapMode;
 
     /// Decides what is drawn; authored with the label (key or text, parameters, case, wrapping).
     Localization::Internal::LocalizedLabelController labelController;
@@ -116,19 +150,6 @@ public:
     void SetDefaultFontSize(int size);
     Engine::Font* GetLabelFont() const { return font; }
     void SetLabelFont(Engine::Font* value);
-    WrapMode Wrapping() const { return labelController.wrapMode; }
-    void SetWrapping(WrapMode mode);
-    bool UseNonLocalizedTextInput() const { return labelController.useNonLocalizedTextInput; }
-    void SetUseNonLocalizedTextInput(bool value);
-    TextCaseFormat CaseFormat() const { return labelController.caseFormat; }
-    void SetCaseFormat(TextCaseFormat format);
-    const std::string& LocalizedStringKey() const { return labelController.localizedStringKey; }
-    void SetLocalizedStringKey(std::string_view key);
-    const std::string& LocaleKey() const { return LocalizedStringKey(); }
-    void SetLocaleKey(std::string_view key) { SetLocalizedStringKey(key); }
-    /// The live list; writing replaces it and always rebuilds.
-    std::vector<std::string>& Parameters() { return labelController.parameters; }
-    void SetParameterList(std::vector<std::string> parameters);
 
     /// Content as text, integer or float: read from what is shown, written as ready text.
     std::string ContentText() const { return text; }

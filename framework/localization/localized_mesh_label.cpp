@@ -141,39 +141,6 @@ void LocalizedMeshLabel::SetMaxHeight(float height) {
     }
 }
 
-void LocalizedMeshLabel::SetWrapping(WrapMode mode) {
-    if (mode != labelController.wrapMode) {
-        labelController.wrapMode = mode;
-        labelController.MarkDirty();
-    }
-}
-
-void LocalizedMeshLabel::SetUseNonLocalizedTextInput(bool value) {
-    if (value != labelController.useNonLocalizedTextInput) {
-        labelController.useNonLocalizedTextInput = value;
-        labelController.MarkDirty();
-    }
-}
-
-void LocalizedMeshLabel::SetCaseFormat(TextCaseFormat format) {
-    if (format != labelController.caseFormat) {
-        labelController.caseFormat = format;
-        labelController.MarkDirty();
-    }
-}
-
-void LocalizedMeshLabel::SetLocalizedStringKey(std::string_view key) {
-    if (key != labelController.localizedStringKey) {
-        labelController.localizedStringKey = std::string(key);
-        labelController.MarkDirty();
-    }
-}
-
-void LocalizedMeshLabel::SetParameterList(std::vector<std::string> parameters) {
-    labelController.parameters = std::move(parameters);
-    labelController.MarkDirty();
-}
-
 bool LocalizedMeshLabel::Initialize() {
     if (isInitialized_) {
         return true;

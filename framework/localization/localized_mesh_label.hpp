@@ -14,7 +14,6 @@ namespace Vantorel::Localization {
 
 class LocalizedMeshLabel : public Engine::Component, public UI::Internal::LabelTextSetters<LocalizedMeshLabel> {
 public:
-    using WrapMode = Internal::LocalizedLabelController::WrapMode;
     /// A style not yet known.
     static constexpr Engine::FontStyle FontStyleNone = static_cast<Engine::FontStyle>(-1);
 
@@ -41,18 +40,6 @@ public:
     bool AlwaysApplyBiDi() const { return false; }
     void SetAlwaysApplyBiDi(bool) {}
 
-    WrapMode Wrapping() const { return labelController.wrapMode; }
-    void SetWrapping(WrapMode mode);
-    bool UseNonLocalizedTextInput() const { return labelController.useNonLocalizedTextInput; }
-    void SetUseNonLocalizedTextInput(bool value);
-    TextCaseFormat CaseFormat() const { return labelController.caseFormat; }
-    void SetCaseFormat(TextCaseFormat format);
-    const std::string& LocalizedStringKey() const { return labelController.localizedStringKey; }
-    void SetLocalizedStringKey(std::string_view key);
-    const std::string& LocaleKey() const { return LocalizedStringKey(); }
-    void SetLocaleKey(std::string_view key) { SetLocalizedStringKey(key); }
-    std::vector<std::string>& Parameters() { return labelController.parameters; }
-    void SetParameterList(std::vector<std::string> parameters);
 
     /// False, with an error, when the object has no mesh text.
     bool Initialize();
