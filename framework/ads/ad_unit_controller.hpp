@@ -103,6 +103,9 @@ private:
     Engine::Task<void> ShowSequence(std::string placement);
     Engine::Task<void> RunPrepare(std::string placement);
     Engine::Task<void> WaitThenDrop(Engine::Task<void> running);
+    /// The show's outcome to the selector, the finished event and the show's callbacks; then the next ad is
+    /// prepared when the unit does that.
+    void Deliver(const T& result);
     Engine::Task<void> PrepareNextTurn(std::string placement);
     void AnswerPrepare(bool ready);
 

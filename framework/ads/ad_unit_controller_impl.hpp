@@ -299,18 +299,7 @@ void AdUnitController<T>::FailShow(const std::string& placement, const std::stri
     result->SetErrorDescription(reason + " [ShowFailed]");
     Log::InfoFormat("[{0}:{1}] Finished state reached  ({2}), result :{3}", Detail::kModule, this->ClassName(), "null",
                     result->ToString());
-    if (this->currentSelector_) {
-        this->currentSelector_->OnFinished(*result);
-    }
-    finished_.Raise(*result);
-    auto callbacks = std::move(this->finishedCallback_);
-    this->finishedCallback_.clear();
-    for (auto& callback : callbacks) {
-        callback(*result);
-    }
-    if (this->prepareOnFinished_) {
-        PrepareNextTurn(this->currentPlacement_);
-    }
+    Deliver(*result);
 }
 
 template <class T>
@@ -395,14 +384,19 @@ void AdUnitController<T>::HandleFinish(std::shared_ptr<T> result) {
     this->Detach(provider);
     this->SetCurrentProvider(nullptr);
     this->EndShow();
+    Deliver(*result);
+}
+
+template <class T>
+void AdUnitController<T>::Deliver(const T& result) {
     if (this->currentSelector_) {
-        this->currentSelector_->OnFinished(*result);
+        this->currentSelector_->OnFinished(result);
     }
-    finished_.Raise(*result);
+    finished_.Raise(result);
     auto callbacks = std::move(this->finishedCallback_);
     this->finishedCallback_.clear();
     for (auto& callback : callbacks) {
-        callback(*result);
+        callback(result);
     }
     if (this->prepareOnFinished_) {
         PrepareNextTurn(this->currentPlacement_);
