@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/device/device.hpp"
-#include "framework/core/core.hpp"
 #include "game/flow/disable_on_chinese_build.hpp"
 #include "game/flow/multi_project_service.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/region_utils.hpp"
-#include "tests/game/flow/flow_test.hpp"
+#include "tests/game/flow/shipped_framework.hpp"
 
 namespace {
 
@@ -16,21 +13,7 @@ using Engine::Device;
 using Engine::SceneObject;
 using Utils::RegionUtils;
 
-class RegionTest : public FlowTesting::FlowTest {
-protected:
-    /// The shipped framework configuration, started by the test rather than on first touch.
-    void StartFramework() {
-        std::ifstream in(std::filesystem::path(VANTOREL_CONTENT_ROOT) / "common/Core/config.json");
-        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string automatic = "\"initializeCoreAutomatically\": true";
-        if (const auto at = config.find(automatic); at != std::string::npos) {
-            config.replace(at, automatic.size(), "\"initializeCoreAutomatically\": false");
-        }
-        Write("Core/config.json", config);
-        Core::Initialize();
-        ASSERT_TRUE(Core::IsInitialized());
-    }
-};
+using RegionTest = FlowTesting::ShippedFrameworkTest;
 
 TEST_F(RegionTest, CountryCodes) {
     const struct {

@@ -13,7 +13,7 @@
 
 #include "framework/core/core.hpp"
 #include "framework/localization/localize_string.hpp"
-#include "tests/game/flow/flow_test.hpp"
+#include "tests/game/flow/shipped_framework.hpp"
 
 namespace {
 
@@ -68,21 +68,8 @@ std::map<std::string, std::string> CodeKeys() {
     return keys;
 }
 
-class TranslationsTest : public FlowTesting::FlowTest {
+class TranslationsTest : public FlowTesting::ShippedFrameworkTest {
 protected:
-    /// The shipped configuration, with its translations.
-    void StartFramework() {
-        std::string config = Read(kContent / "common/Core/config.json");
-        const std::string automatic = "\"initializeCoreAutomatically\": true";
-        if (const auto at = config.find(automatic); at != std::string::npos) {
-            config.replace(at, automatic.size(), "\"initializeCoreAutomatically\": false");
-        }
-        Write("Core/config.json", config);
-        Core::Initialize();
-        ASSERT_TRUE(Core::IsInitialized());
-        ASSERT_NE(Core::Localization(), nullptr);
-    }
-
     /// Every language's text for each key, reporting the file that names a key without one.
     void ExpectTranslated(const std::map<std::string, std::string>& keys) {
         const auto& languages = Core::Localization()->GetAllLanguages();
@@ -99,6 +86,7 @@ protected:
 
 TEST_F(TranslationsTest, EveryKeyTheBoardsAndTheCodeNameReadsInEveryLanguage) {
     StartFramework();
+    ASSERT_NE(Core::Localization(), nullptr);
     const auto content = ContentKeys();
     const auto code = CodeKeys();
     EXPECT_GT(content.size(), 50u) << "the boards' keys were found";
