@@ -127,7 +127,6 @@ namespace Vantorel::UI {
 
 class Label : public Engine::Text, public Internal::LabelTextSetters<Label> {
 public:
-
     /// Decides what is drawn; authored with the label (key or text, parameters, case, wrapping).
     Localization::Internal::LocalizedLabelController labelController;
     bool fitToTransform = true;  ///< The label shrinks its text itself to fit its rectangle.

@@ -40,7 +40,6 @@ public:
     bool AlwaysApplyBiDi() const { return false; }
     void SetAlwaysApplyBiDi(bool) {}
 
-
     /// False, with an error, when the object has no mesh text.
     bool Initialize();
     void Deinitialize();

@@ -49,7 +49,8 @@ void HideImmediately(const std::vector<Engine::Ref<Tween>>&... lists) {
 template <class... Tween>
 bool AnyAnimating(const std::vector<Engine::Ref<Tween>>&... lists) {
     const auto moving = [](const auto& tweens) {
-        return std::any_of(tweens.begin(), tweens.end(), [](const auto& tween) { return tween && tween->IsAnimating(); });
+        return std::any_of(tweens.begin(), tweens.end(),
+                           [](const auto& tween) { return tween && tween->IsAnimating(); });
     };
     return (moving(lists) || ...);
 }

@@ -21,11 +21,11 @@ public:
     static constexpr float BoxHeight = 0.1f;           ///< Of the screen's height.
     static constexpr int SortingOrder = 31000;         ///< Above the game's canvases.
 
-    int fps = 0;              ///< The number shown.
+    int fps = 0;                ///< The number shown.
     float timeSinceUpdate = 0;  ///< Game seconds since the shown number changed.
-    float averageFps = 1;     ///< Frames a second, smoothed; real time.
-    float x = 0.8f;           ///< The box's left edge, a fraction of the screen's width from the left.
-    float y = 0.9f;           ///< The box's top edge, a fraction of the screen's height from the top.
+    float averageFps = 1;       ///< Frames a second, smoothed; real time.
+    float x = 0.8f;             ///< The box's left edge, a fraction of the screen's width from the left.
+    float y = 0.9f;             ///< The box's top edge, a fraction of the screen's height from the top.
 
     void SetPosition(float px, float py);
 

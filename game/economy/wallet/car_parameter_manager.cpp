@@ -371,7 +371,6 @@ void CarParameterManager::AddVideoReward(Track track) {
     UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
 }
 
-
 void CarParameterManager::ChangeLevel(Track track, int value) {
     const auto cap = static_cast<int64_t>(MaxEngineUpgradesLevels());
     const auto moved = [&](int level) {

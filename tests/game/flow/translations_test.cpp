@@ -97,8 +97,8 @@ TEST_F(TranslationsTest, EveryKeyTheBoardsAndTheCodeNameReadsInEveryLanguage) {
 
     using Utils::Localizations::ShareKeys;
     std::map<std::string, std::string> shared;
-    for (const auto* list : {&ShareKeys::ShareTitle_Keys, &ShareKeys::ShareMessages_Keys,
-                             &ShareKeys::NotificationMessages_Keys}) {
+    for (const auto* list :
+         {&ShareKeys::ShareTitle_Keys, &ShareKeys::ShareMessages_Keys, &ShareKeys::NotificationMessages_Keys}) {
         for (const auto& key : *list) {
             shared.emplace(key, "the share and notification texts");
         }
@@ -107,8 +107,8 @@ TEST_F(TranslationsTest, EveryKeyTheBoardsAndTheCodeNameReadsInEveryLanguage) {
 }
 
 TEST(Translations, NoMessageBoxIsGivenAPlainText) {
-    const auto plain = Find({kSources / "game", kSources / "framework"}, ".cpp",
-                            std::regex(R"re(ShowPopup\(\s*("[^"]*"))re"));
+    const auto plain =
+        Find({kSources / "game", kSources / "framework"}, ".cpp", std::regex(R"re(ShowPopup\(\s*("[^"]*"))re"));
     for (const auto& [text, file] : plain) {
         ADD_FAILURE() << file << " shows " << text << " without its translations";
     }
