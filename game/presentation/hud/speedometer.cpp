@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
+#include "framework/foundation/text_utility.hpp"
 #include "framework/localization/localize_string.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/scene_lookup.hpp"
@@ -45,13 +47,23 @@ std::string SpeedUnit() {
                                  : LocalizeString::GetLocalize("unit_kmh", "km/h");
 }
 
+// A plain text draws its letters as given, from the left: a number with a unit in a right-to-left language is
+// joined and turned round here, as the labels do with theirs, so that the number stands on the right.
+std::string Drawn(std::string logical) {
+    auto* localization = Core::Localization();
+    if (!localization || !Vantorel::TextUtility::IsAnyCharacterRightToLeft(logical)) {
+        return logical;
+    }
+    return localization->ApplyBiDi(logical);
+}
+
 std::string Metres(float metres) {
     return Engine::Format("{0:N0}", metres) + " " + LocalizeString::GetLocalize("unit_metres", "m");
 }
 
 void SetIfPresent(const Engine::Ref<Engine::Text>& text, std::string value) {
     if (text) {
-        text->SetText(std::move(value));
+        text->SetText(Drawn(std::move(value)));
     }
 }
 
@@ -72,8 +84,10 @@ bool Speedometer::UseMPH() {
 
 void Speedometer::OnCreate() {
     if (speedometerTxt) {
-        speedometerTxt->SetText(UseMPH() ? "0 " + SpeedUnit() : "");
-        SetIfPresent(speedometerTxt2, speedometerTxt->text);
+        speedometerTxt->SetText(Drawn(UseMPH() ? "0 " + SpeedUnit() : ""));
+        if (speedometerTxt2) {
+            speedometerTxt2->SetText(speedometerTxt->text);
+        }
     }
     SetIfPresent(speedometerJumpTxt, "");
     SetIfPresent(speedometerDistanceTxt, "");
@@ -95,8 +109,11 @@ void Speedometer::WriteSpeedText(float shownSpeed, bool withUnit) {
     if (withUnit) {
         text += " " + SpeedUnit();
     }
+    text = Drawn(std::move(text));
     speedometerTxt->SetText(text);
-    SetIfPresent(speedometerTxt2, std::move(text));
+    if (speedometerTxt2) {
+        speedometerTxt2->SetText(std::move(text));
+    }
 }
 
 void Speedometer::SetSpeed(float speed) {

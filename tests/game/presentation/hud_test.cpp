@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ namespace {
 using Engine::SceneObject;
 
 class HudTest : public PresentationTesting::PresentationTest {
-protected:
+public:
     static Engine::Text& MakeText(const char* name) { return SceneObject::Create(name).AddComponent<Engine::Text>(); }
+    /// The scene "Main" built by `build`, one frame on.
+    void Start(std::function<void()> build) {
+        StartWithScene("Main", std::move(build));
+        RunFrames(1);
+    }
 };
 
 TEST_F(HudTest, TheSpeedShowsInTheGamesUnitWhileTheNeedleReadsTheSignedSpeed) {
@@ -87,29 +93,60 @@ TEST_F(HudTest, TheTakeOffSpeedAndTheDistancesShowOnceARun) {
     EXPECT_EQ(gauge->speedometerDistanceTxt->text, "1,234 m");
 }
 
+/// A speedometer on a framework that speaks only `language`, with the given translations of the units.
+Speedometer* StartSpeedometerIn(HudTest& test, const std::filesystem::path& root, const char* language,
+                                const char* languageEntry, const char* translations);
+
 TEST_F(HudTest, TheUnitsAreInThePlayersLanguage) {
-    Engine::Device::SetSystemLanguage("Russian");
-    std::ofstream(root / "Core" / "config.json")
-        << R"({"servicesFacade": {"remoteConfigHandlerTypeName": ""}, "localization": {"defaultLanguage": "Russian",)"
-        << R"("languages": [{"name": "Russian", "translatedName": "Русский"}], "languageTranslationsCollection":)"
-        << R"({"russian": {"unit_kmh": "км/ч", "unit_metres": "м"}}}})";
-    Engine::Resources::ClearCache();
-    Core::ResetForTesting();
-    ASSERT_TRUE(Core::IsInitialized());
-    Speedometer* gauge = nullptr;
-    StartWithScene("Main", [&] {
-        auto& object = SceneObject::Create("Speedometer");
-        object.SetActive(false);
-        gauge = &object.AddComponent<Speedometer>();
-        gauge->speedometerTxt = &MakeText("Value");
-        gauge->speedometerDistanceTxt = &MakeText("Landing");
-        object.SetActive(true);
-    });
-    RunFrames(1);
+    Speedometer* gauge = StartSpeedometerIn(*this, root, "Russian", R"({"name": "Russian", "translatedName": "Русский"})",
+                                            R"({"russian": {"unit_kmh": "км/ч", "unit_metres": "м"}})");
+    ASSERT_NE(gauge, nullptr);
     gauge->SetSpeed(72);
     EXPECT_EQ(gauge->speedometerTxt->text, "72 км/ч");
     gauge->SetLandingDistance(40);
     EXPECT_EQ(gauge->speedometerDistanceTxt->text, "40 м");
+}
+
+TEST_F(HudTest, InArabicTheNumberStandsOnTheRightOfItsJoinedUnit) {
+    Speedometer* gauge =
+        StartSpeedometerIn(*this, root, "Arabic", R"({"name": "Arabic", "translatedName": "العربية", "rightToLeft": true})",
+                           R"({"arabic": {"unit_kmh": "كم/س", "unit_metres": "م"}})");
+    ASSERT_NE(gauge, nullptr);
+    gauge->SetSpeed(72);
+    gauge->SetLandingDistance(40);
+    const std::string speed = gauge->speedometerTxt->text;
+    const std::string landing = gauge->speedometerDistanceTxt->text;
+    // A plain text draws from the left, so the number read first comes last.
+    EXPECT_EQ(speed, Core::Localization()->ApplyBiDi("72 كم/س"));
+    EXPECT_EQ(landing, Core::Localization()->ApplyBiDi("40 م"));
+    ASSERT_GE(speed.size(), 2u);
+    EXPECT_EQ(speed.substr(speed.size() - 2), "72");
+    EXPECT_EQ(landing.substr(landing.size() - 2), "40");
+    EXPECT_EQ(speed.find("\xD9\x83"), std::string::npos) << "the kaf is drawn in its joined form";
+}
+
+Speedometer* StartSpeedometerIn(HudTest& test, const std::filesystem::path& root, const char* language,
+                                const char* languageEntry, const char* translations) {
+    Engine::Device::SetSystemLanguage(language);
+    std::ofstream(root / "Core" / "config.json")
+        << R"({"servicesFacade": {"remoteConfigHandlerTypeName": ""}, "localization": {"defaultLanguage": ")"
+        << language << R"(", "languages": [)" << languageEntry << R"(], "languageTranslationsCollection":)"
+        << translations << "}}";
+    Engine::Resources::ClearCache();
+    Core::ResetForTesting();
+    if (!Core::IsInitialized()) {
+        return nullptr;
+    }
+    Speedometer* gauge = nullptr;
+    test.Start([&] {
+        auto& object = SceneObject::Create("Speedometer");
+        object.SetActive(false);
+        gauge = &object.AddComponent<Speedometer>();
+        gauge->speedometerTxt = &HudTest::MakeText("Value");
+        gauge->speedometerDistanceTxt = &HudTest::MakeText("Landing");
+        object.SetActive(true);
+    });
+    return gauge;
 }
 
 class DistanceTest : public HudTest {
