@@ -5,6 +5,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/random.hpp"
 #include "framework/core/core.hpp"
+#include "framework/foundation/text_utility.hpp"
 
 namespace Utils::Localizations {
 namespace {
@@ -53,6 +54,14 @@ std::string LocalizeString::GetLocalize(std::string_view key, std::string_view f
     }
     const std::string text = Core::Localization()->GetString(key);
     return text.empty() || text == key ? std::string(fallback) : text;  // The key back means no translation.
+}
+
+std::string LocalizeString::ForPlainText(std::string_view text) {
+    auto* localization = Core::IsInitialized() ? Core::Localization() : nullptr;
+    if (!localization || !Vantorel::TextUtility::IsAnyCharacterRightToLeft(text)) {
+        return std::string(text);
+    }
+    return localization->ApplyBiDi(text);
 }
 
 std::string LocalizeString::GetLocalizeOrReplaceKey(std::string_view key) {

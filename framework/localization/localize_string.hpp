@@ -63,6 +63,9 @@ public:
     /// The translation filled with `values`, or `fallback` filled with them.
     static std::string GetStringFormat(std::string_view key, std::string_view fallback,
                                        const std::vector<std::string>& values);
+    /// `text` as a plain text (not a label) must be given it: a plain text draws its letters from the left as they
+    /// come, so right-to-left letters are joined and put in drawing order here, as the labels do with theirs.
+    static std::string ForPlainText(std::string_view text);
     static std::string GetRandomShareTitle();
     static std::string GetRandomShareText();
     static std::string GetRandomNotificationMessage();

@@ -172,8 +172,9 @@ void DoubleEarningsManager::HandleBoardShow(Board board) {
 void DoubleEarningsManager::Init() {
     if (text) {
         const auto minutes = static_cast<long>(std::nearbyint(doubleEarningsDuration / 60.0));  // Halves to even.
-        text->SetText(Utils::Localizations::LocalizeString::GetStringFormat("double_earnings_minutes", "({0} min)",
-                                                                            {std::to_string(minutes)}));
+        using Utils::Localizations::LocalizeString;
+        text->SetText(LocalizeString::ForPlainText(
+            LocalizeString::GetStringFormat("double_earnings_minutes", "({0} min)", {std::to_string(minutes)})));
     }
     if (multiplierActivator >= 0 && multiplierActivator < static_cast<int>(buttonActivatorBadge.size()) &&
         buttonActivatorBadge[multiplierActivator]) {

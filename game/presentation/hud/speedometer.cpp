@@ -9,8 +9,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/text.hpp"
-#include "framework/core/core.hpp"
-#include "framework/foundation/text_utility.hpp"
 #include "framework/localization/localize_string.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/scene_lookup.hpp"
@@ -47,14 +45,9 @@ std::string SpeedUnit() {
                                  : LocalizeString::GetLocalize("unit_kmh", "km/h");
 }
 
-// A plain text draws its letters as given, from the left: a number with a unit in a right-to-left language is
-// joined and turned round here, as the labels do with theirs, so that the number stands on the right.
-std::string Drawn(std::string logical) {
-    auto* localization = Core::Localization();
-    if (!localization || !Vantorel::TextUtility::IsAnyCharacterRightToLeft(logical)) {
-        return logical;
-    }
-    return localization->ApplyBiDi(logical);
+// The dial's texts are plain texts: a number with its unit in Arabic is turned round so that it reads first.
+std::string Drawn(const std::string& logical) {
+    return LocalizeString::ForPlainText(logical);
 }
 
 std::string Metres(float metres) {
