@@ -6,7 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
 
-ENGINE_TYPE(RightToLeftMirror, Engine::Component);
+ENGINE_TYPE(RightToLeftMirror, Engine::Component, FIELDS(mirrored));
 
 namespace {
 
@@ -53,10 +53,10 @@ void RightToLeftMirror::HandleLanguageChanged(const Vantorel::Localization::ILan
 }
 
 void RightToLeftMirror::Apply(bool rightToLeft) {
-    if (rightToLeft == mirrored_) {
+    if (rightToLeft == mirrored) {
         return;
     }
-    mirrored_ = rightToLeft;
+    mirrored = rightToLeft;
     for (size_t i = 0; i < object().ChildCount(); ++i) {
         Engine::SceneObject& child = object().Child(i);
         if (auto* rect = Engine::RectTransform::Of(child)) {

@@ -11,8 +11,11 @@ class ILanguage;
 /// hold to the other edge. It follows every change of language.
 class RightToLeftMirror : public Engine::Component {
 public:
-    /// Whether the row is turned round now.
-    bool Mirrored() const { return mirrored_; }
+    /// Whether the row's children stand turned round now. Stored with the row, so that a copy of a turned row
+    /// knows that its children came turned; left unset in scene files.
+    bool mirrored = false;
+
+    bool Mirrored() const { return mirrored; }
 
 protected:
     void OnEnable() override;
@@ -21,6 +24,4 @@ protected:
 private:
     void HandleLanguageChanged(const Vantorel::Localization::ILanguage* language);
     void Apply(bool rightToLeft);
-
-    bool mirrored_ = false;
 };

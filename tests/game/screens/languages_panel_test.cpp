@@ -207,6 +207,11 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleRight);
     later->SetActive(true);
     EXPECT_TRUE(later->GetComponent<RightToLeftMirror>()->Mirrored()) << "a row that shows later turns at once";
+    // A copy of a turned row, as the store makes its cards, keeps its children turned once.
+    auto& copy = SceneObject::Copy(row->object(), row->object().Parent());
+    RunFrames(1);
+    EXPECT_TRUE(copy.GetComponent<RightToLeftMirror>()->Mirrored());
+    EXPECT_EQ(Engine::RectTransform::Of(copy.Child(0))->anchoredPosition.x, -125);
 
     Core::Localization()->SetActiveLanguage("English");
     RunFrames(1);
