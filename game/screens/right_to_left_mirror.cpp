@@ -2,6 +2,7 @@
 
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
@@ -65,6 +66,11 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
         if (auto* text = child.GetComponent<Engine::Text>()) {
             text->alignment = OtherSide(text->alignment);
             text->SetVerticesDirty();
+        }
+        if (auto* bar = child.GetComponent<Engine::Image>();
+            bar && bar->type == Engine::Image::Type::Filled && bar->fillMethod == Engine::Image::FillMethod::Horizontal) {
+            bar->fillOrigin = 1 - bar->fillOrigin;
+            bar->SetVerticesDirty();
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/device/device.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
@@ -180,6 +181,7 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     Engine::RectTransform* name = nullptr;
     Engine::RectTransform* toggle = nullptr;
     Engine::Text* label = nullptr;
+    Engine::Image* bar = nullptr;
     SceneObject* later = nullptr;
     StartCanvas([&] {
         auto& box = Box("Row", {0.5f, 0.5f}, {}, {420, 68});
@@ -187,6 +189,9 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
         label = &name->object().AddComponent<Engine::Text>();
         label->alignment = Engine::TextAnchor::MiddleLeft;
         toggle = &Box("Switch", {0.5f, 0.5f}, {130, 0}, {150, 60}, &box.object());
+        bar = &Box("Bar", {0.5f, 0.5f}, {}, {100, 10}, &box.object()).object().AddComponent<Engine::Image>();
+        bar->type = Engine::Image::Type::Filled;
+        bar->fillMethod = Engine::Image::FillMethod::Horizontal;
         row = &box.object().AddComponent<RightToLeftMirror>();
         later = &Box("Later", {0.5f, 0.5f}, {}, {420, 68}).object();
         Box("Switch", {0.5f, 0.5f}, {130, 0}, {150, 60}, later);
@@ -205,6 +210,7 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     EXPECT_EQ(name->anchoredPosition.x, -125);
     EXPECT_EQ(toggle->anchoredPosition.x, -130);
     EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleRight);
+    EXPECT_EQ(bar->fillOrigin, 1) << "a bar fills from the right";
     later->SetActive(true);
     EXPECT_TRUE(later->GetComponent<RightToLeftMirror>()->Mirrored()) << "a row that shows later turns at once";
     // A copy of a turned row, as the store makes its cards, keeps its children turned once.
@@ -220,6 +226,7 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     EXPECT_EQ(name->anchoredPosition.x, 125);
     EXPECT_EQ(toggle->anchoredPosition.x, 130);
     EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleLeft);
+    EXPECT_EQ(bar->fillOrigin, 0);
 }
 
 }  // namespace
