@@ -1,6 +1,8 @@
 // Sorvane's shipped game: the scene "Main" with its first level, the bay, and the flyer on its launch pad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
 #include "engine/input/input.hpp"
@@ -8,8 +10,10 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/characters/ragdoll_controller.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/level/trigger_reset.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/support/engine_test.hpp"
@@ -79,6 +83,38 @@ TEST_F(SorvaneContentTest, AHeldFlightGlidesFromThePadOutOverTheSeaWhereALetGoOn
     EXPECT_LT(letGo.landingZ, 25) << "a flyer that lets go at once comes down on the home island";
     EXPECT_GT(held.landingZ, 35) << "a held flight glides out over the sea to the islands";
     EXPECT_LT(held.landingZ, 190) << "but, before any upgrade, not yet to the target";
+}
+
+TEST_F(SorvaneContentTest, AFullyUpgradedFlightHeldForEverEndsAtTheEdgeOfTheLevelInEveryDirection) {
+    // Dragged sideways the flyer rolls into a turn: straight on it leaves over the far island, turned it leaves
+    // by a side or curls back. Whichever way, the level's edge must end the attempt: a flight that glides on
+    // beyond it never comes down anywhere and leaves the run without an end.
+    for (const float drag : {0.0f, 0.2f, -0.2f}) {
+        auto* upgrades = CarParameterManager::Instance();
+        ASSERT_NE(upgrades, nullptr);
+        upgrades->ChangeEngineVal(CarParameterManager::MaxUpgradesLevels);
+        upgrades->ChangeTiresVal(CarParameterManager::MaxUpgradesLevels);
+        GameManager::Instance()->StartGameplay();
+        RunFrames(20);
+        auto* rider = RagdollController::Ins();
+        ASSERT_NE(rider, nullptr);
+        Engine::Input::PressAt({0.5f, 0.4f});
+        float farthest = 0;
+        for (int frame = 0; frame < 60 * 240 && !TriggerReset::isReseted; ++frame) {
+            if (frame == 60 * 3) {
+                Engine::Input::MoveTo({0.5f + drag, 0.4f});
+            }
+            RunFrames(1);
+            farthest = std::max(farthest, Engine::Vec3::Distance(rider->position(), {0, 40, 0}));
+        }
+        Engine::Input::Release();
+        EXPECT_TRUE(TriggerReset::isReseted) << "drag " << drag << ": the edge ended the attempt";
+        RunSeconds(10);
+        EXPECT_FALSE(GameManager::inGameplay) << "drag " << drag << ": and with it the run";
+        EXPECT_GT(farthest, 450) << "drag " << drag << ": after a flight that went out to the edge";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(SorvaneContentTest, EveryFlyerOfTheGarageIsMadeWithItsRiderOnItsPad) {
