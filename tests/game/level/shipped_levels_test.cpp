@@ -120,6 +120,41 @@ TEST_P(ShippedLevelsTest, ACarFallingIntoTheSeaSplashesAndEndsTheAttempt) {
     EXPECT_GT(car.transform().Position().y, -5) << "it comes to rest on the sea floor";
 }
 
+TEST_P(ShippedLevelsTest, ACarThrownFarOutOfTheLevelEndsTheAttemptAtItsEdge) {
+    // A fully boosted jump can carry a car past the far end of the sea, and a crash can throw it to a side: beyond
+    // the level there is nothing to land on, and without an edge it falls for ever with the run never ending. The
+    // car here is one with no rider, which a reset zone ends the attempt of.
+    if (Engine::Layers::NameToLayer("Car") == -1) {
+        Engine::Layers::SetName(8, "Car");
+    }
+    for (const Engine::Vec3 throwAt : {Engine::Vec3{0, 30, 120}, Engine::Vec3{150, 20, 20}, Engine::Vec3{-150, 20, 20},
+                                       Engine::Vec3{0, 60, -120}}) {
+        StartWithScene("Main", [] { Engine::Resources::LoadTemplate(GetParam())->Instantiate(); });
+        RunFrames(2);
+        auto& car = SceneObject::Create("Car");
+        car.SetLayer(Engine::Layers::NameToLayer("Car"));
+        car.AddComponent<Engine::BoxCollider>().size = {2, 1, 4};
+        auto& body = car.AddComponent<Engine::Body>();
+        auto& vehicle = car.AddComponent<RearWheelDrive>();
+        vehicle.Init({});
+        vehicle.SelectCar();
+        vehicle.GameplayStart();
+        car.transform().SetPosition({0, 40, 250});
+        RunFrames(1);
+        body.SetVelocity(throwAt);
+        for (int frame = 0; frame < 60 * 60 && !TriggerReset::isReseted; ++frame) {
+            RunFrames(1);
+        }
+        // A throw that a canyon wall stops leaves the car on the level, where its run ends as it comes to rest.
+        const Engine::Vec3 at = car.transform().Position();
+        EXPECT_TRUE(TriggerReset::isReseted || at.y > -10)
+            << "thrown at " << throwAt.x << ", " << throwAt.y << ", " << throwAt.z << " m/s, it fell to " << at.x << ", "
+            << at.y << ", " << at.z << " with no end to the attempt";
+        TearDown();
+        SetUp();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Values("Levels/Level1", "Levels/Level2", "Levels/Level3",
                                                                             "Levels/Corvanth"));
 
