@@ -107,4 +107,23 @@ TEST_F(ScreensContentTest, TheBackKeyLeavesTheSettingsByTheirBackButton) {
     EXPECT_EQ(pressed, 1);
 }
 
+TEST_F(ScreensContentTest, TheMenuShortcutsStopAnsweringAsSoonAsTheMenuGoes) {
+    // The menu slides away when a run starts; a tap on a shortcut in that moment opened the level select or the
+    // settings over the run, and from there the menu came back with the run still going.
+    auto& board = Show("UI/Boards/PlayMenu");
+    auto* menu = board.GetComponent<BoardAnim>();
+    menu->Show();
+    RunSeconds(2);
+    for (const char* shortcut : {"Shortcuts/Settings", "Shortcuts/Levels", "Play"}) {
+        auto* button = board.Find(shortcut)->GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr) << shortcut;
+        EXPECT_TRUE(button->IsInteractable()) << shortcut << " answers on the shown menu";
+    }
+    menu->Hide();
+    for (const char* shortcut : {"Shortcuts/Settings", "Shortcuts/Levels", "Play"}) {
+        EXPECT_FALSE(board.Find(shortcut)->GetComponent<Engine::Button>()->IsInteractable())
+            << shortcut << " still answers while the menu slides away";
+    }
+}
+
 }  // namespace
