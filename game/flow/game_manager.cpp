@@ -62,13 +62,15 @@ constexpr Clip kRunLoops[] = {Clip::boostLoop,          Clip::skidmarksLoop,   C
 
 int cachedSessions = -1;  // Counted once per process.
 
-// A stored counter, cached by the scene's manager (-1 until read); read straight through without one.
+// A stored counter, cached by the scene's manager (-1 until read); read straight through without one. A count
+// below zero, which only a spoilt store holds, reads as none: taken as it stands it passed every "at most so many
+// runs" test, and the menu of upgrades alone, which has no way into a run, came up for good.
 int ReadCached(int* cache, const char* key, int fallback) {
     if (!cache) {
-        return Engine::Store::GetInt(key, fallback);
+        return std::max(Engine::Store::GetInt(key, fallback), 0);
     }
     if (*cache < 0) {
-        *cache = Engine::Store::GetInt(key, fallback);
+        *cache = std::max(Engine::Store::GetInt(key, fallback), 0);
     }
     return *cache;
 }

@@ -125,6 +125,26 @@ TEST_F(GameManagerRunTest, RunsEndedStartFromRunsStartedOnOldInstalls) {
     EXPECT_EQ(Engine::Store::GetInt("attemptsEndCounter", -1), 7);
 }
 
+TEST_F(GameManagerRunTest, ANegativeStoredRunCountReadsAsNoRunsAndAMenuWithAWayIntoARunComesUp) {
+    // Only a spoilt store holds a negative count. Taken as it stood, -1 runs ended was "at most" the authored -1
+    // of the menu of upgrades alone, which has no way into a run, and that menu stayed for good.
+    for (const int spoilt : {-1, -2147483647 - 1}) {
+        Engine::Store::SetInt("attemptsCounter", spoilt);
+        Engine::Store::SetInt("attemptsEndCounter", spoilt);
+        Engine::Store::SetInt("reviveCounter", spoilt);
+        StartMain();
+        EXPECT_EQ(GameManager::AttemptsCounter(), 0) << spoilt;
+        EXPECT_EQ(GameManager::AttemptsEndCounter(), 0) << spoilt;
+        EXPECT_EQ(GameManager::ReviveCounter(), 0) << spoilt;
+        manager->StartGameplay();
+        manager->EndGameplay();
+        EXPECT_EQ(Engine::Store::GetInt("attemptsCounter", -9), 1) << spoilt << ": the next run counts from none";
+        EXPECT_EQ(Engine::Store::GetInt("attemptsEndCounter", -9), 1) << spoilt;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GameManagerRunTest, TheTenthRunWithoutSkipIsReportedAndASkippedRunIsNotCounted) {
     Engine::Store::SetInt("AttemptsWithoutSkipEndCounter", 9);
     StartMain();
