@@ -51,7 +51,7 @@ void InjuryScript::OnCollisionEnter(const Engine::Collision& collision) {
     }
     const Engine::SceneObject& other = collision.object();
     if (other.Layer() == RearWheelDrive::CarLayerValue() || other.CompareTag("IgnoreHitCar") ||
-        !GameManager::inGameplay) {
+        !GameManager::inGameplay || IsOwnBody(other)) {
         return;
     }
     if (OnBoneHit.Count() > 0) {
@@ -65,6 +65,16 @@ void InjuryScript::OnCollisionEnter(const Engine::Collision& collision) {
         return;
     }
     CallLater("WasInjury", kBreakDelay, [this] { WasInjury(); });
+}
+
+bool InjuryScript::IsOwnBody(const Engine::SceneObject& other) const {
+    // A tumbling body flings its limbs against its chest and legs; that is no blow from outside.
+    // The ragdoll leaves the rider's hierarchy when it is released, so its parts are known by their skeleton.
+    if (!ragdollSkeleton) {
+        return false;
+    }
+    const auto* part = other.FindInParents<InjuryScript>(true);
+    return (part && part->ragdollSkeleton == ragdollSkeleton) || other.IsChildOf(ragdollSkeleton->object());
 }
 
 void InjuryScript::WasInjury() {

@@ -9,7 +9,8 @@
 
 namespace Engine {
 class MeshRenderer;
-}
+class SceneObject;
+}  // namespace Engine
 
 class RagdollSkeleton;
 
@@ -50,4 +51,8 @@ public:
 protected:
     void OnCreate() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    /// Whether `other` is a part of the same body, which never injures it.
+    bool IsOwnBody(const Engine::SceneObject& other) const;
 };

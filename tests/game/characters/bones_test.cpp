@@ -159,6 +159,29 @@ TEST_F(BonesTest, HitsOutsideARunOrAgainstTheVehicleBreakNothing) {
     EXPECT_EQ(Skeleton()->injuriesCounter, 0);
 }
 
+TEST_F(BonesTest, ATumblingBodyHitsNothingUntilItMeetsSomethingElse) {
+    // Thrown high above the ground, each time in a different spin: limbs fling against each other, but the body's
+    // own parts are never a hit.
+    UseVariant(MultiProjectTypeEnum::Talvessa);
+    const Vec3 spins[] = {{0, 0, 0}, {12, 0, 0}, {0, 14, 6}, {-9, 4, 15}, {20, -18, 11}};
+    for (const Vec3& spin : spins) {
+        int hits = 0;
+        InjuryScript::OnBoneHit.Add([&hits] { ++hits; });
+        BuildWorld(0);
+        GameManager::inGameplay = true;
+        controller->object().transform().SetPosition({0, 300, 0});
+        controller->EnableRagdoll(true);
+        for (auto& body : controller->ragdollChildsRigids) {
+            body->SetVelocity({0, 8, 20});
+            body->SetAngularVelocity(spin);
+        }
+        RunSeconds(2);
+        EXPECT_EQ(hits, 0) << "spin " << spin.x << " " << spin.y << " " << spin.z;
+        EXPECT_EQ(Skeleton()->injuriesCounter, 0);
+        InjuryScript::OnBoneHit.Clear();
+    }
+}
+
 TEST_F(BonesTest, BreakDecisionFollowsTheLimitsOfTheGame) {
     BuildWorld();
     GameManager::inGameplay = true;

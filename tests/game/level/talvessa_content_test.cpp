@@ -1,21 +1,31 @@
-// Talvessa's shipped game: the scene "Main" with its first level, the quarry, and the stuntman on his spring plate.
+// Talvessa's shipped game: the scene "Main" with its quarry and its rooftops, and the stuntman on his spring plate.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/bindings/double_earnings_manager.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
 
 constexpr float kQuarryFloor = -22;  ///< Height of the quarry floor, m.
+constexpr int kRooftops = 1;         ///< The level of the crane over the old town.
 
 /// Where one throw of the stuntman ended.
 struct Throw {
@@ -29,8 +39,13 @@ struct Throw {
 
 class TalvessaContentTest : public Engine::Testing::EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartAt(0); }
+
+    /// A fresh start of the game on the level with `prefsID`.
+    void StartAt(int prefsID) {
         EngineTest::SetUp();
+        Engine::Store::SetInt("currentSelectedLevelPrefsID", prefsID);
+        Engine::Store::SetInt("lu" + std::to_string(prefsID), 1);
         Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
         Engine::Resources::SetVariant("Talvessa");
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
@@ -39,10 +54,10 @@ protected:
     }
 
     /// One run: the tap that starts it, and the tap that sends the punch glove; with `strongest` the level throws as
-    /// hard as its upgrades ever allow.
-    Throw Launch(bool strongest) {
-        if (auto* level = LevelUpgrades::Ins(); level && strongest) {
-            level->startVelocityMin = level->startVelocityMax;
+    /// hard as its upgrades ever allow, else as hard as it does at the average upgrade level `upgrades`.
+    Throw Launch(bool strongest, float upgrades = 0) {
+        if (auto* level = LevelUpgrades::Ins()) {
+            level->startVelocityMin = strongest ? level->startVelocityMax : level->GetStartingVelocity(upgrades);
         }
         GameManager::Instance()->StartGameplay();
         RunFrames(20);
@@ -86,6 +101,51 @@ TEST_F(TalvessaContentTest, APunchWithoutUpgradesFallsShortOnTheQuarryFloorAndTh
     EXPECT_GT(weakest.restZ, 15) << "but it clears the foot of the pillar";
     EXPECT_GT(weakest.restY, kQuarryFloor - 0.5f) << "and he lies on the floor, not under it";
     EXPECT_TRUE(strongest.won) << "the top of the upgrades carries him into the target";
+}
+
+TEST_F(TalvessaContentTest, TheLaunchMeterAndTheDoubleEarningsOfferBothShowOnTheMenu) {
+    auto* meter = Engine::SceneObject::FindFirst<PowerIndicator>(true);
+    auto* earnings = DoubleEarningsManager::Instance();
+    ASSERT_NE(meter, nullptr);
+    ASSERT_NE(earnings, nullptr);
+    auto* meterSlide = meter->GetComponent<GuiRectAnim>();
+    ASSERT_NE(meterSlide, nullptr);
+    meterSlide->ShowImmediately();
+    earnings->buttonRectAnim->ShowImmediately();
+    earnings->doubleEarningsCommonIndicator->ShowImmediately();
+    RunFrames(2);
+    const auto box = [](const Engine::SceneObject& object) {
+        return object.GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    const Engine::Rect meterBox = box(meter->object());
+    const Engine::Rect screen{0, 0, static_cast<float>(Engine::Screen::Width()),
+                              static_cast<float>(Engine::Screen::Height())};
+    EXPECT_TRUE(screen.Overlaps(meterBox));
+    EXPECT_FALSE(meterBox.Overlaps(box(earnings->buttonRectAnim->object()))) << "the offer leaves the meter in sight";
+    EXPECT_FALSE(meterBox.Overlaps(box(earnings->doubleEarningsCommonIndicator->object())))
+        << "and so does the running multiplier's badge";
+    for (const char* shown : {"Upgrades", "Play", "TopBar"}) {
+        const auto* object = meter->object().Parent()->Find(shown);
+        ASSERT_NE(object, nullptr) << shown;
+        EXPECT_FALSE(meterBox.Overlaps(box(*object))) << shown;
+    }
+}
+
+TEST_F(TalvessaContentTest, TheRooftopsTakeAFewUpgradedThrowsAndTheStrongestReachesTheTarget) {
+    Throw thrown[3];
+    const float upgrades[] = {0, 6};  // None, and about those that took the quarry.
+    for (int i = 0; i < 3; ++i) {
+        TearDown();
+        StartAt(kRooftops);
+        ASSERT_NE(LevelUpgrades::Ins(), nullptr);
+        EXPECT_EQ(LevelUpgrades::Ins()->object().scene().Name(), "Level2");
+        thrown[i] = i < 2 ? Launch(false, upgrades[i]) : Launch(true);
+        EXPECT_TRUE(thrown[i].tumbled) << i;
+        EXPECT_TRUE(thrown[i].runEnded) << i;
+    }
+    EXPECT_FALSE(thrown[0].won) << "a first throw never reaches the billboard";
+    EXPECT_FALSE(thrown[1].won) << "nor one with the upgrades that took the quarry";
+    EXPECT_TRUE(thrown[2].won) << "the top of the upgrades carries him into the target";
 }
 
 }  // namespace
