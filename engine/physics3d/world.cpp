@@ -81,6 +81,28 @@ bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
     return World::Get().ShouldCollide(ca, cb);
 }
 
+/// Whether the object stands as it stood at the last step: a sleeping body, or a static or trigger object that
+/// nothing moved, reshaped or resurfaced since.
+bool IsResting(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) {
+        return false;
+    }
+    return info->kind == ObjectKind::Body ? !object->isActive() : info->resting;
+}
+
+/// Bullet tests every pair that touches a trigger at every step, since a trigger never sleeps. A pair that has
+/// been tested before and of which neither side moved since touches as it did, so its last manifold stands: the
+/// props resting in a level's triggers and on its ground cost nothing.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 class OverlapFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -148,8 +170,14 @@ void World::EnsureWorld() {
     if (dynamics_) {
         return;
     }
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools start with room for 4096 touching pairs (4 MB); a level keeps a few hundred. Past the pools
+    // Bullet takes memory from the heap, so a bigger scene still works.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
+    dispatcher_->setNearCallback(NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -593,6 +621,7 @@ void World::Attach(ColliderState& c) {
         c.object->setWorldTransform(c.body ? BodyObjectPose(*c.body) * c.localToBody : colliderPose);
         c.previousWorld = c.object->getWorldTransform();
         c.info.kind = c.trigger ? ObjectKind::Trigger : ObjectKind::Static;
+        c.info.revision = -1;  // A new object has been tested against nothing.
         c.object->setUserPointer(&c.info);
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (c.trigger) {
@@ -1230,6 +1259,11 @@ void World::Step(float dt) {
         if (c->trigger && c->object) {
             c->previousWorld = c->object->getWorldTransform();
         }
+        if (c->object) {
+            const int revision = c->object->getUpdateRevisionInternal();
+            c->info.resting = revision == c->info.revision;
+            c->info.revision = revision;
+        }
     }
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
     dynamics_->stepSimulation(dt, 0, dt);
@@ -1271,8 +1305,11 @@ void World::Step(float dt) {
     // Triggers that ride on bodies follow them.
     for (auto& c : colliders_) {
         if (c->object && c->body && c->body->rigid) {
-            c->object->setWorldTransform(BodyObjectPose(*c->body) * c->localToBody);
-            dynamics_->updateSingleAabb(c->object.get());
+            const btTransform pose = BodyObjectPose(*c->body) * c->localToBody;
+            if (!(pose == c->object->getWorldTransform())) {
+                c->object->setWorldTransform(pose);
+                dynamics_->updateSingleAabb(c->object.get());
+            }
         }
     }
     if (wrote) {
@@ -1511,7 +1548,7 @@ void World::SweepTriggers() {
             return 1;  // Keep going: every trigger along the way.
         }
     };
-    std::vector<ColliderState*> hits;
+    std::vector<ColliderState*>& hits = sweepHits_;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         if (!body.rigid || body.rigid->isStaticOrKinematicObject() || !body.rigid->isActive()) {

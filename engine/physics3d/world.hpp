@@ -53,6 +53,10 @@ struct ObjectInfo {
     ObjectKind kind = ObjectKind::Static;
     BodyState* body = nullptr;                 ///< Body objects.
     struct ColliderState* collider = nullptr;  ///< Static and trigger objects.
+    /// Static and trigger objects: Bullet's count of changes to the object (pose, shape, surface) when the last
+    /// step began, and whether it stood as it was then through this step.
+    int revision = -1;
+    bool resting = false;
 };
 
 struct ColliderState {
@@ -246,6 +250,7 @@ private:
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;
+    std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
     Collision scratchCollision_;
 };
 

@@ -105,6 +105,53 @@ TEST_F(ContactTest, TriggersReportStaticKinematicAndTriggerPartners) {
     EXPECT_THAT(gateLog.events, Contains("trigger exit Box"));
 }
 
+// Pairs of which neither side moves are not tested again; they must still touch as they did, and answer the
+// first move or resize of either side, also one that leaves their bounds overlapping.
+TEST_F(ContactTest, RestingTriggerPairsTouchUntilEitherSideChanges) {
+    auto& gate = SceneObject::Create("Gate");
+    auto& gateCollider = gate.AddComponent<BoxCollider>();
+    gateCollider.size = {4, 4, 4};
+    gateCollider.trigger = true;
+    auto& gateLog = gate.AddComponent<ContactLog>();
+    auto& wall = SceneObject::Create("Wall");
+    wall.transform().SetPosition({1.5f, 0, 0});
+    wall.AddComponent<BoxCollider>();
+    // A prop: a trigger on a kinematic body that falls asleep where it stands.
+    auto& prop = BoxBody("Prop", {-1.5f, 0, 0});
+    prop.GetComponent<Body>()->kinematic = true;
+    prop.GetComponent<Collider>()->trigger = true;
+    // A ball of radius 0.5 by the gate's top edge: 0.42 m from it, so touching.
+    auto& ball = SceneObject::Create("Ball");
+    ball.transform().SetPosition({2.3f, 2.3f, 0});
+    ball.AddComponent<Engine::SphereCollider>();
+    RunSteps(30);
+    for (const char* name : {"Wall", "Prop", "Ball"}) {
+        EXPECT_EQ(gateLog.Count(std::string("trigger enter ") + name), 1) << name;
+        EXPECT_EQ(gateLog.Count(std::string("trigger stay ") + name), 29) << name;
+    }
+
+    // 0.57 m from the edge: apart, though their bounds still overlap.
+    gateLog.events.clear();
+    ball.transform().SetPosition({2.4f, 2.4f, 0});
+    RunSteps(2);
+    EXPECT_THAT(gateLog.events, Contains("trigger exit Ball"));
+    EXPECT_THAT(gateLog.events, Contains("trigger stay Prop"));
+    gateLog.events.clear();
+    ball.transform().SetPosition({2.3f, 2.3f, 0});
+    RunSteps(2);
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Ball"));
+
+    gateLog.events.clear();
+    gateCollider.SetSize({1, 1, 1});
+    RunSteps(2);
+    EXPECT_THAT(gateLog.events, Contains("trigger exit Prop"));
+    EXPECT_THAT(gateLog.events, Contains("trigger exit Ball"));
+    gateLog.events.clear();
+    prop.transform().SetPosition({0, 0, 0});
+    RunSteps(2);
+    EXPECT_THAT(gateLog.events, Contains("trigger enter Prop"));
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     auto& ground = Ground();
     auto& ghost = BoxBody("Ghost", {0, 1, 0});
