@@ -21,6 +21,10 @@ const Node* ParsedResource(std::string_view path);
 /// A template file with its extensions and overrides applied, cached per path. `chain` holds the templates
 /// being resolved, to refuse one that extends itself; `at` is where the path was written.
 std::shared_ptr<const Node> ResolvedTemplate(const std::string& path, const Node& at, std::vector<std::string>& chain);
+/// The same tree as a value of its own: a copy of the cached one, or resolved afresh and not cached. The templates
+/// inside a scene or another template are taken so, since a cache of each of them beside the trees that hold
+/// them would keep every copy at once.
+Node TemplateTree(const std::string& path, const Node& at, std::vector<std::string>& chain);
 
 /// One object entry, with `template:` (or `extends:`), overlays and overrides applied; its children too.
 Node ResolveObject(const Node& entry, std::vector<std::string>& chain);
@@ -42,7 +46,7 @@ private:
     struct PendingRef {
         void* address;
         const TypeInfo* type;
-        const Node* node;
+        Node node;  ///< `{ref: path, component: Type}`, kept so that the tree it came from may go first.
         std::vector<Scope> scopes;
     };
 

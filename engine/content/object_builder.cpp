@@ -201,7 +201,7 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 if (node.Find("ref") == nullptr) {
                     node.Fail("a reference needs 'ref: path'");
                 }
-                builder->references_.push_back({address, &type, &node, builder->scopes_});
+                builder->references_.push_back({address, &type, node, builder->scopes_});
                 return;
             }
             const std::string& name = node.Scalar("a reference");
@@ -295,14 +295,12 @@ void Builder::BuildScene(const Node& file) {
         objects->Fail("'objects' must be a list");
     }
     try {
+        // One root at a time, each resolved tree dropped once built: a level's copies of its templates are never
+        // all in memory together.
         std::vector<std::string> chain;
-        std::vector<Node> resolved;
-        resolved.reserve(objects->items.size());  // References point into these nodes: they must not move.
-        for (const Node& entry : objects->items) {
-            resolved.push_back(ResolveObject(entry, chain));
-        }
         scopes_.push_back({nullptr, {file.file}});
-        for (const Node& root : resolved) {
+        for (const Node& entry : objects->items) {
+            const Node root = ResolveObject(entry, chain);
             sceneRoots_.push_back(&BuildObject(root, nullptr, true));
         }
         scopes_.pop_back();
@@ -449,16 +447,16 @@ SceneObject& Builder::FindReferenced(const Node& path, const std::vector<Scope>&
 
 void Builder::ResolveReferences() {
     for (const PendingRef& pending : references_) {
-        const Node& ref = *pending.node->Find("ref");
+        const Node& ref = *pending.node.Find("ref");
         SceneObject& object = FindReferenced(ref, pending.scopes);
         const TypeInfo& element = pending.type->Element();
         Object* target = nullptr;
         // A plain object handle without a component names the scene object itself (an authored call's target).
-        if (element.IsA<SceneObject>() || (&element == &TypeOf<Object>() && !pending.node->Find("component"))) {
+        if (element.IsA<SceneObject>() || (&element == &TypeOf<Object>() && !pending.node.Find("component"))) {
             target = &object;
         } else {
             const TypeInfo* wanted = &element;
-            if (const Node* component = pending.node->Find("component")) {
+            if (const Node* component = pending.node.Find("component")) {
                 const std::string& name = component->Scalar("a component type");
                 wanted = FindNamedType(name, TypeOf<Component>(), *component);
                 if (wanted == nullptr) {
@@ -476,7 +474,7 @@ void Builder::ResolveReferences() {
             }
         }
         if (!pending.type->RefSet(pending.address, target)) {
-            pending.node->Fail("'" + ref.scalar + "' is no " + element.FullName());
+            pending.node.Fail("'" + ref.scalar + "' is no " + element.FullName());
         }
     }
     references_.clear();

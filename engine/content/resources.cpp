@@ -92,12 +92,10 @@ const Content::Node* Content::ParsedResource(std::string_view path) {
     return file ? &Parsed(*file) : nullptr;
 }
 
-std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string& path, const Node& at,
-                                                               std::vector<std::string>& chain) {
-    auto& resolved = State().resolved;
-    if (const auto found = resolved.find(path); found != resolved.end()) {
-        return found->second;
-    }
+namespace {
+
+Content::Node ResolveTemplateFile(const std::string& path, const Content::Node& at, std::vector<std::string>& chain) {
+    using Content::Node;
     if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
         chain.push_back(path);
         std::string cycle;
@@ -110,24 +108,44 @@ std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string
     if (!IsSafePath(path)) {
         at.Fail("'" + path + "' is not a resource path");
     }
-    const Node* file = ParsedResource(path);
+    const Node* file = Content::ParsedResource(path);
     if (file == nullptr) {
         at.Fail("there is no template '" + path + "'");
     }
     chain.push_back(path);
-    auto node = std::make_shared<Node>(ResolveObject(*file, chain));
+    Node node = Content::ResolveObject(*file, chain);
     chain.pop_back();
-    if (node->Find("name") == nullptr) {
+    if (node.Find("name") == nullptr) {
         Node name;
         name.kind = Node::Kind::Scalar;
         name.scalar = fs::path(path).filename().string();
         name.file = file->file;
         name.line = file->line;
-        node->Set("name", std::move(name));
+        node.Set("name", std::move(name));
     }
-    node->scope.push_back(file->file);
+    node.scope.push_back(file->file);
+    return node;
+}
+
+}  // namespace
+
+std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string& path, const Node& at,
+                                                               std::vector<std::string>& chain) {
+    auto& resolved = State().resolved;
+    if (const auto found = resolved.find(path); found != resolved.end()) {
+        return found->second;
+    }
+    auto node = std::make_shared<const Node>(ResolveTemplateFile(path, at, chain));
     resolved.emplace(path, node);
     return node;
+}
+
+Content::Node Content::TemplateTree(const std::string& path, const Node& at, std::vector<std::string>& chain) {
+    const auto& resolved = State().resolved;
+    if (const auto found = resolved.find(path); found != resolved.end()) {
+        return *found->second;
+    }
+    return ResolveTemplateFile(path, at, chain);
 }
 
 void Resources::SetRoot(fs::path root) {

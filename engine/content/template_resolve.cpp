@@ -156,7 +156,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
     }
     Node result;
     if (base != nullptr) {
-        result = *ResolvedTemplate(base->Scalar("a template path"), *base, chain);
+        result = TemplateTree(base->Scalar("a template path"), *base, chain);
         result.line = entry.line;
     } else {
         result.kind = Node::Kind::Map;
