@@ -384,8 +384,11 @@ void AnimationPlayer::Apply() {
 }
 
 void AnimationPlayer::AdvanceAll(float dt) {
-    // A snapshot: handlers of clip events may add or remove players.
-    std::vector<Ref<AnimationPlayer>> players(Players().begin(), Players().end());
+    // A snapshot: handlers of clip events may add or remove players. Its storage is kept for the next frame; a
+    // call from inside a handler starts from an empty one.
+    static std::vector<Ref<AnimationPlayer>> kept;
+    std::vector<Ref<AnimationPlayer>> players = std::move(kept);
+    players.assign(Players().begin(), Players().end());
     for (const auto& ref : players) {
         AnimationPlayer* player = ref.Get();
         if (!player || !player->IsActiveAndEnabled()) {
@@ -400,6 +403,8 @@ void AnimationPlayer::AdvanceAll(float dt) {
             },
             [&] { return player->Describe(); });
     }
+    players.clear();
+    kept = std::move(players);
 }
 
 }  // namespace Engine

@@ -49,6 +49,9 @@ struct State {
     Vec2 mouseDelta;
     bool multiTouch = true;
     std::vector<QueuedEvent> queue;
+    // Scratch of a frame's start, kept so that a frame with input allocates nothing.
+    std::vector<QueuedEvent> waiting;
+    std::vector<int> edged;
     std::function<void()> pump;
     float horizontal = 0;
     float vertical = 0;
@@ -447,15 +450,15 @@ void Input::BeginFrame() {
         finger.delta = {};
     }
     s.mouseDelta = {};
-    std::vector<int> edged;
-    std::vector<QueuedEvent> waiting;
+    s.edged.clear();
+    s.waiting.clear();
     for (const auto& event : s.queue) {
-        if (!Apply(event, edged)) {
-            waiting.push_back(event);
-            edged.push_back(event.control);  // Later events of the control keep their order behind it.
+        if (!Apply(event, s.edged)) {
+            s.waiting.push_back(event);
+            s.edged.push_back(event.control);  // Later events of the control keep their order behind it.
         }
     }
-    s.queue = std::move(waiting);
+    std::swap(s.queue, s.waiting);
     s.horizontal = Approach(s.horizontal, GetAxisRaw("Horizontal"));
     s.vertical = Approach(s.vertical, GetAxisRaw("Vertical"));
     Applied().Raise();

@@ -1,5 +1,6 @@
 // An unchanged canvas costs no layout and no allocation, frame after frame.
 
+#include "engine/input/input.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -30,6 +31,32 @@ TEST_F(UiTest, UnchangedCanvasLayoutAndPointerPassAllocateNothing) {
     }
     EXPECT_EQ(Allocations() - before, 0);
     EXPECT_EQ(canvas->LayoutCount(), layouts);
+}
+
+// A finger held down and dragged, and a key pressed and released within one frame so that the release waits
+// for the next: the input's frame start allocates nothing either.
+TEST_F(UiTest, FramesOfHeldAndDraggedInputAllocateNothing) {
+    StartCanvas([this] { Box("Pad", {0.5f, 0.5f}, {}, {600, 600}); });
+    Input::PointerDown({100, 100});
+    const auto frame = [](int i) {
+        Input::PointerMove({100.0f + float(i), 100});
+        if (i % 2 == 0) {
+            Input::KeyDown(KeyCode::Space);
+            Input::KeyUp(KeyCode::Space);
+        }
+        Input::BeginFrame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        frame(i);
+    }
+    const long long before = Allocations();
+    for (int i = 0; i < 30; ++i) {
+        frame(i);
+        if (i % 2 == 0) {
+            EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space)) << "the release waits behind the press";
+        }
+    }
+    EXPECT_EQ(Allocations() - before, 0);
 }
 
 }  // namespace
