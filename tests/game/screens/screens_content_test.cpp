@@ -94,8 +94,11 @@ TEST_F(ScreensContentTest, TheStartLogoCoversTheFirstLaunch) {
     EXPECT_FALSE(logo.Find("Maker")->ActiveSelf());
 }
 
-TEST_F(ScreensContentTest, TheBackKeyLeavesTheSettingsByTheirBackButton) {
-    auto& board = Show("UI/Boards/Settings");
+// The side screens' back buttons answer the back key, as a tap on them would.
+class BackKeyTest : public ScreensContentTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BackKeyTest, TheBackKeyPressesTheScreensBackButton) {
+    auto& board = Show(GetParam());
     auto* back = board.Find("Back")->GetComponent<Engine::Button>();
     ASSERT_NE(back, nullptr);
     int pressed = 0;
@@ -106,6 +109,9 @@ TEST_F(ScreensContentTest, TheBackKeyLeavesTheSettingsByTheirBackButton) {
     RunFrames(2);
     EXPECT_EQ(pressed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SideScreens, BackKeyTest,
+                         testing::Values("UI/Boards/Settings", "UI/Boards/Languages", "UI/Boards/LevelSelect"));
 
 TEST_F(ScreensContentTest, TheMenuShortcutsStopAnsweringAsSoonAsTheMenuGoes) {
     // The menu slides away when a run starts; a tap on a shortcut in that moment opened the level select or the
