@@ -54,13 +54,7 @@ void BoardManager::ShowBoard(Board newBoard) {
 
 void BoardManager::ShowOne(Board newBoard) {
     BoardAnim* next = GetBoard(newBoard);
-    if (currentBoard != Board::none) {
-        BoardAnim* current = GetBoard(currentBoard);
-        const bool overlayOverNormal = next && next->dontHideOther && current && !current->dontHideOther;
-        if (current && !overlayOverNormal) {
-            current->Hide();
-        }
-    }
+    HideForSwitch(newBoard, next);
     if (newBoard == Board::waitForPM && next) {
         next->forceShowImmediately = true;
     }
@@ -74,6 +68,32 @@ void BoardManager::ShowOne(Board newBoard) {
     if (currentBoard == Board::playMenu) {
         ScreenSounds::Play(ScreenSounds::Clip::buttonSlide);
     }
+}
+
+void BoardManager::HideForSwitch(Board newBoard, BoardAnim* next) {
+    if (currentBoard == Board::none) {
+        return;
+    }
+    BoardAnim* current = GetBoard(currentBoard);
+    const bool nextIsOverlay = next && next->dontHideOther;
+    if (nextIsOverlay && current && !current->dontHideOther) {
+        boardUnderOverlay = currentBoard;  // Stays up under the overlay.
+        return;
+    }
+    if (current) {
+        current->Hide();
+    }
+    if (nextIsOverlay || boardUnderOverlay == Board::none) {
+        return;
+    }
+    // A normal board that replaces the overlay takes the board under it down too, unless it is that board: the
+    // waiting screen may come back to the menu from over the store.
+    if (boardUnderOverlay != newBoard) {
+        if (BoardAnim* under = GetBoard(boardUnderOverlay)) {
+            under->Hide();
+        }
+    }
+    boardUnderOverlay = Board::none;
 }
 
 void BoardManager::ShowSubjectToHud(Board board, BoardAnim& anim) {

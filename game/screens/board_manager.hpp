@@ -44,7 +44,8 @@ public:
     /// The scene's switcher, looked up again once the cached one is gone.
     static BoardManager* Instance();
 
-    /// Hides the current board (an overlay leaves a normal board up), shows `newBoard`, then the queued one.
+    /// Hides the current board (an overlay leaves a normal board up under it, until a different normal board
+    /// replaces the overlay), shows `newBoard`, then the queued one.
     void ShowBoard(Board newBoard);
     /// For scene buttons: the board by its number.
     void ShowBoardByIndex(int newBoard) { ShowBoard(static_cast<Board>(newBoard)); }
@@ -69,10 +70,12 @@ protected:
 
 private:
     void ShowOne(Board newBoard);
+    void HideForSwitch(Board newBoard, BoardAnim* next);
     void ShowSubjectToHud(Board board, BoardAnim& anim);
     void CollectElementsIfEmpty();
     void HideWithControls();
 
     std::vector<Engine::Ref<CommonBoardElement>> allCommonBoardElementsOnScene;
+    Board boardUnderOverlay = Board::none;  ///< The normal board left up under the current overlay.
     static inline Engine::Ref<BoardManager> instance;
 };

@@ -75,8 +75,28 @@ TEST_F(BoardsTest, AnOverlayLeavesANormalBoardUpAndReplacesAnotherOverlay) {
     EXPECT_TRUE(PanelUp(Board::languages));
     boards->ShowBoard(Board::carSelect);
     EXPECT_FALSE(PanelUp(Board::languages));
+    EXPECT_FALSE(PanelUp(Board::playMenu)) << "a normal board replaces the overlay and the board under it";
     EXPECT_TRUE(PanelUp(Board::carSelect));
     EXPECT_EQ(boards->CurrentBoard(), Board::carSelect);
+}
+
+// A car won by a video in the store brings the waiting screen back to the menu, not to the store.
+TEST_F(BoardsTest, TheWaitingScreenTakesTheStoreDownOnlyWhenItGoesElsewhere) {
+    Build([this] { At(Board::waitForPM).dontHideOther = true; });
+    boards->ShowBoard(Board::coinsStore);
+    boards->ShowBoard(Board::waitForPM);
+    EXPECT_TRUE(PanelUp(Board::coinsStore)) << "the store stays under the waiting screen";
+    boards->ShowBoard(Board::coinsStore);
+    EXPECT_TRUE(PanelUp(Board::coinsStore)) << "back to the store it came from";
+    EXPECT_FALSE(PanelUp(Board::waitForPM));
+    boards->ShowBoard(Board::waitForPM);
+    boards->ShowBoard(Board::playMenu);
+    EXPECT_FALSE(PanelUp(Board::coinsStore)) << "the menu is not drawn over the store";
+    EXPECT_FALSE(PanelUp(Board::waitForPM));
+    EXPECT_TRUE(PanelUp(Board::playMenu));
+    boards->ShowBoard(Board::waitForPM);
+    boards->ShowBoard(Board::settings);
+    EXPECT_FALSE(PanelUp(Board::playMenu)) << "any other board takes the one under the overlay down too";
 }
 
 TEST_F(BoardsTest, TheQueueHoldsOneBoardShownRightAfterTheNextSwitch) {
