@@ -666,6 +666,10 @@ void LevelSelectController::LoadCurrentLevel() {
 }
 
 void LevelSelectController::LoadLiveOpsScene() {
+    // The car waits on the level's start point: it has to be let go before the level goes, or it goes with it.
+    if (!liveOpsLoaded_ && isLevelLoaded_) {
+        LevelUnloadingEvent.Raise(CurrentSelectedLevel().sceneName);
+    }
     liveOpsLoaded_ = true;
     ApplyLevelLook(liveOpsSceneParameters);
     RequestLevelScene(liveOpsSceneParameters.sceneName);

@@ -3,6 +3,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/bindings/local_notification_binding.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
@@ -124,6 +125,21 @@ TEST_F(ShippedJumpTest, EveryEngineAndBoostLevelBoughtLengthensTheFlight) {
         }
         previous = jump;
     }
+}
+
+// The bonus level takes the place of the first level within the same scene "Main": the car must come along to its
+// start point rather than go with the first level.
+TEST_F(ShippedMainTest, TheCarComesAlongIntoTheBonusLevel) {
+    RunSeconds(3);
+    GameManager::Instance()->ButtonLiveOps();
+    RunSeconds(2);
+    auto* car = Engine::SceneObject::FindFirst<RearWheelDrive>();
+    ASSERT_NE(car, nullptr) << "the car was unloaded with the first level";
+    ASSERT_NE(car->transform().Parent(), nullptr);
+    EXPECT_EQ(car->transform().Parent()->object().Name(), "Start");
+    EXPECT_EQ(car->transform().Parent()->object().scene().Name(), "BonusLevel");
+    EXPECT_TRUE(car->rigid);
+    GameManager::liveOps = false;
 }
 
 }  // namespace
