@@ -216,6 +216,7 @@ Quat Body::Rotation() const {
 void Body::SetPosition(Vec3 position) {
     if (!Bad(*this, position, "position")) {
         transform().SetPosition(position);
+        MarkTeleported();
     }
 }
 
@@ -225,6 +226,13 @@ void Body::SetRotation(Quat rotation) {
         return;
     }
     transform().SetRotation(rotation);
+    MarkTeleported();
+}
+
+void Body::MarkTeleported() {
+    if (state_) {
+        state_->teleported = true;  // The frames before the next step must not draw the body's old pose over it.
+    }
 }
 
 void Body::MovePosition(Vec3 position) {

@@ -99,6 +99,8 @@ protected:
 
 private:
     friend class Physics3D::World;
+    void MarkTeleported();
+
     Physics3D::BodyState* state_ = nullptr;
 };
 

@@ -910,6 +910,7 @@ void World::SyncPoses() {
             moved = true;
         }
         body.seenVersion = version;
+        body.teleported = false;
         if (!moved) {
             continue;
         }
@@ -1336,7 +1337,7 @@ void World::Interpolate(float alpha) {
         BodyState& body = *bodyPtr;
         const Interpolation mode = body.owner->interpolation;
         if (mode == Interpolation::None || !body.rigid || body.rigid->isStaticOrKinematicObject() ||
-            !body.rigid->isActive()) {
+            !body.rigid->isActive() || body.teleported) {
             continue;
         }
         btTransform pose;
@@ -1356,7 +1357,7 @@ void World::Interpolate(float alpha) {
     }
     if (wrote) {
         for (auto& body : bodies_) {
-            if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+            if (body->rigid && !body->rigid->isStaticOrKinematicObject() && !body->teleported) {
                 body->seenVersion = body->owner->transform().Version();
             }
         }

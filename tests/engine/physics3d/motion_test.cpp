@@ -51,6 +51,24 @@ TEST_F(MotionTest, InterpolatedMotionIsSmoothFrameToFrameAtTimeScaleFiveHundredt
     }
 }
 
+// A body moved by code between two steps keeps the new pose: the frames without a step in between must not draw
+// it back to where the last step left it.
+TEST_F(MotionTest, AnInterpolatedBodyMovedBetweenStepsStaysMoved) {
+    auto& ball = BoxBody("Ball", {0, 0, 0});
+    auto& body = *ball.GetComponent<Body>();
+    body.useGravity = false;
+    body.interpolation = Interpolation::Interpolate;
+    Time::SetScale(0.05f);  // Twenty-four frames to a step.
+    RunFrames(30);
+    body.SetPosition({0, 20, -6});
+    RunFrames(3);
+    EXPECT_NEAR(ball.transform().Position().y, 20.0f, 0.01f) << "before the next step";
+    RunFrames(60);
+    EXPECT_NEAR(ball.transform().Position().y, 20.0f, 0.01f);
+    EXPECT_NEAR(body.Position().y, 20.0f, 0.01f);
+    Time::SetScale(1);
+}
+
 TEST_F(MotionTest, TwoRunsGiveIdenticalPoses) {
     auto run = [&] {
         Ground();
