@@ -1,6 +1,7 @@
 #include "game/level/starting_player_location.hpp"
 
 #include "engine/core/type.hpp"
+#include "engine/physics3d/body.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/level_select_controller.hpp"
@@ -8,6 +9,16 @@
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 ENGINE_TYPE(StartingPlayerLocation, Engine::Component);
+
+namespace {
+/// A vehicle's body keeps the pose of its last step; moved with its object, it would put the object back there.
+void CarryBody(Engine::Transform& node) {
+    if (auto* body = node.object().GetComponent<Engine::Body>()) {
+        body->SetPosition(node.Position());
+        body->SetRotation(node.Rotation());
+    }
+}
+}  // namespace
 
 StartingPlayerLocation* StartingPlayerLocation::Instance() {
     if (!instance_) {
@@ -34,6 +45,7 @@ void StartingPlayerLocation::SetPlayerTransform(Engine::Transform& node) {
     node.SetParent(&transform(), false);
     node.SetLocalPosition({});
     node.SetLocalRotation(Engine::Quat::Identity());
+    CarryBody(node);
     player = &node;
 }
 
@@ -53,4 +65,5 @@ void StartingPlayerLocation::LevelUnloading(const std::string& /*levelName*/) {
     player->SetParent(defParent.Get(), false);
     player->SetLocalPosition(defPos);
     player->SetLocalRotation(defRot);
+    CarryBody(*player);
 }

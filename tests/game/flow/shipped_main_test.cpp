@@ -128,7 +128,7 @@ TEST_F(ShippedJumpTest, EveryEngineAndBoostLevelBoughtLengthensTheFlight) {
 }
 
 // The bonus level takes the place of the first level within the same scene "Main": the car must come along to its
-// start point rather than go with the first level.
+// start point, body and all, rather than go with the first level.
 TEST_F(ShippedMainTest, TheCarComesAlongIntoTheBonusLevel) {
     RunSeconds(3);
     GameManager::Instance()->ButtonLiveOps();
@@ -139,6 +139,9 @@ TEST_F(ShippedMainTest, TheCarComesAlongIntoTheBonusLevel) {
     EXPECT_EQ(car->transform().Parent()->object().Name(), "Start");
     EXPECT_EQ(car->transform().Parent()->object().scene().Name(), "BonusLevel");
     EXPECT_TRUE(car->rigid);
+    const auto* start = car->transform().Parent();
+    EXPECT_LT(Engine::Vec3::Distance(car->transform().Position(), start->Position()), 1.0f)
+        << "the car's body drew it back to where the first level had left it";
     GameManager::liveOps = false;
 }
 
