@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
@@ -92,6 +95,20 @@ TEST_F(ScreensContentTest, TheStartLogoCoversTheFirstLaunch) {
     EXPECT_TRUE(logo.ActiveSelf());
     EXPECT_TRUE(logo.Find("Welcome")->ActiveSelf()) << "the first launch's picture";
     EXPECT_FALSE(logo.Find("Maker")->ActiveSelf());
+}
+
+TEST_F(ScreensContentTest, ALevelsTileTakesTheTapOnItself) {
+    auto& board = Show("UI/Boards/LevelSelect");
+    auto* level = board.Find("Panel/List/Content/Level");
+    level->SetActive(true);
+    board.GetComponent<BoardAnim>()->Show();
+    RunSeconds(1);
+    // The framework's consent dialog lies over everything here; what matters is that the tile is hit at all.
+    const auto hits = Engine::EventSystem::RaycastAll(Engine::RectTransform::Of(*level)->ScreenRect().Center());
+    const auto* button = level->GetComponent<Engine::Button>();
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [button](const SceneObject* hit) {
+        return hit->FindInParents<Engine::Button>(true) == button;
+    }));
 }
 
 // The side screens' back buttons answer the back key, as a tap on them would.
