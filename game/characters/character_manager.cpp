@@ -5,14 +5,16 @@
 #include <algorithm>
 
 #include "engine/core/store.hpp"
+#include "engine/render/texture.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/characters/character_contaigner.hpp"
 #include "game/economy/wallet/owned_items.hpp"
+#include "game/screens/ui_picture.hpp"
 
 ENGINE_ENUM(OutfitEnums::OutfitCurrencyEnum, coins, gems);
 ENGINE_TYPE(OutfitEnums, Engine::Component);
 ENGINE_TYPE(CharacterManager::CharaterParameters, Engine::NoBase,
-            FIELDS(name, prefsName, isDefaultUnlocked, currency, price, icon, crossPromoType, addMoreCoins));
+            FIELDS(name, prefsName, isDefaultUnlocked, currency, price, icon, picture, crossPromoType, addMoreCoins));
 ENGINE_TYPE(CharacterManager, Engine::Component, FIELDS(characters, useAfterUnlock, crossPromoOrder, itemsNeedSort));
 
 namespace {
@@ -76,6 +78,11 @@ void CharacterManager::OnCreate() {
                                         [](const Parameters& character) { return character.isDefaultUnlocked; });
     if (!anyDefault && !characters.empty()) {
         characters.front().isDefaultUnlocked = true;  // In memory only: the roster always has a free rider.
+    }
+    for (auto& character : characters) {
+        if (!character.icon.texture && !character.picture.empty()) {
+            character.icon.texture = UiPicture::Load(character.picture, kPicturePixels);
+        }
     }
     DisplayAppController::AppDisplayedEvent.Add(*this, &CharacterManager::UnlockCharacterByCrossPromo);
 }

@@ -24,8 +24,9 @@ public:
         std::string prefsName;  ///< Id in stored keys.
         bool isDefaultUnlocked = false;
         OutfitEnums::OutfitCurrencyEnum currency = OutfitEnums::OutfitCurrencyEnum::coins;
-        int price = 0;  ///< In `currency`; a promoted-app character's is its sort key.
-        Engine::Sprite icon;
+        int price = 0;        ///< In `currency`; a promoted-app character's is its sort key.
+        Engine::Sprite icon;  ///< Drawn from `picture` when the roster is made, unless set already.
+        std::string picture;  ///< The card's picture, a path without ".svg": "UI/Pictures/Riders/racer".
         DisplayAppEnumType crossPromoType = DisplayAppEnumType::NONE;  ///< Whose store page unlocks it.
         bool addMoreCoins = false;  ///< A promoted-app character that grants the result page's coin bonus.
 
@@ -45,6 +46,7 @@ public:
         void UnlockByCrossPromo() { SetIsUnlocked(true); }
     };
 
+    static constexpr int kPicturePixels = 256;  ///< Width the card pictures are drawn at.
     static constexpr const char* TemplatePathScheme = "Characters/{0}";
     static constexpr const char* SelectedKey = "char_s";
     static constexpr const char* UnlockedKeyScheme = "char_u_{0}";

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/store.hpp"
+#include "engine/render/texture.hpp"
 #include "game/economy/wallet/owned_items.hpp"
+#include "game/screens/ui_picture.hpp"
 
 using Game::Character::Outfit::OutfitManager;
 using Item = OutfitManager::OutfitItemParameters;
@@ -15,7 +17,7 @@ ENGINE_ENUM(OutfitEnums::OutfitItemEnum, crown, baseballCap, astronautHelmet, wi
             horseHelmet, mickeyEars, elbowProtector, swimmingArmRing, baseballShirt, armorChest, pizzaAd, flaming,
             barrel, bulletproof, swimmingRing, dragonTail, capeRed, kneeProtector);
 ENGINE_TYPE(Game::Character::Outfit::OutfitManager::OutfitItemParameters, Engine::NoBase,
-            FIELDS(name, groupType, itemType, isDefaultUnlocked, currency, price, icon));
+            FIELDS(name, groupType, itemType, isDefaultUnlocked, currency, price, icon, picture));
 ENGINE_TYPE(Game::Character::Outfit::OutfitManager, Engine::Component, NAME("Game.Character.Outfit.OutfitManager"),
             FIELDS(items, spriteDirectoryPath, useAfterUnlock));
 
@@ -53,6 +55,15 @@ bool Item::IsAvailableToBuy() const {
 
 bool Item::TryUnlock() {
     return OwnedItems::Buy(currency, price, [this] { SetIsUnlocked(true); });
+}
+
+void OutfitManager::OnCreate() {
+    SceneSingleton::OnCreate();
+    for (auto& item : items) {
+        if (!item.icon.texture && !item.picture.empty()) {
+            item.icon.texture = UiPicture::Load(item.picture, kPicturePixels);
+        }
+    }
 }
 
 const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group) {

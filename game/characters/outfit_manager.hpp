@@ -25,7 +25,8 @@ public:
         bool isDefaultUnlocked = false;
         OutfitEnums::OutfitCurrencyEnum currency = OutfitEnums::OutfitCurrencyEnum::coins;
         int price = 0;
-        Engine::Sprite icon;
+        Engine::Sprite icon;  ///< Drawn from `picture` when the items are made, unless set already.
+        std::string picture;  ///< The card's picture, a path without ".svg": "UI/Pictures/Outfits/crown".
 
         bool Equals(const OutfitItemParameters& other) const { return itemType == other.itemType; }
         bool IsUnlocked() const;
@@ -43,7 +44,8 @@ public:
 
     static constexpr const char* SelectedKeyScheme = "it_s_{0}";
     static constexpr const char* UnlockedKeyScheme = "it_u_{0}";
-    static constexpr int kNone = -1;  ///< No item worn in a slot.
+    static constexpr int kNone = -1;            ///< No item worn in a slot.
+    static constexpr int kPicturePixels = 256;  ///< Width the card pictures are drawn at.
 
     static inline Engine::Event<OutfitItemParameters&> OutfitItemUnlockedEvent;
     static inline Engine::Event<OutfitItemParameters&, bool> OutfitItemSelectedEvent;  ///< The item, worn.
@@ -69,6 +71,9 @@ public:
     bool TryUnlockOutfitItem(OutfitEnums::OutfitItemEnum type) { return TryUnlockOutfitItem(GetOutfitItem(type)); }
     void UpdateUsedOutfitItems();
     void UpdateUsedOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group);
+
+protected:
+    void OnCreate() override;
 
 private:
     static constexpr int kUnread = -2;  ///< A slot whose stored item was not read yet.

@@ -63,6 +63,7 @@ void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters
         view.currentState = -1;
     }
     characterParams_ = &character;
+    object().SetName(character.prefsName);  // Told from its copies by the character it shows.
     const bool promoted = character.ItsCrossPromo();
     if (badgesParent) {
         badgesParent->SetActive(promoted);

@@ -1,6 +1,7 @@
 #include "game/economy/store/outfit_items_panel.hpp"
 
 #include "engine/core/format.hpp"
+#include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/graphic.hpp"
@@ -29,6 +30,11 @@ void OutfitSelectButton::Init(int index, Item& item) {
         view.currentState = -1;
     }
     itemParams_ = &item;
+    // Named for its item, so that a button can be told from its copies.
+    const auto& items = Engine::TypeOf<OutfitEnums::OutfitItemEnum>();
+    if (const auto* entry = items.FindEnum(static_cast<int64_t>(item.itemType))) {
+        object().SetName(entry->name);
+    }
     RefreshButton();
     ListenToTaps();
 }

@@ -5,9 +5,11 @@
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "game/characters/character_contaigner.hpp"
@@ -18,7 +20,9 @@
 #include "game/characters/ragdoll_skeleton.hpp"
 #include "game/economy/store/characters_panel.hpp"
 #include "game/economy/store/outfit_items_panel.hpp"
+#include "game/economy/store/store_tabs.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/multi_project_type_config.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -36,7 +40,7 @@ protected:
         Engine::Resources::SetVariant("Marvesh");
     }
 
-    /// The roster, a wallet, and the store tab on a canvas.
+    /// The roster, a wallet, and the store's rider and outfit tabs on a canvas.
     void Store(int coins) {
         StartWithScene("Main", [coins] {
             auto& wallet = SceneObject::Create("Wallet").AddComponent<CoinsManager>();
@@ -45,6 +49,7 @@ protected:
             auto& canvas = SceneObject::Create("Canvas");
             canvas.AddComponent<Engine::Canvas>();
             Engine::Resources::LoadTemplate("UI/Store/CharactersTab")->Instantiate(&canvas);
+            Engine::Resources::LoadTemplate("UI/Store/OutfitsTab")->Instantiate(&canvas);
         });
         RunFrames(2);
     }
@@ -56,6 +61,7 @@ TEST_F(ShippedRosterTest, EveryCharacterOfTheRosterIsAWholeModel) {
     auto& roster = *CharacterManager::Instance();
     ASSERT_EQ(roster.Characters().size(), 3u);
     for (const auto& character : roster.Characters()) {
+        EXPECT_NE(character.icon.texture, nullptr) << character.name << " has its card picture";
         auto model = Engine::Resources::LoadTemplate("Characters/" + character.name);
         ASSERT_TRUE(model) << character.name;
         SceneObject& made = model->Instantiate();
@@ -101,11 +107,11 @@ TEST_F(ShippedRosterTest, TheStoreTabBuysARiderAndAnOutfitItem) {
     }
     ASSERT_NE(racer, nullptr);
     auto* price = racer->object().Find("Price/Value")->GetComponent<Engine::Text>();
-    EXPECT_EQ(price->text, "1,500") << "a copied button shows its own price";
+    EXPECT_EQ(price->text, "1,000") << "a copied button shows its own price";
     racer->button->onClick.Invoke();
     EXPECT_EQ(Engine::Store::GetInt("char_u_racer"), 1);
     EXPECT_EQ(Engine::Store::GetString("char_s"), "racer");
-    EXPECT_EQ(CoinsManager::Instance()->CoinsValue(), 500u);
+    EXPECT_EQ(CoinsManager::Instance()->CoinsValue(), 1000u);
     EXPECT_FALSE(racer->object().Find("Lock")->ActiveSelf());
     EXPECT_TRUE(racer->object().Find("Riding")->ActiveSelf());
 
@@ -141,10 +147,61 @@ TEST_F(ShippedRosterTest, TheFirstChoiceOffersTwoRidersThatAreNotPromotedApps) {
 }
 
 TEST_F(ShippedRosterTest, TheChoiceBoardAndTheStoreTabLoad) {
-    for (const char* path : {"UI/Boards/CharacterFirstChoose", "UI/Store/CharactersTab", "UI/Store/RiderButton",
-                             "UI/Store/OutfitButton", "Characters/Racer", "Characters/Astronaut"}) {
+    for (const char* path :
+         {"UI/Boards/CharacterFirstChoose", "UI/Store/CharactersTab", "UI/Store/OutfitsTab", "UI/Store/RiderButton",
+          "UI/Store/OutfitButton", "Characters/Racer", "Characters/Astronaut"}) {
         EXPECT_TRUE(Engine::Resources::LoadTemplate(path)) << path;
     }
+}
+
+/// The shipped scene "Main" of a variant, past its start logo.
+class ShippedStoreTest : public Engine::Testing::EngineTest {
+protected:
+    void Start(const char* variant) {
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(variant);
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunSeconds(3);
+    }
+
+    /// Whether the object at `path` under the store board shows.
+    static bool Shown(const char* path) {
+        auto* object = StoreTabs::Instance()->object().Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+};
+
+TEST_F(ShippedStoreTest, TalvessasStoreSellsRidersAndOutfitsAndTheFirstChoiceOffersRiders) {
+    Start("Talvessa");
+    auto* store = StoreTabs::Instance();
+    ASSERT_NE(store, nullptr);
+    store->ShowStoreTab(StoreTabEnum::Character, CoinsStoreTypeEnum::None, 0);
+    RunFrames(2);
+    EXPECT_TRUE(Shown("TopBar/Riders") && Shown("TopBar/Outfits"));
+    ASSERT_NE(CharactersPanel::Instance(), nullptr);
+    ASSERT_NE(OutfitItemsPanel::Instance(), nullptr);
+    EXPECT_EQ(SceneObject::FindAll<OutfitSelectButton>(true).size(), 7u) << "one button an outfit item";
+    EXPECT_TRUE(Shown("Tabs/Characters/Panel/Riders/List/racer")) << "the opened tab shows its riders";
+
+    const auto choice = CharactersPanel::Instance()->GetInstanceOfTwoFirstButtons(nullptr);
+    ASSERT_EQ(choice.size(), 2u) << "the first-run board offers riders, not launchers";
+    EXPECT_NE(choice[0]->object().GetComponent<CharacterSelectButton>(), nullptr);
+}
+
+TEST_F(ShippedStoreTest, AGameWithoutRidersKeepsItsStoreAndOffersVehiclesFirst) {
+    Start("Marvesh");
+    auto* store = StoreTabs::Instance();
+    ASSERT_NE(store, nullptr);
+    store->ShowStoreTab(StoreTabEnum::Vehicle, CoinsStoreTypeEnum::None, 0);
+    RunFrames(2);
+    EXPECT_TRUE(Shown("TopBar/Vehicles") && Shown("TopBar/Currency"));
+    EXPECT_FALSE(Shown("TopBar/Riders") || Shown("TopBar/Outfits"));
+    EXPECT_EQ(CharactersPanel::Instance(), nullptr) << "so the first-run board offers vehicles";
+    EXPECT_EQ(OutfitItemsPanel::Instance(), nullptr);
+    auto* vehicles = store->object().Find("TopBar/Vehicles");
+    ASSERT_NE(vehicles, nullptr);
+    EXPECT_GT(Engine::RectTransform::Of(*vehicles)->Size().x, 200) << "two tabs share the bar";
 }
 
 }  // namespace
