@@ -493,6 +493,9 @@ void RearWheelDrive::StepMegaRamp() {
 void RearWheelDrive::StepWheels() {
     isBraking = false;
     const bool rotates = CanUseRotateOnInput();
+    // A held input drives: the brake lights may glow while the car rolls back, but the brakes would hold a car that
+    // has stopped in a dip there for good, its motor unable to move it off.
+    const bool brakesOn = brakin && !InputGetMouseButton();
     for (size_t i = 0; i < wheels.size(); ++i) {
         auto* wheel = wheels[i].Get();
         if (!wheel || !wheel->Enabled()) {
@@ -515,7 +518,7 @@ void RearWheelDrive::StepWheels() {
                     }
                 }
                 if (!forceBraking) {
-                    wheel->SetBrakeTorque(brakin ? maxAngle * 10 : 0);
+                    wheel->SetBrakeTorque(brakesOn ? maxAngle * 10 : 0);
                 }
             }
         }

@@ -77,6 +77,22 @@ TEST_F(RunTest, HoldingDrivesDownTheTrackAndReleasingBrakes) {
     EXPECT_LT(car->rigid->Velocity().z, speed);
 }
 
+TEST_F(RunTest, HoldingDrivesOffACarThatRollsBackOnTheDownhill) {
+    // Past the downhill marker, short of the ramp, a held car that rolls back a little: the held drive must take it
+    // forward again, not lock every wheel because it rolls the wrong way.
+    StartRun(*car);
+    car->rigid->SetPosition({0, 0.7f, 20});
+    car->allowBoost = true;
+    RunFrames(30);
+    car->rigid->SetVelocity({0, 0, -0.5f});
+    Hold(true);
+    RunFrames(1);
+    EXPECT_TRUE(car->brakin) << "rolling back on the downhill: the brake lights glow";
+    EXPECT_FLOAT_EQ(car->wheels[0]->BrakeTorque(), 0) << "but the held drive does not brake";
+    RunFrames(180);
+    EXPECT_GT(car->rigid->Velocity().z, 3.0f) << "the held drive takes the car on towards the ramp";
+}
+
 TEST_F(RunTest, AHeldRunTakesOffBoostsLandsHitsTheCrateOnceAndComesToRest) {
     StartRun(*car);
     Hold(true);
