@@ -14,6 +14,7 @@
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/render/camera.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -142,6 +143,24 @@ TEST_F(ShippedMainTest, TheCarComesAlongIntoTheBonusLevel) {
     const auto* start = car->transform().Parent();
     EXPECT_LT(Engine::Vec3::Distance(car->transform().Position(), start->Position()), 1.0f)
         << "the car's body drew it back to where the first level had left it";
+    GameManager::liveOps = false;
+}
+
+// The bonus level's menu shows the car from the follow camera's height, not from inside it.
+TEST_F(ShippedMainTest, TheBonusLevelsMenuShowsTheCar) {
+    RunSeconds(3);
+    GameManager::Instance()->ButtonLiveOps();
+    RunSeconds(3);
+    const auto* car = Engine::SceneObject::FindFirst<RearWheelDrive>();
+    const auto* camera = Engine::Camera::Main();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(camera, nullptr);
+    const Engine::Vec3 lens = camera->transform().Position();
+    EXPECT_GT(Engine::Vec3::Distance(lens, car->transform().Position()), 6.0f) << "the camera sits in the car";
+    const Engine::Vec3 seen = camera->WorldToViewportPoint(car->transform().Position());
+    EXPECT_GT(seen.z, 0.0f) << "the car is behind the camera";
+    EXPECT_TRUE(seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.1f && seen.y < 0.9f)
+        << "the car is out of the picture at " << seen.x << ", " << seen.y;
     GameManager::liveOps = false;
 }
 
