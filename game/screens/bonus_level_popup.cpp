@@ -6,6 +6,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/rewards/mystery_box_panel.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/game_tutorial.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/modes/mini_game_manager.hpp"
@@ -80,7 +81,10 @@ Engine::Routine BonusLevelPopup::StartUp() {
     }
     while (true) {
         const auto* roster = NewCarCounterManager::Instance();
-        if ((!roster || roster->IsInitialized()) && !MysteryBoxPanel::IsShowed) {
+        // The upgrade tutorial holds the menu until it starts the run itself: the offer then waits in the queue for
+        // the next menu instead of lying over the tutorial's cover.
+        const bool upgradeTutorial = GameTutorial::IsThirdTutorialEnabled;
+        if ((!roster || roster->IsInitialized()) && !MysteryBoxPanel::IsShowed && !upgradeTutorial) {
             break;
         }
         co_await Engine::NextFrame{};

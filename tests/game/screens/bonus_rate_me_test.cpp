@@ -84,6 +84,21 @@ TEST_F(BonusAndRateMeTest, AQueuedBonusOfferShowsAtTheSceneStartAndCancelTakesIt
     EXPECT_EQ(GameManager::PopupType(), Popup::None);
 }
 
+TEST_F(BonusAndRateMeTest, AnOfferDueDuringTheUpgradeTutorialWaitsInTheQueueForTheNextMenu) {
+    GameManager::SetPopupType(Popup::BonusLevel);
+    GameTutorial::IsThirdTutorialEnabled = true;
+    Make<BonusLevelPopup>("Bonus");
+    RunFrames(3);
+    EXPECT_FALSE(BonusLevelPopup::IsShowed) << "not over the tutorial's cover";
+    // Both upgrades bought: the tutorial ends and starts the run.
+    GameTutorial::IsThirdTutorialEnabled = false;
+    GameManager::inGameplay = true;
+    RunFrames(2);
+    EXPECT_FALSE(BonusLevelPopup::IsShowed);
+    EXPECT_EQ(GameManager::PopupType(), Popup::BonusLevel) << "still due on the next menu";
+    GameManager::inGameplay = false;
+}
+
 TEST_F(BonusAndRateMeTest, TheRemoteValuesTuneTheOffer) {
     SetRemote("_GAME_BONUS_LEVEL_FIRST_ATTEMPT", "2");
     SetRemote("_GAME_BONUS_LEVEL_INTERVAL", "3");
