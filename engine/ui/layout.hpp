@@ -38,6 +38,8 @@ public:
     bool childForceExpandHeight = true;
     bool childControlWidth = false;
     bool childControlHeight = false;
+    /// Lines the children up from the far end: the last child first (a row read from right to left).
+    bool reverseArrangement = false;
 
     virtual bool Vertical() const = 0;
 };

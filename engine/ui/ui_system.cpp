@@ -28,7 +28,8 @@ ENGINE_TYPE(LayoutElement, Component,
 ENGINE_TYPE(Padding, NoBase, FIELDS(left, right, top, bottom));
 ENGINE_TYPE(LayoutGroup, Component, FIELDS(padding, childAlignment));
 ENGINE_TYPE(HorizontalOrVerticalLayoutGroup, LayoutGroup,
-            FIELDS(spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight));
+            FIELDS(spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight,
+                   reverseArrangement));
 ENGINE_TYPE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup);
 ENGINE_TYPE(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup);
 ENGINE_TYPE(GridLayoutGroup, LayoutGroup, FIELDS(cellSize, spacing, constraintCount));
@@ -192,8 +193,9 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
             pos += surplus * static_cast<float>(alignMain) * 0.5f;
         }
     }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        SceneObject& child = object.Child(i);
+    const size_t children = object.ChildCount();
+    for (size_t n = 0; n < children; ++n) {
+        SceneObject& child = object.Child(group.reverseArrangement ? children - 1 - n : n);
         if (!InLayout(child)) {
             continue;
         }

@@ -1,10 +1,14 @@
 #include "game/screens/right_to_left_mirror.hpp"
 
+#include <utility>
+
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "framework/core/core.hpp"
 
 ENGINE_TYPE(RightToLeftMirror, Engine::Component, FIELDS(mirrored));
@@ -58,6 +62,13 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
         return;
     }
     mirrored = rightToLeft;
+    // A row that lines its children up itself puts them in the other order, from the other edge.
+    if (auto* row = object().GetComponent<Engine::HorizontalLayoutGroup>()) {
+        row->reverseArrangement = !row->reverseArrangement;
+        std::swap(row->padding.left, row->padding.right);
+        row->childAlignment = OtherSide(row->childAlignment);
+        Engine::UiSystem::ContentChanged();
+    }
     for (size_t i = 0; i < object().ChildCount(); ++i) {
         Engine::SceneObject& child = object().Child(i);
         if (auto* rect = Engine::RectTransform::Of(child)) {

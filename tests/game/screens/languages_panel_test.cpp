@@ -13,6 +13,7 @@
 #include "engine/core/store.hpp"
 #include "engine/device/device.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
@@ -227,6 +228,41 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     EXPECT_EQ(toggle->anchoredPosition.x, 130);
     EXPECT_EQ(label->alignment, Engine::TextAnchor::MiddleLeft);
     EXPECT_EQ(bar->fillOrigin, 0);
+}
+
+TEST_F(LanguagesPanelTest, ARowLaidOutByAGroupTakesItsChildrenInTheOtherOrder) {
+    StartFramework(R"({"name":"English","translatedName":"English"},)"
+                   R"({"name":"Arabic","translatedName":"Arabic","rightToLeft":true})");
+    Engine::RectTransform* tabs[3] = {};
+    Engine::RectTransform* close = nullptr;
+    StartCanvas([&] {
+        auto& row = Box("Tabs", {0.5f, 0.5f}, {}, {400, 80});
+        auto& group = row.object().AddComponent<Engine::HorizontalLayoutGroup>();
+        group.padding.left = 40;
+        group.childControlWidth = true;
+        for (int i = 0; i < 3; ++i) {
+            tabs[i] = &Box(("Tab" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {100, 80}, &row.object());
+        }
+        close = &Box("Close", {0, 0.5f}, {20, 0}, {40, 40}, &row.object());
+        close->object().AddComponent<Engine::LayoutElement>().ignoreLayout = true;
+        row.object().AddComponent<RightToLeftMirror>();
+    });
+    const auto left = [](Engine::RectTransform* rect) { return rect->ScreenRect().x; };
+    ASSERT_LT(left(tabs[0]), left(tabs[1]));
+    ASSERT_LT(left(tabs[1]), left(tabs[2]));
+    const float firstFromLeft = left(tabs[0]);
+
+    Core::Localization()->SetActiveLanguage("Arabic");
+    RunFrames(1);
+    EXPECT_GT(left(tabs[0]), left(tabs[1])) << "the first tab on the right";
+    EXPECT_GT(left(tabs[1]), left(tabs[2]));
+    EXPECT_GT(left(close), left(tabs[0])) << "the button outside the row's order goes to the other edge";
+
+    Core::Localization()->SetActiveLanguage("English");
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left(tabs[0]), firstFromLeft) << "back where it was, padding and all";
+    EXPECT_LT(left(tabs[1]), left(tabs[2]));
+    EXPECT_LT(left(close), left(tabs[0]));
 }
 
 }  // namespace
