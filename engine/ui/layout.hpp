@@ -57,6 +57,9 @@ public:
 /// Children in cells of one size, row after row.
 class GridLayoutGroup : public LayoutGroup {
 public:
+    /// The corner the first cell sits in; rows fill away from it.
+    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+    Corner startCorner = Corner::UpperLeft;
     Vec2 cellSize{100, 100};
     Vec2 spacing;
     int constraintCount = 0;  ///< Columns; 0 fits as many as the width allows.

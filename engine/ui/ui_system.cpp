@@ -32,7 +32,8 @@ ENGINE_TYPE(HorizontalOrVerticalLayoutGroup, LayoutGroup,
                    reverseArrangement));
 ENGINE_TYPE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup);
 ENGINE_TYPE(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup);
-ENGINE_TYPE(GridLayoutGroup, LayoutGroup, FIELDS(cellSize, spacing, constraintCount));
+ENGINE_ENUM(GridLayoutGroup::Corner, UpperLeft, UpperRight, LowerLeft, LowerRight);
+ENGINE_TYPE(GridLayoutGroup, LayoutGroup, FIELDS(startCorner, cellSize, spacing, constraintCount));
 ENGINE_ENUM(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
 ENGINE_TYPE(ContentSizeFitter, Component, FIELDS(horizontalFit, verticalFit));
 
@@ -224,18 +225,22 @@ void ArrangeGrid(const SceneObject& object, const GridLayoutGroup& grid, const R
     if (columns <= 0) {
         columns = std::max(1, static_cast<int>((inner + grid.spacing.x) / (grid.cellSize.x + grid.spacing.x)));
     }
+    using Corner = GridLayoutGroup::Corner;
+    const bool fromRight = grid.startCorner == Corner::UpperRight || grid.startCorner == Corner::LowerRight;
+    const bool fromBottom = grid.startCorner == Corner::LowerLeft || grid.startCorner == Corner::LowerRight;
     int index = 0;
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.Child(i);
         if (!InLayout(child)) {
             continue;
         }
-        const int column = index % columns;
-        const int row = index / columns;
-        Place(*RectTransform::Of(child),
-              static_cast<float>(p.left) + static_cast<float>(column) * (grid.cellSize.x + grid.spacing.x),
-              static_cast<float>(p.top) + static_cast<float>(row) * (grid.cellSize.y + grid.spacing.y), grid.cellSize.x,
-              grid.cellSize.y);
+        const float across = static_cast<float>(index % columns) * (grid.cellSize.x + grid.spacing.x);
+        const float down = static_cast<float>(index / columns) * (grid.cellSize.y + grid.spacing.y);
+        const float x = fromRight ? box.width - static_cast<float>(p.right) - grid.cellSize.x - across
+                                  : static_cast<float>(p.left) + across;
+        const float y = fromBottom ? box.height - static_cast<float>(p.bottom) - grid.cellSize.y - down
+                                   : static_cast<float>(p.top) + down;
+        Place(*RectTransform::Of(child), x, y, grid.cellSize.x, grid.cellSize.y);
         ++index;
     }
 }

@@ -69,6 +69,17 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
         row->childAlignment = OtherSide(row->childAlignment);
         Engine::UiSystem::ContentChanged();
     }
+    if (auto* grid = object().GetComponent<Engine::GridLayoutGroup>()) {
+        using Corner = Engine::GridLayoutGroup::Corner;
+        switch (grid->startCorner) {
+            case Corner::UpperLeft: grid->startCorner = Corner::UpperRight; break;
+            case Corner::UpperRight: grid->startCorner = Corner::UpperLeft; break;
+            case Corner::LowerLeft: grid->startCorner = Corner::LowerRight; break;
+            case Corner::LowerRight: grid->startCorner = Corner::LowerLeft; break;
+        }
+        std::swap(grid->padding.left, grid->padding.right);
+        Engine::UiSystem::ContentChanged();
+    }
     for (size_t i = 0; i < object().ChildCount(); ++i) {
         Engine::SceneObject& child = object().Child(i);
         if (auto* rect = Engine::RectTransform::Of(child)) {

@@ -230,12 +230,24 @@ TEST_F(LanguagesPanelTest, ARowTurnsRoundForALanguageReadFromRightToLeftAndBack)
     EXPECT_EQ(bar->fillOrigin, 0);
 }
 
-TEST_F(LanguagesPanelTest, ARowLaidOutByAGroupTakesItsChildrenInTheOtherOrder) {
+TEST_F(LanguagesPanelTest, RowsAndGridsLaidOutByAGroupTakeTheirChildrenFromTheOtherSide) {
     StartFramework(R"({"name":"English","translatedName":"English"},)"
                    R"({"name":"Arabic","translatedName":"Arabic","rightToLeft":true})");
     Engine::RectTransform* tabs[3] = {};
     Engine::RectTransform* close = nullptr;
+    Engine::RectTransform* cells[3] = {};
+    Engine::RectTransform* cards = nullptr;
     StartCanvas([&] {
+        auto& list = Box("Cards", {0.5f, 0.5f}, {0, -200}, {400, 400});
+        auto& grid = list.object().AddComponent<Engine::GridLayoutGroup>();
+        grid.cellSize = {150, 150};
+        grid.constraintCount = 2;
+        grid.padding.left = 50;
+        for (int i = 0; i < 3; ++i) {
+            cells[i] = &Box(("Card" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {150, 150}, &list.object());
+        }
+        list.object().AddComponent<RightToLeftMirror>();
+        cards = &list;
         auto& row = Box("Tabs", {0.5f, 0.5f}, {}, {400, 80});
         auto& group = row.object().AddComponent<Engine::HorizontalLayoutGroup>();
         group.padding.left = 40;
@@ -251,18 +263,24 @@ TEST_F(LanguagesPanelTest, ARowLaidOutByAGroupTakesItsChildrenInTheOtherOrder) {
     ASSERT_LT(left(tabs[0]), left(tabs[1]));
     ASSERT_LT(left(tabs[1]), left(tabs[2]));
     const float firstFromLeft = left(tabs[0]);
+    const auto right = [](Engine::RectTransform* rect) { return rect->ScreenRect().x + rect->ScreenRect().width; };
+    const float gridPadding = left(cells[0]) - left(cards);
 
     Core::Localization()->SetActiveLanguage("Arabic");
     RunFrames(1);
     EXPECT_GT(left(tabs[0]), left(tabs[1])) << "the first tab on the right";
     EXPECT_GT(left(tabs[1]), left(tabs[2]));
     EXPECT_GT(left(close), left(tabs[0])) << "the button outside the row's order goes to the other edge";
+    EXPECT_GT(left(cells[0]), left(cells[1])) << "a grid fills its rows from the right";
+    EXPECT_FLOAT_EQ(left(cells[2]), left(cells[0])) << "the next row starts on the right too";
+    EXPECT_FLOAT_EQ(right(cards) - right(cells[0]), gridPadding) << "the padding goes with it";
 
     Core::Localization()->SetActiveLanguage("English");
     RunFrames(1);
     EXPECT_FLOAT_EQ(left(tabs[0]), firstFromLeft) << "back where it was, padding and all";
     EXPECT_LT(left(tabs[1]), left(tabs[2]));
     EXPECT_LT(left(close), left(tabs[0]));
+    EXPECT_LT(left(cells[0]), left(cells[1]));
 }
 
 }  // namespace
