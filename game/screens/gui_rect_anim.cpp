@@ -60,8 +60,15 @@ void GuiRectAnim::SetPosition(Vec3 position) {
 }
 
 void GuiRectAnim::SetButtonInteractable(bool interactable) {
-    if (myButton_ && !dontChangeButton) {
+    if (dontChangeButton) {
+        return;
+    }
+    if (myButton_) {
         myButton_->SetInteractable(interactable);
+    }
+    // A panel of buttons that each keep their own state (an upgrade greyed for want of coins) shuts them together.
+    if (myGroup_) {
+        myGroup_->interactable = interactable;
     }
 }
 
@@ -74,6 +81,7 @@ void GuiRectAnim::Prepare() {
         return;
     }
     myButton_ = GetComponent<Engine::Selectable>();
+    myGroup_ = GetComponent<Engine::CanvasGroup>();
     Engine::Canvas* canvas = FindInParents<Engine::Canvas>(true);
     if (canvas == nullptr) {
         object().SetActive(false);

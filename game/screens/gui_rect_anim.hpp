@@ -13,12 +13,15 @@
 #include "engine/scene/component.hpp"
 
 namespace Engine {
+class CanvasGroup;
 class RectTransform;
 class SceneObject;
 class Selectable;
 }  // namespace Engine
 class GuiImageAnim;
 
+/// A panel or button that slides in from one side of the screen and out to it. While it slides or is hidden, its
+/// button takes no taps, nor do the buttons under it when it carries a canvas group.
 class GuiRectAnim : public Engine::Component {
 public:
     enum class AnimDirection : int32_t { up = 0, down = 1, right = 2, left = 3, custom = 4 };
@@ -30,7 +33,7 @@ public:
     bool hideImmediatelyOnCreate = false;
     bool showShowAnimOnCreate = false;
     bool disableObjectOnHide = false;  ///< Its object is off while hidden.
-    bool dontChangeButton = false;     ///< Leaves the panel's button alone.
+    bool dontChangeButton = false;     ///< Leaves the panel's button and canvas group alone.
     float zakladka = 0.01f;            ///< Margin beyond the canvas edge, as a share of the sizes.
     std::vector<Engine::Ref<GuiRectAnim>> relatedRectAnims;  ///< Shown and hidden with this one.
     std::vector<Engine::Ref<GuiImageAnim>> relatedImageAnims;
@@ -85,6 +88,7 @@ private:
     Engine::Ref<Engine::RectTransform> trans_;
     Engine::Ref<Engine::RectTransform> canvasRect_;
     Engine::Ref<Engine::Selectable> myButton_;
+    Engine::Ref<Engine::CanvasGroup> myGroup_;
     std::function<void()> onShowEndAction_;
     std::function<void()> onHideEndAction_;
     std::shared_ptr<Engine::CancellationSource> delayedShow_;

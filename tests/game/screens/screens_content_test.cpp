@@ -130,23 +130,30 @@ TEST_P(BackKeyTest, TheBackKeyPressesTheScreensBackButton) {
 INSTANTIATE_TEST_SUITE_P(SideScreens, BackKeyTest,
                          testing::Values("UI/Boards/Settings", "UI/Boards/Languages", "UI/Boards/LevelSelect"));
 
-TEST_F(ScreensContentTest, TheMenuShortcutsStopAnsweringAsSoonAsTheMenuGoes) {
+TEST_F(ScreensContentTest, TheMenuButtonsStopAnsweringAsSoonAsTheMenuGoes) {
     // The menu slides away when a run starts; a tap on a shortcut in that moment opened the level select or the
-    // settings over the run, and from there the menu came back with the run still going.
+    // settings over the run, and a tap on an upgrade bought it mid-run. Both come back once the menu is up again.
     auto& board = Show("UI/Boards/PlayMenu");
     auto* menu = board.GetComponent<BoardAnim>();
+    const auto buttons = {"Shortcuts/Settings", "Shortcuts/Levels", "Play", "Upgrades/Engine", "Upgrades/Boost",
+                          "Upgrades/Earnings"};
+    const auto expectAnswering = [&](bool answering, const char* when) {
+        for (const char* path : buttons) {
+            auto* button = board.Find(path)->GetComponent<Engine::Button>();
+            ASSERT_NE(button, nullptr) << path;
+            EXPECT_EQ(button->IsInteractable(), answering) << path << " " << when;
+        }
+    };
     menu->Show();
     RunSeconds(2);
-    for (const char* shortcut : {"Shortcuts/Settings", "Shortcuts/Levels", "Play"}) {
-        auto* button = board.Find(shortcut)->GetComponent<Engine::Button>();
-        ASSERT_NE(button, nullptr) << shortcut;
-        EXPECT_TRUE(button->IsInteractable()) << shortcut << " answers on the shown menu";
-    }
+    expectAnswering(true, "on the shown menu");
     menu->Hide();
-    for (const char* shortcut : {"Shortcuts/Settings", "Shortcuts/Levels", "Play"}) {
-        EXPECT_FALSE(board.Find(shortcut)->GetComponent<Engine::Button>()->IsInteractable())
-            << shortcut << " still answers while the menu slides away";
-    }
+    expectAnswering(false, "while the menu slides away");
+    RunSeconds(2);
+    menu->Show();
+    expectAnswering(false, "while the menu slides in");
+    RunSeconds(2);
+    expectAnswering(true, "on the menu shown again");
 }
 
 }  // namespace
