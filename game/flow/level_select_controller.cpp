@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/format.hpp"
 #include "engine/core/random.hpp"
@@ -63,6 +64,7 @@ constexpr MultiProject::VariantSet k2DVariants{MultiProjectTypeEnum::Dravello, M
 int lastSelectedUnlockedIndex = -1;
 bool randomVariantRequested = false;        // Asked for in this scene.
 bool randomVariantForNextScene = false;     // Carried into the next scene.
+int prefsIDForNextScene = -1;               // A level tried for this run only, carried into the scene that plays it.
 
 std::string UnlockKey(int prefsID) {
     return "lu" + std::to_string(prefsID);
@@ -152,6 +154,9 @@ LevelSelectController* LevelSelectController::Instance() {
 // Selection and lookup.
 
 int LevelSelectController::CurrentSelectedLevelPrefsID() {
+    if (selectedPrefsID_ == -1 && prefsIDForNextScene != -1) {
+        selectedPrefsID_ = std::exchange(prefsIDForNextScene, -1);
+    }
     if (selectedPrefsID_ != -1) {
         return selectedPrefsID_;
     }
@@ -618,7 +623,8 @@ void LevelSelectController::OnCreate() {
     if (levelParameters.empty()) {
         return;  // A build without levels plays in "Main" itself.
     }
-    if (!IsLevelUnlocked(CurrentSelectedLevelIndex())) {
+    const int selected = CurrentSelectedLevelIndex();
+    if (!IsLevelUnlocked(selected) && !IsLevelUnlockedTemporary(selected)) {
         const bool fallback = lastSelectedUnlockedIndex != -1 && IsLevelUnlocked(lastSelectedUnlockedIndex);
         SetCurrentLevel(fallback ? lastSelectedUnlockedIndex : 0);
     }
@@ -779,7 +785,7 @@ void LevelSelectController::ButtonLevel(int index) {
         PlayClick();
         SelectForThisSceneOnly(index);
         HideBoard();
-        LoadCurrentLevel();
+        LoadChosenLevel();
         return;
     }
     if (!IsLevelUnlocked(index)) {
@@ -793,8 +799,21 @@ void LevelSelectController::ButtonLevel(int index) {
             game->RestartLevel();
         }
     } else {
-        LoadCurrentLevel();
+        LoadChosenLevel();
     }
+}
+
+void LevelSelectController::LoadChosenLevel() {
+    auto* game = GameManager::Instance();
+    if (!GameManager::wasInGameplay || !game) {
+        LoadCurrentLevel();
+        return;
+    }
+    // The rider thrown by the run would go with the old level; a fresh "Main" seats it again and loads this one.
+    if (selectedPrefsID_ != Engine::Store::GetInt("currentSelectedLevelPrefsID", -1)) {
+        prefsIDForNextScene = selectedPrefsID_;
+    }
+    game->RestartLevel();
 }
 
 void LevelSelectController::SelectForThisSceneOnly(int index) {

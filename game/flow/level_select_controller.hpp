@@ -194,6 +194,9 @@ public:
 
     // Loading and screens.
     void LoadCurrentLevel();
+    /// Loads the level the player just chose: in place before any run, else through a fresh "Main", since a run
+    /// has thrown the rider off the vehicle and spent the scene.
+    void LoadChosenLevel();
     void LoadLiveOpsScene();
     void DisableLiveOps() { liveOpsLoaded_ = false; }
     void ButtonLevel(int index);

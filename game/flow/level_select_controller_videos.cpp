@@ -49,7 +49,7 @@ void LevelSelectController::TryLevelByVideoSuccess() {
     EventManager::LogTryLevelForVideoEvent(index);
     SelectForThisSceneOnly(index);
     HideBoard();
-    LoadCurrentLevel();
+    LoadChosenLevel();
     pendingTryIndex_ = -1;
 }
 
@@ -84,7 +84,7 @@ void LevelSelectController::UnlockLevelByVideoSuccess() {
     }
     SetCurrentLevel(index);
     HideBoard();
-    LoadCurrentLevel();
+    LoadChosenLevel();
 }
 
 bool LevelSelectController::VideoWasWatchedForLevel(int index) const {

@@ -5,13 +5,16 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
+#include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/level/trigger_reset.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
@@ -131,6 +134,24 @@ TEST_F(SorvaneContentTest, EveryFlyerOfTheGarageIsMadeWithItsRiderOnItsPad) {
         Engine::Destroy(flyer);
         RunFrames(1);
     }
+}
+
+TEST_F(SorvaneContentTest, ALevelChosenAfterAFlightSeatsTheRiderOnTheNewLevelsPad) {
+    // The rider leaves the pad in flight; a level chosen afterwards used to unload him with the old level.
+    Engine::Store::SetInt("lu1", 1);
+    ASSERT_TRUE(Fly(0.1).runEnded);
+    LevelSelectController::Instance()->ButtonLevel(1);
+    RunSeconds(3);
+    EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), 1);
+    auto* rider = RagdollController::Ins();
+    ASSERT_NE(rider, nullptr) << "the rider is still there";
+    auto* pad = rider->FindInParents<RearWheelDrive>();
+    ASSERT_NE(pad, nullptr) << "on his pad";
+    EXPECT_FALSE(rider->physicRagdollEnabled);
+    EXPECT_NE(pad->object().scene().Name(), "Level1") << "which stands in the new level";
+    const Flight next = Fly(0.1);
+    EXPECT_TRUE(next.tumbled) << "and the next flight leaves it";
+    EXPECT_TRUE(next.runEnded);
 }
 
 }  // namespace

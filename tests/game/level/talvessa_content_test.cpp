@@ -15,6 +15,7 @@
 #include "game/bindings/double_earnings_manager.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -146,6 +147,24 @@ TEST_F(TalvessaContentTest, TheRooftopsTakeAFewUpgradedThrowsAndTheStrongestReac
     EXPECT_FALSE(thrown[0].won) << "a first throw never reaches the billboard";
     EXPECT_FALSE(thrown[1].won) << "nor one with the upgrades that took the quarry";
     EXPECT_TRUE(thrown[2].won) << "the top of the upgrades carries him into the target";
+}
+
+TEST_F(TalvessaContentTest, ALevelChosenAfterARunKeepsTheStuntmanAndHeIsThrownAgainFromTheNewLevel) {
+    // The level select switches the level inside "Main"; the stuntman, thrown off his plate by the run before, was
+    // left in the old level and went with it.
+    Engine::Store::SetInt("lu1", 1);
+    const Throw before = Launch(false);
+    ASSERT_TRUE(before.runEnded);
+    LevelSelectController::Instance()->ButtonLevel(kRooftops);
+    RunSeconds(3);
+    ASSERT_NE(LevelUpgrades::Ins(), nullptr);
+    EXPECT_EQ(LevelUpgrades::Ins()->object().scene().Name(), "Level2");
+    auto* rider = RagdollController::Ins();
+    ASSERT_NE(rider, nullptr) << "the stuntman is still there";
+    EXPECT_FALSE(rider->physicRagdollEnabled) << "and stands on his plate again";
+    const Throw after = Launch(false);
+    EXPECT_TRUE(after.tumbled) << "the next throw leaves the new level's plate";
+    EXPECT_TRUE(after.runEnded);
 }
 
 }  // namespace
