@@ -1,6 +1,7 @@
 // Talvessa's shipped game: the scene "Main" with its quarry and its rooftops, and the stuntman on his spring plate.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/content/resources.hpp"
@@ -18,6 +19,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/level/trigger_reset.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
@@ -55,8 +57,9 @@ protected:
     }
 
     /// One run: the tap that starts it, and the tap that sends the punch glove; with `strongest` the level throws as
-    /// hard as its upgrades ever allow, else as hard as it does at the average upgrade level `upgrades`.
-    Throw Launch(bool strongest, float upgrades = 0) {
+    /// hard as its upgrades ever allow, else as hard as it does at the average upgrade level `upgrades`. A `toss`
+    /// sets the whole body's velocity, in m/s and world axes, as soon as he tumbles.
+    Throw Launch(bool strongest, float upgrades = 0, std::optional<Engine::Vec3> toss = std::nullopt) {
         if (auto* level = LevelUpgrades::Ins()) {
             level->startVelocityMin = strongest ? level->startVelocityMax : level->GetStartingVelocity(upgrades);
         }
@@ -76,6 +79,9 @@ protected:
             if (rider->physicRagdollEnabled && !thrown.tumbled) {
                 thrown.tumbled = true;
                 thrown.releaseZ = rider->position().z;
+                if (toss) {
+                    rider->SetWholeRagdollVelocity(*toss);
+                }
             }
             thrown.won = thrown.won || GameManager::win;
         }
@@ -165,6 +171,33 @@ TEST_F(TalvessaContentTest, ALevelChosenAfterARunKeepsTheStuntmanAndHeIsThrownAg
     const Throw after = Launch(false);
     EXPECT_TRUE(after.tumbled) << "the next throw leaves the new level's plate";
     EXPECT_TRUE(after.runEnded);
+}
+
+TEST_F(TalvessaContentTest, AStuntmanThrownOutOfEitherLevelInAnyDirectionEndsTheRunAtItsEdge) {
+    // The levels had only a fall reset under the quarry and the town; a body thrown far over a wall or past the far
+    // end came down beyond it and fell for ever, and the run never ended.
+    struct Case {
+        int level;
+        Engine::Vec3 toss;  ///< m/s; the level runs along +z.
+        const char* way;
+    };
+    const Case cases[] = {
+        {0, {0, 30, 160}, "far past the quarry's end"},  {0, {70, 60, 10}, "over the quarry's right wall"},
+        {0, {-70, 60, 10}, "over its left wall"},         {0, {0, 60, -70}, "back over the pillar"},
+        {1, {0, 30, 170}, "far past the last roof"},      {1, {-90, 40, 20}, "off the side of the town"},
+        {1, {0, 400, 0}, "up into the sky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TearDown();
+        StartAt(c.level);
+        const Throw thrown = Launch(false, 0, c.toss);
+        EXPECT_TRUE(thrown.tumbled);
+        EXPECT_TRUE(TriggerReset::isReseted) << "the level's edge took him";
+        RunSeconds(10);
+        EXPECT_FALSE(GameManager::inGameplay) << "and ended the run";
+        EXPECT_FALSE(thrown.won);
+    }
 }
 
 }  // namespace
