@@ -166,6 +166,9 @@ void RemoteValue::RemoteConfigFetchedFail() {
 }
 
 std::optional<std::string> RemoteValue::Stored(std::string_view keyName) {
+    if (!askedKeys_.contains(keyName)) {
+        askedKeys_.emplace(keyName);
+    }
     if (!isRemoteConfigReady_ || !remoteConfig_) {
         return std::nullopt;
     }

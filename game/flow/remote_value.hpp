@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,10 @@ public:
                                                       std::string_view defaultValue,
                                                       std::string_view editorDefaultValue);
 
+    /// Every key the game has asked for since the process started, fetched or not: what a test of bad remote
+    /// values has to spoil.
+    static const std::set<std::string, std::less<>>& AskedKeys() { return askedKeys_; }
+
 private:
     /// The stored text when loaded and present.
     static std::optional<std::string> Stored(std::string_view keyName);
@@ -80,6 +85,7 @@ private:
     static inline bool isRemoteConfigReady_ = false;
     static inline bool isRemoteConfigFetching_ = false;
     static inline std::optional<RemoteValues> remoteConfig_;
+    static inline std::set<std::string, std::less<>> askedKeys_;
 };
 
 }  // namespace Utils

@@ -367,8 +367,9 @@ int RunBadValuesCampaign(const CampaignOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     Tally tally;
     const fs::path reference = options.folder / "reference";
+    const fs::path askedKeys = options.folder / "reference.remote-keys";
     bool ok = false;
-    PlayReference(options, reference, {}, tally, ok);
+    PlayReference(options, reference, {"--asked-remote-keys", askedKeys.string()}, tally, ok);
     if (!ok) {
         return tally.Finish("bad values", start);
     }
@@ -403,7 +404,14 @@ int RunBadValuesCampaign(const CampaignOptions& options) {
                  [&](const fs::path& folder) { return Spoil(folder / kStoreFile, key, literal); });
         }
     }
-    const auto& remoteKeys = options.remoteKeys;
+    // The values the service sends and every one the game asked for, sent or not.
+    std::set<std::string> remoteKeys(options.remoteKeys.begin(), options.remoteKeys.end());
+    std::ifstream asked(askedKeys);
+    for (std::string key; std::getline(asked, key);) {
+        if (!key.empty()) {
+            remoteKeys.insert(key);
+        }
+    }
     for (const auto& garbage : kRemoteGarbage) {
         play(fmt::format("every remote value is {}", JsonText(garbage)), true, {}, [&](const fs::path& folder) {
             std::string json = "{";

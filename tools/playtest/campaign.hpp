@@ -18,7 +18,7 @@ struct CampaignOptions {
     std::filesystem::path folder;  ///< Each child's data folder is made under it.
     std::filesystem::path script;  ///< The playthrough that buys and earns.
     std::filesystem::path then;    ///< Played after each kill or on each spoilt copy; it must pass.
-    std::vector<std::string> remoteKeys;  ///< The remote values the game knows, to fill with garbage.
+    std::vector<std::string> remoteKeys;  ///< The values the service sends; the reference adds those the game asks for.
     uint64_t seed = 1;
     int kills = 0;
     int jobs = 1;  ///< Children at once.

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 
 #include "app/command_line.hpp"
@@ -21,6 +22,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "game/flow/remote_value.hpp"
 #include "standins/ads/mediation_stand_in.hpp"
 #include "standins/common/stand_in.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "write a JSON report here");
     app.add_option("--trace", options.trace, "append the store here after every frame that changed it");
     app.add_option("--kill-at-frame", options.killAtFrame, "kill the game at the end of this frame");
+    std::filesystem::path askedRemoteKeys;
+    app.add_option("--asked-remote-keys", askedRemoteKeys, "write the remote keys the game asked for here, one a line");
     std::vector<std::string> answers;
     app.add_option("--answer", answers, "SERVICE=HOW: consent, adid, remote-init, remote-fetch, attribution, "
                                         "social, ads-start, ads-load (fail, silent, late); ads-show (fail, early); "
@@ -172,6 +176,12 @@ int main(int argc, char** argv) {
     const auto result = runner.Run(commands);
     if (!options.report.empty()) {
         runner.WriteReport(options.report);
+    }
+    if (!askedRemoteKeys.empty()) {
+        std::ofstream out(askedRemoteKeys);
+        for (const auto& key : Utils::RemoteValue::AskedKeys()) {
+            out << key << '\n';
+        }
     }
     Engine::Frame::Quit();
     // The picture stays until the process ends: the software GL driver unloads itself on close, and what it
