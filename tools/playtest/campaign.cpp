@@ -200,10 +200,19 @@ int CheckPurchases(const std::vector<TracedState>& states, Tally& tally) {
                 continue;
             }
             ++purchases;
-            if (Goods(states[i - 1].values, states[i].values).empty()) {
+            const auto goods = Goods(states[i - 1].values, states[i].values);
+            if (goods.empty()) {
                 tally.Fail(fmt::format("frame {} took {} from '{}' and stored nothing else with it", states[i].frame,
                                        *before - *after, key));
+                continue;
             }
+            // Any other key written in the same frame passes, so the keys are listed for a reader to judge.
+            std::string stored;
+            for (const auto& good : goods) {
+                stored += (stored.empty() ? "" : ", ") + good;
+            }
+            fmt::print("playtest: frame {} took {} from '{}' and stored with it: {}\n", states[i].frame,
+                       *before - *after, key, stored);
         }
     }
     return purchases;
