@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -19,18 +18,16 @@
 #include <set>
 
 #include "engine/core/store.hpp"
+#include "tools/playtest/purchases.hpp"
 #include "tools/playtest/runner.hpp"
 
 namespace Playtest {
 namespace {
 
 namespace fs = std::filesystem;
-using Values = std::vector<std::pair<std::string, std::string>>;
+using Values = StoredValues;
 
 constexpr const char* kStoreFile = "settings.sqlite";
-/// The balances a purchase lowers; whatever it buys is stored in the same write.
-const std::set<std::string> kBalanceKeys = {"coinsValueString", "coinsValueStringE", "gemsValueString",
-                                            "ticketsValueString"};
 
 /// One child process of a campaign, and what to do with the way it ended.
 struct Job {
@@ -145,11 +142,6 @@ void PlayReference(const CampaignOptions& options, const fs::path& folder, std::
 // ---------------------------------------------------------------------------------------------------------------
 // Kills
 
-struct TracedState {
-    int64_t frame = 0;  ///< The first frame that ended with these values.
-    Values values;
-};
-
 std::vector<TracedState> ReadTrace(const fs::path& file) {
     std::vector<TracedState> states = {{0, {}}};  // The empty store of a fresh install.
     std::ifstream in(file);
@@ -163,59 +155,24 @@ std::vector<TracedState> ReadTrace(const fs::path& file) {
     return states;
 }
 
-std::optional<uint64_t> Balance(const Values& values, const std::string& key) {
-    for (const auto& [k, v] : values) {
-        if (k == key) {
-            uint64_t number = 0;
-            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), number);
-            return error == std::errc() && end == v.data() + v.size() ? std::optional(number) : std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-/// The keys outside the balances whose values differ between two states.
-std::set<std::string> Goods(const Values& before, const Values& after) {
-    std::map<std::string, std::string> a(before.begin(), before.end());
-    std::map<std::string, std::string> b(after.begin(), after.end());
-    std::set<std::string> changed;
-    for (const auto* side : {&a, &b}) {
-        for (const auto& [key, value] : *side) {
-            if (!kBalanceKeys.contains(key) && a[key] != b[key]) {
-                changed.insert(key);
-            }
-        }
-    }
-    return changed;
-}
-
 /// Every frame that lowered a balance stored what was bought in the same write; returns the purchases seen.
 int CheckPurchases(const std::vector<TracedState>& states, Tally& tally) {
-    int purchases = 0;
-    for (size_t i = 1; i < states.size(); ++i) {
-        for (const auto& key : kBalanceKeys) {
-            const auto before = Balance(states[i - 1].values, key);
-            const auto after = Balance(states[i].values, key);
-            if (!before || !after || *after >= *before) {
-                continue;
-            }
-            ++purchases;
-            const auto goods = Goods(states[i - 1].values, states[i].values);
-            if (goods.empty()) {
-                tally.Fail(fmt::format("frame {} took {} from '{}' and stored nothing else with it", states[i].frame,
-                                       *before - *after, key));
-                continue;
-            }
-            // Any other key written in the same frame passes, so the keys are listed for a reader to judge.
-            std::string stored;
-            for (const auto& good : goods) {
-                stored += (stored.empty() ? "" : ", ") + good;
-            }
-            fmt::print("playtest: frame {} took {} from '{}' and stored with it: {}\n", states[i].frame,
-                       *before - *after, key, stored);
+    const auto purchases = FindPurchases(states);
+    for (const auto& purchase : purchases) {
+        if (purchase.goods.empty()) {
+            tally.Fail(fmt::format("frame {} took {} from '{}' and stored nothing else with it", purchase.frame,
+                                   purchase.spent, purchase.balance));
+            continue;
         }
+        // Any other key written in the same frame passes, so the keys are listed for a reader to judge.
+        std::string stored;
+        for (const auto& good : purchase.goods) {
+            stored += (stored.empty() ? "" : ", ") + good;
+        }
+        fmt::print("playtest: frame {} took {} from '{}' and stored with it: {}\n", purchase.frame, purchase.spent,
+                   purchase.balance, stored);
     }
-    return purchases;
+    return static_cast<int>(purchases.size());
 }
 
 /// The store as a restart finds it, read the way the game reads it.
