@@ -219,6 +219,53 @@ TEST_F(LevelSelectTest, AVideoOpensALockedLevelForOneRun) {
     EXPECT_FALSE(levels->IsLevelUnlockedTemporary(2)) << "used up by the run";
 }
 
+TEST_F(LevelSelectTest, ALevelChosenAfterARunComesWithAFreshMainAndATriedOneStaysChosen) {
+    // A run throws the rider off the vehicle; switching the level in place left him with the old level.
+    struct Case {
+        const char* how;
+        int index;
+        bool tried;  ///< Opened by a video for one run rather than unlocked.
+    };
+    for (const Case& c : {Case{"unlocked", 1, false}, Case{"tried by a video", 2, true}}) {
+        SCOPED_TRACE(c.how);
+        loads.clear();
+        Unlock(11);
+        StartWithScene("Main", [this] {
+            SceneObject::Create("GameManager").AddComponent<GameManager>();
+            boards = &SceneObject::Create("Boards").AddComponent<BoardManager>();
+            SceneObject::Create("Binding").AddComponent<QSPluginsBinding>();
+            auto& object = SceneObject::Create("Levels");
+            object.SetActive(false);
+            levels = &object.AddComponent<LevelSelectController>();
+            for (int i = 0; i < 3; ++i) {
+                LevelSelectController::LevelSettings level;
+                level.sceneName = "L" + std::to_string(i);
+                level.prefsID = 10 + i;
+                levels->levelParameters.push_back(level);
+            }
+            object.SetActive(true);
+        });
+        RunFrames(2);
+        GameManager::wasInGameplay = true;
+        if (c.tried) {
+            levels->TryLevelByVideo(c.index);
+            levels->TryLevelByVideoSuccess();
+        } else {
+            levels->ButtonLevel(c.index);
+        }
+        RunFrames(3);
+        EXPECT_FALSE(GameManager::wasInGameplay) << "Main was loaded again";
+        EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), c.index);
+        ASSERT_FALSE(loads.empty());
+        EXPECT_EQ(loads.back(), "L" + std::to_string(c.index)) << "the fresh Main loads the chosen level";
+        EXPECT_NE(SceneObject::FindNamed(("L" + std::to_string(c.index) + " ground").c_str()), nullptr);
+        EXPECT_EQ(Engine::Store::GetInt("currentSelectedLevelPrefsID", -1), c.tried ? -1 : 10 + c.index)
+            << "a tried level is not stored as the choice";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(LevelSelectTest, TheGatedFlavourOpensEveryFewLevelsByVideo) {
     SetGame("TorvikChinese");
     for (int id = 11; id <= 15; ++id) {
