@@ -50,8 +50,12 @@ void ClampToEllipse(float& forward, float forwardLimit, float& sideways, float s
         sideways = sidewaysLimit <= 0 ? 0 : std::clamp(sideways, -sidewaysLimit, sidewaysLimit);
         return;
     }
-    const float a = forward / forwardLimit;
-    const float b = sideways / sidewaysLimit;
+    // Each direction asks for at most what the tyre holds that way: a wheel spinning far faster than the ground
+    // asks for many times its forward grip, and weighed at that it would leave the tyre no sideways grip at all.
+    const float a = std::clamp(forward / forwardLimit, -1.0f, 1.0f);
+    const float b = std::clamp(sideways / sidewaysLimit, -1.0f, 1.0f);
+    forward = a * forwardLimit;
+    sideways = b * sidewaysLimit;
     const float length = std::sqrt(a * a + b * b);
     if (length > 1.0f) {
         forward /= length;

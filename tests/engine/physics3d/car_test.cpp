@@ -192,6 +192,28 @@ TEST_F(CarTest, HoldsAStraightLineAndSteers) {
     EXPECT_GT(std::fabs(hit.sidewaysSlip), 0.001f);
 }
 
+TEST_F(CarTest, SpinningItsDrivenWheelsItKeepsItsSideGripAndItsLine) {
+    // Far more torque than the rear tyres can put down: they spin many times faster than the ground goes by. A
+    // nudge of yaw must die away; were the spin to use up all of the tyres' grip, nothing would hold the tail.
+    Ground({400, 1, 400});
+    Car car = MakeCar({0, kRideHeight, -150});
+    RunSteps(30);
+    car.Motor(4000);
+    RunSteps(50);
+    car.body->SetAngularVelocity({0, 0.5f, 0});
+    float mostYaw = 0;
+    for (int i = 0; i < 150; ++i) {
+        RunSteps(1);
+        mostYaw = std::max(mostYaw, std::fabs(Engine::Math::DeltaAngle(car.body->Rotation().EulerAngles().y, 0)));
+    }
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(hit));
+    EXPECT_GT(hit.forwardSlip, 1) << "the rear tyres spin";
+    EXPECT_LT(mostYaw, 10) << "degrees";
+    EXPECT_LT(std::fabs(car.body->AngularVelocity().y), 0.05f) << "rad/s: the nudge died away";
+    EXPECT_GT(car.body->Velocity().z, 10) << "and the spinning tyres still drive it";
+}
+
 TEST_F(CarTest, TakesACurvedMeshRampSmoothlyAtSpeed) {
     constexpr float kRadius = 800;
     constexpr float kLength = 180;

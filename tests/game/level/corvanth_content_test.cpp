@@ -9,7 +9,9 @@
 #include "engine/physics3d/body.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/skidmarks.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -64,6 +66,57 @@ TEST_F(CorvanthContentTest, EveryCarOfTheGarageLeansAfterTheTakeOffWhenDraggedAn
         EXPECT_LE(std::abs(roll), vehicle.inputRotationMinMax + 0.5f) << name;
         Engine::Input::Release();
         RunFrames(1);
+    }
+}
+
+TEST_F(CorvanthContentTest, TheRallyCarHeldDownTheCanyonRoadSpinsItsWheelsYetKeepsStraightAndTakesOff) {
+    // An engine bought up past what the rear tyres can put down spins them on the steep downhill. The car must keep
+    // to its line: spun round there, it once came to rest across the road with its nose on the rail, where holding
+    // only pressed it on and nothing ended the attempt.
+    struct Upgrade {
+        float torque;  ///< N·m on each rear wheel.
+        float frictionSlip;
+        float frictionValue;
+    };
+    for (const Upgrade upgrade : {Upgrade{600, 0.4f, 1.2f}, Upgrade{1650, 0.46f, 1.45f}, Upgrade{3200, 0.55f, 1.8f}}) {
+        StartWithScene("Main", [] {
+            Engine::Resources::LoadTemplate("Levels/Corvanth")->Instantiate();
+            Engine::Resources::LoadTemplate("Cars/Rally")->Instantiate();
+            SceneObject::Create("Skidmarks").AddComponent<Skidmarks>();
+        });
+        RunFrames(2);
+        auto& vehicle = *SceneObject::FindFirst<RearWheelDrive>();
+        NewCarCounterManager::CarSettings settings;
+        settings.name = "Rally";
+        settings.weight = 1000;
+        vehicle.Init(settings);
+        vehicle.SelectCar();
+        vehicle.GameplayStart();
+        CarParameterManager::CarParameters parameters;
+        parameters.torque = upgrade.torque;
+        parameters.frictionSlip = upgrade.frictionSlip;
+        parameters.frictionValue = upgrade.frictionValue;
+        parameters.accelerationBoost = 2;
+        vehicle.SetParameters(parameters);
+        Engine::Input::PressAt({0.5f, 0.4f});
+        float mostYaw = 0;
+        float fastestSpin = 0;
+        for (int frame = 0; frame < 60 * 30 && !vehicle.afterJump; ++frame) {
+            RunFrames(1);
+            mostYaw = std::max(mostYaw, std::abs(Engine::Math::DeltaAngle(vehicle.transform().EulerAngles().y, 0)));
+            for (const auto& wheel : vehicle.wheels) {
+                fastestSpin = std::max(fastestSpin, std::abs(wheel->Rpm()));
+            }
+        }
+        Engine::Input::Release();
+        EXPECT_TRUE(vehicle.afterJump) << upgrade.torque << " N·m: it takes off; it stopped at z "
+                                       << vehicle.transform().Position().z;
+        EXPECT_LT(mostYaw, 5) << upgrade.torque << " N·m: degrees off its line";
+        if (upgrade.torque > 3000) {
+            EXPECT_GT(fastestSpin, 3000) << "the top engine spins the tyres, rpm";
+        }
+        TearDown();
+        SetUp();
     }
 }
 
