@@ -170,9 +170,11 @@ void GameTutorial::SetHandAnimShown(bool shown) {
     if (shown) {
         savedTimeScale_ = Engine::Time::Scale();
         Engine::Time::SetScale(0);
-    } else {
+    } else if (Engine::Time::Scale() == 0) {
         Engine::Time::SetScale(savedTimeScale_);
     }
+    // Otherwise time was set going meanwhile (a video that stopped it as the hand came up has ended) and stays so:
+    // brought back to the stop saved then, the run would stand still for good.
     SetShown(handTutorialAnims, shown);
     SetShown(handTutorialImageAnims, shown);
 }

@@ -81,6 +81,32 @@ TEST_F(GameTutorialTest, TheFirstRunMovesOnlyWhileTheScreenIsHeld) {
     EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1) << "and sound";
 }
 
+TEST_F(GameTutorialTest, AVideoThatStopsTimeAsTheHandComesUpLeavesItGoingOnceOver) {
+    // A video stops time while it plays. The hand coming up in that moment takes the stopped time for the one to
+    // go back to; once the video has set time going again, a touch must not stop it for the rest of the run.
+    StartMain(0, 0);
+    AddTutorial();
+    manager->StartGameplay();
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(2);
+    ASSERT_EQ(Engine::Time::Scale(), 1);
+    Engine::Input::Release();
+    Engine::Time::SetScale(0);  // The video starts in the frame that lets go.
+    RunFrames(2);
+    Engine::Time::SetScale(1);  // It has ended.
+    RunFrames(1);
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 1) << "held: the run goes on";
+    Engine::Input::Release();
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 0) << "let go: the hand stops it as ever";
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 1);
+    Engine::Input::Release();
+}
+
 TEST_F(GameTutorialTest, TheSecondRunsHandEndsAtTheFirstHit) {
     StartMain(1, 0);
     AddTutorial();
