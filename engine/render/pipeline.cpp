@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/console.hpp"
@@ -26,7 +27,10 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+// The lit shader is built once for each set of features that some material uses (see `Features`): the software
+// rasteriser runs every instruction of a shader for every pixel, branches on uniforms included, so what a
+// material does not use is left out of its program rather than skipped at run time.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,86 +41,121 @@ layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
+uniform vec4 uUvTransform;
 out vec2 vUv;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#if SHADOWS > 0
+uniform mat4 uShadowMatrix;
 out vec4 vShadow;
+#endif
+#ifdef FOG
+out vec3 vWorld;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
     vColor = aColor * aTint;
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef LIT
+    vNormal = mat3(model) * aNormal;
+#endif
+#if SHADOWS > 0
     vShadow = uShadowMatrix * world;
+#endif
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kFragmentShader = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
-in vec4 vShadow;
 uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
-uniform int uLit;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uShadows;
+#endif
+#if SHADOWS > 0
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uFog;
+#endif
+#ifdef FOG
+in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
-uniform int uAlphaTest;
+#endif
+#ifdef ALPHA_TEST
 uniform float uCutoff;
-uniform vec3 uEmission;
-out vec4 fragColor;
+#endif
 
+#if SHADOWS > 0
 float Lightness() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
-    if (uShadows == 1) {
-        return texture(uShadowMap, p);
-    }
+#if SHADOWS == 1
+    return texture(uShadowMap, p);
+#else
     float sum = 0.0;
     sum += texture(uShadowMap, p + vec3(-0.75, -0.75, 0.0) * uShadowTexel);
     sum += texture(uShadowMap, p + vec3(0.75, -0.75, 0.0) * uShadowTexel);
     sum += texture(uShadowMap, p + vec3(-0.75, 0.75, 0.0) * uShadowTexel);
     sum += texture(uShadowMap, p + vec3(0.75, 0.75, 0.0) * uShadowTexel);
     return sum * 0.25;
+#endif
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-    if (uAlphaTest == 1 && base.a < uCutoff) {
+#else
+    vec4 base = uColor * vColor;
+#endif
+#ifdef ALPHA_TEST
+    if (base.a < uCutoff) {
         discard;
     }
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uSunDirection), 0.0);
-        float light = uShadows > 0 ? mix(1.0, Lightness(), uShadowStrength) : 1.0;
-        rgb = rgb * (uAmbient + uSunColor * diffuse * light);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+#if SHADOWS > 0
+    float light = mix(1.0, Lightness(), uShadowStrength);
+#else
+    float light = 1.0;
+#endif
+    rgb = rgb * (uAmbient + uSunColor * diffuse * light);
+#endif
     rgb += uEmission;
-    if (uFog == 1) {
-        float d = distance(vWorld, uCameraPosition);
-        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, clear);
-    }
+#ifdef FOG
+    float d = distance(vWorld, uCameraPosition);
+    float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    rgb = mix(uFogColor, rgb, clear);
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -167,11 +206,43 @@ void main() {
 }
 )";
 
-/// Where every uniform of the main program sits.
+/// What a material asks of the lit shader; each set has a program of its own.
+struct Features {
+    bool textured = false;
+    bool lit = false;
+    int shadows = 0;  ///< 0 none, 1 one hard tap, 2 four soft taps.
+    bool fog = false;
+    bool alphaTest = false;
+
+    int Key() const {
+        return (textured ? 1 : 0) | (lit ? 2 : 0) | shadows << 2 | (fog ? 16 : 0) | (alphaTest ? 32 : 0);
+    }
+
+    std::string Defines() const {
+        std::string defines = "#version 300 es\n";
+        if (textured) {
+            defines += "#define TEXTURED\n";
+        }
+        if (lit) {
+            defines += "#define LIT\n";
+        }
+        defines += "#define SHADOWS " + std::to_string(shadows) + "\n";
+        if (fog) {
+            defines += "#define FOG\n";
+        }
+        if (alphaTest) {
+            defines += "#define ALPHA_TEST\n";
+        }
+        return defines;
+    }
+};
+
+/// One build of the lit shader and where its uniforms sit (-1 for those its features leave out).
 struct Program {
     GLuint id = 0;
-    GLint viewProjection, shadowMatrix, uvTransform, color, mainTex, shadowMap, lit, sunDirection, sunColor, ambient,
-        shadows, shadowStrength, shadowTexel, fog, fogColor, fogRange, cameraPosition, alphaTest, cutoff, emission;
+    GLint viewProjection, shadowMatrix, uvTransform, color, mainTex, shadowMap, sunDirection, sunColor, ambient,
+        shadowStrength, shadowTexel, fogColor, fogRange, cameraPosition, cutoff, emission;
+    uint64_t cameraStamp = 0;  ///< The camera's uniforms were set for this drawing of a camera.
 
     void Find() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -181,27 +252,37 @@ struct Program {
         color = at("uColor");
         mainTex = at("uMainTex");
         shadowMap = at("uShadowMap");
-        lit = at("uLit");
         sunDirection = at("uSunDirection");
         sunColor = at("uSunColor");
         ambient = at("uAmbient");
-        shadows = at("uShadows");
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
-        fog = at("uFog");
         fogColor = at("uFogColor");
         fogRange = at("uFogRange");
         cameraPosition = at("uCameraPosition");
-        alphaTest = at("uAlphaTest");
         cutoff = at("uCutoff");
         emission = at("uEmission");
     }
 };
 
+/// What one camera's drawing sets in every program it uses: its view, the sun, the ambient light and the fog.
+struct CameraUniforms {
+    uint64_t stamp = 0;
+    Mat4 viewProjection;
+    Mat4 shadowLookup;
+    Vec3 eye;
+    Vec3 toSun;
+    Color sunColor;
+    float shadowStrength = 0;
+    float shadowTexel = 0;
+};
+
 struct Gpu {
     bool ready = false;
     bool failed = false;
-    Program main;
+    std::unordered_map<int, Program> programs;  ///< By `Features::Key`; id 0 where the build failed.
+    CameraUniforms camera;
+    uint64_t cameraDrawings = 0;
     GLuint depthProgram = 0;
     GLint depthViewProjection = -1;
     GLuint skyProgram = 0;
@@ -212,6 +293,7 @@ struct Gpu {
     int shadowSize = 0;
     uint64_t shadowSignature = 0;
     std::vector<float> instanceData;
+    GLsync frameBefore = nullptr;  ///< Signalled once the last frame's picture is finished.
 };
 
 Gpu& GpuState() {
@@ -233,14 +315,12 @@ bool PrepareGpu() {
     if (gpu.ready || gpu.failed) {
         return gpu.ready;
     }
-    gpu.main.id = Gl::BuildProgram(kVertexShader, kFragmentShader, "the lit shader");
     gpu.depthProgram = Gl::BuildProgram(kDepthVertexShader, kDepthFragmentShader, "the shadow shader");
     gpu.skyProgram = Gl::BuildProgram(kSkyVertexShader, kSkyFragmentShader, "the sky shader");
-    if (!gpu.main.id || !gpu.depthProgram || !gpu.skyProgram) {
+    if (!gpu.depthProgram || !gpu.skyProgram) {
         gpu.failed = true;
         return false;
     }
-    gpu.main.Find();
     gpu.depthViewProjection = glGetUniformLocation(gpu.depthProgram, "uViewProjection");
     glGenVertexArrays(1, &gpu.skyArray);
     glGenBuffers(1, &gpu.instanceBuffer);
@@ -528,33 +608,81 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
     glCullFace(GL_BACK);
 }
 
-/// Sets what a material asks of the pipeline and the shader.
-void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
-    const auto& p = GpuState().main;
-    const Color color =
-        material.MainColor() * (material.HasValue("_TintColor") ? material.GetColor("_TintColor") * 2 : Color::White());
-    glUniform4f(p.color, color.r, color.g, color.b, color.a);
+/// The lit shader's build for a set of features, made on first use; null where it does not build.
+Program* ProgramFor(const Features& features) {
+    auto [found, made] = GpuState().programs.try_emplace(features.Key());
+    Program& program = found->second;
+    if (made) {
+        const std::string defines = features.Defines();
+        program.id = Gl::BuildProgram(defines + kVertexShader, defines + kFragmentShader, "the lit shader");
+        if (program.id) {
+            program.Find();
+            glUseProgram(program.id);
+            glUniform1i(program.mainTex, 0);
+            glUniform1i(program.shadowMap, 1);
+        }
+    }
+    return program.id ? &program : nullptr;
+}
+
+/// Gives a program the camera's view, sun, ambient light and fog, once for each drawing of a camera.
+void SetCameraUniforms(Program& p) {
+    const CameraUniforms& c = GpuState().camera;
+    if (p.cameraStamp == c.stamp) {
+        return;
+    }
+    p.cameraStamp = c.stamp;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &c.viewProjection.m[0][0]);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &c.shadowLookup.m[0][0]);
+    glUniform1f(p.shadowStrength, c.shadowStrength);
+    glUniform1f(p.shadowTexel, c.shadowTexel);
+    glUniform3f(p.sunDirection, c.toSun.x, c.toSun.y, c.toSun.z);
+    glUniform3f(p.sunColor, c.sunColor.r, c.sunColor.g, c.sunColor.b);
+    const Color ambient = RenderSettings::AmbientLight();
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    const Color fog = RenderSettings::FogColor();
+    glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
+    glUniform2f(p.fogRange, RenderSettings::FogStart(), RenderSettings::FogEnd());
+    glUniform3f(p.cameraPosition, c.eye.x, c.eye.y, c.eye.z);
+}
+
+/// Sets what a material asks of the pipeline and the shader; false when its shader cannot be built.
+bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
+    Features features;
     Texture* texture = material.MainTexture();
     glActiveTexture(GL_TEXTURE0);
     const uint32_t handle = texture ? texture->NativeHandle() : 0;
-    glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture2D::White().NativeHandle());
-    const Vec2 offset = material.GetTextureOffset("_MainTex");
-    const Vec2 scale = material.GetTextureScale("_MainTex");
-    glUniform4f(p.uvTransform, scale.x, scale.y, offset.x, offset.y);
-    const bool lit =
+    features.textured = handle != 0;
+    features.lit =
         material.GetShader().Lit() && !(material.HasProperty("_LightMode") && material.GetFloat("_LightMode") == 0 &&
                                         material.IsKeywordEnabled("LIGHTING_UNLIT"));
-    glUniform1i(p.lit, lit ? 1 : 0);
+    features.shadows = shadow.active && receiveShadows && features.lit ? shadow.mode : 0;
     const bool fogOff = material.IsKeywordEnabled("DISABLE_FOG") || material.GetFloat("_FogDisabled") != 0;
-    glUniform1i(p.fog, RenderSettings::Fog() && !fogOff ? 1 : 0);
+    features.fog = RenderSettings::Fog() && !fogOff;
+    features.alphaTest = material.IsKeywordEnabled("_ALPHATEST_ON");
+    Program* program = ProgramFor(features);
+    if (!program) {
+        return false;
+    }
+    const Program& p = *program;
+    glUseProgram(p.id);
+    SetCameraUniforms(*program);
+    const Color color =
+        material.MainColor() * (material.HasValue("_TintColor") ? material.GetColor("_TintColor") * 2 : Color::White());
+    glUniform4f(p.color, color.r, color.g, color.b, color.a);
+    if (features.textured) {
+        glBindTexture(GL_TEXTURE_2D, handle);
+        const Vec2 offset = material.GetTextureOffset("_MainTex");
+        const Vec2 scale = material.GetTextureScale("_MainTex");
+        glUniform4f(p.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    }
     const Color emission = material.GetColor("_EmissionColor");
     glUniform3f(p.emission, emission.r, emission.g, emission.b);
-    const bool alphaTest = material.IsKeywordEnabled("_ALPHATEST_ON");
-    glUniform1i(p.alphaTest, alphaTest ? 1 : 0);
-    glUniform1f(p.cutoff, material.HasProperty("_Cutoff") && material.GetFloat("_Cutoff") > 0
-                              ? material.GetFloat("_Cutoff")
-                              : 0.5f);
-    glUniform1i(p.shadows, shadow.active && receiveShadows && lit ? shadow.mode : 0);
+    if (features.alphaTest) {
+        glUniform1f(p.cutoff, material.HasProperty("_Cutoff") && material.GetFloat("_Cutoff") > 0
+                                  ? material.GetFloat("_Cutoff")
+                                  : 0.5f);
+    }
 
     const bool blended = material.IsTransparent() || material.GetShader().Blended();
     if (blended) {
@@ -577,6 +705,7 @@ void ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
         glDisable(GL_CULL_FACE);
     }
     glFrontFace(mirrored ? GL_CCW : GL_CW);
+    return true;
 }
 
 void DrawSky(const Camera& camera, const Mat4& viewProjection) {
@@ -852,32 +981,18 @@ void RenderWorld::DrawCamera(Camera& camera) {
         ordered.push_back(item);
     }
 
-    glUseProgram(gpu.main.id);
-    const auto& p = gpu.main;
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadow.lookup.m[0][0]);
-    glUniform1i(p.mainTex, 0);
-    glUniform1i(p.shadowMap, 1);
+    auto& uniforms = gpu.camera;
+    uniforms.stamp = ++gpu.cameraDrawings;
+    uniforms.viewProjection = viewProjection;
+    uniforms.shadowLookup = shadow.lookup;
+    uniforms.eye = eye;
+    uniforms.shadowStrength = shadow.strength;
+    uniforms.shadowTexel = gpu.shadowSize > 0 ? 1.0f / static_cast<float>(gpu.shadowSize) : 0.0f;
+    uniforms.toSun = sun ? sun->transform().Forward() * -1.0f : Vec3::Up();
+    uniforms.sunColor = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow.active ? gpu.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1f(p.shadowStrength, shadow.strength);
-    glUniform1f(p.shadowTexel, gpu.shadowSize > 0 ? 1.0f / static_cast<float>(gpu.shadowSize) : 0.0f);
-    if (sun) {
-        const Vec3 toSun = sun->transform().Forward() * -1.0f;
-        const Color c = sun->color * sun->intensity;
-        glUniform3f(p.sunDirection, toSun.x, toSun.y, toSun.z);
-        glUniform3f(p.sunColor, c.r, c.g, c.b);
-    } else {
-        glUniform3f(p.sunDirection, 0, 1, 0);
-        glUniform3f(p.sunColor, 0, 0, 0);
-    }
-    const Color ambient = RenderSettings::AmbientLight();
-    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
-    const Color fog = RenderSettings::FogColor();
-    glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
-    glUniform2f(p.fogRange, RenderSettings::FogStart(), RenderSettings::FogEnd());
-    glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -907,11 +1022,11 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const Material* applied = nullptr;
     uint64_t appliedVersion = 0;
     bool appliedShadows = false;
+    bool drawable = false;
     for (size_t i = 0; i <= runs.size(); ++i) {
         if (i == opaqueRuns && camera.clearFlags == CameraClear::Skybox) {
             DrawSky(camera, viewProjection);
-            glUseProgram(gpu.main.id);
-            applied = nullptr;  // The sky changed the blend and depth state.
+            applied = nullptr;  // The sky changed the program, the blend and the depth state.
         }
         if (i == runs.size()) {
             break;
@@ -919,12 +1034,14 @@ void RenderWorld::DrawCamera(Camera& camera) {
         const Run& run = runs[i];
         if (run.material != applied || run.material->Version() != appliedVersion ||
             run.receiveShadows != appliedShadows) {
-            ApplyMaterial(*run.material, run.receiveShadows, shadow, mirrored);
+            drawable = ApplyMaterial(*run.material, run.receiveShadows, shadow, mirrored);
             applied = run.material;
             appliedVersion = run.material->Version();
             appliedShadows = run.receiveShadows;
         }
-        DrawRun(run);
+        if (drawable) {
+            DrawRun(run);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -933,6 +1050,25 @@ void RenderWorld::DrawCamera(Camera& camera) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
+
+namespace {
+
+/// Sends the frame's picture to be drawn and waits for the one before it, as a display's two buffers would: one
+/// frame is drawn while the next is made. Without a display nothing else ends a frame, and the software
+/// rasteriser would gather frame after frame, with every buffer they used, until something read the picture.
+void HandOverFrame() {
+    auto& gpu = GpuState();
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (gpu.frameBefore) {
+        constexpr GLuint64 kPatienceNs = 2'000'000'000;  // A frame this slow is a fault; the loop goes on.
+        glClientWaitSync(gpu.frameBefore, 0, kPatienceNs);
+        glDeleteSync(gpu.frameBefore);
+    }
+    gpu.frameBefore = drawn;
+}
+
+}  // namespace
 
 void RenderWorld::Draw() {
     FrameStats() = {};
@@ -955,6 +1091,7 @@ void RenderWorld::Draw() {
     for (const auto& overlay : OverlayState().draws) {
         Guard(overlay, [] { return std::string("drawing an overlay"); });
     }
+    HandOverFrame();
 }
 
 ENGINE_ON_LOAD(LoadStage::CodeLoaded) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "engine/render/gl.hpp"
 #include "engine/render/render_world.hpp"
@@ -60,6 +62,31 @@ TEST_F(SceneCostTest, ThousandShadowedObjectsWithHudDrawInFewBatches) {
     // Batching: the world draws in a handful of calls however many objects share a mesh and a material.
     EXPECT_LT(RenderWorld::DrawCalls(), 60);
     EXPECT_GT(RenderWorld::Triangles(), 1000 * 12);
+}
+
+/// The memory the process holds now, in MB.
+double ResidentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Nothing reads the picture here, as nothing does in a game without a display: each frame must still be finished,
+// or the rasteriser keeps every frame's work and buffers until the end.
+TEST_F(SceneCostTest, FramesThatNobodyReadsAreFinishedAndLetGo) {
+    StartWithScene("Cost", [] {
+        BuildCostWorld();
+        BuildCostHud();
+    });
+    RunFrames(30);
+    const double before = ResidentMb();
+    RunFrames(300);
+    EXPECT_LT(ResidentMb() - before, 16.0);
 }
 
 }  // namespace
