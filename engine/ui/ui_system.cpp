@@ -645,11 +645,21 @@ void UiSystem::Draw() {
             !(batches.back().clip == e.clip)) {
             batches.push_back({texture, e.clipped, e.clip, vertices.size(), 0});
         }
-        for (const UiVertex& v : cached.local) {
-            const Vec3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0});
-            vertices.push_back({{p.x, p.y}, v.uv, {v.color.r, v.color.g, v.color.b, v.color.a * e.alpha}});
+        const size_t before = vertices.size();
+        for (size_t i = 0; i + 2 < cached.local.size(); i += 3) {
+            // A triangle clear at all three corners leaves the picture as it was (invisible hit areas, faded
+            // panels): its pixels are not blended for nothing.
+            const UiVertex* corners = &cached.local[i];
+            if (corners[0].color.a <= 0 && corners[1].color.a <= 0 && corners[2].color.a <= 0) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const UiVertex& v = corners[k];
+                const Vec3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0});
+                vertices.push_back({{p.x, p.y}, v.uv, {v.color.r, v.color.g, v.color.b, v.color.a * e.alpha}});
+            }
         }
-        batches.back().count += cached.local.size();
+        batches.back().count += vertices.size() - before;
     }
     if (vertices.empty()) {
         return;
@@ -673,6 +683,9 @@ void UiSystem::Draw() {
     const float sx = static_cast<float>(Graphics::Width()) / static_cast<float>(std::max(1, Screen::Width()));
     const float sy = static_cast<float>(Graphics::Height()) / static_cast<float>(std::max(1, Screen::Height()));
     for (const Batch& batch : batches) {
+        if (batch.count == 0) {
+            continue;
+        }
         if (batch.texture.glyphAtlas) {
             AtlasTexture();
             glUniform1i(gpu.coverage, 1);
