@@ -178,29 +178,30 @@ precision lowp float;
 void main() {}
 )";
 
+// The view ray is affine in the screen's coordinates for perspective and orthographic views alike, so it is
+// found at the three corners and interpolated: a pixel only normalises it.
 constexpr const char* kSkyVertexShader = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-    float h = direction.y;
+    float h = normalize(vRay).y;
     vec3 rgb = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.4));
     fragColor = vec4(rgb, 1.0);
 }
@@ -708,13 +709,11 @@ bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
     return true;
 }
 
-void DrawSky(const Camera& camera, const Mat4& viewProjection) {
+void DrawSky(const Mat4& viewProjection) {
     auto& gpu = GpuState();
     glUseProgram(gpu.skyProgram);
     const Mat4 inverse = viewProjection.Inverse();
     glUniformMatrix4fv(glGetUniformLocation(gpu.skyProgram, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
-    const Vec3 eye = camera.transform().Position();
-    glUniform3f(glGetUniformLocation(gpu.skyProgram, "uCameraPosition"), eye.x, eye.y, eye.z);
     auto set = [&](const char* name, Color c) {
         glUniform3f(glGetUniformLocation(gpu.skyProgram, name), c.r, c.g, c.b);
     };
@@ -1025,7 +1024,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     bool drawable = false;
     for (size_t i = 0; i <= runs.size(); ++i) {
         if (i == opaqueRuns && camera.clearFlags == CameraClear::Skybox) {
-            DrawSky(camera, viewProjection);
+            DrawSky(viewProjection);
             applied = nullptr;  // The sky changed the program, the blend and the depth state.
         }
         if (i == runs.size()) {
