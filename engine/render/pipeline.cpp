@@ -1,5 +1,7 @@
 // The drawing of the world: culling, the sun's shadow map, the sky, then opaque batches (one instanced draw per
-// mesh and material) and blended items back to front, per camera in depth order.
+// mesh and material) and blended items back to front, per camera in depth order. Each material is drawn by a build
+// of the lit shader with only the features it uses, and each frame ends by handing its picture over and waiting
+// for the one before.
 
 #include <algorithm>
 #include <cmath>

@@ -183,5 +183,28 @@ TEST_F(PictureTest, OwnMaterialCopiesLeaveTheSharedOneAndTextureOffsetsScroll) {
     EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {0, 0, 0}));  // Red texel under a green tint.
 }
 
+// Each set of a material's features draws with its own build of the shader; switching one on at run time
+// switches the build.
+TEST_F(PictureTest, AlphaTestCutsTexelsBelowTheCutoffOnceSwitchedOn) {
+    Texture2D holes(2, 1);
+    holes.SetPixel(0, 0, {255, 0, 0, 0});
+    holes.SetPixel(1, 0, {0, 0, 255, 255});
+    holes.SetFilter(FilterMode::Point);
+    Material cut(Shader::Find("Unlit/Texture"));
+    cut.SetMainTexture(&holes);
+    StartWithScene("Cutout", [&] {
+        AddBox("Behind", {0, 0, 9}, {0, 1, 0, 1}, {8, 8, 0.1f});
+        auto& front = AddBox("Front", {0, 0, 6}, Color::White(), {3, 3, 0.1f});
+        front.SetSharedMaterial(&cut);
+        AddCamera();
+    });
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), {255, 0, 0}));  // Opaque: the clear texel's colour shows.
+    cut.EnableKeyword("_ALPHATEST_ON");
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), {0, 255, 0}));  // Cut: the green wall behind shows.
+    EXPECT_TRUE(Near(Pixel(kSize / 2 + 8, kSize / 2), {0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace Engine::Testing
