@@ -123,6 +123,9 @@ public:
     bool IsSigned() const { return signed_; }
     bool IsAbstract() const { return !create_; }
     bool IsInterface() const { return interface_; }
+    /// Bits a layer above keeps about the class, read off its declarations when it registers (for components,
+    /// the hooks it does not override).
+    uint8_t HookTraits() const { return hookTraits_; }
 
     const TypeInfo* Base() const { return base_; }
     std::span<const TypeInfo* const> Interfaces() const { return interfaces_; }
@@ -197,6 +200,7 @@ private:
     std::vector<std::string> formerNames_;
     std::type_index cppType_;
     size_t size_ = 0;
+    uint8_t hookTraits_ = 0;
     bool signed_ = false;
     bool interface_ = false;
     const TypeInfo* base_ = nullptr;

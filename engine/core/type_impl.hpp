@@ -8,6 +8,12 @@
 
 namespace Engine {
 
+/// What a class that no layer above knows about keeps in TypeInfo::HookTraits. Components overload it (found by
+/// argument-dependent lookup where the class registers).
+constexpr uint8_t EngineHookTraits(const volatile void*) {
+    return 0;
+}
+
 namespace Detail {
 
 /// The registry's private side of a description: the links it fills in once every type has registered.
@@ -243,6 +249,7 @@ TypeBuilder<T>::TypeBuilder(TypeKind kind, const TypeInfo* base, std::function<v
     info_->kind_ = kind;
     info_->fullName_ = Detail::FullNameOf(typeid(T));
     info_->size_ = sizeof(T);
+    info_->hookTraits_ = EngineHookTraits(static_cast<T*>(nullptr));
     info_->base_ = base;
     info_->upcasts_.push_back(std::move(toBase));  // Slot 0 is the base's, empty for a root.
     {

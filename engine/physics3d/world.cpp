@@ -1512,13 +1512,44 @@ void World::GatherContacts() {
                 // Switched between trigger and solid: the old kind ends, the new begins.
                 queue(QueuedContact::Kind::Exit, previous_[j]);
                 queue(QueuedContact::Kind::Enter, pairs_[i]);
-            } else {
+            } else if (HearsStay(pairs_[i])) {
                 queue(QueuedContact::Kind::Stay, pairs_[i]);
             }
             ++i;
             ++j;
         }
     }
+}
+
+namespace {
+
+/// Whether a component of the collider's object, or of its body's object, may hear that a contact goes on.
+bool HearsStay(const ColliderState& collider, uint8_t hook) {
+    auto hears = [hook](const SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            if (ComponentAccess::MayHear(object.ComponentAt(i), hook)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const SceneObject* own = collider.owner ? &collider.owner->object() : nullptr;
+    if (own && hears(*own)) {
+        return true;
+    }
+    const Body* body = collider.body ? collider.body->owner : nullptr;
+    return body && &body->object() != own && hears(body->object());
+}
+
+uint8_t StayHook(bool trigger) {
+    return trigger ? kQuietTriggerStay : kQuietCollisionStay;
+}
+
+}  // namespace
+
+bool World::HearsStay(const Pair& pair) const {
+    const uint8_t hook = StayHook(pair.trigger);
+    return Physics3D::HearsStay(*pair.a, hook) || Physics3D::HearsStay(*pair.b, hook);
 }
 
 void World::SweepTriggers() {
@@ -1618,6 +1649,9 @@ void World::DeliverTo(const QueuedContact& entry, bool fromA) {
         }
         for (Component* component : list) {
             if (!component->IsAlive() || !other->IsAlive()) {
+                continue;
+            }
+            if (entry.kind == QueuedContact::Kind::Stay && !ComponentAccess::MayHear(*component, StayHook(entry.trigger))) {
                 continue;
             }
             Guard(

@@ -224,6 +224,8 @@ private:
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
+    /// Whether a component on either side may hear that the pair's contact goes on.
+    bool HearsStay(const Pair& pair) const;
     void SweepTriggers();
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);

@@ -743,8 +743,9 @@ struct CullState {
     };
     std::unordered_map<const Camera*, Sighting> seen;
     uint64_t culling = 0;
-    std::vector<Renderer*> visible;  ///< Scratch of one camera's culling.
-    SeenList changed;                ///< Scratch of the renderers whose visibility changed.
+    std::vector<Renderer*> visible;                            ///< Scratch of one camera's culling.
+    SeenList changed;                                          ///< Scratch of the renderers whose visibility changed.
+    std::vector<std::pair<const Camera*, Frustum>> frustums;  ///< Scratch of a culling without a picture.
 };
 
 CullState& Culling() {
@@ -784,9 +785,67 @@ int RenderWorld::Triangles() {
     return FrameStats().triangles;
 }
 
+namespace {
+
+/// Whether some component of the renderer's object may hear it come into or go out of view.
+bool Watched(const Renderer& renderer) {
+    const SceneObject& object = renderer.object();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (ComponentAccess::MayHear(component, kQuietBecameVisible) ||
+            ComponentAccess::MayHear(component, kQuietBecameInvisible)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Tells the renderer's object that it came into or went out of view.
+void TellVisibility(Renderer& renderer, bool visible) {
+    SceneObject& object = renderer.object();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.ComponentAt(i);
+        Guard([&] { visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component); },
+              [&] { return component.Describe(); });
+    }
+}
+
+}  // namespace
+
+uint64_t RenderWorld::Cullings() {
+    return Culling().culling;
+}
+
+bool RenderWorld::SeenByAnyCamera(const Renderer& renderer) {
+    for (const Camera* camera : Cameras()) {
+        if (Sees(*camera, Frustum(camera->ViewProjection()), const_cast<Renderer&>(renderer))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RenderWorld::Cull() {
     auto& state = Culling();
     ++state.culling;
+    auto& changed = state.changed;
+    changed.clear();
+    if (Frame::Drawing()) {
+        CullEveryCamera();
+    } else {
+        CullWatched();
+    }
+    // Tell objects whose visibility changed. Handlers may switch renderers on or off, so walk a copy.
+    for (const auto& [renderer, life] : changed) {
+        if (life->alive) {
+            TellVisibility(*renderer, renderer->visible_);
+        }
+    }
+    changed.clear();
+}
+
+void RenderWorld::CullEveryCamera() {
+    auto& state = Culling();
     for (Renderer* renderer : Renderers()) {
         renderer->seenThisFrame_ = false;
     }
@@ -805,31 +864,47 @@ void RenderWorld::Cull() {
     if (state.seen.size() > cameras.size()) {
         std::erase_if(state.seen, [&](const auto& entry) { return entry.second.culling != state.culling; });
     }
-    // Tell objects whose visibility changed. Handlers may switch renderers on or off, so walk a copy.
-    auto& changed = state.changed;
-    changed.clear();
     for (Renderer* renderer : Renderers()) {
+        const bool known = renderer->visibleAsOf_ + 1 == state.culling;
+        renderer->visibleAsOf_ = state.culling;
         if (renderer->seenThisFrame_ != renderer->visible_) {
             renderer->visible_ = renderer->seenThisFrame_;
-            changed.emplace_back(renderer, renderer->Life());
+            // A renderer no one watched since before the last culling had no state to change from.
+            if (known) {
+                state.changed.emplace_back(renderer, renderer->Life());
+            }
         }
     }
-    for (const auto& [renderer, life] : changed) {
-        if (!life->alive) {
-            continue;
+}
+
+void RenderWorld::CullWatched() {
+    auto& state = Culling();
+    const auto& cameras = Cameras();
+    auto& frustums = state.frustums;
+    frustums.clear();
+    for (const Camera* camera : cameras) {
+        frustums.emplace_back(camera, Frustum(camera->ViewProjection()));
+    }
+    for (Renderer* renderer : Renderers()) {
+        if (!Watched(*renderer)) {
+            continue;  // Looked at when asked.
         }
-        SceneObject& object = renderer->object();
-        const bool visible = renderer->visible_;
-        for (size_t i = 0; i < object.ComponentCount(); ++i) {
-            Component& component = object.ComponentAt(i);
-            Guard(
-                [&] {
-                    visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component);
-                },
-                [&] { return component.Describe(); });
+        bool seen = false;
+        for (const auto& [camera, frustum] : frustums) {
+            if (Sees(*camera, frustum, *renderer)) {
+                seen = true;
+                break;
+            }
+        }
+        const bool known = renderer->visibleAsOf_ + 1 == state.culling;
+        renderer->visibleAsOf_ = state.culling;
+        if (seen != renderer->visible_) {
+            renderer->visible_ = seen;
+            if (known) {
+                state.changed.emplace_back(renderer, renderer->Life());
+            }
         }
     }
-    changed.clear();
 }
 
 void RenderWorld::DrawCamera(Camera& camera) {

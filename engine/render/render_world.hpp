@@ -3,6 +3,7 @@
 // draws over the world. Used by the render and UI modules.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -39,8 +40,13 @@ struct RenderWorld {
     static std::vector<Camera*>& Cameras();
 
     /// Culls every camera: marks what each sees and tells objects whose visibility changed. Runs with or without
-    /// a picture, so that visibility callbacks and "is it on screen" work in runs that do not draw.
+    /// a picture, so that visibility callbacks and "is it on screen" work in runs that do not draw; without one,
+    /// only renderers whose objects listen for visibility are looked at, and the others when they are asked.
     static void Cull();
+    /// Cullings so far.
+    static uint64_t Cullings();
+    /// Whether some camera sees the renderer now.
+    static bool SeenByAnyCamera(const Renderer& renderer);
     /// Draws every camera in depth order, then the overlays. Needs a context.
     static void Draw();
     /// Draws one camera into its target (or the window).
@@ -52,6 +58,10 @@ struct RenderWorld {
     /// Draw calls and triangles of the last frame, for the bench.
     static int DrawCalls();
     static int Triangles();
+
+private:
+    static void CullEveryCamera();
+    static void CullWatched();
 };
 
 }  // namespace Engine

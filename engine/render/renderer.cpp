@@ -44,6 +44,16 @@ Renderer::~Renderer() {
 
 void Renderer::OnEnable() {
     RenderWorld::Renderers().push_back(this);
+    visibleAsOf_ = RenderWorld::Cullings();  // Out of view until a culling sees it.
+}
+
+bool Renderer::IsVisible() const {
+    const uint64_t latest = RenderWorld::Cullings();
+    if (visibleAsOf_ != latest && IsActiveAndEnabled()) {
+        visible_ = RenderWorld::SeenByAnyCamera(*this);
+        visibleAsOf_ = latest;
+    }
+    return visible_;
 }
 
 void Renderer::OnDisable() {

@@ -39,8 +39,9 @@ public:
     std::vector<Material*> Materials() const;
     void SetMaterials(const std::vector<Material*>& slots);
 
-    /// Some camera drew it in the last frame that was drawn (or culled, without a picture).
-    bool IsVisible() const { return visible_; }
+    /// Some camera drew it in the last frame that was drawn (or culled, without a picture). A frame without a
+    /// picture culls only renderers whose objects listen for visibility; the others are looked at when asked.
+    bool IsVisible() const;
     /// The world box around what it draws.
     Bounds WorldBounds() const;
 
@@ -73,7 +74,8 @@ private:
 
     std::vector<std::unique_ptr<Material>> ownMaterials_;
     mutable BoundsCache boundsCache_;
-    bool visible_ = false;
+    mutable uint64_t visibleAsOf_ = 0;  ///< The culling for which `visible_` holds.
+    mutable bool visible_ = false;
     bool seenThisFrame_ = false;
 };
 

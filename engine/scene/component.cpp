@@ -85,6 +85,24 @@ void Component::OnLateFrame() {
     SceneWorld::Get().Unregister(*this, SceneWorld::kLateList);
 }
 
+// The base stay and visibility hooks mark the class as not listening, so that contacts that go on and renderers
+// that no one watches cost nothing after the first time.
+void Component::OnCollisionStay(const Collision&) {
+    quietHooks_ |= kQuietCollisionStay;
+}
+
+void Component::OnTriggerStay(Collider&) {
+    quietHooks_ |= kQuietTriggerStay;
+}
+
+void Component::OnBecameVisible() {
+    quietHooks_ |= kQuietBecameVisible;
+}
+
+void Component::OnBecameInvisible() {
+    quietHooks_ |= kQuietBecameInvisible;
+}
+
 }  // namespace Engine
 
 ENGINE_TYPE(Engine::Component, Engine::Object);

@@ -10,6 +10,7 @@
 //   override them cost anything; never call the base version.
 // - OnDestroy: once, when the component or its object is destroyed, if OnCreate ran.
 // - OnPause, OnFocus, OnQuit: the application's state.
+// - The stay and visibility hooks are heard only by classes that override them; never call their base version either.
 // A disabled component loses only its per-frame hooks: contacts, routines, delayed calls and event handlers go on.
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -88,20 +90,22 @@ protected:
     /// After this component was copied from `original`: fix up what a field copy cannot.
     virtual void OnCopied(const Component& /*original*/) {}
 
-    // Contacts and triggers of the 3D and 2D physics, delivered after the step.
+    // Contacts and triggers of the 3D and 2D physics, delivered after the step. Only components that override a
+    // stay hook are told, step after step, that a contact goes on.
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
-    /// A renderer of this object came into, or went out of, some camera's view.
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    /// A renderer of this object came into, or went out of, some camera's view. A frame without a picture looks
+    /// only at the renderers of objects with a component that overrides these.
+    virtual void OnBecameVisible();
+    virtual void OnBecameInvisible();
 
 private:
     friend class SceneObject;
@@ -120,6 +124,15 @@ private:
     bool enabledHooked_ = false;  ///< OnEnable ran and OnDisable has not.
     bool destroying_ = false;     ///< OnDisable/OnDestroy are under way or done.
     uint8_t frameHooks_ = 0;      ///< Per-frame hooks known not to be overridden (their base ran once).
+    uint8_t quietHooks_ = 0;      ///< Stay and visibility hooks known not to be overridden (their base ran once).
+};
+
+/// Bits of Component::quietHooks_.
+enum QuietHook : uint8_t {
+    kQuietTriggerStay = 1,
+    kQuietCollisionStay = 2,
+    kQuietBecameVisible = 4,
+    kQuietBecameInvisible = 8,
 };
 
 /// For the engine's own systems (physics, rendering, UI) that deliver hooks to components.
@@ -136,7 +149,51 @@ struct ComponentAccess {
     static void TriggerExit2D(Component& c, Collider2D& x) { c.OnTriggerExit2D(x); }
     static void BecameVisible(Component& c) { c.OnBecameVisible(); }
     static void BecameInvisible(Component& c) { c.OnBecameInvisible(); }
+    /// Whether it may override the hook: its class declares it, or its base version has not run yet.
+    static bool MayHear(const Component& c, uint8_t quietHook) { return (c.quietHooks_ & quietHook) == 0; }
+    /// Marks the hooks that the component's class is known not to override.
+    static void SetQuiet(Component& c, uint8_t quietHooks) { c.quietHooks_ |= quietHooks; }
+    static uint8_t Quiet(const Component& c) { return c.quietHooks_; }
+
+    /// The visibility hooks that T does not override, read off its declarations: a class that overrides a
+    /// protected hook hides it from this friend of Component, and one that makes it public changes its type.
+    template <class T>
+    static constexpr uint8_t QuietHooksOf() {
+        return (Inherits<T>(Hook::BecameVisible) ? kQuietBecameVisible : 0) |
+               (Inherits<T>(Hook::BecameInvisible) ? kQuietBecameInvisible : 0);
+    }
+
+private:
+    enum class Hook { BecameVisible, BecameInvisible };
+    template <class T>
+    static constexpr bool Inherits(Hook hook) {
+        if (hook == Hook::BecameVisible) {
+            if constexpr (requires { &T::OnBecameVisible; }) {
+                return std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()>;
+            }
+            return false;
+        }
+        if constexpr (requires { &T::OnBecameInvisible; }) {
+            return std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+        }
+        return false;
+    }
 };
+
+namespace Detail {
+/// Marks the hooks that T leaves alone on a component just made.
+template <class T>
+void MarkQuietHooks(T& component) {
+    ComponentAccess::SetQuiet(component, ComponentAccess::QuietHooksOf<T>());
+}
+}  // namespace Detail
+
+/// Found by TypeBuilder through argument-dependent lookup: the hooks a registered component class leaves alone.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+constexpr uint8_t EngineHookTraits(T*) {
+    return ComponentAccess::QuietHooksOf<T>();
+}
 
 }  // namespace Engine
 

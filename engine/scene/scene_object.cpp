@@ -22,7 +22,9 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     object.SetName(std::move(name));
     object.scene_ = parent != nullptr ? parent->scene_ : &Scenes::Active();
     object.parent_ = parent;
-    object.Attach(std::make_unique<Transform>());
+    auto transform = std::make_unique<Transform>();
+    ComponentAccess::SetQuiet(*transform, ComponentAccess::QuietHooksOf<Transform>());
+    object.Attach(std::move(transform));
     (parent != nullptr ? parent->children_ : object.scene_->roots_).push_back(std::move(owned));
     if (SceneWorld::WouldBeActive(true, parent, object.scene_)) {
         object.activeInHierarchy_ = true;
@@ -183,6 +185,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
         throw std::invalid_argument(fmt::format("{} did not make a component", type.FullName()));
     }
     made.release();
+    ComponentAccess::SetQuiet(*component, type.HookTraits());
     return Attach(std::unique_ptr<Component>(component));
 }
 

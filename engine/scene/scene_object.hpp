@@ -19,6 +19,11 @@ class Component;
 class Transform;
 class Scene;
 
+namespace Detail {
+template <class T>
+void MarkQuietHooks(T& component);  // In component.hpp.
+}
+
 class SceneObject : public Object {
 public:
     ~SceneObject() override;
@@ -61,6 +66,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        Detail::MarkQuietHooks(*component);
         if constexpr (std::is_copy_constructible_v<T>) {
             component->clone_ = &CloneAs<T>;
         }

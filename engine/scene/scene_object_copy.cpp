@@ -103,6 +103,8 @@ std::unique_ptr<Component> SceneWorld::CloneComponent(const Component& original)
         throw std::logic_error(
             fmt::format("{} cannot be copied: its class is neither registered nor copyable", original.Describe()));
     }
+    // Of the same class: what is known of its hooks holds for the copy.
+    ComponentAccess::SetQuiet(*copy, ComponentAccess::Quiet(original));
     copy->clone_ = original.clone_;
     return copy;
 }

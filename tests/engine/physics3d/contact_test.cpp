@@ -152,6 +152,27 @@ TEST_F(ContactTest, RestingTriggerPairsTouchUntilEitherSideChanges) {
     EXPECT_THAT(gateLog.events, Contains("trigger enter Prop"));
 }
 
+TEST_F(ContactTest, ContactsNoOneHeardGoOnForListenersAddedLaterOnEitherSideOrOnTheBodysObject) {
+    auto& ground = Ground();
+    auto& box = BoxBody("Box", {0, 1, 0});
+    auto& car = SceneObject::Create("Car");
+    car.transform().SetPosition({3, 1, 0});
+    car.AddComponent<Body>();
+    auto& bumper = SceneObject::Create("Bumper", &car);
+    bumper.AddComponent<BoxCollider>();
+    RunSteps(60);  // At rest, heard by no one.
+
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    auto& boxLog = box.AddComponent<ContactLog>();
+    auto& carLog = car.AddComponent<ContactLog>();
+    RunSteps(3);
+    EXPECT_EQ(groundLog.Count("stay Box"), 3);
+    EXPECT_EQ(groundLog.Count("stay Bumper"), 3);
+    EXPECT_EQ(boxLog.Count("stay Ground"), 3);
+    EXPECT_EQ(carLog.Count("stay Ground"), 3);
+    EXPECT_EQ(groundLog.enters + boxLog.enters + carLog.enters, 0);
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     auto& ground = Ground();
     auto& ghost = BoxBody("Ghost", {0, 1, 0});

@@ -185,6 +185,58 @@ TEST_F(RenderersTest, VisibilityCallbacksFollowTheCameraWithoutAPicture) {
     EXPECT_EQ(watcher->hidden, 2);
 }
 
+/// Hears only that it went out of view.
+class LeaveWatcher : public Component {
+protected:
+    void OnBecameInvisible() override {}
+};
+
+TEST_F(RenderersTest, WhoListensForVisibilityIsReadOffTheClassHoweverItsComponentIsMade) {
+    constexpr uint8_t kBoth = kQuietBecameVisible | kQuietBecameInvisible;
+    static_assert(ComponentAccess::QuietHooksOf<MeshRenderer>() == kBoth);
+    static_assert(ComponentAccess::QuietHooksOf<Watcher>() == 0);
+    static_assert(ComponentAccess::QuietHooksOf<LeaveWatcher>() == kQuietBecameVisible);
+    StartWithScene("Made");
+    auto& object = SceneObject::Create("Box");
+    const TypeInfo* byName = TypeRegistry::Find("Engine.MeshRenderer");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->HookTraits(), kBoth);
+    const Component& named = object.AddComponent(*byName);
+    const Component& watcher = object.AddComponent<Watcher>();
+    EXPECT_FALSE(ComponentAccess::MayHear(named, kQuietBecameVisible));
+    EXPECT_FALSE(ComponentAccess::MayHear(object.transform(), kQuietBecameInvisible));
+    EXPECT_TRUE(ComponentAccess::MayHear(watcher, kQuietBecameVisible));
+    const SceneObject& copy = SceneObject::Copy(object);
+    EXPECT_FALSE(ComponentAccess::MayHear(*copy.GetComponent<MeshRenderer>(), kQuietBecameVisible));
+    EXPECT_TRUE(ComponentAccess::MayHear(*copy.GetComponent<Watcher>(), kQuietBecameInvisible));
+}
+
+TEST_F(RenderersTest, UnwatchedRenderersAreLookedAtWhenAskedAndAWatcherAddedLaterHearsWhatFollows) {
+    MeshRenderer* renderer = nullptr;
+    StartWithScene("Seen", [&] {
+        SceneObject::Create("Camera").AddComponent<Camera>();
+        auto& box = SceneObject::Create("Box");
+        box.transform().SetPosition({0, 0, 10});
+        renderer = &box.AddComponent<MeshRenderer>();
+        renderer->shape.box = Vec3::One();
+    });
+    RunFrames(2);
+    EXPECT_TRUE(renderer->IsVisible());
+    renderer->transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_FALSE(renderer->IsVisible());
+    // Out of view, unwatched for frames, then watched: it hears the next change and only that.
+    RunFrames(3);
+    auto& watcher = renderer->object().AddComponent<Watcher>();
+    RunFrames(2);
+    EXPECT_EQ(watcher.shown + watcher.hidden, 0);
+    renderer->transform().SetPosition({0, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(watcher.hidden, 0);
+    EXPECT_TRUE(renderer->IsVisible());
+}
+
 TEST_F(RenderersTest, BlendShapeWeightsBendTheMeshFromZeroToHundred) {
     auto mesh = Shapes::Box(Vec3::One());
     std::vector<Vec3> up(mesh->VertexCount(), Vec3(0, 2, 0));
