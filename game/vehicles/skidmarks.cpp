@@ -6,6 +6,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/scene/loop.hpp"
 
 ENGINE_TYPE(Skidmarks, Engine::Component,
             FIELDS(defaultUp, maxMarks, markWidth, groundOffset, minDistance, useFixedYPos, fixedYPos));
@@ -40,9 +41,16 @@ void Skidmarks::OnCreate() {
     AllocateBuffers();
 }
 
-Engine::Mesh* Skidmarks::GetMesh() const {
+Engine::Mesh* Skidmarks::MarkMesh() const {
     auto* renderer = renderer_.Get();
     return renderer ? &renderer->OwnMesh() : nullptr;
+}
+
+Engine::Mesh* Skidmarks::GetMesh() {
+    if (updated && markWidth > 0) {
+        RebuildMesh();
+    }
+    return MarkMesh();
 }
 
 void Skidmarks::AllocateBuffers() {
@@ -107,20 +115,21 @@ int Skidmarks::AddSection(Engine::Vec3 pos, Engine::Vec3 normal, float intensity
 
 void Skidmarks::ClearSkidmarks() {
     AllocateBuffers();
-    if (auto* mesh = GetMesh()) {
+    if (auto* mesh = MarkMesh()) {
         mesh->Clear();
     }
 }
 
 void Skidmarks::OnLateFrame() {
-    if (updated && markWidth > 0) {
+    // A frame without a picture leaves the mesh to the next one drawn, or to whoever asks for it.
+    if (updated && markWidth > 0 && Engine::Frame::Drawing()) {
         RebuildMesh();
     }
 }
 
 void Skidmarks::RebuildMesh() {
     updated = false;
-    auto* mesh = GetMesh();
+    auto* mesh = MarkMesh();
     if (!mesh) {
         return;
     }

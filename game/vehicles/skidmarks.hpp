@@ -14,7 +14,7 @@ class MeshRenderer;
 
 /// The dark trails a skidding or braking tyre leaves on the track. Vehicles add sections as they roll; the
 /// oldest marks give way once the ring is full. It draws through the mesh renderer on its object, whose own
-/// mesh it rebuilds at most once a frame.
+/// mesh it rebuilds at most once a frame, and only in frames that are drawn or when the mesh is asked for.
 class Skidmarks : public Engine::Component {
 public:
     /// One section of a trail.
@@ -57,8 +57,8 @@ public:
 
     int NumMarks() const { return numMarks; }
     const std::vector<MarkSection>& Sections() const { return skidmarks_; }
-    /// The mark mesh; null without a mesh renderer.
-    Engine::Mesh* GetMesh() const;
+    /// The mark mesh, brought up to date with the ring; null without a mesh renderer.
+    Engine::Mesh* GetMesh();
 
 protected:
     void OnCreate() override;
@@ -68,6 +68,7 @@ private:
     int AddSection(Engine::Vec3 pos, Engine::Vec3 normal, float intensity, int lastIndex, bool spacingTest);
     void AllocateBuffers();
     void RebuildMesh();
+    Engine::Mesh* MarkMesh() const;
 
     static inline Engine::Ref<Skidmarks> instance_;
 

@@ -27,7 +27,7 @@ protected:
         object.SetActive(true);
         return marks;
     }
-    static size_t DrawnTriangles(const Skidmarks& marks) {
+    static size_t DrawnTriangles(Skidmarks& marks) {
         size_t drawn = 0;
         const auto triangles = marks.GetMesh()->Triangles();
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -51,6 +51,9 @@ TEST_F(PartsTest, ATrailStartsDrawsNothingTooCloseAndASegmentAtItsSpacing) {
     EXPECT_NEAR(std::abs(second.posl.x - second.posr.x), 0.275f, 1e-5f);
     EXPECT_NEAR(second.pos.y, -0.02f, 1e-6f) << "lifted along the default normal, which points down";
     EXPECT_EQ(marks.Sections()[0].posl.x, second.posl.x) << "a trail's start takes its edges from the next section";
+    // Frames here are not drawn: the mesh catches up with the ring when it is asked for.
+    EXPECT_EQ(marks.AddSkidMark({0, 0, 0.4f}, 0.5f, 1), 2);
+    EXPECT_EQ(DrawnTriangles(marks), 4u);
 }
 
 TEST_F(PartsTest, MarksAreRefusedWithoutWidthOrWithNegativeIntensity) {
