@@ -35,6 +35,7 @@ private:
     bool dirty_ = true;
     int layouts_ = 0;
     uint64_t signature_ = 0;
+    bool readsContent_ = true;  ///< Its last layout measured what a graphic shows.
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

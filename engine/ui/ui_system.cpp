@@ -44,6 +44,12 @@ uint64_t& ContentGeneration() {
     return generation;
 }
 
+/// Set when the layout under way measured a graphic's content (a text's preferred size, say).
+bool& MeasuredContent() {
+    static bool measured = false;
+    return measured;
+}
+
 template <class T>
 T* Enabled(const SceneObject& object) {
     T* component = object.GetComponent<T>();
@@ -115,6 +121,7 @@ float Preferred(const SceneObject& object, int axis) {
     float best = 0;
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled()) {
+            MeasuredContent() = true;
             Guard(
                 [&] {
                     if (axis == 0) {
@@ -532,25 +539,37 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     const float scale = canvas.ScaleFactor();
     const Rect full{-screen.x / scale * 0.5f, -screen.y / scale * 0.5f, screen.x / scale, screen.y / scale};
 
-    // An unchanged canvas costs a walk over its boxes and nothing else.
-    uint64_t hash = ContentGeneration() * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^
-                    static_cast<uint64_t>(scale * 1000);
+    // An unchanged canvas costs a walk over its boxes and nothing else. What graphics show (a text's words)
+    // matters only to a canvas whose layout measured them.
+    const auto signature = [&](uint64_t& hash, bool& changed) {
+        hash = (canvas.readsContent_ ? ContentGeneration() * 0x9E3779B97F4A7C15ull : 0) ^
+               static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^ static_cast<uint64_t>(scale * 1000);
+        Sign(root, full, hash, changed);
+    };
+    uint64_t hash = 0;
     bool changed = canvas.dirty_;
     rect->Stretch();
-    Sign(root, full, hash, changed);
+    signature(hash, changed);
     if (!changed && hash == canvas.signature_) {
         return;
     }
     ++canvas.layouts_;
+    MeasuredContent() = false;
     LayoutNode(root, full);
-    root.transform().SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-    root.transform().SetLocalScale({scale, scale, 1});
+    canvas.readsContent_ = MeasuredContent();
+    const Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    const Vec3 scaled{scale, scale, 1};
+    // Moving the root tells every box below it: only when it did move.
+    if (root.transform().LocalPosition() != centre) {
+        root.transform().SetLocalPosition(centre);
+    }
+    if (root.transform().LocalScale() != scaled) {
+        root.transform().SetLocalScale(scaled);
+    }
     // Layout may have moved what it signed (groups place children): sign again, so that the next frame compares
     // with what layout left.
-    hash = ContentGeneration() * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^
-           static_cast<uint64_t>(scale * 1000);
     bool ignored = false;
-    Sign(root, full, hash, ignored);
+    signature(hash, ignored);
     canvas.signature_ = hash;
     canvas.dirty_ = false;
 }

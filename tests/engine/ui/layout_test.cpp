@@ -154,15 +154,33 @@ TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
     const int before = canvas->LayoutCount();
     RunFrames(10);
     EXPECT_EQ(canvas->LayoutCount(), before);
-    label->SetText("Play");  // The same text dirties nothing.
+    label->SetText("Again");  // No box here is sized to its text.
     RunFrames(1);
     EXPECT_EQ(canvas->LayoutCount(), before);
-    label->SetText("Again");
-    RunFrames(1);
-    EXPECT_EQ(canvas->LayoutCount(), before + 1);
     RectTransform::Of(label->object())->anchoredPosition = {0, 10};
     RunFrames(1);
-    EXPECT_EQ(canvas->LayoutCount(), before + 2);
+    EXPECT_EQ(canvas->LayoutCount(), before + 1);
+}
+
+TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
+    Text* label = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Label", {0.5f, 0.5f}, {}, {300, 80});
+        label = &box.object().AddComponent<Text>();
+        label->fontSize = 30;
+        label->SetText("Go");
+        box.object().AddComponent<ContentSizeFitter>().horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    });
+    RunFrames(2);
+    const int before = canvas->LayoutCount();
+    const float width = RectTransform::Of(label->object())->Size().x;
+    label->SetText("Go");  // The same text dirties nothing.
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before);
+    label->SetText("Go on and on");
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before + 1);
+    EXPECT_GT(RectTransform::Of(label->object())->Size().x, width);
 }
 
 TEST_F(UiTest, TextPreferredSizeGrowsWithTextAndWraps) {
