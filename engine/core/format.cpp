@@ -664,10 +664,37 @@ std::vector<std::string> GroupedDigits(const std::string& digits, const Culture&
     return out;
 }
 
+// The integer digits with the culture's group separators, cut as GroupedDigits cuts them, without its lists: a
+// number shown every frame (a speed, a score) is grouped without allocating when it fits in a short string.
 std::string Group(const std::string& digits, const Culture& culture) {
+    const std::vector<int>& sizes = culture.GroupSizes();
+    if (sizes.empty() || sizes[0] <= 0 ||
+        static_cast<int>(digits.size()) < sizes[0] + culture.MinimumGroupingDigits()) {
+        return digits;
+    }
+    // Whether a group starts `fromRight` digits from the right.
+    const auto cut = [&](size_t fromRight) {
+        size_t at = 0;
+        for (size_t i = 0;; ++i) {
+            const int size = sizes[std::min(i, sizes.size() - 1)];
+            if (size <= 0) {
+                return false;
+            }
+            at += static_cast<size_t>(size);
+            if (at >= digits.size() || at > fromRight) {
+                return false;
+            }
+            if (at == fromRight) {
+                return true;
+            }
+        }
+    };
     std::string out;
-    for (const std::string& piece : GroupedDigits(digits, culture, true)) {
-        out += piece;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && cut(digits.size() - i)) {
+            out += culture.GroupSeparator();
+        }
+        out += digits[i];
     }
     return out;
 }
