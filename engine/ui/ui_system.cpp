@@ -537,7 +537,11 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         canvas.SetScaleFactor(scaler->FactorFor(screen));
     }
     const float scale = canvas.ScaleFactor();
-    const Rect full{-screen.x / scale * 0.5f, -screen.y / scale * 0.5f, screen.x / scale, screen.y / scale};
+    // The screen in canvas units, placed so that laying the root out puts its pivot at the screen's centre, where
+    // it stays: moving the root would tell every box below it.
+    const Vec2 size{screen.x / scale, screen.y / scale};
+    const Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    const Rect full{centre.x - size.x * rect->pivot.x, centre.y - size.y * rect->pivot.y, size.x, size.y};
 
     // An unchanged canvas costs a walk over its boxes and nothing else. What graphics show (a text's words)
     // matters only to a canvas whose layout measured them.
@@ -557,11 +561,9 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     MeasuredContent() = false;
     LayoutNode(root, full);
     canvas.readsContent_ = MeasuredContent();
-    const Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     const Vec3 scaled{scale, scale, 1};
-    // Moving the root tells every box below it: only when it did move.
     if (root.transform().LocalPosition() != centre) {
-        root.transform().SetLocalPosition(centre);
+        root.transform().SetLocalPosition(centre);  // Layout places x and y; the root also stands at z = 0.
     }
     if (root.transform().LocalScale() != scaled) {
         root.transform().SetLocalScale(scaled);
