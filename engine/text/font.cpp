@@ -32,9 +32,16 @@ FT_Library Library() {
     return library;
 }
 
+/// The system's font configuration, read once: reading it parses every configuration file and font cache,
+/// which costs more than all the game's own content at start, and the game looks up a dozen families.
+FcConfig* Configuration() {
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
 /// Resolves a family and style to a file through fontconfig; empty when nothing matches the family.
 std::filesystem::path Locate(std::string_view family, bool bold) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = Configuration();
     if (!config) {
         return {};
     }
@@ -66,7 +73,6 @@ std::filesystem::path Locate(std::string_view family, bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return file;
 }
 
