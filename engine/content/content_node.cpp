@@ -1,50 +1,168 @@
 #include "engine/content/content_node.hpp"
 
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
+#include <yaml-cpp/parser.h>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <map>
+#include <optional>
 
 namespace Engine::Content {
 
 namespace {
 
-Node Convert(const YAML::Node& yaml, const std::shared_ptr<const std::string>& file, int fallbackLine) {
-    Node node;
-    node.file = file;
-    node.line = yaml.Mark().line >= 0 ? yaml.Mark().line + 1 : fallbackLine;
-    switch (yaml.Type()) {
-        case YAML::NodeType::Scalar:
-            node.kind = Node::Kind::Scalar;
-            node.scalar = yaml.Scalar();
-            break;
-        case YAML::NodeType::Sequence:
-            node.kind = Node::Kind::List;
-            for (const auto& item : yaml) {
-                node.items.push_back(Convert(item, file, node.line));
-            }
-            break;
-        case YAML::NodeType::Map:
-            node.kind = Node::Kind::Map;
-            for (const auto& entry : yaml) {
-                const int keyLine = entry.first.Mark().line + 1;
-                if (!entry.first.IsScalar()) {
-                    throw ContentError(*file, keyLine, "a key must be a plain name");
-                }
-                const std::string key = entry.first.Scalar();
-                if (node.Find(key)) {
-                    throw ContentError(*file, keyLine, "'" + key + "' is given twice");
-                }
-                node.keys.push_back(key);
-                node.values.push_back(Convert(entry.second, file, keyLine));
-            }
-            break;
-        default:
-            node.kind = Node::Kind::Null;
-            break;
+/// Builds the nodes straight from the parser's events, without the YAML library's own tree: that tree cost as
+/// much again as the parsing, and a large level's file held it whole beside ours. Finished nodes wait on one
+/// stack until their list or map ends, so that each list and map is made once at its exact size.
+class NodeReader : public YAML::EventHandler {
+public:
+    explicit NodeReader(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
+
+    /// The document's root; a null node on line 1 for an empty file. Throws the first wrong key found.
+    Node Take() {
+        if (firstError_) {
+            throw *firstError_;
+        }
+        if (done_.empty()) {
+            Node empty;
+            empty.file = file_;
+            empty.line = 1;
+            return empty;
+        }
+        return std::move(done_.front());
     }
-    return node;
-}
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        Node node = Started(Node::Kind::Null, mark);
+        Finish(std::move(node), anchor);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        const auto found = anchored_.find(anchor);
+        if (found == anchored_.end()) {
+            Node node = Started(Node::Kind::Null, mark);
+            Finish(std::move(node), YAML::NullAnchor);
+            return;
+        }
+        Finish(Node(found->second), YAML::NullAnchor);
+    }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        Node node = Started(Node::Kind::Scalar, mark);
+        node.scalar = value;
+        Finish(std::move(node), anchor);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        Open(Node::Kind::List, mark, anchor);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        Open(Node::Kind::Map, mark, anchor);
+    }
+    void OnMapEnd() override { Close(); }
+
+private:
+    /// A list or map being read: the node itself (a map's keys go straight into it), where its entries start on
+    /// the stack of finished nodes, and for a map the line of the key whose value comes next.
+    struct Container {
+        Node node;
+        size_t first = 0;
+        YAML::anchor_t anchor = YAML::NullAnchor;
+        int keyLine = 0;
+        bool wantKey = true;
+    };
+
+    /// Where the node will land: the line its value falls back to when the parser gives none.
+    int FallbackLine() const {
+        if (open_.empty()) {
+            return 1;
+        }
+        const Container& parent = open_.back();
+        return parent.node.IsMap() ? parent.keyLine : parent.node.line;
+    }
+
+    Node Started(Node::Kind kind, const YAML::Mark& mark) const {
+        Node node;
+        node.kind = kind;
+        node.file = file_;
+        node.line = mark.line >= 0 ? mark.line + 1 : FallbackLine();
+        return node;
+    }
+
+    void Open(Node::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
+        open_.push_back({Started(kind, mark), done_.size(), anchor, 0, true});
+    }
+
+    void Close() {
+        Container open = std::move(open_.back());
+        open_.pop_back();
+        Node node = std::move(open.node);
+        const auto first = done_.begin() + static_cast<std::ptrdiff_t>(open.first);
+        if (node.IsList()) {
+            node.items.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
+        } else {
+            node.values.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
+            node.keys.shrink_to_fit();
+        }
+        done_.erase(first, done_.end());
+        Finish(std::move(node), open.anchor);
+    }
+
+    /// A finished node goes to its list, or to its map as a key or as the value of the last key.
+    void Finish(Node node, YAML::anchor_t anchor) {
+        if (anchor != YAML::NullAnchor) {
+            anchored_[anchor] = node;
+        }
+        if (open_.empty()) {
+            done_.push_back(std::move(node));
+            return;
+        }
+        Container& parent = open_.back();
+        if (!parent.node.IsMap()) {
+            done_.push_back(std::move(node));
+            return;
+        }
+        if (parent.wantKey) {
+            parent.wantKey = false;
+            parent.keyLine = node.line;
+            AddKey(parent, std::move(node));
+            return;
+        }
+        parent.wantKey = true;
+        done_.push_back(std::move(node));
+    }
+
+    void AddKey(Container& map, Node key) {
+        std::vector<std::string>& keys = map.node.keys;
+        if (!key.IsScalar()) {
+            Refuse(map.keyLine, "a key must be a plain name");
+        } else if (std::find(keys.begin(), keys.end(), key.scalar) != keys.end()) {
+            Refuse(map.keyLine, "'" + key.scalar + "' is given twice");
+        }
+        keys.push_back(std::move(key.scalar));
+    }
+
+    /// Kept until the whole file has been read, so that a file that is not YAML at all says so first.
+    void Refuse(int line, const std::string& message) {
+        if (!firstError_) {
+            firstError_.emplace(*file_, line, message);
+        }
+    }
+
+    std::shared_ptr<const std::string> file_;
+    std::vector<Container> open_;
+    std::vector<Node> done_;
+    std::map<YAML::anchor_t, Node> anchored_;
+    std::optional<ContentError> firstError_;
+};
 
 }  // namespace
 
@@ -54,10 +172,11 @@ Node ParseFile(const std::filesystem::path& path, const std::string& shownName) 
     if (!stream) {
         throw ContentError(shownName, 1, "cannot be read");
     }
-    std::stringstream text;
-    text << stream.rdbuf();
     try {
-        return Convert(YAML::Load(text.str()), file, 1);
+        YAML::Parser parser(stream);
+        NodeReader reader(file);
+        parser.HandleNextDocument(reader);
+        return reader.Take();
     } catch (const YAML::Exception& error) {
         throw ContentError(shownName, error.mark.line >= 0 ? error.mark.line + 1 : 1, error.msg);
     }

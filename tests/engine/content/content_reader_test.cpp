@@ -1,0 +1,155 @@
+// The content reader builds its nodes from the parser's events. The YAML library's own tree, converted node by
+// node, is the reference: every shipped file and the awkward corners of the language must read the same.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/content/content_node.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::ContentError;
+using Engine::Content::Node;
+
+/// The library's tree, taken over as the content loader once did it.
+Node Reference(const YAML::Node& yaml, const std::shared_ptr<const std::string>& file, int fallbackLine) {
+    Node node;
+    node.file = file;
+    node.line = yaml.Mark().line >= 0 ? yaml.Mark().line + 1 : fallbackLine;
+    if (yaml.IsScalar()) {
+        node.kind = Node::Kind::Scalar;
+        node.scalar = yaml.Scalar();
+    } else if (yaml.IsSequence()) {
+        node.kind = Node::Kind::List;
+        for (const auto& item : yaml) {
+            node.items.push_back(Reference(item, file, node.line));
+        }
+    } else if (yaml.IsMap()) {
+        node.kind = Node::Kind::Map;
+        for (const auto& entry : yaml) {
+            const int keyLine = entry.first.Mark().line + 1;
+            if (!entry.first.IsScalar()) {
+                throw ContentError(*file, keyLine, "a key must be a plain name");
+            }
+            if (node.Find(entry.first.Scalar())) {
+                throw ContentError(*file, keyLine, "'" + entry.first.Scalar() + "' is given twice");
+            }
+            node.keys.push_back(entry.first.Scalar());
+            node.values.push_back(Reference(entry.second, file, keyLine));
+        }
+    }
+    return node;
+}
+
+/// The reference reading of a file, or its error's text.
+std::string ReferenceOf(const fs::path& path, const std::string& shown, Node& into) {
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    try {
+        into = Reference(YAML::Load(text.str()), std::make_shared<const std::string>(shown), 1);
+    } catch (const YAML::Exception& error) {
+        return ContentError(shown, error.mark.line >= 0 ? error.mark.line + 1 : 1, error.msg).what();
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+void ExpectSame(const Node& got, const Node& want, const std::string& where) {
+    SCOPED_TRACE(where + " (line " + std::to_string(want.line) + ")");
+    ASSERT_EQ(static_cast<int>(got.kind), static_cast<int>(want.kind));
+    EXPECT_EQ(got.line, want.line);
+    ASSERT_TRUE(got.file && want.file);
+    EXPECT_EQ(*got.file, *want.file);
+    EXPECT_EQ(got.scalar, want.scalar);
+    ASSERT_EQ(got.keys, want.keys);
+    ASSERT_EQ(got.values.size(), want.values.size());
+    ASSERT_EQ(got.items.size(), want.items.size());
+    for (size_t i = 0; i < want.values.size(); ++i) {
+        ExpectSame(got.values[i], want.values[i], where + "/" + want.keys[i]);
+    }
+    for (size_t i = 0; i < want.items.size(); ++i) {
+        ExpectSame(got.items[i], want.items[i], where + "/" + std::to_string(i));
+    }
+}
+
+/// Reads the file both ways: the same tree, or the same error.
+void ExpectReadAsReference(const fs::path& path, const std::string& shown) {
+    Node want;
+    const std::string wantError = ReferenceOf(path, shown, want);
+    try {
+        const Node got = Engine::Content::ParseFile(path, shown);
+        EXPECT_EQ(wantError, "") << "read without the error";
+        if (wantError.empty()) {
+            ExpectSame(got, want, shown);
+        }
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.what(), wantError);
+    }
+}
+
+TEST(ContentReader, EveryShippedFileReadsAsTheLibrarysTree) {
+    const fs::path content = fs::path(VANTOREL_SOURCE_DIR) / "content";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
+            ExpectReadAsReference(entry.path(), entry.path().lexically_relative(content).generic_string());
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+TEST(ContentReader, TheLanguagesCornersReadAsTheLibrarysTree) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"empty", ""},
+        {"comments only", "# nothing here\n"},
+        {"a bare scalar", "42\n"},
+        {"values left out", "a:\nb: ~\nc: null\nd: \"null\"\ne: ''\n"},
+        {"lists in lists", "- [1, [2, 3], []]\n-\n- - x\n  - y\n"},
+        {"flow maps", "a: {b: 1, c: {d: [e, f]}, g: }\n"},
+        {"block scalars", "text: |\n  two\n  lines\nfolded: >\n  one\n  line\nafter: 1\n"},
+        {"quotes and escapes", "a: \"tab\\there\"\nb: 'it''s'\nc: \"#not a comment\"\n"},
+        {"anchors and aliases", "base: &b {x: 1, y: [2]}\ncopy: *b\nitem: &i 3\nagain: *i\n"},
+        {"a key given twice", "a: 1\nb: 2\na: 3\n"},
+        {"a twice given key deeper in", "outer:\n  - {k: 1, k: 2}\n"},
+        {"a key that is a map", "? {a: 1}\n: 2\n"},
+        {"a key that is a list", "[a, b]: 1\n"},
+        {"malformed", "a: [1, 2\nb: 3\n"},
+        {"malformed after a twice given key", "a: 1\na: 2\nb: [\n"},
+        {"tabs", "a:\n\t- 1\n"},
+        {"two documents", "a: 1\n---\nb: 2\n"},
+    };
+    const fs::path folder = fs::temp_directory_path() / ("vantorel-reader-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        const fs::path file = folder / "case.yaml";
+        std::ofstream(file) << text;
+        ExpectReadAsReference(file, "case.yaml");
+    }
+    fs::remove_all(folder);
+}
+
+TEST(ContentReader, AWrongKeyNamesItsLine) {
+    const fs::path folder = fs::temp_directory_path() / ("vantorel-reader-key-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "twice.yaml") << "name: A\nchildren:\n  - name: B\n    name: C\n";
+    try {
+        Engine::Content::ParseFile(folder / "twice.yaml", "twice.yaml");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& error) {
+        EXPECT_STREQ(error.what(), "twice.yaml:4: 'name' is given twice");
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
