@@ -1,7 +1,6 @@
 #include "framework/foundation/text_utility.hpp"
 
 #include <fmt/core.h>
-#include <openssl/evp.h>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -14,6 +13,7 @@
 
 #include "engine/core/format.hpp"
 #include "framework/core/exceptions.hpp"
+#include "framework/foundation/md5.hpp"
 
 namespace Vantorel {
 namespace {
@@ -215,13 +215,11 @@ std::string TextUtility::Truncate(std::string_view input, int maxChars) {
 }
 
 std::string CryptographyUtility::MD5(std::string_view data) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr);
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += fmt::format("{:02x}", digest[i]);
+    for (const uint8_t byte : Md5Digest(data)) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
     }
     return hex;
 }

@@ -80,9 +80,21 @@ TEST(TextUtility, WhiteSpaceAndTruncation) {
 }
 
 TEST(Digest, Md5InLowerCaseHex) {
-    EXPECT_EQ(CryptographyUtility::MD5(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(CryptographyUtility::MD5("The quick brown fox jumps over the lazy dog"),
-              "9e107d9d372bb6826bd81d3542a419d6");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+        // 55, 56 and 64 bytes: the length just fits the last block, just does not, or comes in a block of its own.
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string("\0\xff\x80", 3), "4fd64cb80c3f86e1e9d0f559af8b370f"},
+    };
+    for (const auto& [text, digest] : cases) {
+        EXPECT_EQ(CryptographyUtility::MD5(text), digest) << text.size() << " bytes";
+    }
 }
 
 TEST(SimpleGuid, CountsInBase62) {
