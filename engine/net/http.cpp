@@ -1,6 +1,7 @@
 #include "engine/net/http.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -16,12 +17,52 @@ namespace {
 /// for a slow server.
 std::atomic<bool> stopAll{false};
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+/// The HTTP client library, opened at the first exchange rather than linked: with its transport and sign-in
+/// libraries it is two dozen more to load and about 5 MB more to map at every start, and a game that stays
+/// offline never speaks HTTP.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    std::string error;  ///< Why it could not be opened; empty when it was.
+
+    CurlLibrary() {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            error = std::string("the HTTP client library does not load: ") + (why ? why : "libcurl.so.4");
+            return;
+        }
+        const bool found =
+            Find(library, "curl_global_init", globalInit) && Find(library, "curl_easy_init", init) &&
+            Find(library, "curl_easy_setopt", setopt) && Find(library, "curl_easy_perform", perform) &&
+            Find(library, "curl_easy_getinfo", getinfo) && Find(library, "curl_easy_strerror", strerror) &&
+            Find(library, "curl_easy_cleanup", cleanup) && Find(library, "curl_slist_append", slistAppend) &&
+            Find(library, "curl_slist_free_all", slistFreeAll);
+        if (!found) {
+            error = "the HTTP client library is not the one expected (libcurl.so.4)";
+            return;
+        }
+        globalInit(CURL_GLOBAL_DEFAULT);
+    }
+
+    template <class Function>
+    bool Find(void* library, const char* name, Function& into) {
+        into = reinterpret_cast<Function>(dlsym(library, name));
+        return into != nullptr;
+    }
 };
 
-void EnsureGlobal() {
-    static CurlGlobal global;
+/// Opened once, by whichever thread asks first, and never closed: the library keeps global state for the process.
+const CurlLibrary& Curl() {
+    static const CurlLibrary library;
+    return library;
 }
 
 struct Transfer {
@@ -111,70 +152,76 @@ HttpError ErrorOf(CURLcode code) {
 }
 
 HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
-    EnsureGlobal();
+    const CurlLibrary& library = Curl();
     HttpResponse response;
     transfer.response = &response;
-    CURL* curl = curl_easy_init();
+    if (!library.error.empty()) {
+        response.error = HttpError::Other;
+        response.message = library.error;
+        return response;
+    }
+    const auto setOption = library.setopt;
+    CURL* curl = library.init();
     if (!curl) {
         response.error = HttpError::Other;
         response.message = "the HTTP client could not be created";
         return response;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    setOption(curl, CURLOPT_ERRORBUFFER, errorText);
+    setOption(curl, CURLOPT_URL, request.url.c_str());
     // Only the web's two schemes, for the first request and for every redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs));
+    setOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+    setOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(curl, CURLOPT_NOSIGNAL, 1L);
+    setOption(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    setOption(curl, CURLOPT_CONNECTTIMEOUT_MS,
+              static_cast<long>(request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs));
     if (request.stallTimeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((request.stallTimeoutMs + 999) / 1000));
+        setOption(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        setOption(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((request.stallTimeoutMs + 999) / 1000));
     }
     if (request.decompress) {
-        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        setOption(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     }
     if (request.method == "GET") {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        setOption(curl, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        setOption(curl, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        setOption(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     if (!request.body.empty() || request.method == "POST" || request.method == "PUT") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        setOption(curl, CURLOPT_POSTFIELDS, request.body.data());
+        setOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = library.slistAppend(headers, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    setOption(curl, CURLOPT_HTTPHEADER, headers);
+    setOption(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    setOption(curl, CURLOPT_WRITEDATA, &transfer);
+    setOption(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    setOption(curl, CURLOPT_HEADERDATA, &transfer);
+    setOption(curl, CURLOPT_NOPROGRESS, 0L);
+    setOption(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    setOption(curl, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = library.perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    library.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     response.error = transfer.fileFailed ? HttpError::File : ErrorOf(code);
     if (code != CURLE_OK) {
-        response.message = errorText[0] ? errorText : curl_easy_strerror(code);
+        response.message = errorText[0] ? errorText : library.strerror(code);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    library.slistFreeAll(headers);
+    library.cleanup(curl);
     return response;
 }
 

@@ -1,6 +1,5 @@
 #include "framework/services/tavisk/tavisk_trackers.hpp"
 
-#include <curl/curl.h>
 #include <fmt/core.h>
 
 #include <cctype>
@@ -10,6 +9,7 @@
 
 #include "engine/core/store.hpp"
 #include "engine/device/device.hpp"
+#include "engine/net/http.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "framework/core/core.hpp"
 #include "framework/foundation/log.hpp"
@@ -252,27 +252,15 @@ void AnalyticsTracker::TrackAdFail(AdType type, const std::string& placement) {
 }
 
 namespace {
-/// A plain GET on a thread of its own; true when the page answered with a success.
+/// A plain GET on a thread of its own; true when the page answered with a success. A redirect is no answer.
 Engine::Task<bool> Probe(std::string url) {
     if (url.empty()) {
         co_return Engine::Device::IsReachable();
     }
     Engine::TaskCompletionSource<bool> done;
     std::thread([url, done] {
-        CURL* curl = curl_easy_init();
-        bool ok = false;
-        if (curl) {
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-            curl_easy_setopt(
-                curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
-            long status = 0;
-            ok = curl_easy_perform(curl) == CURLE_OK &&
-                 curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 && status < 300;
-            curl_easy_cleanup(curl);
-        }
-        done.TrySetResult(ok);
+        const auto response = Engine::Net::Http::Perform({.url = url, .decompress = false, .maxRedirects = 0});
+        done.TrySetResult(response.Ok());
     }).detach();
     co_return co_await done.GetTask();
 }

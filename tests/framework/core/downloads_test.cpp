@@ -215,6 +215,26 @@ TEST_F(DownloadsTest, StatusCodesOfTheAnswers) {
     }
 }
 
+/// Whether a library whose file name holds `name` is loaded into this process.
+bool Loaded(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(DownloadsTest, TheHttpClientLibraryLoadsAtTheFirstExchange) {
+    EXPECT_FALSE(Loaded("libcurl")) << "a program that stays offline maps no HTTP client";
+    const auto response = Engine::Net::Http::Perform({.url = server.Url("/file")});
+    EXPECT_TRUE(response.Ok()) << response.message;
+    EXPECT_EQ(response.body, LoopbackServer::kBody);
+    EXPECT_TRUE(Loaded("libcurl"));
+}
+
 TEST_F(DownloadsTest, AnExistingFileIsKeptUnlessOverwritingIsAllowed) {
     fs::create_directories(folder);
     std::ofstream(folder / "file.bin") << "old";
