@@ -15,7 +15,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # Fused multiply-add stays off so that a seed gives the same run on every machine.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-add_link_options(-fuse-ld=mold)
+# Code that nothing reaches is dropped, and identical functions whose address no one takes are folded into one:
+# less of the program to map at every start.
+add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--icf=safe)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")
