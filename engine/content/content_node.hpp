@@ -2,6 +2,7 @@
 // A parsed content file: maps, lists and scalars, each knowing the file and line it was written on. Private to
 // the content loader; nothing outside this folder sees the YAML library.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,15 +15,16 @@
 namespace Engine::Content {
 
 struct Node {
-    enum class Kind { Null, Scalar, List, Map };
+    enum class Kind : uint8_t { Null, Scalar, List, Map };
 
+    // A level's file is tens of thousands of nodes, kept for the process: the small members share a word.
     Kind kind = Kind::Null;
+    int line = 0;  ///< From 1.
     std::string scalar;
     std::vector<Node> items;        ///< A list's.
     std::vector<std::string> keys;  ///< A map's, in the written order, each with the value of the same index.
     std::vector<Node> values;
     std::shared_ptr<const std::string> file;  ///< As shown in messages: relative to the content root.
-    int line = 0;                             ///< From 1.
     /// On a resolved template's root: the files whose references are paths from this object.
     std::vector<std::shared_ptr<const std::string>> scope;
 
