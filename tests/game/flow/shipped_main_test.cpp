@@ -15,6 +15,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/selectable.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -162,6 +163,23 @@ TEST_F(ShippedMainTest, TheBonusLevelsMenuShowsTheCar) {
     EXPECT_TRUE(seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.1f && seen.y < 0.9f)
         << "the car is out of the picture at " << seen.x << ", " << seen.y;
     GameManager::liveOps = false;
+}
+
+// A run going nowhere is given up by the skip button on the run's screen: the attempt ends and the menu comes back.
+TEST_F(ShippedMainTest, TheSkipButtonGivesUpTheRunAndBringsTheMenuBack) {
+    RunSeconds(3);
+    GameManager::Instance()->StartGameplay();
+    RunSeconds(1);
+    ASSERT_TRUE(GameManager::inGameplay);
+    auto* skip = Engine::SceneObject::FindNamed("SkipButton");
+    ASSERT_NE(skip, nullptr) << "no skip button on the run's screen";
+    ASSERT_NE(skip->GetComponent<Engine::Button>(), nullptr);
+    skip->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(GameManager::skipWasUsed);
+    RunSeconds(2);
+    EXPECT_FALSE(GameManager::inGameplay) << "the run goes on";
+    EXPECT_FALSE(GameManager::skipWasUsed) << "no fresh scene: the skip of the last one is still on record";
+    EXPECT_EQ(Engine::SceneObject::FindNamed("SkipButton"), nullptr) << "the run's screen stays up";
 }
 
 }  // namespace
