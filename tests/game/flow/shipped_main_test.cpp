@@ -15,6 +15,9 @@
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/core/store.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/flow/game_tutorial.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -180,6 +183,37 @@ TEST_F(ShippedMainTest, TheSkipButtonGivesUpTheRunAndBringsTheMenuBack) {
     EXPECT_FALSE(GameManager::inGameplay) << "the run goes on";
     EXPECT_FALSE(GameManager::skipWasUsed) << "no fresh scene: the skip of the last one is still on record";
     EXPECT_EQ(Engine::SceneObject::FindNamed("SkipButton"), nullptr) << "the run's screen stays up";
+}
+
+/// Main at the start of the third run, when the upgrade tutorial holds the menu.
+class ShippedUpgradeTutorialTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Store::SetInt("attemptsEndCounter", 2);
+        Engine::Store::SetInt("CanShowCharacterFirstChooseScreen", 0);
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunSeconds(3);
+    }
+};
+
+// The tutorial keeps every button but the engine and boost upgrades out of reach: the earnings upgrade beside them
+// spent the coins granted for the two, and with the boost unaffordable the menu stayed covered for good.
+TEST_F(ShippedUpgradeTutorialTest, OnlyTheEngineAndBoostUpgradesCanBeTapped) {
+    ASSERT_TRUE(GameTutorial::IsThirdTutorialEnabled);
+    const auto reach = [](const char* name) {
+        const auto found = Engine::EventSystem::FindByNameOrPath(name);
+        EXPECT_FALSE(found.empty()) << name;
+        return found.empty() ? Engine::TapPoint::Result::Hidden : Engine::EventSystem::FindTapPoint(*found.front()).result;
+    };
+    EXPECT_EQ(reach("PlayMenu/Upgrades/Engine"), Engine::TapPoint::Result::Visible);
+    EXPECT_EQ(reach("PlayMenu/Upgrades/Boost"), Engine::TapPoint::Result::Visible);
+    EXPECT_EQ(reach("PlayMenu/Upgrades/Earnings"), Engine::TapPoint::Result::Covered);
+    EXPECT_EQ(reach("PlayMenu/Play"), Engine::TapPoint::Result::Covered);
+    EXPECT_EQ(reach("Shortcuts/Settings"), Engine::TapPoint::Result::Covered);
 }
 
 }  // namespace
