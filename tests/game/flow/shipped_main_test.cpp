@@ -1,24 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
-#include "engine/scene/loop.hpp"
-#include "engine/scene/scene.hpp"
-#include "engine/scene/scene_object.hpp"
-#include "game/bindings/local_notification_binding.hpp"
-#include "game/economy/wallet/car_parameter_manager.hpp"
-#include "game/flow/game_manager.hpp"
-#include "game/flow/level_select_controller.hpp"
-#include "game/flow/multi_project_type_config.hpp"
-#include "game/presentation/camera_move.hpp"
-#include "game/vehicles/rear_wheel_drive.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/core/store.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/flow/game_tutorial.hpp"
 #include "engine/ui/selectable.hpp"
+#include "game/bindings/local_notification_binding.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/game_tutorial.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/flow/quality_manager.hpp"
+#include "game/presentation/camera_move.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -47,6 +49,28 @@ TEST_F(ShippedMainTest, MainComesUpWithItsManagersAndTheFirstLevel) {
     EXPECT_NE(CameraMove::Instance(), nullptr);
     EXPECT_TRUE(CameraMove::Instance()->Enabled()) << "switched on once the game was inited";
     EXPECT_NE(LocalNotificationBinding::Instance(), nullptr);
+}
+
+// The graphics tier is set as the game starts, not when the settings are first opened: the device's default is
+// stored and its shadows are used from the first run; the settings' switch turns the tier.
+TEST_F(ShippedMainTest, TheGraphicsTierIsSetAtTheStartAndTheSettingsSwitchTurnsIt) {
+    RunSeconds(1);
+    EXPECT_EQ(Engine::Store::GetInt("hqEnabled", -1), 1) << "a phone of this class starts in high quality";
+    EXPECT_EQ(Engine::QualitySettings::GetShadowResolution(), Engine::ShadowResolution::VeryHigh);
+    auto* canvas = Engine::SceneObject::FindNamed("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* on = canvas->Find("Boards/Settings/Panel/Quality/Switch/On");
+    auto* off = canvas->Find("Boards/Settings/Panel/Quality/Switch/Off");
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_TRUE(on->ActiveSelf());
+    EXPECT_FALSE(off->ActiveSelf());
+    auto* button = canvas->Find("Boards/Settings/Panel/Quality/Switch");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(Engine::Store::GetInt("hqEnabled", -1), 0);
+    EXPECT_FALSE(QualityManager::HqEnabledStatic);
+    EXPECT_TRUE(off->ActiveSelf());
 }
 
 TEST_F(ShippedMainTest, EveryEngineLevelBoughtStrengthensTheJumpAndTimeKeepsRunning) {
