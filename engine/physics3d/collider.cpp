@@ -34,6 +34,11 @@ Collider::Collider(const Collider& other)
     : Component(other), trigger(other.trigger), center(other.center), material(other.material) {}
 Collider::~Collider() {
     World::Get().RemoveCollider(*this);
+    World::Get().ForgetIgnored(*this);
+}
+
+void Collider::OnDestroy() {
+    World::Get().ForgetIgnored(*this);
 }
 
 void Collider::OnEnable() {

@@ -46,6 +46,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     /// Called when a field that shapes the collider changed.
     void ShapeChanged();
 

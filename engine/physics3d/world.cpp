@@ -255,10 +255,20 @@ void World::SetLayerCollision(int a, int b, bool collide) {
 
 void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
     const uint64_t key = IdPair(a.InstanceId(), b.InstanceId());
+    const uint64_t ids[2] = {a.InstanceId(), b.InstanceId()};
     if (ignore) {
-        ignored_.insert(key);
-    } else {
-        ignored_.erase(key);
+        if (ignored_.insert(key).second) {
+            ignoredWith_[ids[0]].push_back(ids[1]);
+            ignoredWith_[ids[1]].push_back(ids[0]);
+        }
+    } else if (ignored_.erase(key) != 0) {
+        for (int side = 0; side < 2; ++side) {
+            auto& partners = ignoredWith_[ids[side]];
+            std::erase(partners, ids[1 - side]);
+            if (partners.empty()) {
+                ignoredWith_.erase(ids[side]);
+            }
+        }
     }
     for (Collider* c : {&a, &b}) {
         ColliderState* s = c->state_;
@@ -269,6 +279,24 @@ void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
         if (object && object->getBroadphaseHandle()) {
             broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
                                                                         dispatcher_.get());
+        }
+    }
+}
+
+void World::ForgetIgnored(const Collider& collider) {
+    const auto found = ignoredWith_.find(collider.InstanceId());
+    if (found == ignoredWith_.end()) {
+        return;
+    }
+    const std::vector<uint64_t> partners = std::move(found->second);
+    ignoredWith_.erase(found);
+    for (const uint64_t partner : partners) {
+        ignored_.erase(IdPair(collider.InstanceId(), partner));
+        if (const auto other = ignoredWith_.find(partner); other != ignoredWith_.end()) {
+            std::erase(other->second, collider.InstanceId());
+            if (other->second.empty()) {
+                ignoredWith_.erase(other);
+            }
         }
     }
 }

@@ -189,9 +189,11 @@ public:
     uint32_t layerMatrix[32];
     void SetGravity(Vec3 g);
     void SetLayerCollision(int a, int b, bool collide);
-    void SetIgnored(ColliderState* a, ColliderState* b, bool ignore);
     void SetIgnored(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
+    /// A collider that is gone takes its ignored pairs with it.
+    void ForgetIgnored(const Collider& collider);
+    size_t IgnoredPairCount() const { return ignored_.size(); }
 
     World();
 
@@ -242,6 +244,7 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     std::unordered_set<uint64_t> ignored_;  ///< Pairs of collider instance ids.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> ignoredWith_;  ///< Each id's partners in `ignored_`.
     uint32_t nextOrder_ = 1;
     bool structureDirty_ = true;
     double lastStepTime_ = 0;

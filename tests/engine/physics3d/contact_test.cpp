@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.hpp"
+#include "engine/physics3d/world.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
@@ -195,6 +196,29 @@ TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     solid.SetLayer(8);
     RunSteps(40);
     EXPECT_LT(solid.transform().Position().y, -2);
+}
+
+// Ignored pairs go with their colliders: a level that ignores pairs and is reloaded run after run would otherwise
+// keep every pair it ever ignored.
+TEST_F(ContactTest, AnIgnoredPairGoesWithEitherOfItsColliders) {
+    auto& ground = Ground();
+    auto& first = BoxBody("First", {0, 1, 0});
+    auto& second = BoxBody("Second", {3, 1, 0});
+    auto& ground2 = BoxBody("Other", {6, 1, 0});
+    Physics::IgnoreCollision(*first.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    Physics::IgnoreCollision(*second.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    Physics::IgnoreCollision(*second.GetComponent<Collider>(), *ground2.GetComponent<Collider>());
+    auto& world = Engine::Physics3D::World::Get();
+    EXPECT_EQ(world.IgnoredPairCount(), 3u);
+    DestroyNow(second);
+    EXPECT_EQ(world.IgnoredPairCount(), 1u);
+    EXPECT_TRUE(world.IsIgnored(*first.GetComponent<Collider>(), *ground.GetComponent<Collider>()))
+        << "the pair of two colliders still there stays ignored";
+    first.SetActive(false);
+    first.SetActive(true);
+    EXPECT_EQ(world.IgnoredPairCount(), 1u) << "switched off and on is not gone";
+    DestroyNow(ground);
+    EXPECT_EQ(world.IgnoredPairCount(), 0u);
 }
 
 TEST_F(ContactTest, DisablingInAHandlerDropsWhatIsQueuedAndSendsNoExit) {
