@@ -17,13 +17,16 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-c
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 # Code that nothing reaches is dropped, and identical functions whose address no one takes are folded into one:
 # less of the program to map at every start.
-add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--icf=safe)
+add_link_options(-fuse-ld=mold -Wl,--gc-sections)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")
 if(VANTOREL_SANITIZERS)
     add_compile_options(-fsanitize=${VANTOREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VANTOREL_SANITIZERS})
+else()
+    # The linker crashes folding the sanitizers' instrumented code, so only the plain builds fold.
+    add_link_options(-Wl,--icf=safe)
 endif()
 
 find_program(CCACHE ccache)
