@@ -34,9 +34,18 @@ FT_Library Library() {
 
 /// The system's font configuration, read once: reading it parses every configuration file and font cache,
 /// which costs more than all the game's own content at start, and the game looks up a dozen families.
+/// Let go as the process ends, so that none of it is left over when the program is checked for leaks.
 FcConfig* Configuration() {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
-    return config;
+    struct Held {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Held() {
+            if (config) {
+                FcConfigDestroy(config);
+            }
+        }
+    };
+    static Held held;
+    return held.config;
 }
 
 /// Resolves a family and style to a file through fontconfig; empty when nothing matches the family.
