@@ -28,10 +28,6 @@ constexpr float kContactDistance = 0.005f;  ///< Metres: points closer than this
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
 }
-uint64_t IdPair(uint64_t a, uint64_t b) {
-    // Instance ids are unique and small enough to mix like this for the ignore set.
-    return std::min(a, b) * 0x9E3779B97F4A7C15ull ^ std::max(a, b);
-}
 
 bool IsFinite(const btTransform& t) {
     const auto& o = t.getOrigin();
@@ -254,21 +250,13 @@ void World::SetLayerCollision(int a, int b, bool collide) {
 }
 
 void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
-    const uint64_t key = IdPair(a.InstanceId(), b.InstanceId());
     const uint64_t ids[2] = {a.InstanceId(), b.InstanceId()};
-    if (ignore) {
-        if (ignored_.insert(key).second) {
-            ignoredWith_[ids[0]].push_back(ids[1]);
-            ignoredWith_[ids[1]].push_back(ids[0]);
-        }
-    } else if (ignored_.erase(key) != 0) {
-        for (int side = 0; side < 2; ++side) {
-            auto& partners = ignoredWith_[ids[side]];
-            std::erase(partners, ids[1 - side]);
-            if (partners.empty()) {
-                ignoredWith_.erase(ids[side]);
-            }
-        }
+    if (ignore && !Ignores(ids[0], ids[1])) {
+        ignored_[ids[0]].push_back(ids[1]);
+        ignored_[ids[1]].push_back(ids[0]);
+    } else if (!ignore) {
+        DropPartner(ids[0], ids[1]);
+        DropPartner(ids[1], ids[0]);
     }
     for (Collider* c : {&a, &b}) {
         ColliderState* s = c->state_;
@@ -284,25 +272,41 @@ void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
 }
 
 void World::ForgetIgnored(const Collider& collider) {
-    const auto found = ignoredWith_.find(collider.InstanceId());
-    if (found == ignoredWith_.end()) {
+    const auto found = ignored_.find(collider.InstanceId());
+    if (found == ignored_.end()) {
         return;
     }
     const std::vector<uint64_t> partners = std::move(found->second);
-    ignoredWith_.erase(found);
+    ignored_.erase(found);
     for (const uint64_t partner : partners) {
-        ignored_.erase(IdPair(collider.InstanceId(), partner));
-        if (const auto other = ignoredWith_.find(partner); other != ignoredWith_.end()) {
-            std::erase(other->second, collider.InstanceId());
-            if (other->second.empty()) {
-                ignoredWith_.erase(other);
-            }
+        DropPartner(partner, collider.InstanceId());
+    }
+}
+
+bool World::Ignores(uint64_t a, uint64_t b) const {
+    const auto found = ignored_.find(a);
+    return found != ignored_.end() && std::find(found->second.begin(), found->second.end(), b) != found->second.end();
+}
+
+void World::DropPartner(uint64_t id, uint64_t partner) {
+    if (const auto found = ignored_.find(id); found != ignored_.end()) {
+        std::erase(found->second, partner);
+        if (found->second.empty()) {
+            ignored_.erase(found);
         }
     }
 }
 
+size_t World::IgnoredPairCount() const {
+    size_t partners = 0;
+    for (const auto& [id, list] : ignored_) {
+        partners += list.size();
+    }
+    return partners / 2;
+}
+
 bool World::IsIgnored(const Collider& a, const Collider& b) const {
-    return ignored_.count(IdPair(a.InstanceId(), b.InstanceId())) != 0;
+    return Ignores(a.InstanceId(), b.InstanceId());
 }
 
 bool World::ShouldCollide(const ColliderState* a, const ColliderState* b) const {
@@ -315,7 +319,7 @@ bool World::ShouldCollide(const ColliderState* a, const ColliderState* b) const 
     if (!(layerMatrix[a->layer & 31] & (1u << (b->layer & 31)))) {
         return false;
     }
-    return ignored_.empty() || !ignored_.count(IdPair(a->owner->InstanceId(), b->owner->InstanceId()));
+    return ignored_.empty() || !Ignores(a->owner->InstanceId(), b->owner->InstanceId());
 }
 
 bool World::ShouldCollideObjects(const btCollisionObject* a, const btCollisionObject* b) const {

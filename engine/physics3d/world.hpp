@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -193,7 +192,7 @@ public:
     bool IsIgnored(const Collider& a, const Collider& b) const;
     /// A collider that is gone takes its ignored pairs with it.
     void ForgetIgnored(const Collider& collider);
-    size_t IgnoredPairCount() const { return ignored_.size(); }
+    size_t IgnoredPairCount() const;
 
     World();
 
@@ -228,6 +227,8 @@ private:
     void GatherContacts();
     /// Whether a component on either side may hear that the pair's contact goes on.
     bool HearsStay(const Pair& pair) const;
+    bool Ignores(uint64_t a, uint64_t b) const;
+    void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);
@@ -243,8 +244,8 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
-    std::unordered_set<uint64_t> ignored_;  ///< Pairs of collider instance ids.
-    std::unordered_map<uint64_t, std::vector<uint64_t>> ignoredWith_;  ///< Each id's partners in `ignored_`.
+    /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> ignored_;
     uint32_t nextOrder_ = 1;
     bool structureDirty_ = true;
     double lastStepTime_ = 0;
