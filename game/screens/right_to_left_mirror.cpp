@@ -4,11 +4,11 @@
 
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "framework/core/core.hpp"
 
 ENGINE_TYPE(RightToLeftMirror, Engine::Component, FIELDS(mirrored));
@@ -34,6 +34,20 @@ void MirrorBox(Engine::RectTransform& rect) {
     rect.anchorMax.x = 1 - minX;
     rect.pivot.x = 1 - rect.pivot.x;
     rect.anchoredPosition.x = -rect.anchoredPosition.x;
+}
+
+/// Asks for the row to be laid out again: a group's own settings are not among what its canvas watches. A canvas
+/// inside another is laid out with the outer one, so the outermost is asked.
+void LayOutAgain(const Engine::SceneObject& row) {
+    Engine::Canvas* outermost = nullptr;
+    for (const Engine::SceneObject* at = &row; at; at = at->Parent()) {
+        if (auto* canvas = at->GetComponent<Engine::Canvas>()) {
+            outermost = canvas;
+        }
+    }
+    if (outermost) {
+        outermost->MarkDirty();
+    }
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
         row->reverseArrangement = !row->reverseArrangement;
         std::swap(row->padding.left, row->padding.right);
         row->childAlignment = OtherSide(row->childAlignment);
-        Engine::UiSystem::ContentChanged();
+        LayOutAgain(object());
     }
     if (auto* grid = object().GetComponent<Engine::GridLayoutGroup>()) {
         using Corner = Engine::GridLayoutGroup::Corner;
@@ -78,7 +92,7 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
             case Corner::LowerRight: grid->startCorner = Corner::LowerLeft; break;
         }
         std::swap(grid->padding.left, grid->padding.right);
-        Engine::UiSystem::ContentChanged();
+        LayOutAgain(object());
     }
     for (size_t i = 0; i < object().ChildCount(); ++i) {
         Engine::SceneObject& child = object().Child(i);
