@@ -637,61 +637,46 @@ struct Decimal {
     }
 };
 
-// Each integer digit with the culture's group separator before it where a group starts.
-std::vector<std::string> GroupedDigits(const std::string& digits, const Culture& culture, bool grouped) {
-    std::vector<bool> cut(digits.size() + 1, false);  // By digits counted from the right.
+// Whether a group of a number's `length` integer digits starts `fromRight` digits from the right, by the
+// culture's group sizes (the last size repeats; one of 0 or less stops the grouping).
+bool StartsGroup(size_t fromRight, size_t length, const Culture& culture) {
     const std::vector<int>& sizes = culture.GroupSizes();
-    if (grouped && !sizes.empty() && sizes[0] > 0 &&
-        static_cast<int>(digits.size()) >= sizes[0] + culture.MinimumGroupingDigits()) {
-        size_t at = 0;
-        for (size_t i = 0;; ++i) {
-            const int size = sizes[std::min(i, sizes.size() - 1)];
-            if (size <= 0) {
-                break;
-            }
-            at += static_cast<size_t>(size);
-            if (at >= digits.size()) {
-                break;
-            }
-            cut[at] = true;
+    if (sizes.empty() || sizes[0] <= 0 || static_cast<int>(length) < sizes[0] + culture.MinimumGroupingDigits()) {
+        return false;
+    }
+    size_t at = 0;
+    for (size_t i = 0;; ++i) {
+        const int size = sizes[std::min(i, sizes.size() - 1)];
+        if (size <= 0) {
+            return false;
+        }
+        at += static_cast<size_t>(size);
+        if (at >= length || at > fromRight) {
+            return false;
+        }
+        if (at == fromRight) {
+            return true;
         }
     }
+}
+
+// Each integer digit with the culture's group separator before it where a group starts.
+std::vector<std::string> GroupedDigits(const std::string& digits, const Culture& culture, bool grouped) {
     std::vector<std::string> out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        out.push_back(i > 0 && cut[digits.size() - i] ? culture.GroupSeparator() + digits[i]
-                                                      : std::string(1, digits[i]));
+        out.push_back(i > 0 && grouped && StartsGroup(digits.size() - i, digits.size(), culture)
+                          ? culture.GroupSeparator() + digits[i]
+                          : std::string(1, digits[i]));
     }
     return out;
 }
 
-// The integer digits with the culture's group separators, cut as GroupedDigits cuts them, without its lists: a
-// number shown every frame (a speed, a score) is grouped without allocating when it fits in a short string.
+// The integer digits with the culture's group separators, without GroupedDigits' list: a number shown every frame
+// (a speed, a score) is grouped without allocating when it fits in a short string.
 std::string Group(const std::string& digits, const Culture& culture) {
-    const std::vector<int>& sizes = culture.GroupSizes();
-    if (sizes.empty() || sizes[0] <= 0 ||
-        static_cast<int>(digits.size()) < sizes[0] + culture.MinimumGroupingDigits()) {
-        return digits;
-    }
-    // Whether a group starts `fromRight` digits from the right.
-    const auto cut = [&](size_t fromRight) {
-        size_t at = 0;
-        for (size_t i = 0;; ++i) {
-            const int size = sizes[std::min(i, sizes.size() - 1)];
-            if (size <= 0) {
-                return false;
-            }
-            at += static_cast<size_t>(size);
-            if (at >= digits.size() || at > fromRight) {
-                return false;
-            }
-            if (at == fromRight) {
-                return true;
-            }
-        }
-    };
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && cut(digits.size() - i)) {
+        if (i > 0 && StartsGroup(digits.size() - i, digits.size(), culture)) {
             out += culture.GroupSeparator();
         }
         out += digits[i];
