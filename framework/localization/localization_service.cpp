@@ -1,10 +1,5 @@
 #include "framework/localization/localization_service.hpp"
 
-#include <unicode/normalizer2.h>
-#include <unicode/ubidi.h>
-#include <unicode/unistr.h>
-#include <unicode/ushape.h>
-
 #include <algorithm>
 
 #include "engine/content/resources.hpp"
@@ -17,7 +12,7 @@
 #include "engine/text/utf.hpp"
 #include "framework/foundation/font_utility.hpp"
 #include "framework/foundation/log.hpp"
-#include "framework/foundation/text_utility.hpp"
+#include "framework/localization/localized_label_controller.hpp"
 
 namespace Vantorel::Localization {
 namespace {
@@ -30,38 +25,6 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string Lower(std::string_view text) {
     return LanguageTranslationsCollection::ConvertLanguageToConfigString(text);
-}
-
-/// Logical to visual order of one paragraph, with Arabic letters in their joined forms and brackets mirrored.
-icu::UnicodeString Reorder(const icu::UnicodeString& logical) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    icu::UnicodeString text = U_SUCCESS(status) ? nfc->normalize(logical, status) : logical;
-    if (U_FAILURE(status)) {
-        text = logical;
-    }
-    // Shaping works on logical order: letters take their forms from their neighbours in reading order.
-    std::vector<UChar> shaped(static_cast<size_t>(text.length()) * 2 + 1);
-    status = U_ZERO_ERROR;
-    const int32_t shapedLength =
-        u_shapeArabic(text.getBuffer(), text.length(), shaped.data(), static_cast<int32_t>(shaped.size()),
-                      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
-    if (U_SUCCESS(status)) {
-        text = icu::UnicodeString(shaped.data(), shapedLength);
-    }
-    status = U_ZERO_ERROR;
-    UBiDi* bidi = ubidi_openSized(text.length(), 0, &status);
-    if (U_FAILURE(status)) {
-        return text;
-    }
-    ubidi_setPara(bidi, text.getBuffer(), text.length(), UBIDI_DEFAULT_LTR, nullptr, &status);
-    std::vector<UChar> visual(static_cast<size_t>(text.length()) + 1);
-    const int32_t visualLength = U_SUCCESS(status)
-                                     ? ubidi_writeReordered(bidi, visual.data(), static_cast<int32_t>(visual.size()),
-                                                            UBIDI_DO_MIRRORING, &status)
-                                     : 0;
-    ubidi_close(bidi);
-    return U_SUCCESS(status) ? icu::UnicodeString(visual.data(), visualLength) : text;
 }
 
 }  // namespace
@@ -261,26 +224,7 @@ std::string LocalizationService::GetStringFormat(std::string_view key, const std
 }
 
 std::string LocalizationService::ApplyBiDi(std::string_view text) {
-    std::string logical(text);
-    if (!logical.empty() && TextUtility::IsCharacterRAndAlCat(logical, 0)) {
-        logical.insert(0, "\xE2\x80\x8F");  // A right-to-left mark sets the paragraph's direction.
-    }
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(logical);
-    icu::UnicodeString result;
-    int32_t start = 0;
-    for (int32_t i = 0; i < source.length(); ++i) {
-        const UChar c = source.charAt(i);
-        // Paragraphs end at separators of class B, which stay in the text.
-        if (c == u'\n' || c == u'\r' || c == 0x1C || c == 0x1D || c == 0x1E || c == 0x85 || c == 0x2029) {
-            result += Reorder(icu::UnicodeString(source, start, i - start));
-            result += c;
-            start = i + 1;
-        }
-    }
-    result += Reorder(icu::UnicodeString(source, start));
-    std::string out;
-    result.toUTF8String(out);
-    return out;
+    return Internal::LocalizedLabelController::ApplyBidiToText(text);
 }
 
 void LocalizationService::SetActiveLanguage(std::string_view languageName) {

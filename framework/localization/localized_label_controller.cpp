@@ -1,15 +1,13 @@
 #include "framework/localization/localized_label_controller.hpp"
 
-#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/ushape.h>
 
 #include <algorithm>
 #include <limits>
 #include <regex>
 
 #include "engine/core/format.hpp"
+#include "engine/text/bidi.hpp"
 #include "framework/core/core.hpp"
 #include "framework/core/exceptions.hpp"
 #include "engine/text/utf.hpp"
@@ -18,48 +16,6 @@
 #include "framework/localization/localization_service.hpp"
 
 namespace Vantorel::Localization::Internal {
-namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
-        }
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-/// Shaping and reordering of one line (no paragraph separators in it).
-std::string ReorderLine(const std::string& line) {
-    const icu::UnicodeString logical = icu::UnicodeString::fromUTF8(line);
-    std::vector<UChar> shaped(static_cast<size_t>(logical.length()) * 2 + 1);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t shapedLength =
-        u_shapeArabic(logical.getBuffer(), logical.length(), shaped.data(), static_cast<int32_t>(shaped.size()),
-                      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
-    const icu::UnicodeString text = U_SUCCESS(status) ? icu::UnicodeString(shaped.data(), shapedLength) : logical;
-    status = U_ZERO_ERROR;
-    UBiDi* bidi = ubidi_openSized(text.length(), 0, &status);
-    ubidi_setPara(bidi, text.getBuffer(), text.length(), UBIDI_DEFAULT_LTR, nullptr, &status);
-    std::vector<UChar> visual(static_cast<size_t>(text.length()) + 1);
-    const int32_t length = U_SUCCESS(status)
-                               ? ubidi_writeReordered(bidi, visual.data(), static_cast<int32_t>(visual.size()),
-                                                      UBIDI_DO_MIRRORING, &status)
-                               : 0;
-    ubidi_close(bidi);
-    std::string out;
-    (U_SUCCESS(status) ? icu::UnicodeString(visual.data(), length) : text).toUTF8String(out);
-    return out;
-}
-
-}  // namespace
 
 LocalizedLabelController::~LocalizedLabelController() {
     Deinitialize();
@@ -567,17 +523,9 @@ const std::regex& LocalizedLabelController::RichTextRegex() {
 std::string LocalizedLabelController::ApplyBidiToText(std::string_view text) {
     std::string logical(text);
     if (!logical.empty() && TextUtility::IsCharacterRAndAlCat(logical, 0)) {
-        logical.insert(0, "\xE2\x80\x8F");
+        logical.insert(0, "\xE2\x80\x8F");  // A right-to-left mark sets the paragraph's direction.
     }
-    const auto lines = Lines(logical);
-    std::string visual;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            visual += '\n';
-        }
-        visual += ReorderLine(lines[i]);
-    }
-    return visual;
+    return Engine::Bidi::ToVisual(logical);
 }
 
 }  // namespace Vantorel::Localization::Internal

@@ -25,23 +25,27 @@ TEST(Utf, RoundTripsAndReplacesBrokenBytes) {
 }
 
 TEST(Bidi, ArabicIsShapedReorderedAndMirrored) {
-    // Letters take the forms their neighbours call for: the first letter of "سلام" joins to the right only.
-    const auto shaped = Bidi::ShapeArabic(U("سلام"));
-    ASSERT_FALSE(shaped.empty());
-    EXPECT_EQ(shaped[0], 0xFEB3);                      // Seen initial form.
-    EXPECT_EQ(Bidi::ShapeArabic(U("لا")).size(), 1u);  // Lam and alef make one ligature.
-    // Reordering: the right-to-left run turns around, the Latin stays; brackets in it are mirrored.
-    EXPECT_EQ(Bidi::LogicalToVisual(U("abc אבג")), U("abc גבא"));
-    EXPECT_EQ(Bidi::LogicalToVisual(U("אב(ג)")), U("(ג)בא"));
-    // Each line on its own.
-    EXPECT_EQ(Bidi::LogicalToVisual(U("אב\nגד")), U("בא\nדג"));
-    EXPECT_TRUE(Bidi::HasRightToLeft(U("abc א")));
-    EXPECT_FALSE(Bidi::HasRightToLeft(U("abc 123")));
-    EXPECT_EQ(Bidi::ClassOf(U'ب'), BidiClass::AL);
-    EXPECT_EQ(Bidi::ClassOf(U'1'), BidiClass::EN);
-    EXPECT_EQ(Bidi::Mirror(U'('), U')');
-    EXPECT_EQ(Bidi::Compose(Bidi::Decompose(U("é"))), U("é"));
-    EXPECT_EQ(Bidi::Decompose(U("é")).size(), 2u);
+    // Letters take the forms their neighbours call for, and the word is drawn from its end: in "سلام" the meem
+    // stands alone (alef joins nothing after it), then lam and alef make one ligature joined to the seen before
+    // them, which takes its initial form.
+    EXPECT_EQ(U(Bidi::ToVisual("سلام").c_str()), U"\uFEE1\uFEFC\uFEB3");
+    EXPECT_EQ(U(Bidi::ToVisual("لا").c_str()), U"\uFEFB");  // Alone, the ligature's isolated form.
+    // The right-to-left run turns around, the Latin stays; brackets in it are mirrored.
+    EXPECT_EQ(Bidi::ToVisual("abc אבג"), "abc גבא");
+    EXPECT_EQ(Bidi::ToVisual("אב(ג)"), "(ג)בא");
+    EXPECT_EQ(Bidi::ToVisual("LEVEL 3 (x) 😀"), "LEVEL 3 (x) 😀");
+}
+
+TEST(Bidi, ReordersEachParagraphOnItsOwnAndKeepsItsSeparators) {
+    EXPECT_EQ(Bidi::ToVisual("אב\nגד"), "בא\nדג");
+    EXPECT_EQ(Bidi::ToVisual("אב\r\nגד\u2029הו"), "בא\r\nדג\u2029וה");
+    EXPECT_EQ(Bidi::ToVisual("\nאב\n"), "\nבא\n");
+    EXPECT_EQ(Bidi::ToVisual(""), "");
+}
+
+TEST(Bidi, ComposesDecomposedLetters) {
+    EXPECT_EQ(Bidi::ToVisual("e\u0301"), "\u00E9");
+    EXPECT_EQ(Bidi::ToVisual("\u00E9"), "\u00E9");
 }
 
 TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {

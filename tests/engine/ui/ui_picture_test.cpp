@@ -128,7 +128,7 @@ TEST_F(UiPictureTest, TextInFourScriptsIsDrawnLegibly) {
             text.fontStyle = FontStyle::Bold;
             text.alignment = TextAnchor::MiddleCenter;
             // Arabic is shaped and reordered before it is drawn, as the labels do it.
-            text.SetText(Utf::ToUtf8(Bidi::ToVisual(Utf::ToUtf32(lines[i]))));
+            text.SetText(Bidi::ToVisual(lines[i]));
             box.object().AddComponent<Outline>();
         }
     });
