@@ -125,15 +125,6 @@ Vec2 Vec2::Lerp(Vec2 a, Vec2 b, float t) {
     return a + (b - a) * t;
 }
 
-float Vec2::SignedAngle(Vec2 a, Vec2 b) {
-    if (a.SquaredLength() == 0 || b.SquaredLength() == 0) {
-        return 0;
-    }
-    const double cross = static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
-    const double dot = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
-    return static_cast<float>(std::atan2(cross, dot) * kRadToDeg);
-}
-
 Vec3 Vec3::Normalized() const {
     const float length = Length();
     return length > kNormalizeEpsilon ? *this / length : Zero();
@@ -158,11 +149,6 @@ float Vec3::Angle(Vec3 a, Vec3 b) {
         return 0;
     }
     return static_cast<float>(std::acos(Clamp1(Dot(a, b) / lengths)) * kRadToDeg);
-}
-
-float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
-    const float angle = Angle(from, to);
-    return Dot(axis, Cross(from, to)) < 0 ? -angle : angle;
 }
 
 Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
@@ -313,14 +299,6 @@ Quat Quat::Lerp(Quat a, Quat b, float t) {
         .Normalized();
 }
 
-Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
-    const float angle = Angle(from, to);
-    if (angle == 0) {
-        return to;
-    }
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
 float Quat::Angle(Quat a, Quat b) {
     const double dot = std::min(std::abs(static_cast<double>(Dot(a.Normalized(), b.Normalized()))), 1.0);
     return dot > 1.0 - 1e-7 ? 0.0f : static_cast<float>(std::acos(dot) * 2.0 * kRadToDeg);
@@ -340,21 +318,6 @@ Quat Quat::Normalized() const {
         return Identity();
     }
     return {x / length, y / length, z / length, w / length};
-}
-
-void Quat::ToAngleAxis(float& degrees, Vec3& axis) const {
-    Quat q = Normalized();
-    if (q.w < 0) {
-        q = Quat(-q.x, -q.y, -q.z, -q.w);  // The shorter way round, so the angle stays in [0, 180].
-    }
-    const double angle = 2.0 * std::acos(Clamp1(q.w));
-    const double s = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(q.w) * q.w));
-    degrees = static_cast<float>(angle * kRadToDeg);
-    if (s < 1e-6) {
-        axis = Vec3::Right();
-    } else {
-        axis = Vec3(static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s));
-    }
 }
 
 Quat Quat::operator*(Quat o) const {
@@ -592,27 +555,11 @@ float LerpUnclamped(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
-float InverseLerp(float a, float b, float value) {
-    return a == b ? 0.0f : Clamp01((value - a) / (b - a));
-}
-
-float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
-
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) {
         return target;
     }
     return current + Sign(target - current) * maxDelta;
-}
-
-float MoveTowardsAngle(float current, float target, float maxDelta) {
-    const float delta = DeltaAngle(current, target);
-    if (-maxDelta < delta && delta < maxDelta) {
-        return target;
-    }
-    return MoveTowards(current, current + delta, maxDelta);
 }
 
 float DeltaAngle(float current, float target) {
@@ -744,24 +691,6 @@ int64_t AddSaturated(int64_t a, int64_t b) {
         return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
     return result;
-}
-
-bool IsPowerOfTwo(int value) {
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
-int NextPowerOfTwo(int value) {
-    if (value <= 0) {
-        return 0;
-    }
-    if (value > (1 << 30)) {
-        return 1 << 30;  // The largest power of two an int holds.
-    }
-    int power = 1;
-    while (power < value) {
-        power <<= 1;
-    }
-    return power;
 }
 
 }  // namespace Math

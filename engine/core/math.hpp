@@ -43,8 +43,6 @@ struct Vec2 {
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t);  ///< t clamped to [0, 1].
     static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-    /// Signed angle from a to b in degrees, counter-clockwise positive.
-    static float SignedAngle(Vec2 a, Vec2 b);
 };
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
@@ -95,7 +93,6 @@ struct Vec3 {
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
     /// Unsigned angle in degrees, 0 when either is zero.
     static float Angle(Vec3 a, Vec3 b);
-    static float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
     static Vec3 ClampMagnitude(Vec3 v, float maxLength);
     static Vec3 Min(Vec3 a, Vec3 b);
     static Vec3 Max(Vec3 a, Vec3 b);
@@ -149,7 +146,6 @@ struct Quat {
     static Quat FromToRotation(Vec3 from, Vec3 to);
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat Lerp(Quat a, Quat b, float t);
-    static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
     static float Angle(Quat a, Quat b);
     static constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static Quat Inverse(Quat q);
@@ -158,7 +154,6 @@ struct Quat {
     Vec3 EulerAngles() const;
     Quat Normalized() const;
     Quat Inverse() const { return Inverse(*this); }
-    void ToAngleAxis(float& degrees, Vec3& axis) const;
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
 
     Quat operator*(Quat o) const;
@@ -237,10 +232,7 @@ float Clamp01(float value);
 int Clamp(int value, int min, int max);
 float Lerp(float a, float b, float t);  ///< t clamped to [0, 1].
 float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float value);  ///< 0 when a == b.
-float LerpAngle(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
-float MoveTowardsAngle(float current, float target, float maxDelta);
 float DeltaAngle(float current, float target);  ///< In (-180, 180].
 float Repeat(float t, float length);
 float PingPong(float t, float length);
@@ -262,8 +254,6 @@ int AddSaturated(int a, int b);
 int SubtractSaturated(int a, int b);
 int MultiplySaturated(int a, int b);
 int64_t AddSaturated(int64_t a, int64_t b);
-bool IsPowerOfTwo(int value);
-int NextPowerOfTwo(int value);
 }  // namespace Math
 
 }  // namespace Engine

@@ -69,15 +69,6 @@ TEST(Scalars, IntegerArithmeticSaturates) {
     EXPECT_EQ(Math::MultiplySaturated(-65536, 65536), INT_MIN);
     EXPECT_EQ(Math::MultiplySaturated(-7, 6), -42);
     EXPECT_EQ(Math::AddSaturated(std::numeric_limits<int64_t>::max(), int64_t{1}), std::numeric_limits<int64_t>::max());
-    struct Row {
-        int value, next;
-    };
-    for (const Row& row :
-         std::vector<Row>{{-4, 0}, {0, 0}, {1, 1}, {3, 4}, {1024, 1024}, {1025, 2048}, {INT_MAX, 1 << 30}}) {
-        EXPECT_EQ(Math::NextPowerOfTwo(row.value), row.next) << row.value;
-    }
-    EXPECT_FALSE(Math::IsPowerOfTwo(0));
-    EXPECT_TRUE(Math::IsPowerOfTwo(1 << 30));
 }
 
 TEST(Scalars, AnglesAndRanges) {
@@ -85,12 +76,8 @@ TEST(Scalars, AnglesAndRanges) {
     EXPECT_FLOAT_EQ(Math::DeltaAngle(0, 180), 180);
     EXPECT_FLOAT_EQ(Math::DeltaAngle(0, -180), 180);
     EXPECT_FLOAT_EQ(Math::DeltaAngle(0, 540), 180);
-    EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 0.5f), 360);
-    EXPECT_FLOAT_EQ(Math::MoveTowardsAngle(350, 10, 5), 355);
     EXPECT_FLOAT_EQ(Math::Repeat(-1, 3), 2);
     EXPECT_FLOAT_EQ(Math::PingPong(4, 3), 2);
-    EXPECT_FLOAT_EQ(Math::InverseLerp(2, 2, 5), 0);
-    EXPECT_FLOAT_EQ(Math::InverseLerp(0, 10, 15), 1);
     EXPECT_FLOAT_EQ(Math::Lerp(0, 10, -1), 0);
     EXPECT_FLOAT_EQ(Math::Sign(0), 1);
     EXPECT_TRUE(Math::Approximately(1.0f, 1.0000001f));
