@@ -1,6 +1,6 @@
 #pragma once
 // Colours: `Color` holds linear-blend floats (0..1, more for bright HDR values), `Color32` the bytes a texture or
-// vertex keeps. Hex texts are "#RRGGBB" or "#RRGGBBAA".
+// vertex keeps. Content writes colours as hex texts, "#RRGGBB" or "#RRGGBBAA".
 
 #include <cstdint>
 #include <optional>
@@ -40,22 +40,9 @@ struct Color {
     static Color Lerp(Color a, Color b, float t);
     static constexpr Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
 
-    float MaxComponent() const;
-
-    /// From sRGB-encoded to linear light, and back. Alpha is left as it is.
-    Color ToLinear() const;
-    Color ToGamma() const;
-
-    /// Hue, saturation and value, each 0..1.
-    static void ToHsv(Color color, float& hue, float& saturation, float& value);
-    /// `hdr` lets a value above 1 brighten past 1; otherwise the result is clamped to 0..1. Alpha is 1.
-    static Color FromHsv(float hue, float saturation, float value, bool hdr = true);
-
     /// "#RRGGBB" (alpha 1), "#RRGGBBAA", or the short "#RGB" and "#RGBA"; the '#' may be left out, letters are
     /// either case. Anything else gives nothing.
     static std::optional<Color> FromHex(std::string_view text);
-    /// "#RRGGBB", or "#RRGGBBAA" with `withAlpha`; upper-case digits, components clamped to 0..1.
-    std::string ToHex(bool withAlpha = false) const;
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
