@@ -47,7 +47,6 @@ struct State {
     std::vector<Finger> fingers;
     Vec2 mouse;
     Vec2 mouseDelta;
-    bool multiTouch = true;
     std::vector<QueuedEvent> queue;
     // Scratch of a frame's start, kept so that a frame with input allocates nothing.
     std::vector<QueuedEvent> waiting;
@@ -241,8 +240,7 @@ Vec2 Input::MouseDelta() {
 }
 
 int Input::TouchCount() {
-    const int count = static_cast<int>(S().fingers.size());
-    return S().multiTouch ? count : std::min(count, 1);
+    return static_cast<int>(S().fingers.size());
 }
 
 Touch Input::GetTouch(int index) {
@@ -253,13 +251,6 @@ Touch Input::GetTouch(int index) {
     }
     const Finger& f = fingers[index];
     return {f.id, f.position, f.delta, f.phase, 1};
-}
-
-bool Input::MultiTouchEnabled() {
-    return S().multiTouch;
-}
-void Input::SetMultiTouchEnabled(bool enabled) {
-    S().multiTouch = enabled;
 }
 
 bool Input::GetKey(KeyCode key) {

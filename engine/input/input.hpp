@@ -106,8 +106,6 @@ public:
 
     static int TouchCount();
     static Touch GetTouch(int index);
-    static bool MultiTouchEnabled();
-    static void SetMultiTouchEnabled(bool enabled);
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
