@@ -135,24 +135,4 @@ void Camera::Render() {
     }
 }
 
-std::unique_ptr<Texture2D> Camera::Capture() {
-    if (!Graphics::IsOpen()) {
-        return nullptr;
-    }
-    RenderTexture* target = targetTexture.Get();
-    std::unique_ptr<RenderTexture> temporary;
-    if (!target) {
-        temporary = std::make_unique<RenderTexture>(std::max(1, Screen::Width()), std::max(1, Screen::Height()));
-        target = temporary.get();
-        targetTexture = target;
-    }
-    Render();
-    auto picture = std::make_unique<Texture2D>();
-    target->ReadPixels(*picture);
-    if (temporary) {
-        targetTexture = nullptr;
-    }
-    return picture;
-}
-
 }  // namespace Engine

@@ -13,7 +13,6 @@
 namespace Engine {
 
 class RenderTexture;
-class Texture2D;
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
@@ -60,8 +59,6 @@ public:
 
     /// Draws this camera now, into its target (for a one-off picture into a render texture).
     void Render();
-    /// Draws it into a new picture of its target's size and reads it back; null without a context.
-    std::unique_ptr<Texture2D> Capture();
 
 protected:
     void OnEnable() override;
