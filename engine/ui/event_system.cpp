@@ -35,8 +35,6 @@ std::vector<EventSystem*>& Systems() {
     return systems;
 }
 
-SceneObject* (*worldCast)(Vec2) = nullptr;
-
 std::vector<PhysicsRaycaster*>& Raycasters() {
     static std::vector<PhysicsRaycaster*> raycasters;
     return raycasters;
@@ -45,9 +43,6 @@ std::vector<PhysicsRaycaster*>& Raycasters() {
 /// The nearest world object under the point, through the raycasters' cameras, in their cameras' depth order from
 /// the top.
 SceneObject* WorldAt(Vec2 screen) {
-    if (worldCast) {
-        return worldCast(screen);
-    }
     SceneObject* best = nullptr;
     float bestDepth = -INFINITY;
     for (PhysicsRaycaster* raycaster : Raycasters()) {
@@ -266,10 +261,6 @@ bool EventSystem::Listening() const {
         }
     }
     return false;
-}
-
-void EventSystem::SetWorldRaycast(SceneObject* (*cast)(Vec2 screen)) {
-    worldCast = cast;
 }
 
 bool EventSystem::IsPointerOverUi(int pointerId) {

@@ -122,10 +122,6 @@ public:
     /// Runs the pointer events of this frame. Driven by the loop once input is applied.
     static void Dispatch();
 
-    /// Replaces the world's ray cast (the physics raycasters') with another, for worlds without colliders; null
-    /// restores it.
-    static void SetWorldRaycast(SceneObject* (*cast)(Vec2 screen));
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
