@@ -1713,18 +1713,6 @@ std::optional<float> ParseFloat(std::string_view text, const Culture& culture) {
     return static_cast<float>(*value);
 }
 
-float ParseFloatOr(std::string_view text, float fallback) {
-    return ParseFloat(text).value_or(fallback);
-}
-
-bool TryParseFloat(std::string_view text, float& value) {
-    const std::optional<float> parsed = ParseFloat(text);
-    if (parsed) {
-        value = *parsed;
-    }
-    return parsed.has_value();
-}
-
 std::optional<int64_t> ParseInt64(std::string_view text, const Culture& culture) {
     text = TrimSpaces(text);
     bool negative = false;
@@ -1756,15 +1744,6 @@ std::optional<int64_t> ParseInt64(std::string_view text, const Culture& culture)
         return std::nullopt;
     }
     return static_cast<int64_t>(magnitude);
-}
-
-bool TryParseInt(std::string_view text, int& value) {
-    const std::optional<int64_t> parsed = ParseInt64(text);
-    if (!parsed || *parsed < INT32_MIN || *parsed > INT32_MAX) {
-        return false;
-    }
-    value = static_cast<int>(*parsed);
-    return true;
 }
 
 }  // namespace Engine

@@ -196,12 +196,8 @@ std::string ToString(const FormatArg& value, std::string_view format, const Cult
 std::optional<double> ParseDouble(std::string_view text, const Culture& culture = Culture::Invariant());
 /// As `ParseDouble`; a value beyond the float range gives nothing.
 std::optional<float> ParseFloat(std::string_view text, const Culture& culture = Culture::Invariant());
-/// Never throws: `fallback` when the text does not read as a float.
-float ParseFloatOr(std::string_view text, float fallback = 0.0f);
-bool TryParseFloat(std::string_view text, float& value);
 /// Decimal digits with optional white space around and an optional leading sign (the culture's or '+'/'-').
 /// A value out of range gives nothing.
 std::optional<int64_t> ParseInt64(std::string_view text, const Culture& culture = Culture::Current());
-bool TryParseInt(std::string_view text, int& value);
 
 }  // namespace Engine

@@ -240,12 +240,6 @@ TEST(Parse, RealNumbersInAnyStyle) {
     EXPECT_EQ(ParseDouble("1\u00A0234,5", Named("ru-RU")), 1234.5);
     EXPECT_EQ(ParseDouble("1 234,5", Named("ru-RU")), 1234.5);
     EXPECT_FALSE(ParseFloat("1e39").has_value());
-    EXPECT_EQ(ParseFloatOr("junk", 7.0f), 7.0f);
-    float f = 3;
-    EXPECT_FALSE(TryParseFloat("1,2.x", f));
-    EXPECT_EQ(f, 3.0f);
-    EXPECT_TRUE(TryParseFloat("0.1", f));
-    EXPECT_EQ(f, 0.1f);
 }
 
 TEST(Parse, Integers) {
@@ -256,11 +250,6 @@ TEST(Parse, Integers) {
     for (const char* bad : {"", "-", "4.0", "1,000", "9223372036854775808", "99999999999999999999", "1 2", "0x1"}) {
         EXPECT_FALSE(ParseInt64(bad).has_value()) << bad;
     }
-    int value = 5;
-    EXPECT_FALSE(TryParseInt("2147483648", value));
-    EXPECT_EQ(value, 5);
-    EXPECT_TRUE(TryParseInt("-2147483648", value));
-    EXPECT_EQ(value, std::numeric_limits<int>::min());
 }
 
 }  // namespace
