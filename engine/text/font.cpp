@@ -302,15 +302,6 @@ bool Font::HasCharacter(char32_t codepoint) const {
     return FT_Get_Char_Index(impl_->regular, codepoint) != 0;
 }
 
-bool Font::HasAllCharacters(std::u32string_view text) const {
-    for (const char32_t cp : text) {
-        if (cp >= 0x20 && cp != 0x200F && cp != 0x200E && !HasCharacter(cp)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Font::GetCharacterInfo(char32_t codepoint, CharacterInfo& info, int size, FontStyle style) {
     if (size <= 0) {
         size = FontSize();

@@ -75,8 +75,6 @@ public:
 
     /// Whether this font itself (not its fallbacks) draws the character.
     bool HasCharacter(char32_t codepoint) const;
-    /// Every character of `text` is in this font itself (line breaks and other controls aside).
-    bool HasAllCharacters(std::u32string_view text) const;
     /// Metrics of a character, from this font or its fallbacks; false when none has it. Rasterises on demand.
     bool GetCharacterInfo(char32_t codepoint, CharacterInfo& info, int size = 0, FontStyle style = FontStyle::Normal);
     /// Rasterises the glyphs of `text` at `size` and `style`; false when some character has no glyph anywhere.

@@ -246,20 +246,6 @@ Measured& Scratch() {
 
 }  // namespace
 
-std::u32string TextGenerator::StripTags(std::u32string_view text) {
-    std::u32string out;
-    StyleStack stack;
-    for (size_t i = 0; i < text.size(); ++i) {
-        size_t length = 0;
-        if (text[i] == U'<' && ReadTag(text, i, stack, length)) {
-            i += length - 1;
-            continue;
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 void TextGenerator::Generate(std::u32string_view text, const TextSettings& settings, TextLayout& out) {
     out.quads.clear();
     Font& font = settings.font ? *settings.font : Font::Default();

@@ -67,8 +67,6 @@ public:
     static float PreferredWidth(std::u32string_view text, const TextSettings& settings);
     /// The height of the text wrapped at the box's width.
     static float PreferredHeight(std::u32string_view text, const TextSettings& settings);
-    /// The text without rich-text tags.
-    static std::u32string StripTags(std::u32string_view text);
 };
 
 }  // namespace Engine

@@ -66,8 +66,6 @@ TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {
     EXPECT_TRUE(font.GetCharacterInfo(U'中', chinese, 40));
     EXPECT_GT(chinese.GlyphWidth(), 20);
     EXPECT_TRUE(font.RequestCharactersInTexture(U("Play ﺳﻼﻡ 再玩"), 32));
-    EXPECT_FALSE(font.HasAllCharacters(U("Play 再玩")));
-    EXPECT_TRUE(font.HasAllCharacters(U("Play\n")));
     EXPECT_EQ(Font::Find("No Such Family At All"), nullptr);
 }
 
@@ -90,7 +88,8 @@ TEST_F(LayoutTest, RichTextTagsStyleWithoutShowing) {
     const float small = layout.quads[0].max.y - layout.quads[0].min.y;
     const float big = layout.quads[7].max.y - layout.quads[7].min.y;
     EXPECT_GT(big, 1.5f * small);
-    EXPECT_EQ(TextGenerator::StripTags(U("<b>Go</b> <i>on</i> <nope>")), U("Go on <nope>"));
+    TextGenerator::Generate(U("<i>Go</i> <nope>"), settings, layout);
+    EXPECT_EQ(layout.quads.size(), 2u + 6u);  // A tag it does not know is shown as written.
     settings.richText = false;
     TextGenerator::Generate(U("<b>Go</b>"), settings, layout);
     EXPECT_EQ(layout.quads.size(), 9u);  // Shown as written.

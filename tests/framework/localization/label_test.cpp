@@ -14,6 +14,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/device/device.hpp"
 #include "framework/core/core.hpp"
+#include "framework/foundation/font_utility.hpp"
 #include "framework/localization/ignore_label_parameters.hpp"
 #include "framework/localization/localized_mesh_label.hpp"
 #include "framework/localization/localized_text_component.hpp"
@@ -222,7 +223,7 @@ TEST_F(LabelTest, ALongTextShrinksToItsBox) {
 
 TEST_F(LabelTest, AFontSetOnTheLabelBecomesItsOwn) {
     Engine::Font* latin = Engine::Font::Find("DejaVu Sans");
-    if (!latin || latin == &Engine::Font::Default() || !latin->HasAllCharacters(U"PLAY")) {
+    if (!latin || latin == &Engine::Font::Default() || Utility::FontUtility::ValidateText(latin, "PLAY") != latin) {
         GTEST_SKIP() << "no second font installed";
     }
     Label* label = nullptr;
