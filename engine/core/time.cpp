@@ -17,18 +17,21 @@
 // The smoothed delta is the mean scaled delta of the last kSmoothFrames frames.
 //
 // Physics keeps its own game clock that runs behind the frame's in whole steps of 0.02 game seconds. A step is
-// due while the physics clock plus one step does not pass the frame's game time. BeginPhysicsStep moves the
-// physics clock on by one step; until EndPhysicsStep, Delta() reports the step and GameTime() the physics clock,
-// which is at or a little behind the frame's game time. When physics falls more than kMaxPhysicsLag behind (a
-// high time scale on a slow frame), the surplus is dropped rather than run as a burst of steps.
+// due while the physics clock plus one step does not pass the frame's game time (with a hair of slack, so that
+// float frame times that add up to a step count as one), and while the frame has taken fewer than
+// kMaxPhysicsStepsPerFrame. BeginPhysicsStep moves the physics clock on by one step, never past the frame's game
+// time; until EndPhysicsStep, Delta() reports the step and GameTime() the physics clock, which is at or a little
+// behind the frame's game time. A frame that asks for more steps than it may take (a high time scale on a slow
+// frame) leaves at most one step over: the surplus is dropped rather than run later as a burst of steps.
 namespace Engine {
 
 namespace {
 
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
-constexpr double kPhysicsStepSeconds = 0.02;
-constexpr double kMaxPhysicsLag = 1.0 / 3.0;  // Game seconds.
+// The step as the solver and Delta() see it, so that the physics clock moves by what the steps report.
+constexpr double kPhysicsStepSeconds = Time::kPhysicsStep;
+constexpr double kPhysicsStepSlack = 1e-6;  // Game seconds.
 constexpr int kSmoothFrames = 10;
 constexpr int kDefaultFrameRate = 60;
 
@@ -57,6 +60,7 @@ struct Clock {
 
     double gameTime = 0;
     double physicsTime = 0;
+    int stepsThisFrame = 0;
     bool inPhysicsStep = false;
     double loadMark = 0;  // RealTime at the last scene load.
     int64_t frames = 0;
@@ -73,6 +77,7 @@ struct Clock {
         recent = {};
         recentCount = recentNext = 0;
         gameTime = physicsTime = 0;
+        stepsThisFrame = 0;
         inPhysicsStep = false;
         loadMark = 0;
         frames = 0;
@@ -170,9 +175,8 @@ void Time::BeginFrame() {
     c.unscaledDelta = static_cast<float>(unscaled);
     c.delta = c.unscaledDelta * c.scale;
     c.gameTime += c.delta;
-    if (c.gameTime - c.physicsTime > kMaxPhysicsLag) {
-        c.physicsTime = c.gameTime - kMaxPhysicsLag;
-    }
+    c.stepsThisFrame = 0;
+    c.physicsTime = std::max(c.physicsTime, c.gameTime - (kMaxPhysicsStepsPerFrame + 1) * kPhysicsStepSeconds);
 
     c.recent[c.recentNext] = c.delta;
     c.recentNext = (c.recentNext + 1) % kSmoothFrames;
@@ -186,13 +190,14 @@ void Time::BeginFrame() {
 
 bool Time::PhysicsStepDue() {
     const Clock& c = TheClock();
-    // A hair of slack so that steps land on frames that a run of exact 1/60 s frames reaches.
-    return c.physicsTime + kPhysicsStepSeconds <= c.gameTime + 1e-9;
+    return c.stepsThisFrame < kMaxPhysicsStepsPerFrame &&
+           c.physicsTime + kPhysicsStepSeconds <= c.gameTime + kPhysicsStepSlack;
 }
 
 void Time::BeginPhysicsStep() {
     Clock& c = TheClock();
-    c.physicsTime += kPhysicsStepSeconds;
+    c.physicsTime = std::min(c.physicsTime + kPhysicsStepSeconds, c.gameTime);
+    ++c.stepsThisFrame;
     c.inPhysicsStep = true;
 }
 

@@ -34,6 +34,9 @@ class Time {
 public:
     /// Game seconds of one physics step.
     static constexpr float kPhysicsStep = 0.02f;
+    /// Physics steps one frame runs at most. Past this the game falls behind rather than spending ever longer
+    /// frames catching up.
+    static constexpr int kMaxPhysicsStepsPerFrame = 10;
 
     // Per frame, in seconds.
     /// Scaled; 0 while the time scale is 0. Inside a physics step: the step.
@@ -66,7 +69,7 @@ public:
     // Driven by the loop only. A frame is: BeginFrame, then `while (PhysicsStepDue()) { BeginPhysicsStep(); ...;
     // EndPhysicsStep(); }`, then the rest of the frame.
     static void BeginFrame();
-    /// Whether game time has moved far enough past the last step for another one.
+    /// Whether game time has moved far enough past the last step for another one, and the frame may take it.
     static bool PhysicsStepDue();
     static void BeginPhysicsStep();
     static void EndPhysicsStep();

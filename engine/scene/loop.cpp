@@ -68,16 +68,10 @@ void Tell(const char* hook, Call call) {
     }
 }
 
+/// As many steps as the game time of the frame calls for (none at a time scale of 0), as the clock counts them.
 void RunPhysicsSteps() {
     auto& world = World();
-    // Game seconds: a time scale of 0 gives no steps at all.
-    world.physicsAccumulator += Time::Delta();
-    // A little slack, so that float frame times that add up to a step count as one.
-    constexpr double kSlack = 1e-6;
-    int steps = 0;
-    while (world.physicsAccumulator + kSlack >= Time::kPhysicsStep && steps < Frame::kMaxPhysicsStepsPerFrame) {
-        world.physicsAccumulator -= Time::kPhysicsStep;
-        ++steps;
+    while (Time::PhysicsStepDue()) {
         Time::BeginPhysicsStep();
         world.RunHooks(SceneWorld::kPhysicsList);
         RunSystems(FramePhase::PhysicsSolve);
@@ -86,10 +80,6 @@ void RunPhysicsSteps() {
         Time::EndPhysicsStep();
         world.FreeDead();
     }
-    if (steps == Frame::kMaxPhysicsStepsPerFrame) {
-        world.physicsAccumulator = std::min<double>(world.physicsAccumulator, Time::kPhysicsStep);
-    }
-    world.physicsAccumulator = std::max(0.0, world.physicsAccumulator);
 }
 
 }  // namespace

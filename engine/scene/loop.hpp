@@ -49,10 +49,6 @@ public:
     /// Full names of the component classes that met OnCreate since the start, sorted.
     static std::vector<std::string> CreatedComponentTypes();
 
-    /// Physics steps one frame runs at most. Past this the game falls behind rather than spending ever longer
-    /// frames catching up.
-    static constexpr int kMaxPhysicsStepsPerFrame = 10;
-
     /// Raises quit, commits the store and ends the loop; `Running` reads false afterwards.
     static void Quit();
     static bool Running();

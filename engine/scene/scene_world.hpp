@@ -122,7 +122,6 @@ public:
     std::vector<System> systems[static_cast<int>(FramePhase::Commit) + 1];
     std::vector<std::function<void()>> loadHooks[3];
     bool loadStageRan[3] = {};
-    double physicsAccumulator = 0;  ///< Game seconds not yet stepped.
     bool drawing = false;
     bool running = false;
     bool paused = false;

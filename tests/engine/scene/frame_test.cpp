@@ -96,5 +96,24 @@ TEST_F(FrameTest, PhysicsStepsFollowScaledTime) {
     EXPECT_TRUE(ticker.IsAlive());
 }
 
+// Slow motion shows poses between two steps by how far the frame's game time is past the last one; a frame
+// that ran out of steps must not leave the physics clock behind for good.
+TEST_F(FrameTest, AFrameThatRunsOutOfStepsLeavesPhysicsAtMostAStepBehind) {
+    StartWithScene("Level");
+    double stepTime = 0;
+    AddTicker(SceneObject::Create("Stepper"), "S", "OnPhysicsStep",
+              [&](auto&) { stepTime = Engine::Time::GameTime(); });
+    Engine::Time::SetScale(100);  // 1.7 game seconds in one frame: far more steps than a frame may take.
+    RunFrames(1);
+    Engine::Time::SetScale(1);
+    for (int frame = 0; frame < 10; ++frame) {
+        SCOPED_TRACE(frame);
+        RunFrames(1);
+        const double behind = Engine::Time::GameTime() - stepTime;
+        EXPECT_GE(behind, 0.0);
+        EXPECT_LT(behind, Engine::Time::kPhysicsStep + 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace SceneTests
