@@ -398,10 +398,6 @@ Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float 
     return r;
 }
 
-Mat4 Mat4::LookAt(Vec3 eye, Vec3 target, Vec3 up) {
-    return TRS(eye, Quat::LookRotation(target - eye, up), Vec3::One());
-}
-
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
     for (int column = 0; column < 4; ++column) {
@@ -503,12 +499,6 @@ bool Bounds::Contains(Vec3 point) const {
     const Vec3 hi = Max();
     return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
            point.z <= hi.z;
-}
-
-bool Bounds::Intersects(const Bounds& other) const {
-    const Vec3 lo = Min(), hi = Max(), otherLo = other.Min(), otherHi = other.Max();
-    return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y && hi.y >= otherLo.y && lo.z <= otherHi.z &&
-           hi.z >= otherLo.z;
 }
 
 Vec3 Bounds::ClosestPoint(Vec3 point) const {

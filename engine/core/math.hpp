@@ -173,8 +173,6 @@ struct Mat4 {
     /// Left-handed, depth mapped to [-1, 1]. Vertical field of view in degrees.
     static Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
     static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
-    /// The pose of something at `eye` facing `target` (local to world); a camera's view matrix is its Inverse().
-    static Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up);
 
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;
@@ -197,7 +195,6 @@ struct Bounds {
     void Encapsulate(Vec3 point);
     void Encapsulate(const Bounds& other);
     bool Contains(Vec3 point) const;
-    bool Intersects(const Bounds& other) const;
     Vec3 ClosestPoint(Vec3 point) const;
     static Bounds FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
 };

@@ -153,8 +153,9 @@ TEST(Matrices, InverseAndProjection) {
     const Mat4 projection = Mat4::Perspective(60, 1.5f, 0.5f, 100);
     EXPECT_NEAR(projection.MultiplyPoint({0, 0, 0.5f}).z, -1.0f, kTolerance);
     EXPECT_NEAR(projection.MultiplyPoint({0, 0, 100}).z, 1.0f, kTolerance);
-    // A look-at matrix places the camera; its forward points at the target.
-    ExpectNear(Mat4::LookAt({0, 0, 0}, {5, 0, 0}, Vec3::Up()).MultiplyVector(Vec3::Forward()), Vec3::Right());
+    // Directions turn with the rotation but do not move with the position.
+    ExpectNear(Mat4::TRS({1, 2, 3}, Quat::LookRotation(Vec3::Right()), Vec3::One()).MultiplyVector(Vec3::Forward()),
+               Vec3::Right());
 }
 
 }  // namespace
