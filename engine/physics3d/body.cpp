@@ -359,24 +359,6 @@ void Body::AddExplosionForce(float force, Vec3 position, float radius, float upw
     AddForce(direction * (force * falloff), kind);
 }
 
-bool Body::IsSleeping() const {
-    return state_ && state_->rigid && state_->rigid->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Body::Sleep() {
-    if (state_ && state_->rigid) {
-        state_->rigid->setLinearVelocity(btVector3(0, 0, 0));
-        state_->rigid->setAngularVelocity(btVector3(0, 0, 0));
-        state_->rigid->setActivationState(ISLAND_SLEEPING);
-    }
-}
-
-void Body::WakeUp() {
-    if (state_ && state_->rigid) {
-        state_->rigid->activate(true);
-    }
-}
-
 Bounds Body::WorldBounds() const {
     std::vector<Collider*> colliders;
     object().FindAllInChildren<Collider>(colliders);

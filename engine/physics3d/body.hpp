@@ -85,10 +85,6 @@ public:
     void AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier = 0,
                            ForceKind kind = ForceKind::Force);
 
-    bool IsSleeping() const;
-    void Sleep();
-    void WakeUp();
-
     /// The union of the bounds of its colliders.
     Bounds WorldBounds() const;
 
