@@ -172,6 +172,15 @@ TEST(LocalizedLabelController, ReordersEachLineOnItsOwn) {
     EXPECT_EQ(LocalizedLabelController::ApplyBidiToText("left\nto right"), "left\nto right");
 }
 
+TEST(LocalizedLabelController, DrawsRightToLeftTextAsTheServiceDoes) {
+    // An alef with its hamza written as a combining mark is composed first, so it takes the same joined form as the
+    // single letter; a Windows line end stays as it was written.
+    EXPECT_EQ(LocalizedLabelController::ApplyBidiToText("\xD8\xA8\xD8\xA7\xD9\x94"),
+              LocalizedLabelController::ApplyBidiToText("\xD8\xA8\xD8\xA3"));
+    const std::string twoLines = LocalizedLabelController::ApplyBidiToText("\xD8\xA8\xD8\xA7\r\n\xD8\xAA\xD8\xA7");
+    EXPECT_NE(twoLines.find("\r\n"), std::string::npos);
+}
+
 TEST(LocalizedLabelController, CutsTextIntoWordsAndLines) {
     UseShippedContent("English");
     TextLabel label;
