@@ -4,8 +4,8 @@
 // for the one before.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +21,7 @@
 #include "engine/render/render_world.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/shadow_footprints.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -294,7 +295,7 @@ struct Gpu {
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
     int shadowSize = 0;
-    uint64_t shadowSignature = 0;
+    ShadowFootprints shadowFootprints;  ///< What the map holds, by caster.
     std::vector<float> instanceData;
     GLsync frameBefore = nullptr;  ///< Signalled once the last frame's picture is finished.
 };
@@ -480,16 +481,30 @@ struct ShadowView {
     float strength = 0;
 };
 
+/// The sun's box moves in steps of a sixteenth of its side, along the sun's own axes: between steps its texels stay
+/// where they were on the ground, so shadow edges do not crawl as the camera glides, and the map is drawn again
+/// only where a caster moved. The box lags the camera by at most half a step.
+constexpr int kShadowStepsAcross = 16;
+
+Vec3 SnappedShadowCentre(Vec3 centre, Quat sunRotation, float radius, int mapSize) {
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
+    const float step = texel * static_cast<float>(std::max(1, mapSize / kShadowStepsAcross));
+    const Vec3 local = sunRotation.Inverse() * centre;
+    auto snap = [step](float value) { return std::round(value / step) * step; };
+    return sunRotation * Vec3{snap(local.x), snap(local.y), snap(local.z)};
+}
+
 ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     ShadowView view;
     if (!sun || sun->shadows == LightShadows::None || QualitySettings::Shadows() == ShadowQuality::Disable) {
         return view;
     }
     const float radius = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
-    const Vec3 centre = camera.transform().Position() + camera.transform().Forward() * radius;
+    const Quat sunRotation = sun->transform().Rotation();
+    const Vec3 centre = SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * radius,
+                                            sunRotation, radius, QualitySettings::ShadowMapSize());
     const Vec3 direction = sun->transform().Forward();
-    const Mat4 lightView =
-        Mat4::TRS(centre - direction * (radius * 3), sun->transform().Rotation(), Vec3::One()).Inverse();
+    const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sunRotation, Vec3::One()).Inverse();
     const Mat4 projection = Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 6);
     view.viewProjection = projection * lightView;
     Mat4 bias = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
@@ -573,13 +588,19 @@ void DrawRun(const Run& run) {
     FrameStats().triangles += state.indexCount / 3 * static_cast<int>(run.count);
 }
 
-void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items) {
+/// Draws the casters' depth into the part `region` of the map; false when there is no map to draw into.
+bool DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items, const TexelRect& region) {
     auto& gpu = GpuState();
     if (!PrepareShadowMap(QualitySettings::ShadowMapSize())) {
-        return;
+        return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
     glViewport(0, 0, gpu.shadowSize, gpu.shadowSize);
+    const bool whole = region.x0 <= 0 && region.y0 <= 0 && region.x1 >= gpu.shadowSize && region.y1 >= gpu.shadowSize;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    }
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -608,7 +629,9 @@ void DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items)
         DrawRun(run);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
+    return true;
 }
 
 /// The lit shader's build for a set of features, made on first use; null where it does not build.
@@ -907,6 +930,45 @@ void RenderWorld::CullWatched() {
     }
 }
 
+namespace {
+
+/// Brings the sun's shadow map up to date for a camera's box.
+void UpdateShadowMap(const Camera& camera, const ShadowView& shadow) {
+    // Casters outside the view still throw shadows into it. The map is drawn again only where a caster moved,
+    // came or went, and whole when the sun's box moved: scenery that stands still costs nothing after its first
+    // frame.
+    auto& gpu = GpuState();
+    const Frustum sunFrustum(shadow.viewProjection);
+    auto& footprints = gpu.shadowFootprints;
+    footprints.Begin(shadow.viewProjection, QualitySettings::ShadowMapSize());
+    std::vector<Renderer*> casting;
+    for (Renderer* renderer : RenderWorld::Renderers()) {
+        if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
+            sunFrustum.Intersects(renderer->WorldBounds())) {
+            casting.push_back(renderer);
+            const uint64_t version = (renderer->transform().Version() * 1099511628211ull) ^ renderer->DrawVersion();
+            footprints.Caster(renderer->InstanceId(), version, renderer->WorldBounds());
+        }
+    }
+    footprints.End();
+    const bool whole = footprints.Whole() || !gpu.shadowFramebuffer;
+    const TexelRect region = footprints.Dirty();
+    if (region.Empty() && !whole) {
+        return;
+    }
+    std::vector<DrawItem> casters;
+    for (Renderer* renderer : casting) {
+        if (whole || footprints.Touches(renderer->InstanceId())) {
+            Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+        }
+    }
+    if (!DrawShadowMap(shadow, casters, whole ? TexelRect{0, 0, INT_MAX, INT_MAX} : region)) {
+        footprints.Forget();
+    }
+}
+
+}  // namespace
+
 void RenderWorld::DrawCamera(Camera& camera) {
     if (!PrepareGpu()) {
         return;
@@ -935,35 +997,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const Light* sun = RenderSettings::Sun();
     ShadowView shadow = ShadowFor(camera, sun);
     if (shadow.active) {
-        // Casters outside the view still throw shadows into it. The map is drawn again only when the sun's view
-        // or a caster changed: scenery that stands still costs nothing after its first frame.
-        const Frustum sunFrustum(shadow.viewProjection);
-        std::vector<Renderer*> casting;
-        uint64_t signature = 1469598103934665603ull ^ static_cast<uint64_t>(QualitySettings::ShadowMapSize());
-        for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 4; ++r) {
-                uint32_t bits = 0;
-                std::memcpy(&bits, &shadow.viewProjection.m[c][r], sizeof bits);
-                signature = (signature ^ bits) * 1099511628211ull;
-            }
-        }
-        for (Renderer* renderer : Renderers()) {
-            if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
-                sunFrustum.Intersects(renderer->WorldBounds())) {
-                casting.push_back(renderer);
-                signature = (signature ^ renderer->InstanceId()) * 1099511628211ull;
-                signature = (signature ^ renderer->transform().Version()) * 1099511628211ull;
-                signature = (signature ^ renderer->DrawVersion()) * 1099511628211ull;
-            }
-        }
-        if (signature != gpu.shadowSignature || !gpu.shadowFramebuffer) {
-            std::vector<DrawItem> casters;
-            for (Renderer* renderer : casting) {
-                Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
-            }
-            DrawShadowMap(shadow, casters);
-            gpu.shadowSignature = signature;
-        }
+        UpdateShadowMap(camera, shadow);
     }
 
     RenderTexture* target = camera.targetTexture.Get();

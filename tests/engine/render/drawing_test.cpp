@@ -91,6 +91,38 @@ TEST_F(PictureTest, SunCastsShadowOntoGround) {
     EXPECT_GT(Pixel(kSize / 2, kSize / 2 + 7).r, 230);
 }
 
+TEST_F(PictureTest, ShadowFollowsAMovingCasterAndLeavesNoneBehind) {
+    StartWithScene("Shadow", [this] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 6}, Color::White(), {20, 0.2f, 20}, true);
+        AddBox("Still", {-3, 1, 6}, Color::White(), {1, 0.2f, 1}, true);
+        AddBox("Blocker", {0, 1, 6}, Color::White(), {1, 0.2f, 1}, true);
+        Camera& camera = AddCamera("Camera", {0, 8, 6});
+        camera.object().transform().SetEulerAngles({90, 0, 0});
+    });
+    RunFrames(1);
+    const int shadowY = kSize / 2 + 7;
+    const int stillX = kSize / 2 - 19;
+    EXPECT_LT(Pixel(kSize / 2, shadowY).r, 80);
+    EXPECT_LT(Pixel(stillX, shadowY).r, 80);
+
+    // Only the blocker moves, by 3 m towards +x: about 19 pixels to the right.
+    SceneObject::FindNamed("Blocker")->transform().SetPosition({3, 1, 6});
+    RunFrames(1);
+    EXPECT_GT(Pixel(kSize / 2, shadowY).r, 230);
+    EXPECT_LT(Pixel(kSize / 2 + 19, shadowY).r, 80);
+    EXPECT_LT(Pixel(stillX, shadowY).r, 80);  // The still caster's shadow is kept.
+
+    // Gone: its shadow goes with it.
+    Destroy(*SceneObject::FindNamed("Blocker"));
+    RunFrames(2);
+    EXPECT_GT(Pixel(kSize / 2 + 19, shadowY).r, 230);
+    EXPECT_LT(Pixel(stillX, shadowY).r, 80);
+}
+
 TEST_F(PictureTest, HalfTransparentQuadMixesWithWhatIsBehind) {
     StartWithScene("Blend", [this] {
         AddBox("Behind", {0, 0, 10}, Color::Blue(), {4, 4, 1});

@@ -1,0 +1,60 @@
+#pragma once
+// Which part of the sun's shadow map a frame must draw again.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/math.hpp"
+
+namespace Engine {
+
+/// A rectangle of shadow-map texels, from the first corner up to (not including) the second.
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Overlaps(const TexelRect& other) const;
+    /// Grows to cover `other` as well.
+    void Add(const TexelRect& other);
+    long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+/// Remembers the texels each caster covered when the shadow map was last drawn. While the sun's box stands still,
+/// a frame in which only the car and a few props moved draws only their old and new parts of the map again, not
+/// the whole scenery: the map is a few million texels on a phone's budget of a frame.
+class ShadowFootprints {
+public:
+    /// Starts a frame's look at the casters, for a map of `size` texels a side seen through `viewProjection`. A
+    /// new view or size asks for the whole map.
+    void Begin(const Mat4& viewProjection, int size);
+    /// A caster inside the sun's box. `version` changes whenever its pose or what it draws changes.
+    void Caster(uint64_t id, uint64_t version, const Bounds& worldBounds);
+    /// Ends the look: casters not seen since `Begin` are gone, and the map must lose their shadows.
+    void End();
+
+    /// The whole map must be drawn.
+    bool Whole() const { return whole_; }
+    /// The texels to draw again; empty when nothing changed, the whole map when `Whole`.
+    TexelRect Dirty() const;
+    /// Whether a caster's shadow reaches into `Dirty`, so that it is drawn again with it.
+    bool Touches(uint64_t id) const;
+    /// Forgets what the map holds (it was not drawn, or was made anew): the next frame draws it whole.
+    void Forget();
+
+private:
+    TexelRect Footprint(const Bounds& worldBounds) const;
+
+    struct Record {
+        uint64_t version = 0;
+        uint64_t seen = 0;
+        TexelRect rect;
+    };
+    std::unordered_map<uint64_t, Record> records_;
+    Mat4 viewProjection_;
+    int size_ = 0;
+    uint64_t looks_ = 0;
+    bool whole_ = true;
+    TexelRect dirty_;
+};
+
+}  // namespace Engine

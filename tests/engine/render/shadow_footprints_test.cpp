@@ -1,0 +1,81 @@
+// The part of the sun's shadow map that a frame draws again: nothing while all stands still, a moved caster's old
+// and new places, a gone caster's old one, and the whole map for a new view.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/shadow_footprints.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+constexpr int kSize = 1024;
+
+/// The sun looks straight down on a square of 100 m around the origin: x and z map to the map's texels.
+Mat4 SunView(float shiftX = 0) {
+    const Mat4 down = Mat4::TRS({shiftX, 50, 0}, Quat::Euler(90, 0, 0), Vec3::One()).Inverse();
+    return Mat4::Orthographic(-50, 50, -50, 50, 0, 100) * down;
+}
+
+Bounds Crate(float x, float z) {
+    return {{x, 0.5f, z}, {0.5f, 0.5f, 0.5f}};
+}
+
+bool Covers(const TexelRect& rect, const Bounds& box) {
+    // The box's centre in texels, under the straight-down view above.
+    const int x = static_cast<int>((box.center.x + 50) / 100 * kSize);
+    const int y = static_cast<int>((box.center.z + 50) / 100 * kSize);
+    return rect.x0 <= x && x < rect.x1 && rect.y0 <= y && y < rect.y1;
+}
+
+void Look(ShadowFootprints& footprints, const Mat4& view, const std::vector<std::pair<uint64_t, Bounds>>& casters,
+          uint64_t version = 1) {
+    footprints.Begin(view, kSize);
+    for (const auto& [id, bounds] : casters) {
+        footprints.Caster(id, id == 1 ? version : 1, bounds);
+    }
+    footprints.End();
+}
+
+TEST(ShadowFootprints, StillSceneDrawsOnceThenNothing) {
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{1, Crate(0, 0)}, {2, Crate(20, 20)}});
+    EXPECT_TRUE(footprints.Whole());
+    EXPECT_EQ(footprints.Dirty().Area(), static_cast<long>(kSize) * kSize);
+
+    Look(footprints, SunView(), {{1, Crate(0, 0)}, {2, Crate(20, 20)}});
+    EXPECT_FALSE(footprints.Whole());
+    EXPECT_TRUE(footprints.Dirty().Empty());
+    EXPECT_FALSE(footprints.Touches(1));
+}
+
+TEST(ShadowFootprints, MovedCasterRedrawsItsOldAndNewPlaceAndTheCastersThere) {
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{1, Crate(0, 0)}, {2, Crate(2, 0)}, {3, Crate(-30, -30)}});
+    Look(footprints, SunView(), {{1, Crate(4, 0)}, {2, Crate(2, 0)}, {3, Crate(-30, -30)}}, 2);
+    const TexelRect dirty = footprints.Dirty();
+    EXPECT_FALSE(footprints.Whole());
+    EXPECT_TRUE(Covers(dirty, Crate(0, 0)));
+    EXPECT_TRUE(Covers(dirty, Crate(4, 0)));
+    EXPECT_LT(dirty.Area(), 100 * 100);
+    EXPECT_TRUE(footprints.Touches(2));   // Stands in between: cleared with the region, so drawn again.
+    EXPECT_FALSE(footprints.Touches(3));  // Far off: its shadow stays as it was.
+}
+
+TEST(ShadowFootprints, GoneCasterClearsItsPlaceAndNewViewRedrawsAll) {
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{1, Crate(0, 0)}, {2, Crate(20, 20)}});
+    Look(footprints, SunView(), {{1, Crate(0, 0)}});
+    EXPECT_TRUE(Covers(footprints.Dirty(), Crate(20, 20)));
+    EXPECT_FALSE(Covers(footprints.Dirty(), Crate(0, 0)));
+
+    Look(footprints, SunView(6.25f), {{1, Crate(0, 0)}});
+    EXPECT_TRUE(footprints.Whole());
+
+    // A map that could not be drawn holds nothing: the next look draws it whole, even from the same view.
+    footprints.Forget();
+    Look(footprints, SunView(6.25f), {{1, Crate(0, 0)}});
+    EXPECT_TRUE(footprints.Whole());
+}
+
+}  // namespace
+}  // namespace Engine::Testing
