@@ -205,7 +205,9 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float h = normalize(vRay).y;
-    vec3 rgb = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.4));
+    // One power for either half of the sky: the rasteriser works out both sides of a choice for every pixel.
+    bool up = h > 0.0;
+    vec3 rgb = mix(uHorizon, up ? uTop : uBottom, pow(abs(h), up ? 0.6 : 0.4));
     fragColor = vec4(rgb, 1.0);
 }
 )";
