@@ -483,10 +483,10 @@ struct ShadowView {
     float strength = 0;
 };
 
-/// The sun's box moves in steps of a sixteenth of its side, along the sun's own axes: between steps its texels stay
-/// where they were on the ground, so shadow edges do not crawl as the camera glides, and the map is drawn again
-/// only where a caster moved. The box lags the camera by at most half a step.
-constexpr int kShadowStepsAcross = 16;
+/// The sun's box moves in steps of a thirty-second of its side, along the sun's own axes: between steps its texels
+/// stay where they were on the ground, so shadow edges do not crawl as the camera glides, and the map is drawn again
+/// only where a caster moved. The box lags the camera by at most half a step, and is made larger by as much.
+constexpr int kShadowStepsAcross = 32;
 
 Vec3 SnappedShadowCentre(Vec3 centre, Quat sunRotation, float radius, int mapSize) {
     const float texel = 2.0f * radius / static_cast<float>(mapSize);
@@ -501,9 +501,10 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     if (!sun || sun->shadows == LightShadows::None || QualitySettings::Shadows() == ShadowQuality::Disable) {
         return view;
     }
-    const float radius = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
+    const float reach = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
+    const float radius = reach * kShadowStepsAcross / (kShadowStepsAcross - 1);
     const Quat sunRotation = sun->transform().Rotation();
-    const Vec3 centre = SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * radius,
+    const Vec3 centre = SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * reach,
                                             sunRotation, radius, QualitySettings::ShadowMapSize());
     const Vec3 direction = sun->transform().Forward();
     const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sunRotation, Vec3::One()).Inverse();
