@@ -1,6 +1,9 @@
 // The roster's unlocks: the countdown to the next ordinary vehicle, rewarded videos, social follows, promoted apps,
 // direct unlocks, and the "vehicle unlocked" notice.
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/store.hpp"
@@ -50,6 +53,13 @@ bool MarketingBuild() {
 
 bool RunStartedInThisScene() {
     return GameManager::inGameplay || GameManager::wasInGameplay;
+}
+
+/// Seconds from now to the end of a countdown that began at `start`. A stored start far off in either direction
+/// must not wrap the clock arithmetic around.
+int SecondsLeft(int interval, int start) {
+    const int64_t left = static_cast<int64_t>(interval) + start - GameManager::GetNowSeconds();
+    return static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
 void ShowObject(const Engine::Ref<Engine::SceneObject>& target, bool active) {
@@ -147,11 +157,11 @@ const Engine::Sprite* NewCarCounterManager::NextWaitingCarSprite() {
 }
 
 bool NewCarCounterManager::CarWasUnlockedWhenOffline() {
-    return GameManager::GetNowSeconds() - NewCarTimeStart() >= timeIntervalForNewCar();
+    return static_cast<int64_t>(GameManager::GetNowSeconds()) - NewCarTimeStart() >= timeIntervalForNewCar();
 }
 
 int NewCarCounterManager::GetSecondsToNextCarUnlock() {
-    return timeIntervalForNewCar() + NewCarTimeStart() - GameManager::GetNowSeconds();
+    return SecondsLeft(timeIntervalForNewCar(), NewCarTimeStart());
 }
 
 int NewCarCounterManager::FindNextCarToUnlockAfterWaiting(int index) {
@@ -211,11 +221,11 @@ Engine::Routine NewCarCounterManager::TimerCor() {
     const int start = NewCarTimeStart();
     const CarSettings entry = inList ? NormalCarParameters()[waiting] : CarSettings{};
     int secondsLeft = 0;
-    TimerStartEvent.Raise(entry, timeIntervalForNewCar() + start - GameManager::GetNowSeconds());
+    TimerStartEvent.Raise(entry, SecondsLeft(timeIntervalForNewCar(), start));
     while (true) {
         auto* boards = BoardManager::Instance();
         if (!boards || !boards->CurrentBoardIs(BoardManager::Board::gamePlay)) {
-            secondsLeft = timeIntervalForNewCar() + start - GameManager::GetNowSeconds();
+            secondsLeft = SecondsLeft(timeIntervalForNewCar(), start);
             if (timerTxt) {
                 timerTxt->SetText(GameManager::GetTimeString(secondsLeft));
             }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/ui/text.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/economy/store/car_select_button.hpp"
@@ -87,6 +90,23 @@ TEST_F(VehicleUnlockingTest, ClosedForSeveralIntervalsTheGameUnlocksOneVehicleAt
     EXPECT_EQ(Stored("cu2", 0), 0);
     EXPECT_EQ(Stored("ncts"), GameManager::GetNowSeconds());
     EXPECT_EQ(LoadedName(), "CarB");
+}
+
+// A spoilt stored start, the smallest or the largest the store can hold: the time since it or until the end of the
+// countdown passes the range of an int and must not wrap around.
+TEST_F(VehicleUnlockingTest, AStoredStartAtEitherEndOfTheRangeNeitherWrapsNorStopsTheCountdown) {
+    Engine::Store::SetInt("ncts", INT32_MIN);
+    StartWithCountdown();
+    EXPECT_EQ(unlocked, std::vector<std::string>{"B"}) << "a start that long ago has run its course";
+    EXPECT_EQ(Stored("ncts"), GameManager::GetNowSeconds());
+    EXPECT_EQ(Garage().GetSecondsToNextCarUnlock(), kTwelveHours);
+
+    Engine::Store::SetInt("ncts", INT32_MAX);
+    Reload();
+    EXPECT_EQ(unlocked, std::vector<std::string>{"B"}) << "a start in the future unlocks nothing";
+    const int64_t left = int64_t{kTwelveHours} + INT32_MAX - GameManager::GetNowSeconds();
+    EXPECT_EQ(Garage().GetSecondsToNextCarUnlock(), left);
+    EXPECT_TRUE(Shown("Timer"));
 }
 
 TEST_F(VehicleUnlockingTest, TheCountdownSkipsUnlockedVehiclesAndStopsAfterTheLast) {
