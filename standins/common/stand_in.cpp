@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <fstream>
+#include <vector>
 
 #include "engine/core/task.hpp"
 
@@ -27,6 +28,10 @@ void AnswerAfter(double seconds, std::function<void()> action) {
 bool AnswerAs(Answer answer, std::function<void()> action) {
     switch (answer) {
         case Answer::Silent:
+            // A platform that never answers still holds the listener it was handed, and with it whatever waits
+            // for the answer: dropped here, a question left open became an unreachable coroutine.
+            static auto* unanswered = new std::vector<std::function<void()>>();
+            unanswered->push_back(std::move(action));
             return false;
         case Answer::Late:
             AnswerAfter(Settings::lateSeconds, std::move(action));

@@ -34,7 +34,8 @@ struct Settings {
 
 /// Runs `action` after `seconds` of real time, on the main thread; 0 is the next frame.
 void AnswerAfter(double seconds, std::function<void()> action);
-/// Runs `action` as `answer` says: next frame, after the late delay, or never. Returns false for Silent.
+/// Runs `action` as `answer` says: next frame, after the late delay, or never. Returns false for Silent, and then
+/// keeps `action` for good, as a platform keeps a listener it never calls.
 bool AnswerAs(Answer answer, std::function<void()> action);
 
 /// What one stand-in was sent: one JSON line each, kept in memory for tests and in a bounded file.

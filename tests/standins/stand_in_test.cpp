@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "standins/common/stand_in.hpp"
 
@@ -42,6 +43,17 @@ TEST(StandInJson, ReadsFlatObjectsAndRefusesTheRest) {
         EXPECT_FALSE(StandIns::ParseFlatObject(broken)) << broken;
     }
     EXPECT_EQ(StandIns::ParseFlatObject("{}")->size(), 0u);
+}
+
+// A silent service never calls its listener back, but holds it, as a platform does: what the listener keeps (the
+// source of a task that a coroutine awaits) must stay reachable, or that coroutine is lost for good.
+TEST(StandInAnswer, ASilentServiceKeepsItsListenerAndNeverCallsIt) {
+    auto waiting = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = waiting;
+    EXPECT_FALSE(StandIns::AnswerAs(StandIns::Answer::Silent, [waiting] { ++*waiting; }));
+    waiting.reset();
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(*watched.lock(), 0);
 }
 
 }  // namespace
