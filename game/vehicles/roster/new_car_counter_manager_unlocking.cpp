@@ -95,15 +95,18 @@ void NewCarCounterManager::SetNewCarTimeStart(int seconds) {
 
 int NewCarCounterManager::WaitingForUnlockCarID() {
     const int size = static_cast<int>(NormalCarParameters().size());
-    if (const int waiting = _waitingForUnlockCarID.ValueInt(); waiting <= size) {
+    if (const int waiting = _waitingForUnlockCarID.ValueInt(); waiting >= 0 && waiting <= size) {
         return waiting;
     }
-    // The roster shrank: the first locked ordinary vehicle takes over.
+    // The roster shrank, or the stored position lies before the list: the first locked ordinary vehicle takes over.
     for (int index = 1; index < size; ++index) {
         if (!IsCarUnlocked(CarParametersID(NormalCarParameters()[index]))) {
             SetWaitingForUnlockCarID(index);
-            break;
+            return index;
         }
+    }
+    if (_waitingForUnlockCarID.ValueInt() < 0) {
+        SetWaitingForUnlockCarID(size);  // Nothing is left to wait for.
     }
     return _waitingForUnlockCarID.ValueInt();
 }

@@ -109,6 +109,25 @@ TEST_F(VehicleUnlockingTest, AStoredStartAtEitherEndOfTheRangeNeitherWrapsNorSto
     EXPECT_TRUE(Shown("Timer"));
 }
 
+// A spoilt stored position of the countdown, before the list: the first locked ordinary vehicle takes over, as
+// when the roster shrank, and a countdown that ran out while the game was closed unlocks that one.
+TEST_F(VehicleUnlockingTest, ANegativeStoredPositionFallsBackToTheFirstLockedVehicle) {
+    Engine::Store::SetInt("waitingForUnlockCar", -1);
+    Engine::Store::SetInt("ncts", GameManager::GetNowSeconds() - 3 * kTwelveHours);
+    StartWithCountdown();
+    EXPECT_EQ(unlocked, std::vector<std::string>{"B"});
+    EXPECT_EQ(Stored("waitingForUnlockCar"), 2);
+
+    Engine::Store::SetInt("cu1", 1);
+    Engine::Store::SetInt("cu2", 1);
+    Engine::Store::SetInt("cu4", 1);
+    Engine::Store::SetInt("waitingForUnlockCar", INT32_MIN);
+    Reload();
+    EXPECT_FALSE(Garage().AnyCarIsWaitingForUnlock()) << "with every ordinary vehicle unlocked nothing waits";
+    EXPECT_EQ(Garage().CurrentWaitingCarSprite(), nullptr);
+    EXPECT_TRUE(Shown("NoTimer"));
+}
+
 TEST_F(VehicleUnlockingTest, TheCountdownSkipsUnlockedVehiclesAndStopsAfterTheLast) {
     Engine::Store::SetInt("cu2", 1);
     Engine::Store::SetInt("waitingForUnlockCar", 3);
