@@ -1,7 +1,9 @@
 #include "game/flow/time_utils.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/format.hpp"
 #include "engine/core/math.hpp"
@@ -12,6 +14,11 @@ namespace Utils {
 int TimeUtils::GetNowSeconds() {
     const double rounded = std::nearbyint(Engine::Time::UtcNow());  // The default rounding mode: half to even.
     return Engine::Math::ToInt(rounded);
+}
+
+int TimeUtils::SecondsLeft(int start, int interval) {
+    const int64_t left = static_cast<int64_t>(start) + interval - GetNowSeconds();
+    return static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
 std::string TimeUtils::GetTimeString(int sec) {

@@ -11,6 +11,9 @@ public:
     static int GetNowSeconds();
     /// "mm:ss" below an hour, else "hh:mm:ss"; a negative duration reads 00:00.
     static std::string GetTimeString(int sec);
+    /// Seconds from now to `interval` seconds after the UTC second `start`, negative once that has passed; saturates,
+    /// so that a stored start far off in either direction never wraps around.
+    static int SecondsLeft(int start, int interval);
 };
 
 }  // namespace Utils

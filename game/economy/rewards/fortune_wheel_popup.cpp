@@ -159,8 +159,7 @@ bool FortuneWheelPopup::PopupWasUnlockedWhenOffline() const {
 }
 
 int FortuneWheelPopup::TimeToUnlock() const {
-    return static_cast<int>(static_cast<int64_t>(TimeIntervalForShow()) + PopupTimeStart() -
-                            Utils::TimeUtils::GetNowSeconds());
+    return Utils::TimeUtils::SecondsLeft(PopupTimeStart(), TimeIntervalForShow());
 }
 
 bool FortuneWheelPopup::CanShowPopup() const {
@@ -690,7 +689,7 @@ void FortuneWheelPopup::StopTimer() {
 
 Engine::Routine FortuneWheelPopup::TimerRoutine() {
     const int start = PopupTimeStart();
-    int left = static_cast<int>(static_cast<int64_t>(TimeIntervalForShow()) + start - Utils::TimeUtils::GetNowSeconds());
+    int left = Utils::TimeUtils::SecondsLeft(start, TimeIntervalForShow());
     UnlockTimerStartEvent.Raise(left);
     while (true) {
         const auto* boards = BoardManager::Instance();
@@ -704,7 +703,7 @@ Engine::Routine FortuneWheelPopup::TimerRoutine() {
         if (inRun) {
             co_return;
         }
-        left = static_cast<int>(static_cast<int64_t>(TimeIntervalForShow()) + start - Utils::TimeUtils::GetNowSeconds());
+        left = Utils::TimeUtils::SecondsLeft(start, TimeIntervalForShow());
         UnlockTimerUpdateTimeEvent.Raise(left);
         co_await Engine::RealSeconds{1.0f};
     }

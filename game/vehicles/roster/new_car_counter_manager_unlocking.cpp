@@ -1,8 +1,6 @@
 // The roster's unlocks: the countdown to the next ordinary vehicle, rewarded videos, social follows, promoted apps,
 // direct unlocks, and the "vehicle unlocked" notice.
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "game/flow/game_tutorial.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/flow/time_utils.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/unlock_car_notification.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
@@ -53,13 +52,6 @@ bool MarketingBuild() {
 
 bool RunStartedInThisScene() {
     return GameManager::inGameplay || GameManager::wasInGameplay;
-}
-
-/// Seconds from now to the end of a countdown that began at `start`. A stored start far off in either direction
-/// must not wrap the clock arithmetic around.
-int SecondsLeft(int interval, int start) {
-    const int64_t left = static_cast<int64_t>(interval) + start - GameManager::GetNowSeconds();
-    return static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
 void ShowObject(const Engine::Ref<Engine::SceneObject>& target, bool active) {
@@ -164,7 +156,7 @@ bool NewCarCounterManager::CarWasUnlockedWhenOffline() {
 }
 
 int NewCarCounterManager::GetSecondsToNextCarUnlock() {
-    return SecondsLeft(timeIntervalForNewCar(), NewCarTimeStart());
+    return Utils::TimeUtils::SecondsLeft(NewCarTimeStart(), timeIntervalForNewCar());
 }
 
 int NewCarCounterManager::FindNextCarToUnlockAfterWaiting(int index) {
@@ -224,11 +216,11 @@ Engine::Routine NewCarCounterManager::TimerCor() {
     const int start = NewCarTimeStart();
     const CarSettings entry = inList ? NormalCarParameters()[waiting] : CarSettings{};
     int secondsLeft = 0;
-    TimerStartEvent.Raise(entry, SecondsLeft(timeIntervalForNewCar(), start));
+    TimerStartEvent.Raise(entry, Utils::TimeUtils::SecondsLeft(start, timeIntervalForNewCar()));
     while (true) {
         auto* boards = BoardManager::Instance();
         if (!boards || !boards->CurrentBoardIs(BoardManager::Board::gamePlay)) {
-            secondsLeft = SecondsLeft(timeIntervalForNewCar(), start);
+            secondsLeft = Utils::TimeUtils::SecondsLeft(start, timeIntervalForNewCar());
             if (timerTxt) {
                 timerTxt->SetText(GameManager::GetTimeString(secondsLeft));
             }

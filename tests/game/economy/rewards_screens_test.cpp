@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,19 @@ TEST_F(FortuneWheelTest, TheWaitGrowsWithTheSpinsAndANewPlayerWaitsTheFirstOne) 
     EXPECT_TRUE(wheel.CanShowPopup());
     QSPluginsBinding::isInReview = true;
     EXPECT_FALSE(wheel.CanShowPopup()) << "never queued in review";
+}
+
+// A spoilt stored start at either end of the int range: the wait left is reckoned without wrapping around, so a
+// wheel free since long ago never reads as due in years, and one set far ahead waits for as long as it says.
+TEST_F(FortuneWheelTest, AStoredStartAtEitherEndOfTheRangeGivesTheWaitLeftWithoutWrapping) {
+    Start();
+    auto& wheel = Wheel();
+    Store::SetInt("WheelFortuneTimeStart", INT32_MIN);
+    EXPECT_TRUE(wheel.CanShowPopup());
+    EXPECT_EQ(wheel.TimeToUnlock(), INT32_MIN);
+    Store::SetInt("WheelFortuneTimeStart", INT32_MAX);
+    EXPECT_FALSE(wheel.CanShowPopup());
+    EXPECT_EQ(wheel.TimeToUnlock(), int64_t{30} + INT32_MAX - Now());
 }
 
 TEST_F(FortuneWheelTest, TheFirstSpinNeverLandsOnGemsAndTheClaimPaysOnce) {
