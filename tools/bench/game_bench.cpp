@@ -76,6 +76,10 @@ public:
         return {std::max(0.0, whole - Engine::Frame::LastDrawMilliseconds()), whole, Allocations() - allocations};
     }
 
+    /// A frame of a run, in a function of its own so that a profiler can count the run's frames alone
+    /// (`valgrind --tool=callgrind --toggle-collect='*Player::Drive*'`).
+    [[gnu::noinline]] Frame Drive() { return Step(); }
+
     bool Usable(const std::string& name) {
         std::string whyNot;
         return driver_.TapPoint(name, whyNot).has_value();
@@ -143,7 +147,7 @@ RunFigures PlayOneRun(Player& player) {
     }
     player.Hold();
     for (double t = 0; t < kRunLimitSeconds; t += kFrameSeconds) {
-        run.frames.push_back(player.Step());
+        run.frames.push_back(player.Drive());
         if (RearWheelDrive::carStopped) {
             player.Let();
         }
