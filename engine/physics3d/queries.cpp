@@ -25,6 +25,20 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+/// Whether anything of the object may pass the filter, asked before Bullet tests the ray against its shape: the
+/// body the filter's own collider belongs to, and triggers and single colliders that the filter refuses, are
+/// never tested at all.
+bool MayAccept(const World& world, const QueryFilter& filter, const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) {
+        return false;
+    }
+    if (info->kind == ObjectKind::Body) {
+        return !(filter.self && filter.self->body && info->body == filter.self->body);
+    }
+    return Accepts(world, filter, info->collider);
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     World* world;
     const QueryFilter* filter;
@@ -32,8 +46,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object->getUserPointer() != nullptr;
+        return MayAccept(*world, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const btCollisionObject* object = result.m_collisionObject;
@@ -51,6 +64,35 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         hits->push_back(hit);
         m_collisionObject = object;
         return m_closestHitFraction;  // Keep the whole segment: every hit is wanted.
+    }
+};
+
+/// The nearest hit that passes the filter. Bullet skips what lies beyond the nearest so far, and a hit as near as
+/// an earlier one is not reported, so the first of equally near hits stands.
+struct NearestRayCollector : btCollisionWorld::RayResultCallback {
+    World* world;
+    const QueryFilter* filter;
+    QueryHit* hit;
+    btVector3 from, to;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(*world, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        const bool compound = object->getCollisionShape()->isCompound();
+        ColliderState* c = world->ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
+        if (result.m_hitFraction >= m_closestHitFraction || !Accepts(*world, *filter, c)) {
+            return m_closestHitFraction;
+        }
+        hit->collider = c;
+        hit->fraction = result.m_hitFraction;
+        hit->point = from.lerp(to, result.m_hitFraction);
+        hit->normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_collisionObject = object;
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -108,19 +150,14 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
 }
 
 bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
-    // Room for what a wheel's ray meets at once (ground, kerb, props), so that it does not grow while driving.
-    thread_local std::vector<QueryHit> hits = [] {
-        std::vector<QueryHit> room;
-        room.reserve(32);
-        return room;
-    }();
-    hits.clear();
-    CastRayAll(world, from, to, filter, hits);
-    if (hits.empty()) {
-        return false;
-    }
-    hit = hits.front();
-    return true;
+    NearestRayCollector collector;
+    collector.world = &world;
+    collector.filter = &filter;
+    collector.hit = &hit;
+    collector.from = from;
+    collector.to = to;
+    world.Dynamics()->rayTest(from, to, collector);
+    return collector.hasHit();
 }
 
 void SweepSphereAll(World& world, float radius, const btVector3& from, const btVector3& to, const QueryFilter& filter,

@@ -59,6 +59,30 @@ TEST_F(QueryTest, RayFindsTheNearestAndHonoursMaskAndTriggers) {
     EXPECT_FALSE(Physics::Linecast({0, 0, 6}, {0, 0, 9}, hit));
 }
 
+TEST_F(QueryTest, RayStopsAtTheNearestFaceOfAMeshAndLooksPastWhatItRefuses) {
+    // Two walls of one mesh across the ray, at 30 and 32 m, with a trigger and a box on layer 3 before them.
+    auto& walls = SceneObject::Create("Walls");
+    walls.AddComponent<Engine::MeshCollider>().SetMesh(
+        {{-1, -1, 32}, {1, -1, 32}, {1, 1, 32}, {-1, 1, 32}, {-1, -1, 30}, {1, -1, 30}, {1, 1, 30}, {-1, 1, 30}},
+        {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    auto& trigger = SceneObject::Create("Trigger");
+    trigger.transform().SetPosition({0, 0, 26});
+    trigger.AddComponent<BoxCollider>().trigger = true;
+    auto& masked = SceneObject::Create("Masked");
+    masked.transform().SetPosition({0, 0, 28});
+    masked.AddComponent<BoxCollider>();
+    masked.SetLayer(3);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, 1}, hit, INFINITY, 1u, false));
+    EXPECT_EQ(hit.object().Name(), "Walls");
+    EXPECT_NEAR(hit.distance, 10, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 40}, {0, 0, -1}, hit, INFINITY, 1u, false));
+    EXPECT_NEAR(hit.distance, 8, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object().Name(), "Trigger");
+}
+
 TEST_F(QueryTest, SphereSweepsAndOverlaps) {
     Row();
     RaycastHit hit;
