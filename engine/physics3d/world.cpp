@@ -1449,6 +1449,41 @@ void World::AddPair(ColliderState* a, ColliderState* b, bool trigger, const btMa
     pair.impulseOnA += normal * point->getAppliedImpulse();
 }
 
+void World::GatherManifold(const btPersistentManifold& m, bool trigger) {
+    // Each side is one collider: the pair is found and filtered once for all of the manifold's points.
+    ColliderState* a = ColliderAt(m.getBody0(), -1);
+    ColliderState* b = ColliderAt(m.getBody1(), -1);
+    if (!a || !b || !ShouldCollide(a, b)) {
+        return;
+    }
+    for (int p = 0; p < m.getNumContacts(); ++p) {
+        const btManifoldPoint& point = m.getContactPoint(p);
+        if (point.getDistance() > kContactDistance) {
+            continue;
+        }
+        AddPair(a, b, trigger, trigger ? nullptr : &point, true);
+        if (trigger) {
+            return;  // A trigger pair keeps no points: one touching point is all it needs.
+        }
+    }
+}
+
+void World::GatherCompoundManifold(const btPersistentManifold& m, bool trigger) {
+    // The points of a compound's manifold may lie on different children, each its own collider.
+    for (int p = 0; p < m.getNumContacts(); ++p) {
+        const btManifoldPoint& point = m.getContactPoint(p);
+        if (point.getDistance() > kContactDistance) {
+            continue;
+        }
+        ColliderState* a = ColliderAt(m.getBody0(), point.m_index0);
+        ColliderState* b = ColliderAt(m.getBody1(), point.m_index1);
+        if (!a || !b || !ShouldCollide(a, b)) {
+            continue;
+        }
+        AddPair(a, b, trigger, trigger ? nullptr : &point, true);
+    }
+}
+
 void World::GatherContacts() {
     std::swap(previous_, pairs_);
     pairs_.clear();
@@ -1469,17 +1504,10 @@ void World::GatherContacts() {
             continue;
         }
         const bool trigger = i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger;
-        for (int p = 0; p < count; ++p) {
-            const btManifoldPoint& point = m->getContactPoint(p);
-            if (point.getDistance() > kContactDistance) {
-                continue;
-            }
-            ColliderState* a = ColliderAt(o0, point.m_index0);
-            ColliderState* b = ColliderAt(o1, point.m_index1);
-            if (!a || !b || !ShouldCollide(a, b)) {
-                continue;
-            }
-            AddPair(a, b, trigger, trigger ? nullptr : &point, true);
+        if (o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound()) {
+            GatherCompoundManifold(*m, trigger);
+        } else {
+            GatherManifold(*m, trigger);
         }
     }
     // Wheels on the ground count as touching it.
@@ -1556,7 +1584,7 @@ void World::GatherContacts() {
 namespace {
 
 /// Whether a component of the collider's object, or of its body's object, may hear that a contact goes on.
-bool HearsStay(const ColliderState& collider, uint8_t hook) {
+bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
     auto hears = [hook](const SceneObject& object) {
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             if (ComponentAccess::MayHear(object.ComponentAt(i), hook)) {
@@ -1571,6 +1599,26 @@ bool HearsStay(const ColliderState& collider, uint8_t hook) {
     }
     const Body* body = collider.body ? collider.body->owner : nullptr;
     return body && &body->object() != own && hears(body->object());
+}
+
+/// As FindHearsStay; a collider that none may hear is remembered as such until the scene's structure changes
+/// (components come and go only with it) or the collider joins another body. A component that may hear can
+/// only turn quiet, never the other way, so an answer of yes is always found afresh.
+bool HearsStay(ColliderState& collider, uint8_t hook) {
+    const uint64_t version = SceneObject::StructureVersion();
+    if (collider.quietVersion != version || collider.quietBody != collider.body) {
+        collider.quietVersion = version;
+        collider.quietBody = collider.body;
+        collider.quiet = 0;
+    }
+    if (collider.quiet & hook) {
+        return false;
+    }
+    if (FindHearsStay(collider, hook)) {
+        return true;
+    }
+    collider.quiet |= hook;
+    return false;
 }
 
 uint8_t StayHook(bool trigger) {

@@ -78,6 +78,11 @@ struct ColliderState {
     bool warnedConcave = false;
     PhysicsMaterial material;
     btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
+    /// Stay hooks (QuietHook bits) that no component of its object or its body's object hears, as found at the
+    /// scene's structure version `quietVersion` while on `quietBody`.
+    uint8_t quiet = 0;
+    uint64_t quietVersion = 0;
+    const BodyState* quietBody = nullptr;
 };
 
 struct BodyState {
@@ -225,6 +230,8 @@ private:
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
+    void GatherManifold(const btPersistentManifold& manifold, bool trigger);
+    void GatherCompoundManifold(const btPersistentManifold& manifold, bool trigger);
     /// Whether a component on either side may hear that the pair's contact goes on.
     bool HearsStay(const Pair& pair) const;
     bool Ignores(uint64_t a, uint64_t b) const;
