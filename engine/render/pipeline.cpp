@@ -772,6 +772,12 @@ struct CullState {
     std::vector<Renderer*> visible;                            ///< Scratch of one camera's culling.
     SeenList changed;                                          ///< Scratch of the renderers whose visibility changed.
     std::vector<std::pair<const Camera*, Frustum>> frustums;  ///< Scratch of a culling without a picture.
+    /// The renderers someone watched when the list was last taken from `watchedOf` at the scene's structure
+    /// version `watchedVersion`, in the renderers' order. A renderer comes to be watched only by a component that
+    /// joins its object, which changes the structure, so the list holds while neither changes.
+    std::vector<Renderer*> watched;
+    std::vector<Renderer*> watchedOf;
+    uint64_t watchedVersion = 0;
 };
 
 CullState& Culling() {
@@ -911,7 +917,18 @@ void RenderWorld::CullWatched() {
     for (const Camera* camera : cameras) {
         frustums.emplace_back(camera, Frustum(camera->ViewProjection()));
     }
-    for (Renderer* renderer : Renderers()) {
+    const auto& renderers = Renderers();
+    if (state.watchedVersion != SceneObject::StructureVersion() || state.watchedOf != renderers) {
+        state.watchedVersion = SceneObject::StructureVersion();
+        state.watchedOf = renderers;
+        state.watched.clear();
+        for (Renderer* renderer : renderers) {
+            if (Watched(*renderer)) {
+                state.watched.push_back(renderer);
+            }
+        }
+    }
+    for (Renderer* renderer : state.watched) {
         if (!Watched(*renderer)) {
             continue;  // Looked at when asked.
         }

@@ -235,6 +235,19 @@ TEST_F(RenderersTest, UnwatchedRenderersAreLookedAtWhenAskedAndAWatcherAddedLate
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(watcher.hidden, 0);
     EXPECT_TRUE(renderer->IsVisible());
+
+    // Switched off and on again, with nothing else in the scene changing: it hears nothing while off, and what
+    // follows once on.
+    renderer->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(watcher.hidden, 1);
+    renderer->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(watcher.shown, 2);
+    renderer->transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_EQ(watcher.hidden, 2);
 }
 
 TEST_F(RenderersTest, BlendShapeWeightsBendTheMeshFromZeroToHundred) {
