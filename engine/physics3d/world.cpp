@@ -1606,9 +1606,10 @@ bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
 /// only turn quiet, never the other way, so an answer of yes is always found afresh.
 bool HearsStay(ColliderState& collider, uint8_t hook) {
     const uint64_t version = SceneObject::StructureVersion();
-    if (collider.quietVersion != version || collider.quietBody != collider.body) {
+    const Body* body = collider.body ? collider.body->owner : nullptr;
+    if (collider.quietVersion != version || collider.quietBody != body) {
         collider.quietVersion = version;
-        collider.quietBody = collider.body;
+        collider.quietBody = body;
         collider.quiet = 0;
     }
     if (collider.quiet & hook) {

@@ -82,7 +82,7 @@ struct ColliderState {
     /// scene's structure version `quietVersion` while on `quietBody`.
     uint8_t quiet = 0;
     uint64_t quietVersion = 0;
-    const BodyState* quietBody = nullptr;
+    const Body* quietBody = nullptr;
 };
 
 struct BodyState {
