@@ -109,13 +109,31 @@ std::vector<Material*> Renderer::Materials() const {
     return slots;
 }
 
-void Renderer::SetMaterials(const std::vector<Material*>& slots) {
-    ownMaterials_.clear();
-    material = slots.empty() ? nullptr : slots[0];
-    materials.clear();
-    for (size_t i = 1; i < slots.size(); ++i) {
-        materials.emplace_back(slots[i]);
+Ref<Material> Renderer::SharedSlotMaterial(size_t slot) const {
+    if (slot == 0) {
+        return material;
     }
+    return slot - 1 < materials.size() ? materials[slot - 1] : nullptr;
+}
+
+void Renderer::SetMaterials(const std::vector<Material*>& slots) {
+    // Every slot is read before any copy is let go: the slots may hold this renderer's own copies, as
+    // `Materials()` hands them out.
+    std::vector<std::unique_ptr<Material>> kept(slots.size());
+    std::vector<Ref<Material>> shared(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        shared[i] = slots[i];
+        for (size_t own = 0; own < ownMaterials_.size(); ++own) {
+            if (ownMaterials_[own] && ownMaterials_[own].get() == slots[i]) {
+                shared[i] = SharedSlotMaterial(own);
+                kept[i] = std::move(ownMaterials_[own]);
+                break;
+            }
+        }
+    }
+    material = shared.empty() ? nullptr : shared[0];
+    materials.assign(shared.begin() + (shared.empty() ? 0 : 1), shared.end());
+    ownMaterials_ = std::move(kept);
 }
 
 Bounds Renderer::WorldBounds() const {

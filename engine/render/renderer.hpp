@@ -37,6 +37,8 @@ public:
     Material& GetMaterial();
     /// Every slot's material: the own copies where they exist, else the shared ones.
     std::vector<Material*> Materials() const;
+    /// Puts `slots` in the slots, in order. An own copy handed back, in any slot, stays the renderer's own there
+    /// (standing for the material it was made from); the own copies left out are let go.
     void SetMaterials(const std::vector<Material*>& slots);
 
     /// Some camera drew it in the last frame that was drawn (or culled, without a picture). A frame without a
@@ -63,6 +65,8 @@ protected:
 private:
     friend struct RenderWorld;
     Material* SlotMaterial(size_t slot) const;
+    /// The shared material of a slot, under any own copy.
+    Ref<Material> SharedSlotMaterial(size_t slot) const;
 
     /// The last world box, kept while the pose and the local box stay as they were: culling asks every frame.
     struct BoundsCache {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/time.hpp"
+#include "engine/render/draw_item.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/scene_look.hpp"
@@ -266,6 +267,43 @@ TEST_F(RenderersTest, BlendShapeWeightsBendTheMeshFromZeroToHundred) {
     EXPECT_FLOAT_EQ(skinned->Baked().GetBounds().center.y, 2);
     skinned->SetBlendShapeWeight(7, 100);  // No such shape: nothing happens.
     EXPECT_FLOAT_EQ(skinned->GetBlendShapeWeight(7), 0);
+}
+
+TEST_F(RenderersTest, OwnCopiesHandedBackToTheirRendererStayItsOwn) {
+    Material paint;
+    Material trim;
+    Material chrome;
+    MeshRenderer* renderer = nullptr;
+    StartWithScene("Slots", [&] {
+        renderer = &SceneObject::Create("Box").AddComponent<MeshRenderer>();
+        renderer->shape.box = Vec3::One();
+        renderer->SetMaterials({&paint, &trim});
+    });
+    Material& own = renderer->GetMaterial();
+    own.SetMainColor(Color::Red());
+
+    // Reading the slots and writing them back, with or without a change elsewhere, keeps the copy and its colour.
+    renderer->SetMaterials(renderer->Materials());
+    auto slots = renderer->Materials();
+    slots[1] = &chrome;
+    renderer->SetMaterials(slots);
+    ASSERT_EQ(renderer->Materials(), (std::vector<Material*>{&own, &chrome}));
+    EXPECT_EQ(&renderer->GetMaterial(), &own);
+    EXPECT_EQ(own.MainColor(), Color::Red());
+    EXPECT_EQ(renderer->SharedMaterial(), &paint) << "the copy still stands for the material it was made from";
+    std::vector<DrawItem> drawn;
+    renderer->Collect(drawn);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].material, &own);
+
+    // A copy moved to another slot goes on belonging to the renderer there; one left out is let go.
+    renderer->SetMaterials({&trim, &own});
+    EXPECT_EQ(renderer->Materials(), (std::vector<Material*>{&trim, &own}));
+    EXPECT_EQ(renderer->Materials()[1]->MainColor(), Color::Red());
+    renderer->SetMaterials({&chrome});
+    EXPECT_EQ(renderer->Materials(), (std::vector<Material*>{&chrome}));
+    EXPECT_NE(&renderer->GetMaterial(), &chrome) << "a fresh copy, of chrome";
+    EXPECT_EQ(renderer->GetMaterial().Name(), chrome.Name() + " (Instance)");
 }
 
 TEST(Shapes, EveryShapeFacesOutwardAndIsClosed) {

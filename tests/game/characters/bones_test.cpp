@@ -224,6 +224,35 @@ TEST_F(BonesTest, AWinEndsTheFlashingAndRestoresTheBody) {
     EXPECT_EQ(Bone("Head").boneMesh->GetMaterial().MainColor(), Skeleton()->boneColor);
 }
 
+TEST_F(BonesTest, ABlinkLeavesEverySlotOfTheRiderFilledAndTheBoneItsOwnColour) {
+    BuildWorld();
+    GameManager::inGameplay = true;
+    RagdollSkeleton::WasSlowMotion = true;
+    std::vector<Engine::Renderer*> renderers;
+    controller->object().FindAllInChildren(renderers, true);
+    Skeleton()->WasInjury(Bone("Head"));
+    Skeleton()->WasInjury(Bone("Chest"));
+    auto& head = *Bone("Head").boneMesh;
+    const Engine::Material* ownCopy = &head.GetMaterial();
+    bool sawRed = false;
+    bool sawBoneColour = false;
+    for (int frame = 0; frame < 200 && Skeleton()->activeInjuries > 0; ++frame) {
+        RunFrames(1);
+        for (auto* renderer : renderers) {
+            for (auto* slot : renderer->Materials()) {
+                ASSERT_NE(slot, nullptr) << renderer->object().Path() << " at frame " << frame;
+            }
+        }
+        ASSERT_EQ(head.Materials()[0], ownCopy) << "the flashing bone keeps the copy it flashes in";
+        sawRed = sawRed || ownCopy->MainColor() == Engine::Color{1, 0, 0, 1};
+        sawBoneColour = sawBoneColour || ownCopy->MainColor() == Skeleton()->boneColor;
+    }
+    EXPECT_EQ(Skeleton()->activeInjuries, 0);
+    EXPECT_TRUE(sawRed && sawBoneColour);
+    EXPECT_EQ(Bone("Chest").boneMesh->SharedMaterial(), head.SharedMaterial()) << "the bones' shared look is one";
+    EXPECT_NE(Bone("Chest").boneMesh->Materials()[0], ownCopy);
+}
+
 TEST_F(BonesTest, LastHitTimeStartsAgainWithTheNextLevel) {
     InjuryScript::lastHitTime = 42;
     BuildWorld();
