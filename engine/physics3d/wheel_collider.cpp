@@ -14,7 +14,7 @@ ENGINE_TYPE(Engine::WheelFrictionCurve, Engine::NoBase,
 ENGINE_TYPE(Engine::SuspensionSpring, Engine::NoBase, FIELDS(spring, damper, targetPosition));
 ENGINE_TYPE(Engine::WheelCollider, Engine::Collider,
             FIELDS(radius, wheelMass, suspensionDistance, forceAppPointDistance, suspensionSpring, forwardFriction,
-                   sidewaysFriction, motorTorque, brakeTorque, steerAngle));
+                   sidewaysFriction, motorTorque, brakeTorque, steerAngle, topRimSpeed));
 
 namespace Engine {
 

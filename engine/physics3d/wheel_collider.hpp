@@ -34,6 +34,9 @@ public:
     float motorTorque = 0;  ///< N·m, positive drives forward.
     float brakeTorque = 0;  ///< N·m, never negative.
     float steerAngle = 0;   ///< Degrees about the node's up, positive to the right.
+    /// m/s at the rim: in the air, where nothing holds the wheel back, its motor spins it no faster than this (a
+    /// wheel already turning faster keeps its spin). 0 leaves it unbounded.
+    float topRimSpeed = 0;
 
     float MotorTorque() const { return motorTorque; }
     void SetMotorTorque(float newtonMetres);

@@ -261,12 +261,17 @@ void World::CastWheel(BodyState& body, ColliderState& state, float dt) {
     filter.self = &state;
     QueryHit hit;
     if (!CastRay(*this, top, top + down * reach, filter, hit)) {
-        // In the air the wheel spins free, driven and braked.
+        // In the air the wheel spins free, driven up to its top speed and braked.
         wheel.grounded_ = false;
         wheel.hit_ = {};
         wheel.compression_ = 0;
         const float inertia = 0.5f * std::max(wheel.wheelMass, 0.1f) * radius * radius;
+        const float before = std::fabs(wheel.spin_);
         wheel.spin_ += wheel.motorTorque / inertia * dt;
+        if (wheel.topRimSpeed > 0) {
+            const float ceiling = std::max(wheel.topRimSpeed / radius, before);
+            wheel.spin_ = std::clamp(wheel.spin_, -ceiling, ceiling);
+        }
         const float brake = std::max(wheel.brakeTorque, 0.0f) / inertia * dt;
         wheel.spin_ = std::fabs(wheel.spin_) <= brake ? 0 : wheel.spin_ - std::copysign(brake, wheel.spin_);
         wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spin_ * dt * kRadToDeg, 360.0f);

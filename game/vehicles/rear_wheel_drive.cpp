@@ -722,6 +722,7 @@ void RearWheelDrive::GameplayStart() {
     if (auto* upgrades = CarParameterManager::Instance()) {
         Engine::Time::SetScale(upgrades->GetStartTimeScale());
         speedLimitValue = upgrades->currentParameters.speedLimit;
+        LimitWheelSpinToTopSpeed();
     }
     ApplyStartConstraints();
     if (rigid) {
@@ -773,6 +774,14 @@ void RearWheelDrive::GameplayStart() {
     }
     OnCarStartEvent.Invoke();
     additionalEvents.OnStartGame(true);
+}
+
+void RearWheelDrive::LimitWheelSpinToTopSpeed() {
+    for (const auto& wheel : wheels) {
+        if (wheel) {
+            wheel->topRimSpeed = std::max(speedLimitValue, 0.0f) / 3.6f;
+        }
+    }
 }
 
 void RearWheelDrive::ApplyStartConstraints() {

@@ -430,6 +430,9 @@ private:
     void SetUpExhaust();
     void SetUpBrakeLights();
     void RestWheels();
+    /// A held throttle in the air spins the wheels no faster than the engine's top speed would turn them on the
+    /// ground.
+    void LimitWheelSpinToTopSpeed();
     void ApplyStartConstraints();
     void ApplyDownForce();
 

@@ -214,6 +214,46 @@ TEST_F(CarTest, SpinningItsDrivenWheelsItKeepsItsSideGripAndItsLine) {
     EXPECT_GT(car.body->Velocity().z, 10) << "and the spinning tyres still drive it";
 }
 
+TEST_F(CarTest, HeldThrottleInTheAirSpinsTheWheelsUpToTheirTopSpeedAndNoFurther) {
+    constexpr float kTop = 30;  // m/s at the rim.
+    const float topRpm = kTop / kWheelRadius * 60 / (2 * Engine::kPi);
+    Ground({40, 1, 400});
+    Car car = MakeCar({0, kRideHeight, -150});
+    for (auto* wheel : car.wheels) {
+        wheel->topRimSpeed = kTop;
+    }
+    RunSteps(30);
+    car.Motor(1500);
+    RunSteps(100);
+    const float groundRpm = car.wheels[3]->Rpm();
+    EXPECT_GT(groundRpm, 2 * topRpm) << "on the ground the tyres spin as they did";
+    // Lifted clear of the ground and kept there: the spin it left with stays, and the motor adds none.
+    car.body->SetUseGravity(false);
+    car.body->SetPosition(car.body->Position() + Vec3{0, 30, 0});
+    RunSteps(50);
+    ASSERT_EQ(car.Grounded(), 0);
+    EXPECT_NEAR(car.wheels[3]->Rpm(), groundRpm, 1);
+    // Braked to a stop, then driven again: it spins up to its top speed, either way round.
+    car.Brake(20000);
+    RunSteps(10);
+    EXPECT_EQ(car.wheels[3]->Rpm(), 0);
+    car.Brake(0);
+    float fastest = 0;
+    for (int i = 0; i < 150; ++i) {
+        RunSteps(1);
+        fastest = std::max(fastest, car.wheels[3]->Rpm());
+    }
+    EXPECT_NEAR(fastest, topRpm, 0.01f * topRpm);
+    EXPECT_NEAR(car.wheels[3]->Rpm(), topRpm, 0.01f * topRpm) << "held there";
+    car.Motor(-1500);
+    RunSteps(150);
+    EXPECT_NEAR(car.wheels[3]->Rpm(), -topRpm, 0.01f * topRpm);
+    // Without a top speed the motor alone decides.
+    car.wheels[3]->topRimSpeed = 0;
+    RunSteps(50);
+    EXPECT_LT(car.wheels[3]->Rpm(), -3 * topRpm);
+}
+
 TEST_F(CarTest, TakesACurvedMeshRampSmoothlyAtSpeed) {
     constexpr float kRadius = 800;
     constexpr float kLength = 180;

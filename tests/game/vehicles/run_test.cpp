@@ -130,6 +130,23 @@ TEST_F(RunTest, AHeldRunTakesOffBoostsLandsHitsTheCrateOnceAndComesToRest) {
     EXPECT_FALSE(GameManager::inGameplay) << "the end routine ends the run";
 }
 
+TEST_F(RunTest, AThrottleHeldInTheAirSpinsTheWheelsNoFasterThanTheTopSpeed) {
+    StartRun(*car);
+    Hold(true);
+    ASSERT_TRUE(RunUntil([&] { return car->afterJump && !car->IsGrounded(); }, 20));
+    const float radius = car->wheels[3]->radius;
+    const float topRpm = DefaultUpgrades().speedLimit / 3.6f / radius * 60 / (2 * Engine::kPi);
+    const float leftWith = std::abs(car->wheels[3]->Rpm());
+    float fastest = 0;
+    for (int frame = 0; frame < 60 && !car->IsGrounded(); ++frame) {
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(car->wheels[3]->MotorTorque(), car->maxTorque) << "held: the motor still drives";
+        fastest = std::max(fastest, std::abs(car->wheels[3]->Rpm()));
+    }
+    EXPECT_LE(fastest, std::max(topRpm, leftWith) * 1.001f)
+        << "rpm; " << topRpm << " at the top speed, " << leftWith << " at take-off";
+}
+
 TEST_F(RunTest, ASecondJumpAndSecondTriggerContactDoNothing) {
     StartRun(*car);
     Hold(true);
