@@ -150,9 +150,37 @@ TEST_P(ShippedLevelsTest, ACarThrownFarOutOfTheLevelEndsTheAttemptAtItsEdge) {
         EXPECT_TRUE(TriggerReset::isReseted || at.y > -10)
             << "thrown at " << throwAt.x << ", " << throwAt.y << ", " << throwAt.z << " m/s, it fell to " << at.x << ", "
             << at.y << ", " << at.z << " with no end to the attempt";
+        if (TriggerReset::isReseted) {
+            // Ended by the sea or by the edge, it comes to rest: on the sea floor, or where it left the world.
+            RunSeconds(5);
+            const Engine::Vec3 stopped = car.transform().Position();
+            RunSeconds(2);
+            EXPECT_LT(Engine::Vec3::Distance(car.transform().Position(), stopped), 0.01f)
+                << "thrown at " << throwAt.x << ", " << throwAt.y << ", " << throwAt.z << " m/s, it went on from "
+                << stopped.x << ", " << stopped.y << ", " << stopped.z;
+        }
         TearDown();
         SetUp();
     }
+}
+
+TEST_P(ShippedLevelsTest, ALooseThingThrownOutOfTheLevelStopsAtItsEdgeWithoutEndingAnything) {
+    StartWithScene("Main", [] { Engine::Resources::LoadTemplate(GetParam())->Instantiate(); });
+    RunFrames(2);
+    auto& crate = SceneObject::Create("Crate");
+    crate.AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
+    auto& body = crate.AddComponent<Engine::Body>();
+    crate.transform().SetPosition({0, 40, 250});
+    RunFrames(1);
+    body.SetVelocity({0, 20, 150});
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        RunFrames(1);
+        lowest = std::min(lowest, crate.transform().Position().y);
+    }
+    EXPECT_GT(lowest, -100) << "it stopped where it left the world";
+    EXPECT_LT(body.Velocity().Length(), 0.01f);
+    EXPECT_FALSE(TriggerReset::isReseted) << "a crate is not the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Values("Levels/Level1", "Levels/Level2", "Levels/Level3",

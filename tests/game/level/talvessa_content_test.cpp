@@ -197,6 +197,18 @@ TEST_F(TalvessaContentTest, AStuntmanThrownOutOfEitherLevelInAnyDirectionEndsThe
         RunSeconds(10);
         EXPECT_FALSE(GameManager::inGameplay) << "and ended the run";
         EXPECT_FALSE(thrown.won);
+        // Behind the result page he stays where he left the world, every part of him.
+        auto* rider = RagdollController::Ins();
+        ASSERT_NE(rider, nullptr);
+        std::vector<Engine::Vec3> stopped;
+        for (const auto& body : rider->ragdollChildsRigids) {
+            stopped.push_back(body->Position());
+        }
+        RunSeconds(3);
+        for (size_t i = 0; i < stopped.size(); ++i) {
+            EXPECT_LT(Engine::Vec3::Distance(rider->ragdollChildsRigids[i]->Position(), stopped[i]), 0.01f)
+                << rider->ragdollChildsRigids[i]->object().Name();
+        }
     }
 }
 
