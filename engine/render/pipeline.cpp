@@ -966,7 +966,8 @@ void UpdateShadowMap(const Camera& camera, const ShadowView& shadow) {
         if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
             sunFrustum.Intersects(renderer->WorldBounds())) {
             casting.push_back(renderer);
-            const uint64_t version = (renderer->transform().Version() * 1099511628211ull) ^ renderer->DrawVersion();
+            const uint64_t version = (renderer->transform().Version() * 1099511628211ull) ^ renderer->DrawVersion() ^
+                                     renderer->ShadowLook();
             footprints.Caster(renderer->InstanceId(), version, renderer->WorldBounds());
         }
     }

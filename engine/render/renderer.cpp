@@ -136,6 +136,16 @@ void Renderer::SetMaterials(const std::vector<Material*>& slots) {
     ownMaterials_ = std::move(kept);
 }
 
+uint64_t Renderer::ShadowLook() const {
+    uint64_t look = 1469598103934665603ull;
+    for (size_t i = 0; i < 1 + materials.size(); ++i) {
+        const Material* slot = SlotMaterial(i);
+        const uint64_t casts = slot && !slot->IsTransparent() && slot->GetShader().Lit() ? 1 : 0;
+        look = (look ^ reinterpret_cast<uintptr_t>(slot) ^ casts) * 1099511628211ull;
+    }
+    return look;
+}
+
 Bounds Renderer::WorldBounds() const {
     const Bounds local = LocalBounds();
     if (WorldSpace()) {

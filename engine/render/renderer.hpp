@@ -55,6 +55,9 @@ public:
     virtual bool WorldSpace() const { return false; }
     /// Grows when what it draws changes other than by its pose (a rebuilt mesh, new weights).
     virtual uint64_t DrawVersion() const { return 0; }
+    /// Changes when what its materials make of its shadow changes: another material in a slot, or one that turned
+    /// transparent, opaque, lit or unlit.
+    uint64_t ShadowLook() const;
 
 protected:
     void OnEnable() override;

@@ -116,8 +116,17 @@ TEST_F(PictureTest, ShadowFollowsAMovingCasterAndLeavesNoneBehind) {
     EXPECT_LT(Pixel(kSize / 2 + 19, shadowY).r, 80);
     EXPECT_LT(Pixel(stillX, shadowY).r, 80);  // The still caster's shadow is kept.
 
+    // Turned see-through where it stands: it throws no shadow any more.
+    auto* blocker = SceneObject::FindNamed("Blocker");
+    blocker->GetComponent<MeshRenderer>()->GetMaterial().SetShader(Shader::Find("Unlit/Transparent"));
+    RunFrames(1);
+    EXPECT_GT(Pixel(kSize / 2 + 19, shadowY).r, 200);
+    blocker->GetComponent<MeshRenderer>()->GetMaterial().SetShader(Shader::Universal());
+    RunFrames(1);
+    EXPECT_LT(Pixel(kSize / 2 + 19, shadowY).r, 80);
+
     // Gone: its shadow goes with it.
-    Destroy(*SceneObject::FindNamed("Blocker"));
+    Destroy(*blocker);
     RunFrames(2);
     EXPECT_GT(Pixel(kSize / 2 + 19, shadowY).r, 230);
     EXPECT_LT(Pixel(stillX, shadowY).r, 80);
