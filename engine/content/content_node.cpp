@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace Engine::Content {
 
@@ -166,12 +167,10 @@ private:
 
 }  // namespace
 
-Node ParseFile(const std::filesystem::path& path, const std::string& shownName) {
+namespace {
+
+Node Parse(std::istream& stream, const std::string& shownName) {
     auto file = std::make_shared<const std::string>(shownName);
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        throw ContentError(shownName, 1, "cannot be read");
-    }
     try {
         YAML::Parser parser(stream);
         NodeReader reader(file);
@@ -180,6 +179,21 @@ Node ParseFile(const std::filesystem::path& path, const std::string& shownName) 
     } catch (const YAML::Exception& error) {
         throw ContentError(shownName, error.mark.line >= 0 ? error.mark.line + 1 : 1, error.msg);
     }
+}
+
+}  // namespace
+
+Node ParseFile(const std::filesystem::path& path, const std::string& shownName) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        throw ContentError(shownName, 1, "cannot be read");
+    }
+    return Parse(stream, shownName);
+}
+
+Node ParseText(const std::string& text, const std::string& shownName) {
+    std::istringstream stream(text);
+    return Parse(stream, shownName);
 }
 
 }  // namespace Engine::Content

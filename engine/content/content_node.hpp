@@ -66,5 +66,7 @@ struct Node {
 
 /// Parses a YAML file. `shownName` names it in messages. Malformed YAML throws a ContentError.
 Node ParseFile(const std::filesystem::path& path, const std::string& shownName);
+/// Parses a file's text, already read; touches nothing else, so any thread may call it.
+Node ParseText(const std::string& text, const std::string& shownName);
 
 }  // namespace Engine::Content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -22,6 +23,8 @@ struct ResourceState {
     std::string variant;
     std::vector<std::string> folders{"."};
     std::map<std::string, std::unique_ptr<Content::Node>, std::less<>> parsed;  ///< By file, relative to root.
+    /// Files being parsed by a worker, by the same keys; each moves to `parsed` when first asked for.
+    std::map<std::string, std::future<Content::Node>, std::less<>> prefetched;
     std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
@@ -52,8 +55,32 @@ const Content::Node& Parsed(const fs::path& file) {
     if (const auto found = parsed.find(key); found != parsed.end()) {
         return *found->second;
     }
-    auto node = std::make_unique<Content::Node>(Content::ParseFile(file, Shown(file)));
+    std::unique_ptr<Content::Node> node;
+    auto& prefetched = State().prefetched;
+    if (const auto pending = prefetched.find(key); pending != prefetched.end()) {
+        auto result = std::move(pending->second);
+        prefetched.erase(pending);
+        node = std::make_unique<Content::Node>(result.get());  // A wrong file throws here, as it would below.
+    } else {
+        node = std::make_unique<Content::Node>(Content::ParseFile(file, Shown(file)));
+    }
     return *parsed.emplace(key, std::move(node)).first->second;
+}
+
+/// Reads the file now and leaves its parsing to a worker thread; Parsed() takes the result.
+void StartParsing(const fs::path& file) {
+    ResourceState& state = State();
+    const std::string key = file.generic_string();
+    if (state.parsed.contains(key) || state.prefetched.contains(key)) {
+        return;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return;  // Parsed() reports it where the file is used.
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    state.prefetched.emplace(key, std::async(std::launch::async, Content::ParseText, text.str(), Shown(file)));
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -356,6 +383,35 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
     return asset;
 }
 
+void Resources::PrefetchScene(std::string_view name) {
+    const auto file = Locate("scenes/" + std::string(name) + ".yaml");
+    if (!file) {
+        return;
+    }
+    const Content::Node* scene = nullptr;
+    try {
+        scene = &Parsed(*file);  // A scene's own file is short; the templates it names are what take time.
+    } catch (const ContentError&) {
+        return;  // Reported when the scene loads.
+    }
+    const Content::Node* objects = scene->IsMap() ? scene->Find("objects") : nullptr;
+    if (objects == nullptr || !objects->IsList()) {
+        return;
+    }
+    for (const Content::Node& entry : objects->items) {
+        const Content::Node* base = entry.IsMap() ? entry.Find("template") : nullptr;
+        if (base == nullptr && entry.IsMap()) {
+            base = entry.Find("extends");
+        }
+        if (base == nullptr || !base->IsScalar() || !IsSafePath(base->scalar)) {
+            continue;
+        }
+        if (const auto templateFile = Locate(base->scalar + ".yaml")) {
+            StartParsing(*templateFile);
+        }
+    }
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = Locate(path);
     if (!file) {
@@ -369,6 +425,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 void Resources::ClearCache() {
     ResourceState& state = State();
+    state.prefetched.clear();  // Waits for the workers.
     state.parsed.clear();
     state.resolved.clear();
     state.templates.clear();

@@ -92,6 +92,12 @@ public:
     template <class T>
     static T* LoadAsset(std::string_view name);
 
+    /// Reads a scene's file and those of the templates its objects are made from now, and parses them on a worker
+    /// thread, so that the frame that later loads the scene does not wait for the parsing. A wrong file is
+    /// reported when the scene loads, as it would be without this; an unknown scene, or files already parsed, are
+    /// left alone.
+    static void PrefetchScene(std::string_view name);
+
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.
     static std::optional<std::string> LoadText(std::string_view path);
 

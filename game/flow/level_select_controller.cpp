@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/content/resources.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/type.hpp"
@@ -745,6 +746,14 @@ void LevelSelectController::HandleLevelLoaded(const std::vector<Engine::SceneObj
     LevelLoadedEvent.Raise(level.sceneName, true, roots);
 }
 
+void LevelSelectController::PrefetchNextLevel() const {
+    // Winning this level reloads "Main" with the next one: that frame would otherwise parse the next level's
+    // file too, the largest the game has. A run leaves the worker the time it needs.
+    if (const int next = CurrentSelectedLevelIndex() + 1; InList(next)) {
+        Engine::Resources::PrefetchScene(levelParameters[next].sceneName);
+    }
+}
+
 void LevelSelectController::HandleLevelFailed() {
     isLevelLoaded_ = false;
     LevelLoadedEvent.Raise(CurrentSelectedLevel().sceneName, false, {});
@@ -759,6 +768,7 @@ void LevelSelectController::HandleBoardShow(int shown) {
         if (selected >= 0 && selected < static_cast<int>(TryFlags().size())) {
             TryFlags()[selected] = false;  // A level opened by a video is good for one run.
         }
+        PrefetchNextLevel();
     } else if (board == Board::levelSelect) {
         const auto* boards = BoardManager::Instance();
         const Board current = boards ? boards->CurrentBoard() : Board::playMenu;

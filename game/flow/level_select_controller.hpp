@@ -240,6 +240,7 @@ private:
     void ApplyLevelLook(const LevelSettings& level);
     void HandleLevelLoaded(const std::vector<Engine::SceneObject*>& roots);
     void HandleLevelFailed();
+    void PrefetchNextLevel() const;
     void HandleBoardShow(int board);  ///< A `BoardManager::Board`.
     void RequestLevelScene(const std::string& sceneName);
 

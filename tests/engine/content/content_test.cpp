@@ -535,6 +535,58 @@ TEST_F(ContentTest, ABadSceneFailsItsLoadWithOneReport) {
     EXPECT_FALSE(Engine::Scenes::Exists("Missing"));
 }
 
+TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) {
+    const auto lampFile = [](int intensity) {
+        return "components:\n  - Lamp: {intensity: " + std::to_string(intensity) + "}\n";
+    };
+    Write("Props/Floodlight.yaml", lampFile(3));
+    Write("scenes/Yard.yaml", "objects:\n  - template: Props/Floodlight\n    name: Yard\n");
+    StartWithScene("Empty");
+    const int problemsBefore = LoggedProblems();
+    Resources::PrefetchScene("Yard");
+    Resources::PrefetchScene("Nowhere");
+    Write("Props/Floodlight.yaml", lampFile(9));  // Too late: the prefetch has read the file.
+    Engine::Scenes::Load("Yard", Engine::LoadMode::Additive);
+    RunFrames(1);
+    ASSERT_NE(Engine::Scenes::Find("Yard"), nullptr);
+    const auto yardIntensity = [] {
+        return Engine::Scenes::Find("Yard")->Roots().front()->GetComponent<Garage::Lamp>()->intensity;
+    };
+    EXPECT_FLOAT_EQ(yardIntensity(), 3);
+    EXPECT_EQ(LoggedProblems(), problemsBefore);
+
+    // Forgetting the cache while a prefetch runs waits for it; the file is read afresh afterwards.
+    Engine::Scenes::Unload("Yard");
+    RunFrames(1);
+    Resources::PrefetchScene("Yard");
+    Resources::ClearCache();
+    Engine::Scenes::Load("Yard", Engine::LoadMode::Additive);
+    RunFrames(1);
+    ASSERT_NE(Engine::Scenes::Find("Yard"), nullptr);
+    EXPECT_FLOAT_EQ(yardIntensity(), 9);
+
+    // A wrong file says nothing when prefetched and fails the load naming its line, as it would unprefetched.
+    Engine::Scenes::Unload("Yard");
+    RunFrames(1);
+    Write("Props/Floodlight.yaml", "components:\n  - Lamp: {intensity: 1}\n  - [unclosed\n");
+    Resources::ClearCache();
+    Resources::PrefetchScene("Yard");
+    EXPECT_EQ(LoggedProblems(), problemsBefore);
+    std::vector<std::string> reports;
+    const auto subscription = Engine::Console::MessageLogged().Add(
+        [&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type >= Engine::LogType::Error) {
+                reports.push_back(message);
+            }
+        });
+    const auto load = Engine::Scenes::Load("Yard", Engine::LoadMode::Additive);
+    RunFrames(1);
+    Engine::Console::MessageLogged().Remove(subscription);
+    EXPECT_TRUE(load.Failed());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Props/Floodlight.yaml:"), std::string::npos) << reports[0];
+}
+
 TEST_F(ContentTest, ALargeGeneratedSceneLoadsWhole) {
     Engine::Testing::WriteCrowdScene(root, "Crowd", 2000);
     Engine::Frame::Start("Crowd");
