@@ -41,7 +41,7 @@ public:
 private:
     struct Scope {
         SceneObject* root = nullptr;  ///< Null for a scene's scope.
-        std::vector<std::shared_ptr<const std::string>> files;
+        std::vector<const std::string*> files;
     };
     struct PendingRef {
         void* address;

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace Engine::Content {
@@ -21,7 +23,7 @@ namespace {
 /// stack until their list or map ends, so that each list and map is made once at its exact size.
 class NodeReader : public YAML::EventHandler {
 public:
-    explicit NodeReader(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
+    explicit NodeReader(const std::string* file) : file_(file) {}
 
     /// The document's root; a null node on line 1 for an empty file. Throws the first wrong key found.
     Node Take() {
@@ -107,10 +109,8 @@ private:
         open_.pop_back();
         Node node = std::move(open.node);
         const auto first = done_.begin() + static_cast<std::ptrdiff_t>(open.first);
-        if (node.IsList()) {
-            node.items.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
-        } else {
-            node.values.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
+        node.items.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
+        if (node.IsMap()) {
             node.keys.shrink_to_fit();
         }
         done_.erase(first, done_.end());
@@ -158,7 +158,7 @@ private:
         }
     }
 
-    std::shared_ptr<const std::string> file_;
+    const std::string* file_;
     std::vector<Container> open_;
     std::vector<Node> done_;
     std::map<YAML::anchor_t, Node> anchored_;
@@ -170,7 +170,7 @@ private:
 namespace {
 
 Node Parse(std::istream& stream, const std::string& shownName) {
-    auto file = std::make_shared<const std::string>(shownName);
+    const std::string* file = FileName(shownName);
     try {
         YAML::Parser parser(stream);
         NodeReader reader(file);
@@ -182,6 +182,13 @@ Node Parse(std::istream& stream, const std::string& shownName) {
 }
 
 }  // namespace
+
+const std::string* FileName(const std::string& shown) {
+    static std::mutex guard;
+    static auto* names = new std::set<std::string, std::less<>>();  // Nodes may outlive every other static.
+    const std::lock_guard lock(guard);
+    return &*names->insert(shown).first;
+}
 
 Node ParseFile(const std::filesystem::path& path, const std::string& shownName) {
     std::ifstream stream(path, std::ios::binary);

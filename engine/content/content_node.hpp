@@ -14,19 +14,23 @@
 
 namespace Engine::Content {
 
+/// A file's name as messages show it, relative to the content root: one copy of each for the process, so that
+/// every node of the file points at it. Any thread may ask.
+const std::string* FileName(const std::string& shown);
+
 struct Node {
     enum class Kind : uint8_t { Null, Scalar, List, Map };
 
-    // A level's file is tens of thousands of nodes, kept for the process: the small members share a word.
+    // A level's file is tens of thousands of nodes, kept for the process: the small members share a word, a
+    // map's values and a list's entries share a vector, and the file is named by a pointer.
     Kind kind = Kind::Null;
     int line = 0;  ///< From 1.
     std::string scalar;
-    std::vector<Node> items;        ///< A list's.
-    std::vector<std::string> keys;  ///< A map's, in the written order, each with the value of the same index.
-    std::vector<Node> values;
-    std::shared_ptr<const std::string> file;  ///< As shown in messages: relative to the content root.
+    std::vector<Node> items;            ///< A list's entries, or a map's values: `items[i]` is the value of `keys[i]`.
+    std::vector<std::string> keys;      ///< A map's, in the written order.
+    const std::string* file = nullptr;  ///< From FileName.
     /// On a resolved template's root: the files whose references are paths from this object.
-    std::vector<std::shared_ptr<const std::string>> scope;
+    std::shared_ptr<const std::vector<const std::string*>> scope;
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsScalar() const { return kind == Kind::Scalar; }
@@ -37,7 +41,7 @@ struct Node {
     const Node* Find(std::string_view key) const {
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] == key) {
-                return &values[i];
+                return &items[i];
             }
         }
         return nullptr;
@@ -49,7 +53,7 @@ struct Node {
             *existing = std::move(value);
         } else {
             keys.emplace_back(key);
-            values.push_back(std::move(value));
+            items.push_back(std::move(value));
         }
     }
 

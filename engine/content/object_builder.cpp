@@ -172,7 +172,7 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 node.Fail("a " + type.FullName() + " is written as a map");
             }
             for (size_t i = 0; i < node.Size(); ++i) {
-                Assign(node.values[i], type.Element(), type.MapAt(address, node.keys[i]), builder);
+                Assign(node.items[i], type.Element(), type.MapAt(address, node.keys[i]), builder);
             }
             return;
         case TypeKind::Optional:
@@ -194,8 +194,8 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 }
                 for (size_t i = 0; i < node.Size(); ++i) {
                     if (node.keys[i] != "ref" && node.keys[i] != "component") {
-                        node.values[i].Fail("a reference is written {ref: path, component: Type}, not with '" +
-                                            node.keys[i] + "'");
+                        node.items[i].Fail("a reference is written {ref: path, component: Type}, not with '" +
+                                           node.keys[i] + "'");
                     }
                 }
                 if (node.Find("ref") == nullptr) {
@@ -229,7 +229,7 @@ void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder*
     }
     for (size_t i = 0; i < fields.Size(); ++i) {
         const std::string& name = fields.keys[i];
-        const Node& value = fields.values[i];
+        const Node& value = fields.items[i];
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
             value.Fail(std::string(type.ShortName()) + " has no field '" + name + "'");
@@ -284,7 +284,7 @@ void Builder::BuildScene(const Node& file) {
     }
     for (size_t i = 0; i < file.Size(); ++i) {
         if (file.keys[i] != "objects") {
-            file.values[i].Fail("unknown scene property '" + file.keys[i] + "'");
+            file.items[i].Fail("unknown scene property '" + file.keys[i] + "'");
         }
     }
     const Node* objects = file.Find("objects");
@@ -327,8 +327,8 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
     } else {
         object.SetActive(active);
     }
-    if (!node.scope.empty()) {
-        scopes_.push_back({&object, node.scope});
+    if (node.scope) {
+        scopes_.push_back({&object, *node.scope});
     }
     if (const Node* tag = node.Find("tag")) {
         object.SetTag(tag->Scalar("a tag"));
@@ -353,7 +353,7 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
             BuildObject(child, &object, false);
         }
     }
-    if (!node.scope.empty()) {
+    if (node.scope) {
         scopes_.pop_back();
     }
     return object;
@@ -393,7 +393,7 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
             item.Fail("a component is written {TypeName: {field: value}}");
         }
         const std::string& name = item.keys.front();
-        const Node& fields = item.values.front();
+        const Node& fields = item.items.front();
         const TypeInfo* type = FindNamedType(name, TypeOf<Component>(), item);
         if (type == nullptr) {
             item.Fail("unknown component type '" + name + "'");

@@ -150,7 +150,10 @@ Content::Node ResolveTemplateFile(const std::string& path, const Content::Node& 
         name.line = file->line;
         node.Set("name", std::move(name));
     }
-    node.scope.push_back(file->file);
+    auto scope = node.scope ? std::make_shared<std::vector<const std::string*>>(*node.scope)
+                            : std::make_shared<std::vector<const std::string*>>();
+    scope->push_back(file->file);
+    node.scope = std::move(scope);
     return node;
 }
 
@@ -362,7 +365,7 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
         file->Fail("an asset is written {TypeName: {field: value}}");
     }
     const std::string& typeName = file->keys.front();
-    const Content::Node& fields = file->values.front();
+    const Content::Node& fields = file->items.front();
     const TypeInfo* type = Content::FindNamedType(typeName, expected, *file);
     if (type == nullptr || type->Kind() != TypeKind::Class || type->IsAbstract()) {
         file->Fail("'" + typeName + "' is not a kind of " + expected.FullName() + " that can be made");

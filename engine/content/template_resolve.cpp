@@ -73,7 +73,7 @@ Node& ComponentFields(Node& object, const std::string& typeName, const Node& at)
                 continue;
             }
             const std::string& name = item.keys.front();
-            Node& fields = item.values.front();
+            Node& fields = item.items.front();
             if (FindNamedType(name, TypeOf<Component>(), item) == wanted) {
                 if (fields.IsNull()) {
                     fields.kind = Node::Kind::Map;
@@ -165,7 +165,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
     }
     for (size_t i = 0; i < entry.Size(); ++i) {
         const std::string& key = entry.keys[i];
-        const Node& value = entry.values[i];
+        const Node& value = entry.items[i];
         if (key == "template" || key == "extends" || key == "overrides") {
             continue;
         }
@@ -200,7 +200,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
             overrides->Fail("'overrides' must be a map from paths to values");
         }
         for (size_t i = 0; i < overrides->Size(); ++i) {
-            Override(result, overrides->keys[i], overrides->values[i]);
+            Override(result, overrides->keys[i], overrides->items[i]);
         }
     }
     return result;

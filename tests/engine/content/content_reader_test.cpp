@@ -19,7 +19,7 @@ using Engine::ContentError;
 using Engine::Content::Node;
 
 /// The library's tree, taken over as the content loader once did it.
-Node Reference(const YAML::Node& yaml, const std::shared_ptr<const std::string>& file, int fallbackLine) {
+Node Reference(const YAML::Node& yaml, const std::string* file, int fallbackLine) {
     Node node;
     node.file = file;
     node.line = yaml.Mark().line >= 0 ? yaml.Mark().line + 1 : fallbackLine;
@@ -42,7 +42,7 @@ Node Reference(const YAML::Node& yaml, const std::shared_ptr<const std::string>&
                 throw ContentError(*file, keyLine, "'" + entry.first.Scalar() + "' is given twice");
             }
             node.keys.push_back(entry.first.Scalar());
-            node.values.push_back(Reference(entry.second, file, keyLine));
+            node.items.push_back(Reference(entry.second, file, keyLine));
         }
     }
     return node;
@@ -54,7 +54,7 @@ std::string ReferenceOf(const fs::path& path, const std::string& shown, Node& in
     std::stringstream text;
     text << stream.rdbuf();
     try {
-        into = Reference(YAML::Load(text.str()), std::make_shared<const std::string>(shown), 1);
+        into = Reference(YAML::Load(text.str()), Engine::Content::FileName(shown), 1);
     } catch (const YAML::Exception& error) {
         return ContentError(shown, error.mark.line >= 0 ? error.mark.line + 1 : 1, error.msg).what();
     } catch (const ContentError& error) {
@@ -71,13 +71,9 @@ void ExpectSame(const Node& got, const Node& want, const std::string& where) {
     EXPECT_EQ(*got.file, *want.file);
     EXPECT_EQ(got.scalar, want.scalar);
     ASSERT_EQ(got.keys, want.keys);
-    ASSERT_EQ(got.values.size(), want.values.size());
     ASSERT_EQ(got.items.size(), want.items.size());
-    for (size_t i = 0; i < want.values.size(); ++i) {
-        ExpectSame(got.values[i], want.values[i], where + "/" + want.keys[i]);
-    }
     for (size_t i = 0; i < want.items.size(); ++i) {
-        ExpectSame(got.items[i], want.items[i], where + "/" + std::to_string(i));
+        ExpectSame(got.items[i], want.items[i], where + "/" + (want.IsMap() ? want.keys[i] : std::to_string(i)));
     }
 }
 

@@ -573,8 +573,8 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     Resources::PrefetchScene("Yard");
     EXPECT_EQ(LoggedProblems(), problemsBefore);
     std::vector<std::string> reports;
-    const auto subscription = Engine::Console::MessageLogged().Add(
-        [&](const std::string& message, const std::string&, Engine::LogType type) {
+    const auto subscription =
+        Engine::Console::MessageLogged().Add([&](const std::string& message, const std::string&, Engine::LogType type) {
             if (type >= Engine::LogType::Error) {
                 reports.push_back(message);
             }
