@@ -113,42 +113,78 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     height_ = height;
     pixels_ = std::move(pixels);
     pixelsDirty_ = true;
+    released_ = false;
+    file_.clear();
     return true;
 }
 
-std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
+namespace {
+/// Decodes an image file: SVG drawn at `svgWidth` pixels wide when that is above 0.
+bool DecodeFile(const std::filesystem::path& file, int svgWidth, Texture2D& into) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Console::Error("The picture {} is missing.", file.string());
-        return nullptr;
+        return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto texture = std::make_unique<Texture2D>();
-    texture->SetName(file.stem().string());
-    bool loaded = false;
     if (file.extension() == ".svg" && svgWidth > 0) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         std::vector<Color32> pixels;
         int width = 0;
         int height = 0;
-        loaded = TakeSurface(IMG_LoadSizedSVG_RW(stream, svgWidth, 0), pixels, width, height);
+        const bool loaded = TakeSurface(IMG_LoadSizedSVG_RW(stream, svgWidth, 0), pixels, width, height);
         SDL_RWclose(stream);
         if (loaded) {
-            texture->width_ = width;
-            texture->height_ = height;
-            texture->pixels_ = std::move(pixels);
+            into.Resize(width, height);
+            into.SetPixels(std::move(pixels));
         }
-    } else {
-        loaded = texture->LoadImage(bytes);
+        return loaded;
     }
-    if (!loaded) {
+    return into.LoadImage(bytes);
+}
+}  // namespace
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
+    auto texture = std::make_unique<Texture2D>();
+    texture->SetName(file.stem().string());
+    if (!std::ifstream(file, std::ios::binary)) {
+        Console::Error("The picture {} is missing.", file.string());
+        return nullptr;
+    }
+    if (!DecodeFile(file, svgWidth, *texture)) {
         Console::Error("The picture {} is corrupt or larger than {} pixels a side.", file.string(), kMaxSide);
         return nullptr;
     }
+    texture->file_ = file;
+    texture->svgWidth_ = svgWidth;
     return texture;
 }
 
+void Texture2D::ReleasePixels() {
+    if (file_.empty() || released_) {
+        return;
+    }
+    pixels_ = std::vector<Color32>();  // Assigning a braced empty list would keep the capacity.
+    released_ = true;
+}
+
+void Texture2D::RestorePixels() const {
+    if (!released_) {
+        return;
+    }
+    released_ = false;
+    Texture2D decoded;
+    if (DecodeFile(file_, svgWidth_, decoded) && decoded.width_ == width_ && decoded.height_ == height_) {
+        pixels_ = std::move(decoded.pixels_);
+        return;
+    }
+    // The file changed or went since it was loaded: the picture keeps its size and shows clear.
+    Console::Error("The picture {} could not be decoded again.", file_.string());
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
+}
+
 void Texture2D::Resize(int width, int height) {
+    released_ = false;
+    file_.clear();
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height, Color32{});
@@ -156,6 +192,7 @@ void Texture2D::Resize(int width, int height) {
 }
 
 Color32 Texture2D::GetPixel(int x, int y) const {
+    RestorePixels();
     if (pixels_.empty()) {
         return {};
     }
@@ -168,11 +205,15 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    RestorePixels();
+    file_.clear();
     pixels_[static_cast<size_t>(y) * width_ + x] = color;
     pixelsDirty_ = true;
 }
 
 std::span<Color32> Texture2D::MutablePixels() {
+    RestorePixels();
+    file_.clear();
     pixelsDirty_ = true;
     return pixels_;
 }
@@ -182,6 +223,8 @@ void Texture2D::SetPixels(std::vector<Color32> pixels) {
         Console::Error("{} pixels given for a {}x{} texture.", pixels.size(), width_, height_);
         return;
     }
+    released_ = false;
+    file_.clear();
     pixels_ = std::move(pixels);
     pixelsDirty_ = true;
 }
@@ -198,11 +241,13 @@ std::vector<Color32> TopDown(std::span<const Color32> pixels, int width, int hei
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPng() const {
+    RestorePixels();
     const auto rows = TopDown(pixels_, width_, height_);
     return EncodePng(rows.data(), width_, height_);
 }
 
 bool Texture2D::SavePng(const std::filesystem::path& file) const {
+    RestorePixels();
     const auto rows = TopDown(pixels_, width_, height_);
     return WritePng(file.string(), rows.data(), width_, height_);
 }
@@ -219,6 +264,7 @@ uint32_t Texture2D::NativeHandle() {
     }
     glBindTexture(GL_TEXTURE_2D, handle_);
     if (pixelsDirty_) {
+        RestorePixels();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         pixelsDirty_ = false;

@@ -61,11 +61,17 @@ public:
     Color32 GetPixel(int x, int y) const;  ///< Rows from the bottom, as GL counts them.
     void SetPixel(int x, int y, Color32 color);
     /// Rows from the bottom.
-    std::span<const Color32> Pixels() const { return pixels_; }
+    std::span<const Color32> Pixels() const {
+        RestorePixels();
+        return pixels_;
+    }
     std::span<Color32> MutablePixels();
     void SetPixels(std::vector<Color32> pixels);  ///< width × height, rows from the bottom.
     /// Marks the pixels for upload; reads need no call.
     void Apply() { pixelsDirty_ = true; }
+    /// Lets go of the pixels of a picture loaded from a file while nothing reads or draws them: the file is decoded
+    /// again the first time they are needed. The size stays. A frame without drawing never needs them.
+    void ReleasePixels();
 
     std::vector<uint8_t> EncodeToPng() const;
     bool SavePng(const std::filesystem::path& file) const;
@@ -76,8 +82,14 @@ public:
     static Texture2D& White();
 
 private:
-    std::vector<Color32> pixels_;
+    /// Decodes the file again after ReleasePixels; a read of the pixels is no change to them.
+    void RestorePixels() const;
+
+    mutable std::vector<Color32> pixels_;
     bool pixelsDirty_ = true;
+    std::filesystem::path file_;  ///< Where a loaded picture came from; empty once its pixels were changed.
+    int svgWidth_ = 0;
+    mutable bool released_ = false;
 };
 
 /// A target that a camera draws into; its pixels can be read back into a Texture2D.

@@ -8,6 +8,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/ui/graphic.hpp"
 
 ENGINE_TYPE(UiPicture, Engine::Component, FIELDS(picture, pixelWidth, border, pixelsPerUnit));
@@ -21,6 +22,9 @@ Engine::Texture2D* UiPicture::Load(const std::string& picture, int pixelWidth) {
     std::unique_ptr<Engine::Texture2D> texture;
     if (const auto file = Engine::Resources::Locate(picture + ".svg")) {
         texture = Engine::Texture2D::Load(*file, pixelWidth);
+        if (texture && !Engine::Frame::Drawing()) {
+            texture->ReleasePixels();  // Only drawing reads them; a frame without it needs the size alone.
+        }
     } else {
         Engine::Console::Error("No picture '{}'", picture);
     }

@@ -1,0 +1,83 @@
+// A picture loaded from a file may let its pixels go while nothing reads or draws them, and decodes the file again
+// when they are next needed.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.hpp"
+
+namespace Engine::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReleasedPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vantorel-texture-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path WriteSvg(const std::string& name, const std::string& fill) {
+        const fs::path file = folder / name;
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+                            << R"(<rect x="0" y="0" width="20" height="20" fill=")" << fill << R"("/></svg>)";
+        return file;
+    }
+
+    static std::vector<Color32> Copy(const Texture2D& texture) {
+        const auto pixels = texture.Pixels();
+        return {pixels.begin(), pixels.end()};
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ReleasedPictures, KeepTheirSizeAndDecodeTheSamePixelsWhenNextRead) {
+    const auto picture = Texture2D::Load(WriteSvg("half.svg", "#ff0000"), 64);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 64);
+    ASSERT_EQ(picture->Height(), 32);
+    const auto decoded = Copy(*picture);
+    EXPECT_EQ(picture->GetPixel(8, 8), Color32(255, 0, 0, 255));
+
+    picture->ReleasePixels();
+    EXPECT_EQ(picture->Width(), 64);
+    EXPECT_EQ(picture->Height(), 32);
+    EXPECT_EQ(Copy(*picture), decoded);
+
+    picture->ReleasePixels();
+    EXPECT_EQ(picture->GetPixel(60, 8).a, 0) << "the right half is clear";
+    EXPECT_EQ(picture->EncodeToPng().empty(), false);
+}
+
+TEST_F(ReleasedPictures, PixelsChangedInMemoryAreNeverLetGo) {
+    const auto picture = Texture2D::Load(WriteSvg("changed.svg", "#00ff00"), 64);
+    ASSERT_NE(picture, nullptr);
+    picture->SetPixel(1, 1, Color32(1, 2, 3, 4));
+    picture->ReleasePixels();
+    EXPECT_EQ(picture->GetPixel(1, 1), Color32(1, 2, 3, 4));
+
+    Texture2D made(4, 4, {9, 9, 9, 255});
+    made.ReleasePixels();  // Made in memory: there is no file to read it from again.
+    EXPECT_EQ(made.GetPixel(3, 3), Color32(9, 9, 9, 255));
+}
+
+TEST_F(ReleasedPictures, AFileGoneSinceTheLoadLeavesAClearPictureOfTheSameSize) {
+    const fs::path file = WriteSvg("gone.svg", "#0000ff");
+    const auto picture = Texture2D::Load(file, 64);
+    ASSERT_NE(picture, nullptr);
+    picture->ReleasePixels();
+    fs::remove(file);
+    EXPECT_EQ(picture->Pixels().size(), 64u * 32u);
+    EXPECT_EQ(picture->GetPixel(8, 8), Color32{});
+}
+
+}  // namespace
+}  // namespace Engine::Testing
