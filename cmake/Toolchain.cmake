@@ -16,8 +16,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 # Code that nothing reaches is dropped, and identical functions whose address no one takes are folded into one:
-# less of the program to map at every start.
-add_link_options(-fuse-ld=mold -Wl,--gc-sections)
+# less of the program to map at every start. A library that a package's flags name but nothing calls (Bullet's
+# soft bodies) is not loaded at all.
+add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")
