@@ -85,17 +85,22 @@ public:
         return driver_.TapPoint(name, whyNot).has_value();
     }
 
-    /// Presses and lets go of the named control; whether it could be reached.
-    bool Tap(const std::string& name) {
+    /// Presses and lets go of the named control; whether it could be reached. The two frames it takes join
+    /// `frames` when given: the frame after the release runs what the tap asked for.
+    bool Tap(const std::string& name, std::vector<double>* frames = nullptr) {
         std::string whyNot;
         const auto point = driver_.TapPoint(name, whyNot);
         if (!point) {
             return false;
         }
         driver_.Press(*point);
-        Step();
+        const auto pressed = Step();
         driver_.Release();
-        Step();
+        const auto released = Step();
+        if (frames) {
+            frames->push_back(pressed.ms);
+            frames->push_back(released.ms);
+        }
         return true;
     }
 
@@ -163,14 +168,14 @@ RunFigures PlayOneRun(Player& player) {
 }
 
 /// From the result page back to a usable menu, as a player taps through it (a tap during the count-up only
-/// skips it); the longest frame on the way, which is the one that reloads.
+/// skips it); the longest frame on the way, the taps' own included, which is the one that reloads.
 double BackToMenu(Player& player) {
     std::vector<double> frames;
     double sinceTap = 1;
     for (double t = 0; t < 30 && !player.Usable("Play"); t += kFrameSeconds) {
         if (sinceTap >= 0.5) {
             for (const char* control : {"TestAdClose", "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get"}) {
-                if (player.Tap(control)) {
+                if (player.Tap(control, &frames)) {
                     sinceTap = 0;
                     break;
                 }
