@@ -39,6 +39,23 @@ bool MayAccept(const World& world, const QueryFilter& filter, const btCollisionO
     return Accepts(world, filter, info->collider);
 }
 
+/// Fills `hit` from one of Bullet's ray results, if the filter takes its collider.
+bool RayHit(World& world, const QueryFilter& filter, const btCollisionWorld::LocalRayResult& result,
+            bool normalInWorldSpace, const btVector3& from, const btVector3& to, QueryHit& hit) {
+    const btCollisionObject* object = result.m_collisionObject;
+    const bool compound = object->getCollisionShape()->isCompound();
+    ColliderState* c = world.ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
+    if (!Accepts(world, filter, c)) {
+        return false;
+    }
+    hit.collider = c;
+    hit.fraction = result.m_hitFraction;
+    hit.point = from.lerp(to, result.m_hitFraction);
+    hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     World* world;
     const QueryFilter* filter;
@@ -49,20 +66,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return MayAccept(*world, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btCollisionObject* object = result.m_collisionObject;
-        const bool compound = object->getCollisionShape()->isCompound();
-        ColliderState* c = world->ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
-        if (!Accepts(*world, *filter, c)) {
-            return m_closestHitFraction;
-        }
         QueryHit hit;
-        hit.collider = c;
-        hit.fraction = result.m_hitFraction;
-        hit.point = from.lerp(to, result.m_hitFraction);
-        hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                        : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hits->push_back(hit);
-        m_collisionObject = object;
+        if (RayHit(*world, *filter, result, normalInWorldSpace, from, to, hit)) {
+            hits->push_back(hit);
+            m_collisionObject = result.m_collisionObject;
+        }
         return m_closestHitFraction;  // Keep the whole segment: every hit is wanted.
     }
 };
@@ -79,19 +87,11 @@ struct NearestRayCollector : btCollisionWorld::RayResultCallback {
         return MayAccept(*world, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btCollisionObject* object = result.m_collisionObject;
-        const bool compound = object->getCollisionShape()->isCompound();
-        ColliderState* c = world->ColliderAt(object, compound ? ChildIndex(result.m_localShapeInfo) : -1);
-        if (result.m_hitFraction >= m_closestHitFraction || !Accepts(*world, *filter, c)) {
-            return m_closestHitFraction;
+        if (result.m_hitFraction < m_closestHitFraction &&
+            RayHit(*world, *filter, result, normalInWorldSpace, from, to, *hit)) {
+            m_collisionObject = result.m_collisionObject;
+            m_closestHitFraction = result.m_hitFraction;
         }
-        hit->collider = c;
-        hit->fraction = result.m_hitFraction;
-        hit->point = from.lerp(to, result.m_hitFraction);
-        hit->normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        m_collisionObject = object;
-        m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
 };
