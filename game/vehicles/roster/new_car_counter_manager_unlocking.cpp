@@ -136,11 +136,12 @@ bool NewCarCounterManager::NextCarIsWaitingForUnlock() {
                                                                LevelSelectController::IsForcedVehicle()))) {
         return false;
     }
-    return WaitingForUnlockCarID() + 1 < static_cast<int>(NormalCarParameters().size());
+    // Compared against the last entry: a stored position at the top of the int range has no entry after it.
+    return WaitingForUnlockCarID() < static_cast<int>(NormalCarParameters().size()) - 1;
 }
 
 bool NewCarCounterManager::LastCarIsWaitingForUnlock() {
-    return !MarketingBuild() && static_cast<int>(NormalCarParameters().size()) == WaitingForUnlockCarID() + 1;
+    return !MarketingBuild() && static_cast<int>(NormalCarParameters().size()) - 1 == WaitingForUnlockCarID();
 }
 
 const Engine::Sprite* NewCarCounterManager::CurrentWaitingCarSprite() {

@@ -128,6 +128,28 @@ TEST_F(VehicleUnlockingTest, ANegativeStoredPositionFallsBackToTheFirstLockedVeh
     EXPECT_TRUE(Shown("NoTimer"));
 }
 
+// A spoilt stored position past the list, the largest the store can hold: read as a roster that shrank, and once
+// every ordinary vehicle is unlocked it stays and nothing waits, not even a vehicle after it.
+TEST_F(VehicleUnlockingTest, AHugeStoredPositionWaitsForNothingOnceEveryVehicleIsUnlocked) {
+    Engine::Store::SetInt("waitingForUnlockCar", INT32_MAX);
+    StartWithCountdown();
+    EXPECT_EQ(Stored("waitingForUnlockCar"), 1) << "the first locked ordinary vehicle takes over";
+
+    Engine::Store::SetInt("cu1", 1);
+    Engine::Store::SetInt("cu2", 1);
+    Engine::Store::SetInt("cu4", 1);
+    Engine::Store::SetInt("waitingForUnlockCar", INT32_MAX);
+    Reload();
+    EXPECT_FALSE(Garage().AnyCarIsWaitingForUnlock());
+    EXPECT_FALSE(Garage().NextCarIsWaitingForUnlock());
+    EXPECT_FALSE(Garage().LastCarIsWaitingForUnlock());
+    EXPECT_EQ(Garage().NextWaitingCarSprite(), nullptr);
+    Garage().UnlockNextFirstWaitingCar(true);  // What the mystery box calls when the next vehicle waits.
+    EXPECT_TRUE(unlocked.empty());
+    EXPECT_EQ(Stored("waitingForUnlockCar"), INT32_MAX);
+    EXPECT_TRUE(Shown("NoTimer"));
+}
+
 TEST_F(VehicleUnlockingTest, TheCountdownSkipsUnlockedVehiclesAndStopsAfterTheLast) {
     Engine::Store::SetInt("cu2", 1);
     Engine::Store::SetInt("waitingForUnlockCar", 3);
