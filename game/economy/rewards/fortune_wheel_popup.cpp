@@ -471,7 +471,7 @@ bool FortuneWheelPopup::IsExcluded(int slot, int spinCount) const {
 void FortuneWheelPopup::ChooseSlot() {
     SetFirstTimeShowed(true);
     StopTimer();
-    SetSpinCounter(SpinCounter() + 1);
+    SetSpinCounter(Engine::Math::AddSaturated(SpinCounter(), 1));  // A spoilt count at the top stays there.
     const int spins = SpinCounter();
     if (indexToRandom.empty()) {
         rewardID = -1;

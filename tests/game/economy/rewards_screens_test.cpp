@@ -310,6 +310,19 @@ TEST_F(FortuneWheelTest, AStoredStartAtEitherEndOfTheRangeGivesTheWaitLeftWithou
     EXPECT_EQ(wheel.TimeToUnlock(), int64_t{30} + INT32_MAX - Now());
 }
 
+// A spoilt spin count at the top of the int range: one more spin keeps the count there and the wait the longest,
+// rather than wrapping round to a count before the first spin and a wait of half a minute.
+TEST_F(FortuneWheelTest, ASpinOnAHugeStoredCountKeepsTheLongestWait) {
+    Start();
+    Store::SetInt("WheelFortuneSpinCount", INT32_MAX);
+    auto& wheel = Wheel();
+    wheel.indexToRandom = {2};
+    SpinToTheEnd(wheel);
+    EXPECT_EQ(wheel.SpinCounter(), INT32_MAX);
+    EXPECT_EQ(Store::GetInt("WheelFortuneSpinCount"), INT32_MAX);
+    EXPECT_EQ(wheel.TimeIntervalForShow(), 86400);
+}
+
 TEST_F(FortuneWheelTest, TheFirstSpinNeverLandsOnGemsAndTheClaimPaysOnce) {
     Start();
     auto& wheel = Wheel();
