@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/graphic.hpp"
@@ -361,7 +362,7 @@ bool NewCarCounterManager::UnlockCarByVideoSuccess() {
         return false;
     }
     UI::CarSelect::CarSelectPanel::ShowSliderOnID = id;
-    const int count = GetWatchedVideoCount(id) + 1;
+    const int count = Engine::Math::AddSaturated(GetWatchedVideoCount(id), 1);  // A spoilt count at the top stays there.
     const CarSettings entry = CarParameters()[id];
     if (count >= GetVideoCountToUnlock(id)) {
         MarkUnlocked(id);

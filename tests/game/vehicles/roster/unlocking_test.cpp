@@ -191,6 +191,18 @@ TEST_F(VehicleUnlockingTest, AnOrdinaryVehicleTakesOneVideoAndASpecialOneThree) 
     EXPECT_FALSE(Garage().IsCarUnlocked(1));
 }
 
+// A spoilt count of watched videos at the top of the int range: the next video counts as enough, rather than wrapping
+// the count round to where no number of videos would ever be.
+TEST_F(VehicleUnlockingTest, AVideoOnAHugeStoredCountUnlocksTheVehicle) {
+    Engine::Store::SetInt("cuvc3", INT32_MAX);
+    WriteGarage();
+    Start();
+    Garage().UnlockCarByVideo(3);
+    EXPECT_TRUE(Garage().UnlockCarByVideoSuccess());
+    EXPECT_TRUE(Garage().IsCarUnlocked(3));
+    EXPECT_EQ(Stored("cuvc3"), INT32_MAX);
+}
+
 TEST_F(VehicleUnlockingTest, AVehicleWonByAVideoIsMarkedSelectedOnTheStoreCards) {
     WriteGarage();
     Start([] {
