@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
@@ -119,13 +120,17 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 }
 
 namespace {
-/// Decodes an image file: SVG drawn at `svgWidth` pixels wide when that is above 0.
-bool DecodeFile(const std::filesystem::path& file, int svgWidth, Texture2D& into) {
+/// The whole file, read through one open; nothing when it cannot be opened.
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return false;
+        return std::nullopt;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// Decodes a picture file's bytes: SVG drawn at `svgWidth` pixels wide when that is above 0.
+bool Decode(const std::filesystem::path& file, std::span<const uint8_t> bytes, int svgWidth, Texture2D& into) {
     if (file.extension() == ".svg" && svgWidth > 0) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         std::vector<Color32> pixels;
@@ -144,13 +149,14 @@ bool DecodeFile(const std::filesystem::path& file, int svgWidth, Texture2D& into
 }  // namespace
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
-    auto texture = std::make_unique<Texture2D>();
-    texture->SetName(file.stem().string());
-    if (!std::ifstream(file, std::ios::binary)) {
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
         Console::Error("The picture {} is missing.", file.string());
         return nullptr;
     }
-    if (!DecodeFile(file, svgWidth, *texture)) {
+    auto texture = std::make_unique<Texture2D>();
+    texture->SetName(file.stem().string());
+    if (!Decode(file, *bytes, svgWidth, *texture)) {
         Console::Error("The picture {} is corrupt or larger than {} pixels a side.", file.string(), kMaxSide);
         return nullptr;
     }
@@ -173,7 +179,8 @@ void Texture2D::RestorePixels() const {
     }
     released_ = false;
     Texture2D decoded;
-    if (DecodeFile(file_, svgWidth_, decoded) && decoded.width_ == width_ && decoded.height_ == height_) {
+    const auto bytes = ReadFile(file_);
+    if (bytes && Decode(file_, *bytes, svgWidth_, decoded) && decoded.width_ == width_ && decoded.height_ == height_) {
         pixels_ = std::move(decoded.pixels_);
         return;
     }

@@ -1,7 +1,8 @@
 // A picture loaded from a file may let its pixels go while nothing reads or draws them, and decodes the file again
-// when they are next needed.
+// when they are next needed. A load reads the file once.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,34 @@ TEST_F(ReleasedPictures, AFileGoneSinceTheLoadLeavesAClearPictureOfTheSameSize) 
     fs::remove(file);
     EXPECT_EQ(picture->Pixels().size(), 64u * 32u);
     EXPECT_EQ(picture->GetPixel(8, 8), Color32{});
+}
+
+TEST_F(ReleasedPictures, ALoadAndARestoreEachOpenTheFileOnce) {
+    const fs::path file = WriteSvg("opened.svg", "#ff0000");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // Closes are watched too: the same event twice in a row would be told once.
+    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN | IN_CLOSE), 0);
+    const auto opens = [&] {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                count += (event->mask & IN_OPEN) ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+
+    const auto picture = Texture2D::Load(file, 64);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(opens(), 1);
+    picture->ReleasePixels();
+    EXPECT_EQ(picture->GetPixel(8, 8), Color32(255, 0, 0, 255));
+    EXPECT_EQ(opens(), 1);
+    close(watch);
 }
 
 }  // namespace
