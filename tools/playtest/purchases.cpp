@@ -18,14 +18,21 @@ std::optional<uint64_t> Balance(const StoredValues& values, const std::string& k
     return std::nullopt;
 }
 
+/// A key's value in one state; a key that is not there reads as empty.
+const std::string& ValueOf(const std::map<std::string, std::string>& values, const std::string& key) {
+    static const std::string kAbsent;
+    const auto found = values.find(key);
+    return found == values.end() ? kAbsent : found->second;
+}
+
 /// The keys outside the balances whose values differ between two states.
 std::set<std::string> Goods(const StoredValues& before, const StoredValues& after) {
-    std::map<std::string, std::string> a(before.begin(), before.end());
-    std::map<std::string, std::string> b(after.begin(), after.end());
+    const std::map<std::string, std::string> a(before.begin(), before.end());
+    const std::map<std::string, std::string> b(after.begin(), after.end());
     std::set<std::string> changed;
     for (const auto* side : {&a, &b}) {
         for (const auto& [key, value] : *side) {
-            if (!BalanceKeys().contains(key) && a[key] != b[key]) {
+            if (!BalanceKeys().contains(key) && ValueOf(a, key) != ValueOf(b, key)) {
                 changed.insert(key);
             }
         }
