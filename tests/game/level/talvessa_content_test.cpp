@@ -138,6 +138,27 @@ TEST_F(TalvessaContentTest, TheLaunchMeterAndTheDoubleEarningsOfferBothShowOnThe
     }
 }
 
+TEST_F(TalvessaContentTest, TheLaunchMetersMarkerStaysBelowItsTitleAndPercentageAlongTheWholeBar) {
+    auto* meter = Engine::SceneObject::FindFirst<PowerIndicator>(true);
+    ASSERT_NE(meter, nullptr);
+    meter->GetComponent<GuiRectAnim>()->ShowImmediately();
+    meter->gameplayStarted = true;  // The marker stays where it is put.
+    const auto box = [&](const char* path) {
+        const auto* object = meter->object().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->GetComponent<Engine::RectTransform>()->ScreenRect() : Engine::Rect{};
+    };
+    for (const Engine::Vec3& end : {meter->minPos, meter->maxPos, (meter->minPos + meter->maxPos) * 0.5f}) {
+        meter->indicator->SetLocalPosition(end);
+        RunFrames(1);
+        for (const char* marker : {"Bar/Marker", "Bar/Marker/Tip"}) {
+            for (const char* text : {"Title", "Power"}) {
+                EXPECT_FALSE(box(marker).Overlaps(box(text))) << marker << " over " << text << " at x " << end.x;
+            }
+        }
+    }
+}
+
 TEST_F(TalvessaContentTest, TheRooftopsTakeAFewUpgradedThrowsAndTheStrongestReachesTheTarget) {
     Throw thrown[3];
     const float upgrades[] = {0, 6};  // None, and about those that took the quarry.
