@@ -227,11 +227,30 @@ void ArrangeLine(const SceneObject& object, const HorizontalOrVerticalLayoutGrou
 
 void ArrangeGrid(const SceneObject& object, const GridLayoutGroup& grid, const Rect& box) {
     const Padding& p = grid.padding;
-    const float inner = box.width - static_cast<float>(p.left + p.right);
+    const float innerWidth = box.width - static_cast<float>(p.left + p.right);
+    const float innerHeight = box.height - static_cast<float>(p.top + p.bottom);
     int columns = grid.constraintCount;
     if (columns <= 0) {
-        columns = std::max(1, static_cast<int>((inner + grid.spacing.x) / (grid.cellSize.x + grid.spacing.x)));
+        columns = std::max(1, static_cast<int>((innerWidth + grid.spacing.x) / (grid.cellSize.x + grid.spacing.x)));
     }
+    int count = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        count += InLayout(object.Child(i)) ? 1 : 0;
+    }
+    if (count == 0) {
+        return;
+    }
+    // The block of cells sits inside the padding by the alignment; the start corner fills it from that side.
+    const int usedColumns = std::min(columns, count);
+    const int rows = (count + columns - 1) / columns;
+    const float blockWidth = static_cast<float>(usedColumns) * grid.cellSize.x +
+                             static_cast<float>(usedColumns - 1) * grid.spacing.x;
+    const float blockHeight =
+        static_cast<float>(rows) * grid.cellSize.y + static_cast<float>(rows - 1) * grid.spacing.y;
+    const int alignX = static_cast<int>(grid.childAlignment) % 3;
+    const int alignY = static_cast<int>(grid.childAlignment) / 3;
+    const float left = static_cast<float>(p.left) + (innerWidth - blockWidth) * static_cast<float>(alignX) * 0.5f;
+    const float top = static_cast<float>(p.top) + (innerHeight - blockHeight) * static_cast<float>(alignY) * 0.5f;
     using Corner = GridLayoutGroup::Corner;
     const bool fromRight = grid.startCorner == Corner::UpperRight || grid.startCorner == Corner::LowerRight;
     const bool fromBottom = grid.startCorner == Corner::LowerLeft || grid.startCorner == Corner::LowerRight;
@@ -243,10 +262,8 @@ void ArrangeGrid(const SceneObject& object, const GridLayoutGroup& grid, const R
         }
         const float across = static_cast<float>(index % columns) * (grid.cellSize.x + grid.spacing.x);
         const float down = static_cast<float>(index / columns) * (grid.cellSize.y + grid.spacing.y);
-        const float x = fromRight ? box.width - static_cast<float>(p.right) - grid.cellSize.x - across
-                                  : static_cast<float>(p.left) + across;
-        const float y = fromBottom ? box.height - static_cast<float>(p.bottom) - grid.cellSize.y - down
-                                   : static_cast<float>(p.top) + down;
+        const float x = fromRight ? left + blockWidth - grid.cellSize.x - across : left + across;
+        const float y = fromBottom ? top + blockHeight - grid.cellSize.y - down : top + down;
         Place(*RectTransform::Of(child), x, y, grid.cellSize.x, grid.cellSize.y);
         ++index;
     }

@@ -92,6 +92,7 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
             case Corner::LowerRight: grid->startCorner = Corner::LowerLeft; break;
         }
         std::swap(grid->padding.left, grid->padding.right);
+        grid->childAlignment = OtherSide(grid->childAlignment);
         LayOutAgain(object());
     }
     for (size_t i = 0; i < object().ChildCount(); ++i) {

@@ -124,6 +124,45 @@ TEST_F(UiTest, HorizontalGroupPlacesItsRowByTheAlignmentEvenWhenTheRowIsWiderTha
 
 }
 
+TEST_F(UiTest, GridPlacesItsBlockOfCellsByTheAlignmentAndFillsItFromItsStartCorner) {
+    using Corner = GridLayoutGroup::Corner;
+    struct Case {
+        TextAnchor alignment;
+        Corner corner;
+        int cells;
+        Vec2 first;  ///< The first cell's centre, from the group's centre.
+    };
+    // Three columns of 130 with 12 between them make a block 414 wide in a group 420 wide and 460 high.
+    const std::vector<Case> cases = {
+        {TextAnchor::UpperLeft, Corner::UpperLeft, 4, {-145, 165}},
+        {TextAnchor::UpperCenter, Corner::UpperLeft, 4, {-142, 165}},
+        {TextAnchor::UpperCenter, Corner::UpperRight, 4, {142, 165}},
+        {TextAnchor::UpperRight, Corner::UpperLeft, 4, {-139, 165}},
+        {TextAnchor::MiddleCenter, Corner::UpperLeft, 4, {-142, 72}},
+        {TextAnchor::UpperCenter, Corner::UpperLeft, 2, {-71, 165}},
+    };
+    StartCanvas([&] {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            auto& box = Box(("Grid" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {}, {420, 460});
+            auto& grid = box.object().AddComponent<GridLayoutGroup>();
+            grid.cellSize = {130, 130};
+            grid.spacing = {12, 14};
+            grid.constraintCount = 3;
+            grid.childAlignment = cases[i].alignment;
+            grid.startCorner = cases[i].corner;
+            for (int cell = 0; cell < cases[i].cells; ++cell) {
+                Box(("Cell" + std::to_string(i) + "." + std::to_string(cell)).c_str(), {0.5f, 0.5f}, {}, {1, 1},
+                    &box.object());
+            }
+        }
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Vec3 first = SceneObject::FindNamed("Cell" + std::to_string(i) + ".0")->transform().LocalPosition();
+        EXPECT_NEAR(first.x, cases[i].first.x, 0.01f) << "case " << i;
+        EXPECT_NEAR(first.y, cases[i].first.y, 0.01f) << "case " << i;
+    }
+}
+
 TEST_F(UiTest, VerticalGroupCentresItsColumnInItsBox) {
     StartCanvas([this] {
         auto& column = Box("Column", {0.5f, 1}, {0, -430}, {480, 500});
