@@ -26,8 +26,17 @@ std::shared_ptr<const Node> ResolvedTemplate(const std::string& path, const Node
 /// them would keep every copy at once.
 Node TemplateTree(const std::string& path, const Node& at, std::vector<std::string>& chain);
 
+/// Whether a key of an object entry is one of the object's own properties (name, layer, transform...).
+bool IsObjectProperty(std::string_view key);
 /// One object entry, with `template:` (or `extends:`), overlays and overrides applied; its children too.
 Node ResolveObject(const Node& entry, std::vector<std::string>& chain);
+/// Whether an entry is already what resolving it would give, its children aside: a map of an object's own
+/// properties, components and children, with no template, extension or overrides.
+bool ResolvesToItself(const Node& entry);
+/// The parsed file of the template an entry names, when the entry adds nothing to it but an object's own
+/// properties and the file resolves to itself, so that it can be built where it was parsed; null otherwise, and
+/// when the template is among `chain`, the templates being built around it.
+const Node* TemplateAsWritten(const Node& entry, const std::vector<std::string>& chain);
 
 /// Builds resolved objects. Objects are created inactive and switched on only once every field and reference
 /// of the batch is set, so that no component meets a hook half made.
@@ -50,9 +59,26 @@ private:
         std::vector<Scope> scopes;
     };
 
-    SceneObject& BuildObject(const Node& node, SceneObject* parent, bool top);
+    /// What an entry that names a template built in place sets over the template's own root.
+    struct Overlay {
+        const Node* own = nullptr;               ///< The entry: its object properties come first.
+        std::string name;                        ///< When neither names the object: the template's file name.
+        const std::string* scopeFile = nullptr;  ///< The template's file, whose references are paths from it.
+    };
+    /// An object's property, from the overlay's entry first.
+    struct Properties {
+        const Node& node;
+        const Node* own = nullptr;
+        const Node* Find(std::string_view key) const;
+    };
+
+    /// Builds a resolved tree, or an entry as written when `resolved` is false: each of its children is then
+    /// read in place when it resolves to itself, and resolved first when not.
+    SceneObject& BuildObject(const Node& node, SceneObject* parent, bool top, bool resolved = true,
+                             const Overlay* overlay = nullptr);
+    SceneObject& BuildEntry(const Node& entry, SceneObject* parent, bool top);
     void BuildComponents(const Node& list, SceneObject& object);
-    void BuildTransform(const Node& node, SceneObject& object);
+    void BuildTransform(const Properties& node, SceneObject& object);
     void ResolveReferences();
     SceneObject& FindReferenced(const Node& path, const std::vector<Scope>& scopes) const;
     void Finish();
@@ -64,6 +90,7 @@ private:
     std::vector<PendingRef> references_;
     std::vector<std::pair<SceneObject*, bool>> tops_;  ///< With the active flag the file gives them.
     std::vector<SceneObject*> sceneRoots_;
+    std::vector<std::string> chain_;  ///< The templates being resolved for a scene's entries.
 };
 
 /// Sets a value from content. `builder` takes references to objects; without one (assets) they are refused.

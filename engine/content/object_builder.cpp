@@ -295,13 +295,12 @@ void Builder::BuildScene(const Node& file) {
         objects->Fail("'objects' must be a list");
     }
     try {
-        // One root at a time, each resolved tree dropped once built: a level's copies of its templates are never
-        // all in memory together.
-        std::vector<std::string> chain;
+        // The file's own objects are read where they were parsed; an object made from a template is resolved
+        // into a tree of its own, dropped once built, so that a level's copies of its templates are never all in
+        // memory together.
         scopes_.push_back({nullptr, {file.file}});
         for (const Node& entry : objects->items) {
-            const Node root = ResolveObject(entry, chain);
-            sceneRoots_.push_back(&BuildObject(root, nullptr, true));
+            sceneRoots_.push_back(&BuildEntry(entry, nullptr, true));
         }
         scopes_.pop_back();
         Finish();
@@ -311,14 +310,43 @@ void Builder::BuildScene(const Node& file) {
     }
 }
 
-SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool top) {
+SceneObject& Builder::BuildEntry(const Node& entry, SceneObject* parent, bool top) {
+    if (ResolvesToItself(entry)) {
+        return BuildObject(entry, parent, top, false);
+    }
+    if (const Node* file = TemplateAsWritten(entry, chain_)) {
+        const Node* base = entry.Find("template");
+        const std::string& path = (base ? base : entry.Find("extends"))->scalar;
+        chain_.push_back(path);
+        const Overlay overlay{&entry, std::filesystem::path(path).filename().string(), file->file};
+        SceneObject& object = BuildObject(*file, parent, top, false, &overlay);
+        chain_.pop_back();
+        return object;
+    }
+    const Node resolved = ResolveObject(entry, chain_);
+    return BuildObject(resolved, parent, top);
+}
+
+const Node* Builder::Properties::Find(std::string_view key) const {
+    if (own != nullptr) {
+        if (const Node* value = own->Find(key)) {
+            return value;
+        }
+    }
+    return node.Find(key);
+}
+
+SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool top, bool resolved,
+                                  const Overlay* overlay) {
     if (!node.IsMap()) {
         node.Fail("an object must be a map of its properties");
     }
-    const Node* name = node.Find("name");
-    SceneObject& object = SceneObject::Create(name ? name->Scalar("a name") : std::string("Object"), parent);
+    const Properties properties{node, overlay ? overlay->own : nullptr};
+    const Node* name = properties.Find("name");
+    const std::string made = name ? name->Scalar("a name") : overlay ? overlay->name : std::string("Object");
+    SceneObject& object = SceneObject::Create(made, parent);
     bool active = true;
-    if (const Node* authored = node.Find("active")) {
+    if (const Node* authored = properties.Find("active")) {
         Assign(*authored, TypeOf<bool>(), &active, this);
     }
     if (top) {
@@ -327,13 +355,16 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
     } else {
         object.SetActive(active);
     }
+    const bool scoped = node.scope || overlay;
     if (node.scope) {
         scopes_.push_back({&object, *node.scope});
+    } else if (overlay) {
+        scopes_.push_back({&object, {overlay->scopeFile}});
     }
-    if (const Node* tag = node.Find("tag")) {
+    if (const Node* tag = properties.Find("tag")) {
         object.SetTag(tag->Scalar("a tag"));
     }
-    if (const Node* layer = node.Find("layer")) {
+    if (const Node* layer = properties.Find("layer")) {
         const std::string& text = layer->Scalar("a layer");
         int number = Layers::NameToLayer(text);
         if (number < 0) {
@@ -344,22 +375,26 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
         }
         object.SetLayer(number);
     }
-    BuildTransform(node, object);
+    BuildTransform(properties, object);
     if (const Node* components = node.Find("components"); components && !components->IsNull()) {
         BuildComponents(*components, object);
     }
     if (const Node* children = node.Find("children"); children && !children->IsNull()) {
         for (const Node& child : children->items) {
-            BuildObject(child, &object, false);
+            if (resolved) {
+                BuildObject(child, &object, false);
+            } else {
+                BuildEntry(child, &object, false);
+            }
         }
     }
-    if (node.scope) {
+    if (scoped) {
         scopes_.pop_back();
     }
     return object;
 }
 
-void Builder::BuildTransform(const Node& node, SceneObject& object) {
+void Builder::BuildTransform(const Properties& node, SceneObject& object) {
     Transform& transform = object.transform();
     if (const Node* position = node.Find("position")) {
         Vec3 value;

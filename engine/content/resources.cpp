@@ -159,6 +159,28 @@ Content::Node ResolveTemplateFile(const std::string& path, const Content::Node& 
 
 }  // namespace
 
+const Content::Node* Content::TemplateAsWritten(const Node& entry, const std::vector<std::string>& chain) {
+    if (!entry.IsMap()) {
+        return nullptr;
+    }
+    const Node* base = entry.Find("template");
+    if (base == nullptr) {
+        base = entry.Find("extends");
+    }
+    if (base == nullptr || !base->IsScalar() || !IsSafePath(base->scalar) ||
+        std::find(chain.begin(), chain.end(), base->scalar) != chain.end()) {
+        return nullptr;  // Resolving tells what is wrong.
+    }
+    for (size_t i = 0; i < entry.Size(); ++i) {
+        const std::string& key = entry.keys[i];
+        if (&entry.items[i] != base && !IsObjectProperty(key)) {
+            return nullptr;  // Components, children or overrides of its own, or both keys, need a tree of its own.
+        }
+    }
+    const Node* file = ParsedResource(base->scalar);
+    return file && ResolvesToItself(*file) ? file : nullptr;
+}
+
 std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string& path, const Node& at,
                                                                std::vector<std::string>& chain) {
     auto& resolved = State().resolved;

@@ -14,9 +14,6 @@ namespace {
 
 constexpr std::string_view kObjectProperties[] = {"name", "layer", "tag", "active", "position", "rotation", "scale"};
 
-bool IsObjectProperty(std::string_view key) {
-    return std::find(std::begin(kObjectProperties), std::end(kObjectProperties), key) != std::end(kObjectProperties);
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
@@ -145,6 +142,25 @@ void Override(Node& root, const std::string& path, const Node& value) {
 }
 
 }  // namespace
+
+bool IsObjectProperty(std::string_view key) {
+    return std::find(std::begin(kObjectProperties), std::end(kObjectProperties), key) != std::end(kObjectProperties);
+}
+
+bool ResolvesToItself(const Node& entry) {
+    if (!entry.IsMap()) {
+        return false;
+    }
+    for (size_t i = 0; i < entry.Size(); ++i) {
+        const std::string& key = entry.keys[i];
+        const Node& value = entry.items[i];
+        const bool list = key == "components" || key == "children";
+        if (!(IsObjectProperty(key) || (list && (value.IsNull() || value.IsList())))) {
+            return false;  // A template, overrides, or a fault that resolving reports.
+        }
+    }
+    return true;
+}
 
 Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
     if (!entry.IsMap()) {

@@ -314,15 +314,24 @@ objects:
         overrides:
           Head/Lamp.intensity: 7
       - template: Props/Lamp Post
+      - template: Props/Lamp Post
+        name: South
+        position: [0, 0, -10]
+  - template: Props/Lamp Post
+    name: Corner
+    scale: 2
   - name: Watcher
     components:
       - CrateMark: {lamp: {ref: Street/North/Head}}
+  - name: Other Watcher
+    components:
+      - CrateMark: {lamp: {ref: Corner/Head}}
 )");
     Engine::Frame::Start("Street");
     RunFrames(1);
     SceneObject* street = FindRoot("Street");
     ASSERT_NE(street, nullptr);
-    ASSERT_EQ(street->ChildCount(), 2u);
+    ASSERT_EQ(street->ChildCount(), 3u);
     SceneObject& north = street->Child(0);
     EXPECT_EQ(north.Name(), "North");
     EXPECT_EQ(street->Child(1).Name(), "Lamp Post") << "named after its file";
@@ -332,6 +341,18 @@ objects:
     EXPECT_FLOAT_EQ(street->Child(1).Find("Head")->GetComponent<Garage::Lamp>()->intensity, 1);
     EXPECT_EQ(north.GetComponent<Garage::Motor>()->headlight.Get(), northLamp);
     EXPECT_EQ(FindRoot("Watcher")->GetComponent<Garage::CrateMark>()->lamp.Get(), northLamp);
+    // Instances that add only their own name and place to the template: each one's references stay its own.
+    SceneObject& south = street->Child(2);
+    EXPECT_EQ(south.Name(), "South");
+    EXPECT_EQ(south.transform().LocalPosition(), Engine::Vec3(0, 0, -10));
+    for (SceneObject* post : {&street->Child(1), &south, FindRoot("Corner")}) {
+        ASSERT_NE(post, nullptr);
+        EXPECT_EQ(post->GetComponent<Garage::Motor>()->headlight.Get(), post->Find("Head")->GetComponent<Garage::Lamp>())
+            << post->Name();
+    }
+    EXPECT_EQ(FindRoot("Corner")->transform().LocalScale(), Engine::Vec3(2, 2, 2));
+    EXPECT_EQ(FindRoot("Other Watcher")->GetComponent<Garage::CrateMark>()->lamp.Get(),
+              FindRoot("Corner")->Find("Head")->GetComponent<Garage::Lamp>());
 }
 
 TEST_F(ContentTest, ColoursTakeTheirShortForms) {
@@ -508,7 +529,9 @@ TEST_F(ContentTest, ABadSceneFailsItsLoadWithOneReport) {
     const std::vector<Case> cases = {
         {"unknown type", "objects:\n  - name: A\n    components:\n      - Bogus: {}\n", "scenes/Broken.yaml:4"},
         {"malformed", "objects:\n  - name: A\n    components: [ {Lamp: {}\n", "scenes/Broken.yaml:"},
+        {"a template inside itself", "objects:\n  - name: A\n  - template: Props/Nest\n", "Props/Nest.yaml:3"},
     };
+    Write("Props/Nest.yaml", "name: Nest\nchildren:\n  - template: Props/Nest\n");
     StartWithScene("Empty");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
