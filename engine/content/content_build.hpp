@@ -76,6 +76,8 @@ private:
     /// read in place when it resolves to itself, and resolved first when not.
     SceneObject& BuildObject(const Node& node, SceneObject* parent, bool top, bool resolved = true,
                              const Overlay* overlay = nullptr);
+    /// One object entry of a scene, or of a tree read in place: read where it was parsed when that gives the same
+    /// objects, else resolved into a tree of its own first.
     SceneObject& BuildEntry(const Node& entry, SceneObject* parent, bool top);
     void BuildComponents(const Node& list, SceneObject& object);
     void BuildTransform(const Properties& node, SceneObject& object);
