@@ -115,8 +115,11 @@ void CarParameterManager::SetUp() {
     if (priceCurveLinear.Length() == 0) {
         priceCurveLinear = Engine::Curve::Linear(0, priceCurve.Evaluate(0), 200, 20 * priceCurve.Evaluate(10));
     }
+    // A highest level that was never stored, or that no track can reach, starts again from the level held: above
+    // it, the button would wait for arrows that never come and take no purchase.
     for (const auto track : {kEngine, kBoost}) {
-        if (MaxUnlocked(track) == -1) {
+        const int highest = MaxUnlocked(track);
+        if (highest < 0 || highest > MaxEngineUpgradesLevels()) {
             SetMaxUnlocked(track, GlobalLevel(track));
         }
     }

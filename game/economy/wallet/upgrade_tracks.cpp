@@ -31,7 +31,10 @@ constexpr std::array<Event, 3> kForVideo = {Event::UPGRADE_ENGINE_FOR_VIDEO, Eve
 }  // namespace
 
 void StoreInt(const std::string& key, int value) {
-    if (!Engine::Store::HasKey(key) || Engine::Store::GetInt(key) != value) {
+    // A missing key or one that holds no number reads as the fallback, which is never the value itself: a text
+    // under the key is written over even when the level is the one a missing key would read as.
+    const int missing = value == 0 ? 1 : 0;
+    if (Engine::Store::GetInt(key, missing) != value) {
         Engine::Store::SetInt(key, value);
     }
 }

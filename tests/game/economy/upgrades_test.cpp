@@ -283,6 +283,39 @@ TEST_F(UpgradesTest, ACustomisableButtonBelowItsHighestLevelMovesByItsArrowsOnly
     EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 60);
 }
 
+TEST_F(UpgradesTest, ASpoiltHighestLevelStillLetsTheNextLevelBeBought) {
+    struct Case {
+        const char* name;
+        void (*spoil)();
+    };
+    const Case cases[] = {
+        {"a text", [] { Store::SetString("maxUnlockedBoostUpgradeIndex", "garbage"); }},
+        {"above the top level", [] { Store::SetInt("maxUnlockedBoostUpgradeIndex", 200); }},
+        {"the top of the int range", [] { Store::SetInt("maxUnlockedBoostUpgradeIndex", 2147483647); }},
+        {"the bottom of the int range", [] { Store::SetInt("maxUnlockedBoostUpgradeIndex", -2147483647 - 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        auto& manager = Build(150);
+        EXPECT_EQ(boost->state, State::forCoins);
+
+        Press(boost);
+
+        EXPECT_EQ(manager.tiresUpgradeIndex(), 1);
+        EXPECT_EQ(manager.maxUnlockedBoostUpgradeIndex(), 1);
+        EXPECT_EQ(Store::GetString("coinsValueString"), "50");
+        for (auto* object : {&wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
+            Engine::DestroyNow(*object);
+        }
+        for (auto* menu : Engine::SceneObject::FindAll<BoardAnim>()) {
+            Engine::DestroyNow(menu->object());
+        }
+        Store::DeleteKey("tiresUpgradeIndex");
+        Store::DeleteKey("tiresUpgradeIndex0");
+    }
+}
+
 TEST_F(UpgradesTest, RisingCoinsRefreshTheBoardOnlyOnThePlayMenu) {
     auto& manager = Build(50);
     (void)manager;
