@@ -64,8 +64,9 @@ public:
     static void SetAttemptsWithoutSkipEndCounter(int value) {
         Engine::Store::SetInt("AttemptsWithoutSkipEndCounter", value);
     }
-    /// Runs started on the current level; cleared when a level is completed or unlocked.
-    static int AttemptsPerLevel() { return Engine::Store::GetInt("AttemptsPerLevel", 0); }
+    /// Runs started on the current level; cleared when a level is completed or unlocked. A count below none reads
+    /// as none, so that the next run is still the level's first rather than one that comes back to a new level.
+    static int AttemptsPerLevel() { return std::max(0, Engine::Store::GetInt("AttemptsPerLevel", 0)); }
     static void SetAttemptsPerLevel(int value) { Engine::Store::SetInt("AttemptsPerLevel", value); }
 
     bool FORCE_HARD_MODE_IN_EDITOR = false;  ///< Every ragdoll run counts as hard mode.

@@ -118,6 +118,16 @@ TEST_F(GameManagerRunTest, ARevivedRunCountsARevive) {
     EXPECT_EQ(Sent(EventManager::EventType::LEVEL_START), 0);
 }
 
+TEST_F(GameManagerRunTest, ANegativeStoredAttemptCountMakesTheNextRunTheLevelsFirst) {
+    // Read as it stood, the run took the count to zero: the menu after it took the level for one not yet tried
+    // and hid the upgrades that the upgrade tutorial then asked for.
+    Engine::Store::SetInt("AttemptsPerLevel", -1);
+    StartMain();
+    EXPECT_EQ(GameManager::AttemptsPerLevel(), 0);
+    manager->StartGameplay();
+    EXPECT_EQ(GameManager::AttemptsPerLevel(), 1);
+}
+
 TEST_F(GameManagerRunTest, RunsEndedStartFromRunsStartedOnOldInstalls) {
     Engine::Store::SetInt("attemptsCounter", 7);
     StartMain();
