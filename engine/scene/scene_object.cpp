@@ -49,7 +49,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    SceneWorld::StructureChanged();
+    SceneWorld::ActiveSelfChanged();
     const bool now = SceneWorld::WouldBeActive(active, parent_, scene_);
     if (now == activeInHierarchy_) {
         return;
@@ -247,6 +247,13 @@ bool Walk(SceneObject& object, bool includeInactive, const std::function<bool(Sc
 }
 
 }  // namespace
+
+void ListSearch(SearchMemo& memo, bool (*isOfKind)(const Component&)) {
+    memo.isOfKind = isOfKind;
+    SceneWorld::Get().ListSearch(memo);
+}
+
+uint64_t SearchVersion() { return SceneWorld::SearchVersion(); }
 
 void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
     // Searches run many times a frame, so nothing is copied. What existed when the walk began is what it sees:

@@ -80,6 +80,15 @@ T* AsKnownKind(Component* component) {
 
 /// Visits every object of the loaded scenes and of the kept objects, depth first, until `visit` says stop.
 void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit);
+
+/// The answer that a search of the active objects for one kind of component last found, and when.
+struct SearchMemo {
+    bool (*isOfKind)(const Component&) = nullptr;  ///< Set once the search is listed.
+    uint64_t version = 0;                          ///< The search version it was found at; 0 once forgotten.
+};
+/// Lists `memo` so that switching objects that carry its kind on or off makes it forget; once for each memo.
+void ListSearch(SearchMemo& memo, bool (*isOfKind)(const Component&));
+uint64_t SearchVersion();
 }  // namespace Detail
 
 template <class T>
@@ -146,14 +155,15 @@ T* SceneObject::FindInParents(bool includeInactive) const {
 
 template <class T>
 T* SceneObject::FindFirst(bool includeInactive) {
-    // The same search finds the same answer, or the same absence, while nothing it could see has changed.
-    struct Memo {
-        uint64_t version = 0;
+    // The same search finds the same answer, or the same absence, while nothing it could see has changed. A
+    // search that takes in the inactive objects does not care what is switched on, so only the other one is
+    // listed to hear of it.
+    struct Memo : Detail::SearchMemo {
         Ref<T> found;
     };
     static Memo memos[2];
     Memo& memo = memos[includeInactive ? 1 : 0];
-    const uint64_t version = StructureVersion();
+    const uint64_t version = Detail::SearchVersion();
     if (memo.version == version) {
         return memo.found.Get();
     }
@@ -162,6 +172,9 @@ T* SceneObject::FindFirst(bool includeInactive) {
         found = object.GetComponent<T>();
         return found == nullptr;
     });
+    if (!includeInactive && memo.isOfKind == nullptr) {
+        Detail::ListSearch(memo, &Detail::IsComponentOf<T>);
+    }
     memo.version = version;
     memo.found = found;
     return found;

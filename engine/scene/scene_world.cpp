@@ -75,6 +75,7 @@ void SceneWorld::ActivateTree(SceneObject& object) {
     // The whole subtree reads as active before the first of its hooks runs, so that each hook finds the others.
     std::vector<SceneObject*> marked;
     MarkActive(object, marked);
+    ForgetSearches(marked);
     RunActivation(marked);
 }
 
@@ -90,6 +91,7 @@ void SceneWorld::DeactivateTree(SceneObject& object) {
         }
     };
     mark(object);
+    ForgetSearches(marked);
     for (SceneObject* at : marked) {
         for (Component* component : Snapshot(at->components_)) {
             if (at->activeInHierarchy_) {
@@ -104,6 +106,38 @@ void SceneWorld::DeactivateTree(SceneObject& object) {
             if (!at->activeInHierarchy_ && component->IsAlive()) {
                 Scheduler::ComponentDeactivated(*component);
             }
+        }
+    }
+}
+
+void SceneWorld::ListSearch(Detail::SearchMemo& memo) {
+    searches_.push_back(&memo);
+}
+
+void SceneWorld::ForgetSearches(const std::vector<SceneObject*>& switched) {
+    const bool anyRemembered = std::any_of(searches_.begin(), searches_.end(), [](const Detail::SearchMemo* memo) {
+        return memo->version == searchVersion_;
+    });
+    if (!anyRemembered) {
+        return;  // A scene being loaded, say: every answer is already forgotten.
+    }
+    // Searches past the bits of a mask are forgotten at every switch.
+    uint64_t forget = 0;
+    for (const SceneObject* object : switched) {
+        for (const auto& owned : object->components_) {
+            const Component& component = *owned;
+            SearchKinds& kinds = searchKinds_[&typeid(component)];
+            for (; kinds.listedUpTo < std::min(searches_.size(), kSearchBits); ++kinds.listedUpTo) {
+                if (searches_[kinds.listedUpTo]->isOfKind(component)) {
+                    kinds.matches |= uint64_t{1} << kinds.listedUpTo;
+                }
+            }
+            forget |= kinds.matches;
+        }
+    }
+    for (size_t i = 0; i < searches_.size(); ++i) {
+        if (i >= kSearchBits || (forget & (uint64_t{1} << i)) != 0) {
+            searches_[i]->version = 0;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,7 +34,21 @@ public:
     /// destroyed, switched on or off, moved in the tree, and scenes coming and going. Searches remember their
     /// answers while it stands still.
     static uint64_t StructureVersion() { return structureVersion_; }
-    static void StructureChanged() { ++structureVersion_; }
+    static void StructureChanged() {
+        ++structureVersion_;
+        ++searchVersion_;
+    }
+    /// As StructureVersion, less the switching of objects on and off, which effects and screens do many times a
+    /// run: a remembered search for one kind of component forgets its answer only when objects that carry that
+    /// kind are switched (see ForgetSearches).
+    static uint64_t SearchVersion() { return searchVersion_; }
+    /// An object's own switch was flipped; what that changes in the hierarchy is told to ForgetSearches.
+    static void ActiveSelfChanged() { ++structureVersion_; }
+    /// Lists a remembered search by kind, so that switching objects on or off can forget it.
+    void ListSearch(Detail::SearchMemo& memo);
+    /// The objects were just switched on or off in the hierarchy: the listed searches for the kinds of component
+    /// they carry forget their answers.
+    void ForgetSearches(const std::vector<SceneObject*>& switched);
 
     // Lifecycle. Every call tolerates hooks that deactivate or destroy anything, this object included.
     /// `object.activeInHierarchy_` was just set: OnCreate and OnEnable down the subtree.
@@ -131,6 +146,13 @@ public:
 
 private:
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t searchVersion_ = 1;
+    /// Which of the listed searches a class of component answers, worked out when a class is first switched.
+    struct SearchKinds {
+        size_t listedUpTo = 0;  ///< The searches that `matches` has been worked out for.
+        uint64_t matches = 0;   ///< Bit i: the class is of the kind of search i.
+    };
+    static constexpr size_t kSearchBits = 64;
     struct DestroyRequest {
         Ref<SceneObject> object;
         Ref<Component> component;
@@ -148,6 +170,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Scene>> deadScenes_;
+    std::vector<Detail::SearchMemo*> searches_;
+    std::unordered_map<const std::type_info*, SearchKinds> searchKinds_;
 
     friend class Scenes;
 };

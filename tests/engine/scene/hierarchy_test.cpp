@@ -172,6 +172,44 @@ TEST_F(HierarchyTest, ASceneSearchAskedAgainSeesEveryChangeSinceTheLastAnswer) {
     EXPECT_NE(SceneObject::FindFirst<Ticker>(), nullptr);
 }
 
+TEST_F(HierarchyTest, SwitchingObjectsOnAndOffChangesTheAnswersOfTheSearchesForWhatTheyCarry) {
+    // Switching is the one change that a remembered search hears of only through the kinds that the switched
+    // objects carry, the objects below them included.
+    auto& rudder = wheel->AddComponent<Rudder>("rudder");
+    Steerable* const steerable = &rudder;
+    auto& lamp = SceneObject::Create("Lamp");
+    Steerable* seenOnEnable = nullptr;
+    AddRecorder(SceneObject::Create("Watcher", body), "watcher", "OnEnable",
+                [&](Recorder&) { seenOnEnable = SceneObject::FindFirst<Steerable>(); });
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &rudder);
+    EXPECT_EQ(SceneObject::FindFirst<Steerable>(), steerable);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(true), &rudder);
+
+    lamp.SetActive(false);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &rudder) << "an object that carries none";
+    body->SetActive(false);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), nullptr) << "its parent's parent switched off";
+    EXPECT_EQ(SceneObject::FindFirst<Steerable>(), nullptr) << "by an interface";
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(true), &rudder) << "a search of all objects does not care";
+    body->SetActive(true);
+    EXPECT_EQ(seenOnEnable, steerable) << "a hook of the switch already finds what it switched on";
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &rudder);
+
+    // An object before the car, switched on under a parent that is on, carrying the kind by its base.
+    auto& early = SceneObject::Create("Early");
+    early.SetSiblingIndex(0);
+    auto& inner = SceneObject::Create("Inner", &early);
+    auto& earlyTicker = AddTicker(SceneObject::Create("Deep", &inner), "early");
+    inner.SetActive(false);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &rudder);
+    inner.SetActive(true);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &earlyTicker);
+    early.SetActive(false);
+    inner.SetActive(false);
+    early.SetActive(true);
+    EXPECT_EQ(SceneObject::FindFirst<Ticker>(), &rudder) << "its own switch is still off";
+}
+
 TEST_F(HierarchyTest, TagsFindActiveObjects) {
     EXPECT_EQ(car->Tag(), "Untagged");
     body->SetTag("Player");
