@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include <typeinfo>
+
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 
@@ -40,6 +42,14 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 }
 
 RectTransform* RectTransform::Of(const SceneObject& object) {
+    // Layout and hit tests ask for every box of every canvas each frame, and the element is nearly always the
+    // component added right after the transform: that one is looked at before the search.
+    if (object.ComponentCount() > 1) {
+        Component& second = object.ComponentAt(1);
+        if (&typeid(second) == &typeid(RectTransform) && second.IsAlive()) {
+            return static_cast<RectTransform*>(&second);
+        }
+    }
     return object.GetComponent<RectTransform>();
 }
 

@@ -183,6 +183,23 @@ TEST_F(UiTest, VerticalGroupCentresItsColumnInItsBox) {
     EXPECT_NEAR(y("B"), -96, 0.01f);
 }
 
+TEST_F(UiTest, AnObjectsElementIsFoundWhereverItStandsAmongItsComponents) {
+    auto& second = SceneObject::Create("Second");
+    auto& own = second.AddComponent<RectTransform>();
+    auto& later = SceneObject::Create("Later");
+    later.AddComponent<Image>();
+    auto& behind = later.AddComponent<RectTransform>();
+    auto& none = SceneObject::Create("None");
+    none.AddComponent<Image>();
+    EXPECT_EQ(RectTransform::Of(second), &own);
+    EXPECT_EQ(RectTransform::Of(later), &behind);
+    EXPECT_EQ(RectTransform::Of(none), nullptr);
+    DestroyNow(own);
+    EXPECT_EQ(RectTransform::Of(second), nullptr) << "a destroyed one is gone at once";
+    auto& again = second.AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Of(second), &again);
+}
+
 TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
     Text* label = nullptr;
     StartCanvas([&] {
