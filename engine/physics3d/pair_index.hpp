@@ -39,6 +39,21 @@ public:
         }
     }
 
+    bool Contains(uint64_t key) const {
+        if (count_ == 0) {
+            return false;
+        }
+        const size_t mask = keys_.size() - 1;
+        for (size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+            if (keys_[slot] == key) {
+                return true;
+            }
+            if (keys_[slot] == kEmpty) {
+                return false;
+            }
+        }
+    }
+
 private:
     static constexpr uint64_t kEmpty = 0;
 

@@ -87,6 +87,11 @@ bool IsResting(const btCollisionObject* object) {
     return info->kind == ObjectKind::Body ? !object->isActive() : info->resting;
 }
 
+/// A body with no solid collider of its own (a kinematic part that only carries a trigger) touches nothing.
+bool IsShapeless(const btCollisionObject* object) {
+    return object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+}
+
 /// Bullet tests every pair that touches a trigger at every step, since a trigger never sleeps. A pair that has
 /// been tested before and of which neither side moved since touches as it did, so its last manifold stands: the
 /// props resting in a level's triggers and on its ground cost nothing.
@@ -95,6 +100,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
         return;
+    }
+    if (IsShapeless(a) || IsShapeless(b)) {
+        return;  // The pair stays known, so that it is tested as soon as the body has a shape.
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -113,6 +121,22 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsCollision(a, b) && World::Get().ShouldCollideObjects(a, b);
+    }
+};
+
+/// Bullet refreshes the bounds of every awake object before each step, and triggers never sleep. Only the solver
+/// moves a moving body, though: the world itself refreshes the bounds of a static collider, a trigger or a
+/// kinematic body whenever it moves one, so the pass leaves those alone.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->isActive() && btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
+                updateSingleAabb(object);
+            }
+        }
     }
 };
 
@@ -174,10 +198,14 @@ void World::EnsureWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     dispatcher_->setNearCallback(NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Objects that moved are paired in one search of the whole tree at the step, not in one search each as they
+    // move: a car's parts and riding triggers move together, every step.
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get());
+    dynamics_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     filter_ = std::make_unique<OverlapFilter>();
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(ToBt(gravity));
@@ -1653,7 +1681,10 @@ void World::SweepTriggers() {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-            return info && info->kind == ObjectKind::Trigger && world->ShouldCollide(self, info->collider);
+            // A pair that touches already needs no sweep to be found.
+            return info && info->kind == ObjectKind::Trigger &&
+                   !world->pairIndex_.Contains(PairKey(self->order, info->collider->order)) &&
+                   world->ShouldCollide(self, info->collider);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
             const auto* info = static_cast<const ObjectInfo*>(result.m_hitCollisionObject->getUserPointer());

@@ -290,6 +290,31 @@ TEST_F(ContactTest, ContinuousBodyDoesNotPassAThinWallAt100MetresASecond) {
     }
 }
 
+// A kinematic part that carries only a trigger (a wheel before it comes off) touches nothing with its body, and
+// skipping its pairs must not lose them: once its collider turns solid it meets what it overlaps.
+TEST_F(ContactTest, ABodyThatOnlyCarriedATriggerTouchesOnceItsColliderTurnsSolid) {
+    Ground();
+    BoxBody("Crate", {0, 0.5f, 0});
+    auto& wheel = SceneObject::Create("Wheel");
+    wheel.transform().SetPosition({0, 1.3f, 0});
+    auto& sphere = wheel.AddComponent<Engine::SphereCollider>();
+    sphere.trigger = true;
+    auto& body = wheel.AddComponent<Body>();
+    body.kinematic = true;
+    auto& log = wheel.AddComponent<ContactLog>();
+    RunSteps(10);
+    EXPECT_EQ(log.Count("trigger enter Crate"), 1);
+    EXPECT_EQ(log.enters, 0);
+
+    sphere.SetTrigger(false);
+    RunSteps(3);
+    EXPECT_EQ(log.Count("enter Crate"), 1);
+    body.kinematic = false;
+    RunSteps(60);
+    EXPECT_GT(wheel.transform().Position().y, 1.3f) << "it rests on the crate";
+    EXPECT_LT(wheel.transform().Position().y, 1.6f);
+}
+
 TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
     auto& gate = SceneObject::Create("Gate");
     gate.transform().SetPosition({0, 0, 30});
