@@ -954,6 +954,7 @@ void World::SyncPoses() {
         const uint64_t version = t.Version();
         btTransform target;
         bool moved = false;
+        const bool byMove = body.hasMove;
         if (body.hasMove) {
             btTransform objectPose = BodyObjectPose(body);
             if (body.hasMovePosition) {
@@ -985,7 +986,7 @@ void World::SyncPoses() {
             continue;
         }
         body.reportedBadPose = false;
-        if (version == body.seenVersion) {
+        if (byMove) {
             // Moved by MovePosition or MoveRotation: the object goes along.
             t.SetPose(FromBt(target.getOrigin()), FromBt(target.getRotation()));
             body.seenVersion = t.Version();

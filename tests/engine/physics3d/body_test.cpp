@@ -236,6 +236,30 @@ TEST_F(BodyTest, BodiesRideUnderMovingParents) {
     EXPECT_NEAR(child.transform().Position().y, 60 - fallen, 0.15f);
 }
 
+// The world moves a carried part to where its car puts it; it must never write the part's pose back, which would
+// wear its place on the car away a little at every step.
+TEST_F(BodyTest, AKinematicPartKeepsItsPlaceOnAFastSpinningCar) {
+    auto& car = BoxBody("Car", {0, 0, 900}, {2, 1, 4}, 1000);
+    auto& carBody = *car.GetComponent<Body>();
+    carBody.useGravity = false;
+    carBody.interpolation = Engine::Interpolation::Interpolate;
+    auto& part = SceneObject::Create("Door", &car);
+    const Vec3 place{0.95f, 0.3f, -0.7f};
+    part.transform().SetLocalPosition(place);
+    auto& trigger = part.AddComponent<BoxCollider>();
+    trigger.size = {0.05f, 0.5f, 1.1f};
+    trigger.trigger = true;
+    part.AddComponent<Body>().kinematic = true;
+    RunSteps(1);
+    carBody.SetVelocity({3, 1, 60});
+    carBody.SetAngularVelocity({0.7f, 2.1f, 0.4f});
+    RunFrames(600);
+    const Vec3 local = part.transform().LocalPosition();
+    EXPECT_EQ(local.x, place.x);
+    EXPECT_EQ(local.y, place.y);
+    EXPECT_EQ(local.z, place.z);
+}
+
 TEST_F(BodyTest, BodyFollowsItsChildCollidersAtRunTime) {
     Ground();
     auto& cart = SceneObject::Create("Cart");
