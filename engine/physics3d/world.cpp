@@ -1364,9 +1364,10 @@ void World::Step(float dt) {
             body->seenVersion = version;
         }
     }
-    // Triggers that ride on bodies follow them.
+    // Triggers that ride on bodies follow them. A body at rest has not moved since it fell asleep, and a body that
+    // is moved wakes up.
     for (auto& c : colliders_) {
-        if (c->object && c->body && c->body->rigid) {
+        if (c->object && c->body && c->body->rigid && c->body->rigid->isActive()) {
             const btTransform pose = BodyObjectPose(*c->body) * c->localToBody;
             if (!(pose == c->object->getWorldTransform())) {
                 c->object->setWorldTransform(pose);
