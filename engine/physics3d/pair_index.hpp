@@ -12,14 +12,12 @@ namespace Engine::Physics3D {
 
 class PairIndex {
 public:
-    /// Forgets every key and keeps the storage. Only the slots in use are emptied: the table is sized for the
-    /// busiest step, most steps fill a part of it.
+    /// Forgets every key and keeps the storage.
     void Clear() {
-        for (const size_t slot : used_) {
-            keys_[slot] = kEmpty;
+        if (count_ > 0) {
+            std::fill(keys_.begin(), keys_.end(), kEmpty);
+            count_ = 0;
         }
-        used_.clear();
-        count_ = 0;
     }
 
     /// The value stored for `key`, or `value` stored now; whether it was added. `key` is never 0.
@@ -35,7 +33,6 @@ public:
             if (keys_[slot] == kEmpty) {
                 keys_[slot] = key;
                 values_[slot] = value;
-                used_.push_back(slot);
                 ++count_;
                 return {value, true};
             }
@@ -68,8 +65,6 @@ private:
         const size_t size = keys.empty() ? 64 : keys.size() * 2;
         keys_.assign(size, kEmpty);
         values_.assign(size, 0);
-        used_.clear();
-        used_.reserve(size / 2);
         count_ = 0;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] != kEmpty) {
@@ -80,7 +75,6 @@ private:
 
     std::vector<uint64_t> keys_;
     std::vector<size_t> values_;
-    std::vector<size_t> used_;  ///< Slots holding a key, in the order they were filled.
     size_t count_ = 0;
 };
 

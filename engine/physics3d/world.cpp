@@ -198,6 +198,7 @@ void World::EnsureWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     dispatcher_->setNearCallback(NearCallback);
+    triggerOverlaps_ = std::make_unique<TriggerOverlaps>(*dispatcher_, *configuration_);
     // Objects that moved are paired in one search of the whole tree at the step, not in one search each as they
     // move: a car's parts and riding triggers move together, every step.
     auto broadphase = std::make_unique<btDbvtBroadphase>();
@@ -230,6 +231,7 @@ void World::DropWorldIfEmpty() {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
+    triggerOverlaps_.reset();
     configuration_.reset();
     pairs_.clear();
     previous_.clear();

@@ -18,6 +18,7 @@
 #include "engine/core/object.hpp"
 #include "engine/physics3d/pair_index.hpp"
 #include "engine/physics3d/physics_types.hpp"
+#include "engine/physics3d/trigger_overlap.hpp"
 
 namespace Engine {
 class Body;
@@ -243,6 +244,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<TriggerOverlaps> triggerOverlaps_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;

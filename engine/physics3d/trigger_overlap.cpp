@@ -1,0 +1,200 @@
+#include "engine/physics3d/trigger_overlap.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace Engine::Physics3D {
+namespace {
+
+/// Triggers are the objects that touch without pushing.
+bool IsTrigger(const btCollisionObjectWrapper& wrapper) {
+    return !wrapper.getCollisionObject()->hasContactResponse();
+}
+
+/// Bullet's box is a smaller box rounded by its margin: its edges and corners lie a little inside the full box.
+btVector3 InnerHalfExtents(const btCollisionShape& box) {
+    return static_cast<const btBoxShape&>(box).getHalfExtentsWithoutMargin();
+}
+float Margin(const btCollisionShape& box) {
+    return box.getMargin();
+}
+
+ShapeDistance BallToBox(const btVector3& center, float radius, const btCollisionShape& box, const btTransform& pose) {
+    const btVector3 half = InnerHalfExtents(box);
+    radius += Margin(box);
+    const btVector3 local = pose.invXform(center);
+    btVector3 nearest = local;
+    nearest.setMax(-half);
+    nearest.setMin(half);
+    ShapeDistance result;
+    const btVector3 outside = local - nearest;
+    if (outside.length2() > 1e-12f) {
+        const float gap = outside.length();
+        result.distance = gap - radius;
+        result.normalOnB = pose.getBasis() * (outside / gap);
+        result.pointOnB = pose * nearest + result.normalOnB * Margin(box);
+        return result;
+    }
+    // The centre is inside: out through the nearest face.
+    int axis = 0;
+    float depth = half[0] - std::fabs(local[0]);
+    for (int i = 1; i < 3; ++i) {
+        const float d = half[i] - std::fabs(local[i]);
+        if (d < depth) {
+            depth = d;
+            axis = i;
+        }
+    }
+    btVector3 direction(0, 0, 0);
+    direction[axis] = local[axis] < 0 ? -1.0f : 1.0f;
+    nearest[axis] = direction[axis] * (half[axis] + Margin(box));
+    result.distance = -depth - radius;
+    result.normalOnB = pose.getBasis() * direction;
+    result.pointOnB = pose * nearest;
+    return result;
+}
+
+/// The largest gap between the two boxes' shadows on any of their fifteen separating axes, less their margins.
+ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                       const btTransform& poseB) {
+    const btVector3 halfA = InnerHalfExtents(a);
+    const btVector3 halfB = InnerHalfExtents(b);
+    const float margins = Margin(a) + Margin(b);
+    const btMatrix3x3& ra = poseA.getBasis();
+    const btMatrix3x3& rb = poseB.getBasis();
+    const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
+    ShapeDistance result;
+    result.distance = -1e30f;
+    float reachA = 0;
+    const auto consider = [&](btVector3 axis) {
+        const float length = axis.length();
+        if (length < 1e-6f) {
+            return;  // Parallel edges: their faces' axes cover them.
+        }
+        axis /= length;
+        const float extentA = halfA[0] * std::fabs(ra.getColumn(0).dot(axis)) +
+                              halfA[1] * std::fabs(ra.getColumn(1).dot(axis)) +
+                              halfA[2] * std::fabs(ra.getColumn(2).dot(axis));
+        const float extentB = halfB[0] * std::fabs(rb.getColumn(0).dot(axis)) +
+                              halfB[1] * std::fabs(rb.getColumn(1).dot(axis)) +
+                              halfB[2] * std::fabs(rb.getColumn(2).dot(axis));
+        const float along = between.dot(axis);
+        const float gap = std::fabs(along) - extentA - extentB - margins;
+        if (gap > result.distance) {
+            result.distance = gap;
+            result.normalOnB = along < 0 ? -axis : axis;
+            reachA = extentA + Margin(a);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        consider(ra.getColumn(i));
+        consider(rb.getColumn(i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            consider(ra.getColumn(i).cross(rb.getColumn(j)));
+        }
+    }
+    result.pointOnB = poseA.getOrigin() - result.normalOnB * (reachA + result.distance);
+    return result;
+}
+
+/// Whether a trigger pair of balls and boxes touches, found afresh at every step: one point at most, as near as
+/// the two shapes are.
+class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+                            const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b) {}
+
+    ~TriggerOverlapAlgorithm() override {
+        if (manifold_) {
+            m_dispatcher->releaseManifold(manifold_);
+        }
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        if (!manifold_) {
+            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        }
+        result->setPersistentManifold(manifold_);
+        manifold_->clearManifold();
+        const ShapeDistance near =
+            DistanceBetween(*a->getCollisionShape(), a->getWorldTransform(), *b->getCollisionShape(),
+                            b->getWorldTransform());
+        if (near.distance < manifold_->getContactBreakingThreshold()) {
+            result->addContactPoint(near.normalOnB, near.pointOnB, near.distance);
+        }
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_) {
+            manifolds.push_back(manifold_);
+        }
+    }
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+};
+
+}  // namespace
+
+ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                              const btTransform& poseB) {
+    const bool ballA = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const bool ballB = b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const auto radius = [](const btCollisionShape& ball) { return static_cast<const btSphereShape&>(ball).getRadius(); };
+    if (ballA && ballB) {
+        const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
+        const float gap = between.length();
+        ShapeDistance result;
+        result.normalOnB = gap > 1e-6f ? between / gap : btVector3(0, 1, 0);
+        result.distance = gap - radius(a) - radius(b);
+        result.pointOnB = poseB.getOrigin() + result.normalOnB * radius(b);
+        return result;
+    }
+    if (ballA) {
+        return BallToBox(poseA.getOrigin(), radius(a), b, poseB);
+    }
+    if (ballB) {
+        ShapeDistance fromBox = BallToBox(poseB.getOrigin(), radius(b), a, poseA);
+        ShapeDistance result;
+        result.distance = fromBox.distance;
+        result.normalOnB = -fromBox.normalOnB;
+        result.pointOnB = poseB.getOrigin() + result.normalOnB * radius(b);
+        return result;
+    }
+    return BoxToBox(a, poseA, b, poseB);
+}
+
+btCollisionAlgorithm* TriggerOverlaps::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                           const btCollisionObjectWrapper* a,
+                                                                           const btCollisionObjectWrapper* b) {
+    if (!IsTrigger(*a) && !IsTrigger(*b)) {
+        return solid->CreateCollisionAlgorithm(info, a, b);
+    }
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (memory) TriggerOverlapAlgorithm(info, a, b);
+}
+
+TriggerOverlaps::TriggerOverlaps(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
+    const struct {
+        CreateFunc* func;
+        int a, b;
+    } pairs[] = {{&ballBox_, SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
+                 {&boxBall_, BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE},
+                 {&boxBox_, BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}};
+    for (const auto& pair : pairs) {
+        pair.func->solid = configuration.getCollisionAlgorithmCreateFunc(pair.a, pair.b);
+        dispatcher.registerCollisionCreateFunc(pair.a, pair.b, pair.func);
+    }
+}
+
+}  // namespace Engine::Physics3D

@@ -1,0 +1,42 @@
+#pragma once
+// How a trigger finds out that a ball or a box is inside it. Private to this folder: it includes Bullet.
+//
+// A trigger only needs to know whether it touches, never how deep or along which points, yet Bullet's general
+// test finds the exact penetration of a small ball deep inside a large box (a car's wheel in a level's landing
+// zone) at great cost, step after step. A pair of boxes and balls where either side is a trigger is answered by
+// the shapes' own distance instead; every other pair keeps Bullet's tests.
+
+#include <btBulletCollisionCommon.h>
+
+namespace Engine::Physics3D {
+
+/// Signed distance between two shapes that are each a ball or a box, metres (negative when they overlap), with
+/// the direction from b toward a and the point on b's surface that is nearest to a. A box is Bullet's: rounded
+/// by its margin. Two boxes are compared by their separating axes, which is exact across faces and may come up a
+/// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds.
+struct ShapeDistance {
+    float distance = 0;
+    btVector3 normalOnB{0, 1, 0};
+    btVector3 pointOnB{0, 0, 0};
+};
+ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                              const btTransform& poseB);
+
+/// The trigger test for balls and boxes, registered with a dispatcher for as long as it lives; the dispatcher's
+/// configuration gives the tests that the same shapes keep when neither is a trigger.
+class TriggerOverlaps {
+public:
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* solid = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override;
+    };
+
+    TriggerOverlaps(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
+
+private:
+    CreateFunc ballBox_, boxBall_, boxBox_;
+};
+
+}  // namespace Engine::Physics3D

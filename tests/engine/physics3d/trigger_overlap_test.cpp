@@ -1,0 +1,119 @@
+// A trigger pair of balls and boxes is answered by the shapes' own distance; it must agree with Bullet's general
+// test, which solid pairs keep, and report the same touching.
+
+#include "engine/physics3d/trigger_overlap.hpp"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/engine/physics3d/physics_fixture.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Physics3D::DistanceBetween;
+
+float BulletDistance(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                     const btTransform& poseB) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btGjkPairDetector detector(&a, &b, &simplex, &penetration);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = poseA;
+    input.m_transformB = poseB;
+    btPointCollector result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.m_distance;
+}
+
+TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
+    const auto ball = [](float r) { return std::make_unique<btSphereShape>(r); };
+    const auto box = [](btVector3 half) { return std::make_unique<btBoxShape>(half); };
+    const auto at = [](btVector3 origin, btQuaternion turn = btQuaternion::getIdentity()) {
+        return btTransform(turn, origin);
+    };
+    constexpr float kOnlyAsBullet = 1e9f;  // Checked against Bullet's answer alone.
+    const btQuaternion quarterY(btVector3(0, 1, 0), SIMD_PI / 4);
+    const btQuaternion tilted(btVector3(1, 2, 0.5f).normalized(), 0.7f);
+    struct Case {
+        const char* name;
+        std::unique_ptr<btConvexShape> a;
+        btTransform poseA;
+        std::unique_ptr<btConvexShape> b;
+        btTransform poseB;
+        float expected;
+    };
+    Case cases[] = {
+        {"ball above a face", ball(0.5f), at({0, 2, 0}), box({1, 1, 1}), at({0, 0, 0}), 0.5f},
+        // Bullet's boxes are rounded by their margin of 4 cm.
+        {"ball by an edge", ball(0.5f), at({2, 2, 0}), box({1, 1, 1}), at({0, 0, 0}),
+         std::sqrt(2.0f) * 1.04f - 0.04f - 0.5f},
+        {"box under a ball", box({1, 1, 1}), at({0, 0, 0}), ball(0.5f), at({0, 2, 0}), 0.5f},
+        {"ball sunk in a face", ball(0.5f), at({0, 0.7f, 0}), box({1, 1, 1}), at({0, 0, 0}), -0.8f},
+        // 35 m inside across, 6 m under the top, 84 m from the far end: out through the top.
+        {"wheel deep in a landing zone", ball(0.36f), at({10, 5, 200}), box({45, 13, 142}), at({0, 12, 258}),
+         -6.36f},
+        {"boxes face to face", box({1, 1, 1}), at({0, 3, 0}), box({1, 1, 1}), at({0, 0, 0}), 1},
+        {"box turned to a corner", box({1, 1, 1}), at({3, 0, 0}, quarterY), box({1, 1, 1}), at({0, 0, 0}),
+         3 - 1 - std::sqrt(2.0f) * 0.96f - 0.04f},
+        {"boxes sunk into each other", box({1, 0.5f, 2}), at({1.5f, 0.2f, 0}, tilted), box({1, 1, 1}),
+         at({0, 0, 0}), kOnlyAsBullet},
+        {"thin door against a body", box({0.025f, 0.25f, 0.55f}), at({0.97f, 0.9f, -0.1f}), box({0.95f, 0.6f, 0.7f}),
+         at({0, 1.05f, -0.1f}), -0.005f},
+    };
+    for (const Case& c : cases) {
+        const float bullet = BulletDistance(*c.a, c.poseA, *c.b, c.poseB);
+        const auto found = DistanceBetween(*c.a, c.poseA, *c.b, c.poseB);
+        if (c.expected != kOnlyAsBullet) {
+            EXPECT_NEAR(found.distance, c.expected, 1e-4f) << c.name;
+        }
+        if (bullet > 0) {
+            EXPECT_NEAR(found.distance, bullet, 1e-3f) << c.name;
+        }
+        EXPECT_EQ(found.distance <= 0.005f, bullet <= 0.005f) << c.name << ": touching";
+        EXPECT_GT(found.normalOnB.dot(c.poseA.getOrigin() - c.poseB.getOrigin()), 0) << c.name;
+    }
+}
+
+class TriggerOverlapWorldTest : public PhysicsTest {};
+
+// A ball on a fast kinematic part crosses a level's large zone: in once, on while inside, out once, and the
+// solid pairs of the same shapes still push.
+TEST_F(TriggerOverlapWorldTest, ABallTriggerCrossesAZoneAndSolidPairsStillPush) {
+    auto& zone = SceneObject::Create("Zone");
+    zone.transform().SetPosition({0, 12, 60});
+    auto& zoneCollider = zone.AddComponent<BoxCollider>();
+    zoneCollider.size = {90, 26, 80};
+    zoneCollider.trigger = true;
+    auto& wheel = SceneObject::Create("Wheel");
+    wheel.transform().SetPosition({0, 1, 0});
+    auto& sphere = wheel.AddComponent<Engine::SphereCollider>();
+    sphere.radius = 0.36f;
+    sphere.trigger = true;
+    wheel.AddComponent<Body>().kinematic = true;
+    auto& log = wheel.AddComponent<ContactLog>();
+    for (int i = 0; i < 150; ++i) {
+        wheel.transform().SetPosition({0, 1, static_cast<float>(i)});
+        RunSteps(1);
+    }
+    EXPECT_EQ(log.Count("trigger enter Zone"), 1);
+    EXPECT_EQ(log.Count("trigger exit Zone"), 1);
+    EXPECT_GT(log.Count("trigger stay Zone"), 70);
+
+    Ground();
+    auto& ball = SceneObject::Create("Ball");
+    ball.transform().SetPosition({20, 3, 0});
+    ball.AddComponent<Engine::SphereCollider>().radius = 0.5f;
+    ball.AddComponent<Body>();
+    auto& crate = BoxBody("Crate", {30, 3, 0});
+    RunSteps(100);
+    EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.02f) << "a solid ball rests on a box";
+    EXPECT_NEAR(crate.transform().Position().y, 0.5f, 0.02f) << "a solid box rests on a box";
+}
+
+}  // namespace
+}  // namespace PhysicsTests
