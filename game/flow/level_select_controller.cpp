@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/format.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/type.hpp"
 #include "engine/device/device.hpp"
@@ -228,11 +230,13 @@ const LevelSelectController::LevelSettings& LevelSelectController::LoopLevelSett
     if (!self || !self->loopLevels || self->levelParameters.empty()) {
         return CurrentLevelSettings();
     }
-    int index = CurrentSelectedLevelIndex();
+    // Summed wide and wrapped onto the list from either side, so that any stored loop count names a level.
+    int64_t index = CurrentSelectedLevelIndex();
     if (!kLoopKeepsSettingsVariants.HasCurrent()) {
         index += TotalLoopCount();
     }
-    return self->levelParameters[static_cast<size_t>(index % self->LevelCount())];
+    const int64_t count = self->LevelCount();
+    return self->levelParameters[static_cast<size_t>((index % count + count) % count)];
 }
 
 int LevelSelectController::LevelIndexByPrefsID(int prefsID) const {
@@ -520,7 +524,7 @@ void LevelSelectController::SetCurrentLevel(int index) {
                 upgrades->ClearAllUpgradesPerLevels();
             }
             ClearAllUnlockedLevels();
-            SetTotalLoopCount(TotalLoopCount() + 1);
+            SetTotalLoopCount(Engine::Math::AddSaturated(TotalLoopCount(), 1));  // A spoilt count at the top stays there.
             EventManager::LogGameplayLoop();
             index = 0;
         } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,34 @@ TEST_F(LevelSelectTest, TheLoopShiftsTheSettingsOfTheLevelBeingPlayed) {
     EXPECT_EQ(LevelSelectController::LoopLevelSettings().prefsID, 12) << "level 0 on the third pass plays level 2";
     SetGame("Gravold");
     EXPECT_EQ(LevelSelectController::LoopLevelSettings().prefsID, 10);
+}
+
+// Spoilt loop counts at either end of the int range: the next loop keeps a count at the top there, and the level
+// being played is still (selected index + loops) modulo the number of levels, counted from the front of the list.
+TEST_F(LevelSelectTest, AnyStoredLoopCountNamesALevelAndTheNextLoopStopsAtTheTop) {
+    struct Case {
+        int stored, selectedID, playedID, afterLoop;
+    };
+    const Case cases[] = {
+        {2, 10, 12, 3},
+        {-1, 10, 12, 0},
+        {INT32_MIN, 10, 11, INT32_MIN + 1},
+        {INT32_MAX, 10, 11, INT32_MAX},
+        {INT32_MAX, 12, 10, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Unlock(11);
+        Unlock(12);
+        Engine::Store::SetInt("TotalLoopCount", c.stored);
+        Engine::Store::SetInt("currentSelectedLevelPrefsID", c.selectedID);
+        StartMain(3, true);
+        EXPECT_EQ(LevelSelectController::LoopLevelSettings().prefsID, c.playedID);
+        levels->SetCurrentLevel(3);
+        EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), 0);
+        EXPECT_EQ(LevelSelectController::TotalLoopCount(), c.afterLoop);
+        EXPECT_EQ(Engine::Store::GetInt("TotalLoopCount"), c.afterLoop);
+    }
 }
 
 TEST_F(LevelSelectTest, RemotePercentagesReplaceTheBoostOfTheLevelsTheyName) {
