@@ -445,7 +445,7 @@ bool LevelSelectController::IsAllUnlocked(bool includeVariants) {
         }
     }
     const int variants = VariantCount();
-    return !includeVariants || variants <= 0 || UnlockedVariantIndex() + 1 == variants;
+    return !includeVariants || variants <= 0 || UnlockedVariantIndex() == variants - 1;
 }
 
 bool LevelSelectController::ItsLastAvailableLevel() {
@@ -470,14 +470,15 @@ bool LevelSelectController::UnlockNextLevel() {
 
 bool LevelSelectController::UnlockNextLevelVariant() {
     if (loopLevels || !IsAllUnlocked(true)) {
-        const int next = CurrentVariantIndex() + 1;
-        if (next >= VariantCount()) {
+        // Compared against the last variant: a stored variant at the top of the int range has none after it.
+        if (CurrentVariantIndex() >= VariantCount() - 1) {
             GameManager::SetAttemptsPerLevel(0);
             const int selected = CurrentSelectedLevelIndex();
             const bool unlocked = UnlockLevel(selected + 1);
             SetCurrentLevel(selected + 1);
             return unlocked;
         }
+        const int next = CurrentVariantIndex() + 1;
         SetCurrentVariantIndex(next);
         SetUnlockedVariantIndex(next);
         return false;
@@ -494,7 +495,7 @@ bool LevelSelectController::UnlockNextLevelVariant() {
 void LevelSelectController::SetNextVariantIndex() {
     const int variants = VariantCount();
     if (variants > 0) {
-        SetCurrentVariantIndex((CurrentVariantIndex() + 1) % variants);
+        SetCurrentVariantIndex(static_cast<int>((int64_t{CurrentVariantIndex()} + 1) % variants));
     }
 }
 

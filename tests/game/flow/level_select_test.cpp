@@ -14,6 +14,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/level/level_variants.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/flow/flow_test.hpp"
 
@@ -43,9 +44,10 @@ protected:
         FlowTest::TearDown();
     }
 
-    /// "Main" with `count` levels, ids 10, 11, ... in list order, and the screens.
-    void StartMain(int count, bool loop = false) {
-        StartWithScene("Main", [this, count, loop] {
+    /// "Main" with `count` levels, ids 10, 11, ... in list order, and the screens; the level being played comes in
+    /// `variants` versions.
+    void StartMain(int count, bool loop = false, int variants = 0) {
+        StartWithScene("Main", [this, count, loop, variants] {
             boards = &SceneObject::Create("Boards").AddComponent<BoardManager>();
             SceneObject::Create("Binding").AddComponent<QSPluginsBinding>();
             auto& object = SceneObject::Create("Levels");
@@ -60,6 +62,15 @@ protected:
                 levels->levelParameters.push_back(level);
             }
             object.SetActive(true);
+            if (variants > 0) {
+                auto& holder = SceneObject::Create("Variants");
+                holder.SetActive(false);
+                holder.AddComponent<LevelVariants>().variantParent = &holder.transform();
+                for (int i = 0; i < variants; ++i) {
+                    SceneObject::Create("Variant " + std::to_string(i), &holder);
+                }
+                holder.SetActive(true);
+            }
         });
         RunFrames(2);
     }
@@ -225,6 +236,51 @@ TEST_F(LevelSelectTest, ALevelWithoutVariantsMovesOnToTheNextLevel) {
     EXPECT_TRUE(levels->UnlockNextLevelVariant());
     EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), 1);
     EXPECT_EQ(GameManager::AttemptsPerLevel(), 0);
+}
+
+// A won run steps through the level's three versions and then opens the next level; a spoilt stored version at the
+// top of the int range has no version after it, and a spoilt unlocked version there does not count as the last one.
+TEST_F(LevelSelectTest, AWinStepsThroughTheVersionsWhateverIsStored) {
+    struct Case {
+        int current, unlocked;
+        bool allUnlocked;
+        int nextCurrent;    ///< After `SetNextVariantIndex`.
+        int afterWin;       ///< The version after `UnlockNextLevelVariant`; -1: the next level, which has none.
+    };
+    const Case cases[] = {
+        {0, 0, false, 1, 1},
+        {1, 2, true, 2, 2},
+        {2, 2, true, 0, -1},
+        {-3, -3, false, -2, -2},
+        {INT32_MAX, INT32_MAX, false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        Engine::Store::SetInt("currentSelectedLevelPrefsID", 10);
+        Engine::Store::SetInt("lu11", 0);
+        Engine::Store::SetInt("currentVariantID_10", c.current);
+        Engine::Store::SetInt("unlockedVariantID_10", c.unlocked);
+        StartMain(3, false, 3);
+        EXPECT_EQ(LevelSelectController::CurrentVariantIndex(), c.current);
+        EXPECT_EQ(levels->IsAllUnlocked(true), false) << "the other levels are locked";
+        Unlock(11);
+        Unlock(12);
+        EXPECT_EQ(levels->IsAllUnlocked(true), c.allUnlocked);
+        Engine::Store::SetInt("lu11", 0);
+        Engine::Store::SetInt("lu12", 0);
+
+        levels->SetNextVariantIndex();
+        EXPECT_EQ(LevelSelectController::CurrentVariantIndex(), c.nextCurrent);
+        levels->SetCurrentVariantIndex(c.current);
+        EXPECT_EQ(levels->UnlockNextLevelVariant(), c.afterWin == -1);
+        if (c.afterWin == -1) {
+            EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), 1);
+        } else {
+            EXPECT_EQ(LevelSelectController::CurrentSelectedLevelIndex(), 0);
+            EXPECT_EQ(Engine::Store::GetInt("currentVariantID_10"), c.afterWin);
+            EXPECT_EQ(Engine::Store::GetInt("unlockedVariantID_10"), c.afterWin);
+        }
+    }
 }
 
 TEST_F(LevelSelectTest, AVideoOpensALockedLevelForOneRun) {
