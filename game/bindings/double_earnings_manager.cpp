@@ -108,7 +108,10 @@ void DoubleEarningsManager::AddTime(int seconds) {
 }
 
 void DoubleEarningsManager::DoubleEarningsCompleted() {
-    SetDoubleEarningsCompletedCounter(DoubleEarningsCompletedCounter() + 1);
+    // Only the count's parity is read. At the top of the int range it steps back one instead, so that the next
+    // multiplier still takes the other factor.
+    const int count = DoubleEarningsCompletedCounter();
+    SetDoubleEarningsCompletedCounter(count < INT32_MAX ? count + 1 : INT32_MAX - 1);
 }
 
 void DoubleEarningsManager::OnStart() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -178,6 +179,27 @@ TEST_F(DoubleEarningsTest, AMultiplierOutlivesARestartButOneThatRanOutMeanwhileK
         EXPECT_EQ(earnings->multiplierValue, Factor::doubleUp);
         EXPECT_EQ(Engine::Store::GetInt(DoubleEarningsManager::EnableTimeKey), started) << "kept as it was";
         EXPECT_EQ(Engine::Store::GetInt(DoubleEarningsManager::CompletedCounterKey), 0);
+    }
+}
+
+// Each multiplier that runs out gives the next one the other factor, also from a spoilt count at the top of the int
+// range, where one more would have wrapped below zero.
+TEST_F(DoubleEarningsTest, EachMultiplierThatRunsOutFlipsTheNextFactorWhateverTheStoredCount) {
+    struct Case {
+        int stored;
+        Factor before, after;
+    };
+    Start();
+    for (const Case c : {Case{0, Factor::doubleUp, Factor::triple}, Case{INT32_MAX - 1, Factor::doubleUp, Factor::triple},
+                         Case{INT32_MAX, Factor::triple, Factor::doubleUp}}) {
+        SCOPED_TRACE(c.stored);
+        Engine::Store::SetInt(DoubleEarningsManager::CompletedCounterKey, c.stored);
+        ShowPlayMenu();
+        EXPECT_EQ(earnings->multiplierValue, c.before);
+        earnings->DoubleEarningsCompleted();
+        EXPECT_GE(DoubleEarningsManager::DoubleEarningsCompletedCounter(), 0);
+        ShowPlayMenu();
+        EXPECT_EQ(earnings->multiplierValue, c.after);
     }
 }
 
