@@ -165,10 +165,8 @@ void RigidMoveUI::ShowBackgroundLayout(int variant) {
 }
 
 void RigidMoveUI::TestToggleTypeSwitch() {
-    int next = Engine::Store::GetInt(testVariantKey, defaultTestVariant) + 1;
-    if (next > static_cast<int>(middleObjects.size())) {
-        next = 0;
-    }
-    Engine::Store::SetInt(testVariantKey, next);
+    // Compared before the step: a stored choice at the top of the int range is past the last wheel too.
+    const int stored = Engine::Store::GetInt(testVariantKey, defaultTestVariant);
+    Engine::Store::SetInt(testVariantKey, stored >= static_cast<int>(middleObjects.size()) ? 0 : stored + 1);
     RefreshType();
 }

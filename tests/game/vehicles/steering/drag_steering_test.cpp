@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
@@ -259,6 +261,21 @@ TEST_F(SliderStartTest, TheStoredDisplayChoiceShowsOneSteeringWheel) {
     screen->OnTargetAndCurrentFactor(0.5f, 0.2f, 0.25f);
     EXPECT_NEAR(Engine::Math::DeltaAngle(0, second.transform().LocalEulerAngles().z), 90, 0.01f)
         << "turned by the lean";
+}
+
+// The test button steps the stored choice on by one and past the last wheel back to the first; a spoilt choice
+// at the top of the int range is past the last wheel as well.
+TEST_F(SliderStartTest, TheTestButtonStepsAnyStoredChoiceOnToAWheel) {
+    Build();
+    screen->middleObjects = {SceneObject::Create("Wheel1").transform(), SceneObject::Create("Wheel2").transform()};
+    struct Case {
+        int stored, next;
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 0}, Case{-5, -4}, Case{INT32_MAX, 0}}) {
+        Engine::Store::SetInt(RigidMoveUI::testVariantKey, c.stored);
+        screen->TestToggleTypeSwitch();
+        EXPECT_EQ(Engine::Store::GetInt(RigidMoveUI::testVariantKey), c.next) << c.stored;
+    }
 }
 
 }  // namespace
