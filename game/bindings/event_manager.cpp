@@ -7,6 +7,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/core/format.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "framework/core/core.hpp"
 #include "framework/services/analytics/firebase_analytics.hpp"
@@ -88,6 +89,11 @@ void Put(EventManager::Parameters& parameters, std::string key, int number) {
     Put(parameters, std::move(key), Value::Text(std::to_string(number)));
 }
 
+// A stored index as the analytics count it, from one; a spoilt index at the top of the int range stays there.
+int FromOne(int index) {
+    return Engine::Math::AddSaturated(index, 1);
+}
+
 std::string Upper(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
@@ -125,7 +131,7 @@ void EventManager::AddLevelIDToDict(Parameters& parameters) {
     }
     Put(parameters, "LEVEL_ID", LevelSelectController::CurrentSelectedLevelIndex() + 1);
     if (const int variant = LevelSelectController::CurrentVariantIndex(); variant >= 0) {
-        Put(parameters, "LEVEL_VARIANT_ID", variant + 1);
+        Put(parameters, "LEVEL_VARIANT_ID", FromOne(variant));
     }
     AddLevelAndLoop(parameters);
 }
@@ -143,7 +149,7 @@ void EventManager::AddCarToDict(Parameters& parameters) {
         return;
     }
     auto* roster = NewCarCounterManager::Instance();
-    Put(parameters, "CAR_ID", (roster ? roster->SelectedCarID() : 0) + 1);
+    Put(parameters, "CAR_ID", FromOne(roster ? roster->SelectedCarID() : 0));
 }
 
 void EventManager::AddUpgradesToDict(Parameters& parameters) {
@@ -154,17 +160,17 @@ void EventManager::AddUpgradesToDict(Parameters& parameters) {
     }
     if (dravello || ombrix) {
         const auto* car = Car2DParameters::Instance();
-        Put(parameters, "ENGINE_UPGRADE_LEVEL", (car ? car->engineUpgradeIndex() : 0) + 1);
+        Put(parameters, "ENGINE_UPGRADE_LEVEL", FromOne(car ? car->engineUpgradeIndex() : 0));
         if (dravello) {
-            Put(parameters, "BOOST_UPGRADE_LEVEL", (car ? car->boostUpgradeIndex() : 0) + 1);
+            Put(parameters, "BOOST_UPGRADE_LEVEL", FromOne(car ? car->boostUpgradeIndex() : 0));
         }
-        Put(parameters, "BONUS_UPGRADE_LEVEL", (car ? car->offlineEarningUpgradeIndex() : 0) + 1);
+        Put(parameters, "BONUS_UPGRADE_LEVEL", FromOne(car ? car->offlineEarningUpgradeIndex() : 0));
         return;
     }
     const auto* car = CarParameterManager::Instance();
-    Put(parameters, "ENGINE_UPGRADE_LEVEL", (car ? car->engineUpgradeIndex() : 0) + 1);
-    Put(parameters, "BOOST_UPGRADE_LEVEL", (car ? car->tiresUpgradeIndex() : 0) + 1);
-    Put(parameters, "BONUS_UPGRADE_LEVEL", (car ? car->offlineEarningUpgradeIndex() : 0) + 1);
+    Put(parameters, "ENGINE_UPGRADE_LEVEL", FromOne(car ? car->engineUpgradeIndex() : 0));
+    Put(parameters, "BOOST_UPGRADE_LEVEL", FromOne(car ? car->tiresUpgradeIndex() : 0));
+    Put(parameters, "BONUS_UPGRADE_LEVEL", FromOne(car ? car->offlineEarningUpgradeIndex() : 0));
 }
 
 void EventManager::AddStarsToDict(Parameters& parameters, EventType type) {

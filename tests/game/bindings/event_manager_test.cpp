@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/store.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/economy/wallet/car_parameter_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/level/level_variants.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -101,6 +106,33 @@ TEST_F(EventManagerTest, WithoutTheSwitchForAllOrWithABadListNoAttributionEventG
         EXPECT_TRUE(EventManager::sentAttributionEvents.empty()) << c.all << " " << c.triggers;
         EXPECT_FALSE(EventManager::CanUseAppsFlyerEventForValue(Type::LEVEL_END, 1)) << "not an attribution type";
     }
+}
+
+// The analytics count the level's version, the vehicle and the upgrades from one; spoilt stored indices at the top
+// of the int range are sent as they stand rather than wrapped below zero.
+TEST_F(EventManagerTest, IndicesCountedFromOneStopAtTheTopOfTheIntRange) {
+    Engine::Store::SetInt("currentVariantID_0", INT32_MAX);
+    Engine::Store::SetInt(std::string(CarParameterManager::tiresUpgradeIndexName), INT32_MAX);
+    StartWithScene("Main", [] {
+        Engine::SceneObject::Create("Levels").AddComponent<LevelSelectController>().levelParameters = {{"L0", 0}};
+        Engine::SceneObject::Create("Upgrades").AddComponent<CarParameterManager>();
+        auto& holder = Engine::SceneObject::Create("Variants");
+        holder.SetActive(false);
+        holder.AddComponent<LevelVariants>().variantParent = &holder.transform();
+        Engine::SceneObject::Create("Variant 0", &holder);
+        holder.SetActive(true);
+    });
+    EventManager::LogGameplayEvent(Type::REVIVE);  // One that carries the level's ids as well.
+    ASSERT_FALSE(EventManager::sentEvents.empty());
+    const auto& parameters = EventManager::sentEvents.back().second;
+    const auto value = [&](const char* key) {
+        const auto found = std::ranges::find_if(parameters, [&](const auto& entry) { return entry.first == key; });
+        return found == parameters.end() ? EventManager::Value::Text("none") : found->second;
+    };
+    EXPECT_EQ(value("LEVEL_ID"), EventManager::Value::Text("1"));
+    EXPECT_EQ(value("LEVEL_VARIANT_ID"), EventManager::Value::Text("2147483647"));
+    EXPECT_EQ(value("ENGINE_UPGRADE_LEVEL"), EventManager::Value::Text("1"));
+    EXPECT_EQ(value("BOOST_UPGRADE_LEVEL"), EventManager::Value::Text("2147483647"));
 }
 
 TEST_F(EventManagerTest, AReviveSendsItsOwnEventAndTheNumberedOne) {
