@@ -224,7 +224,7 @@ float ResultScreenManager::Progress01() {
 float ResultScreenManager::Progress01(float vehiclePos) {
     if (useNextLevelProgressAnim) {
         const int count = StageCount();
-        return count > 0 ? Clamp01(static_cast<float>(LevelSelectController::CurrentVariantIndex() + 1) / count) : 0.0f;
+        return count > 0 ? Clamp01((static_cast<float>(LevelSelectController::CurrentVariantIndex()) + 1) / count) : 0.0f;
     }
     return Share(vehiclePos, endPos());
 }

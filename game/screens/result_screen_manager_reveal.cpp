@@ -395,7 +395,7 @@ Engine::Routine ResultScreenManager::FillStageProgress() {
         co_return;
     }
     nextProgress = static_cast<float>(v) / k;
-    targetNextProgress = static_cast<float>(v + 1) / k;
+    targetNextProgress = (static_cast<float>(v) + 1) / k;
     auto showProgress = [this] {
         ResultTexts::SetPlain(nextImageText.Get(), Engine::Format("{0:P0}", static_cast<double>(nextProgress)));
         nextImageButton->SetFillAmount(nextProgress);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/render/texture.hpp"
@@ -19,6 +21,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/level/finish_target.hpp"
+#include "game/level/level_variants.hpp"
 #include "game/level/scene_target.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/board_manager.hpp"
@@ -147,6 +150,30 @@ TEST_F(ResultPageTest, AVideoThatFailsBeforeTheButtonsCameInBringsThemIn) {
     EXPECT_TRUE(page->videoButtonAnim->show) << "the offer stands again";
     EXPECT_FALSE(page->videoAdWasUsed);
     EXPECT_EQ(page->rewardTxt->GetText(), "500");
+}
+
+// With the level's versions as the progress, the share is (version + 1) of the versions there are; a spoilt stored
+// version at the top of the int range is past the last one, so the level reads as done.
+TEST_F(ResultPageTest, TheProgressThroughTheLevelsVersionsIsFullPastTheLastOne) {
+    struct Case {
+        int stored;
+        float progress;
+    };
+    for (const Case c : {Case{0, 1.0f / 3}, Case{2, 1}, Case{INT32_MAX, 1}}) {
+        Engine::Store::SetInt("currentVariantID_0", c.stored);
+        Build([] {
+            SceneObject::Create("Levels").AddComponent<LevelSelectController>().levelParameters = {{"L0", 0}};
+            auto& holder = SceneObject::Create("Variants");
+            holder.SetActive(false);
+            holder.AddComponent<LevelVariants>().variantParent = &holder.transform();
+            for (const char* name : {"Variant 0", "Variant 1", "Variant 2"}) {
+                SceneObject::Create(name, &holder);
+            }
+            holder.SetActive(true);
+        });
+        page->useNextLevelProgressAnim = true;
+        EXPECT_FLOAT_EQ(page->Progress01(0), c.progress) << c.stored;
+    }
 }
 
 TEST_F(ResultPageTest, ATrackThatEndsAtZeroGivesNoProgressAndAFiniteStatusLine) {
