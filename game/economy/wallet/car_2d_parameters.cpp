@@ -212,15 +212,16 @@ void Car2DParameters::Buy(Track track) {
     EconomySounds::Play(Clip::buttonDown);
     CoinsManager::Instance()->SpendCoins(button->price);
     RaiseLevel(track);
-    UpgradeTracks::LogBoughtForCoins(track, GlobalLevel(track) + 1);
+    UpgradeTracks::LogBoughtForCoins(track, Engine::Math::AddSaturated(GlobalLevel(track), 1));
 }
 
 void Car2DParameters::RaiseLevel(Track track) {
-    const int global = GlobalLevel(track);
+    // Every step saturates: a spoilt level at the top of the int range stays there or at the cap.
+    const int global = Engine::Math::AddSaturated(GlobalLevel(track), 1);
     if (track == kOffline) {
-        SetLevels(track, std::clamp(global + 1, 0, MaxUpgradesLevels), 0);
+        SetLevels(track, std::clamp(global, 0, MaxUpgradesLevels), 0);
     } else {
-        SetLevels(track, Engine::Math::AddSaturated(global, 1), std::clamp(PerLevel(track) + 1, 0, MaxUpgradesLevels));
+        SetLevels(track, global, std::clamp(Engine::Math::AddSaturated(PerLevel(track), 1), 0, MaxUpgradesLevels));
     }
     RefreshBoard();
     if (auto* button = Button(track); button && levelUpAnim) {
@@ -233,7 +234,7 @@ void Car2DParameters::RaiseLevel(Track track) {
 
 void Car2DParameters::AddVideoReward(Track track) {
     RaiseLevel(track);
-    UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
+    UpgradeTracks::LogEarnedByVideo(track, Engine::Math::AddSaturated(GlobalLevel(track), 1));
 }
 
 void Car2DParameters::ChangeEngineUpgradeButtonVal(bool) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/store.hpp"
+#include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
@@ -88,6 +91,24 @@ TEST_F(Upgrades2DTest, AVideoRaisesTheGlobalAndTheLevelsCountAndEarningsStopAtTh
     Store::SetInt("offlineEarningUpgradeIndex", Car2DParameters::MaxUpgradesLevels);
     upgrades->AddVideoBonusReward();
     EXPECT_EQ(upgrades->offlineEarningUpgradeIndex(), Car2DParameters::MaxUpgradesLevels);
+}
+
+// Spoilt levels at the top of the int range: a video keeps the global level there and the level's own and the
+// earnings levels at the cap, and the analytics get the top too, rather than levels wrapped below zero.
+TEST_F(Upgrades2DTest, AVideoOnLevelsAtTheTopOfTheIntRangeKeepsThemThere) {
+    QSPluginsBinding::IsReady = true;
+    using Type = EventManager::EventType;
+    Store::SetInt("engineUpgradeIndex", INT32_MAX);
+    Store::SetInt("engineUpgradeIndex0", INT32_MAX);
+    Store::SetInt("offlineEarningUpgradeIndex", INT32_MAX);
+    upgrades->AddVideoEngineReward();
+    upgrades->AddVideoBonusReward();
+    EXPECT_EQ(upgrades->engineUpgradeIndex(), INT32_MAX);
+    EXPECT_EQ(upgrades->engineUpgradeIndexPerLevel(), Car2DParameters::MaxUpgradesLevels);
+    EXPECT_EQ(upgrades->offlineEarningUpgradeIndex(), Car2DParameters::MaxUpgradesLevels);
+    EXPECT_EQ(engineEvents, (std::vector<int>{INT32_MAX}));
+    EXPECT_EQ(EventManager::sentUpgrades, (std::vector<std::pair<Type, int>>{{Type::UPGRADE_ENGINE_FOR_VIDEO, INT32_MAX},
+                                                                            {Type::UPGRADE_BONUS_FOR_VIDEO, 200}}));
 }
 
 }  // namespace
