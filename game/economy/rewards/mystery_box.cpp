@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/format.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/graphic.hpp"
@@ -89,7 +90,8 @@ void MysteryBox::RefreshContent() {
 }
 
 void MysteryBox::VideoWatchedWithSuccess() {
-    MysteryVideoIndex.SetInt(MysteryVideoIndex.ValueInt() + 1);
+    // Spoilt counts at the top of the int range stay there: the box stays full, the next box the largest.
+    MysteryVideoIndex.SetInt(Engine::Math::AddSaturated(MysteryVideoIndex.ValueInt(), 1));
     if (const auto* boards = BoardManager::Instance(); boards && boards->CurrentBoardIs(Board::playMenu)) {
         RefreshContent();
     }
@@ -120,7 +122,7 @@ void MysteryBox::OpenMysteryBox() {
 void MysteryBox::PanelShown(bool itsCoinsReward) {
     if (!itsCoinsReward) {
         MysteryVideoIndex.SetInt(0);
-        MysteryVideoCollected.SetInt(MysteryVideoCollected.ValueInt() + 1);
+        MysteryVideoCollected.SetInt(Engine::Math::AddSaturated(MysteryVideoCollected.ValueInt(), 1));
         EventManager::LogVideoBoxCollected(MysteryVideoCollected.ValueInt());
     }
 }
@@ -128,7 +130,7 @@ void MysteryBox::PanelShown(bool itsCoinsReward) {
 void MysteryBox::PanelClosed(bool itsCoinsReward) {
     MysteryVideoIndex.SetInt(0);
     if (itsCoinsReward) {
-        MysteryVideoCollected.SetInt(MysteryVideoCollected.ValueInt() + 1);
+        MysteryVideoCollected.SetInt(Engine::Math::AddSaturated(MysteryVideoCollected.ValueInt(), 1));
         EventManager::LogVideoBoxCollected(MysteryVideoCollected.ValueInt());
     }
     RefreshContent();

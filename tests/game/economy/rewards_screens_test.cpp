@@ -173,6 +173,26 @@ TEST_F(RewardScreensTest, EachOpenedBoxNeedsMoreVideosUpToTen) {
     }
 }
 
+// Spoilt counts at the top of the int range: one more video keeps the box full, and a box opened for a vehicle or for
+// coins keeps the next box the largest, rather than counts wrapped below zero and a box of three.
+TEST_F(RewardScreensTest, CountsAtTheTopOfTheIntRangeStayThere) {
+    Start();
+    auto& box = Make<MysteryBox>("Box");
+    auto& counter = Make<Engine::Text>("Counter");
+    box.counterTxt = counter;
+    box.MysteryVideoIndex.SetInt(INT32_MAX);
+    box.MysteryVideoCollected.SetInt(INT32_MAX);
+    box.VideoWatchedWithSuccess();
+    EXPECT_EQ(box.MysteryVideoIndex.ValueInt(), INT32_MAX);
+    box.RefreshContent();
+    EXPECT_EQ(counter.GetText(), "2147483647/10");
+    for (const bool coins : {false, true}) {
+        (coins ? MysteryBoxPanel::OnCloseEvent : MysteryBoxPanel::OnShowEvent).Raise(coins);
+        EXPECT_EQ(box.MysteryVideoCollected.ValueInt(), INT32_MAX) << coins;
+        EXPECT_EQ(box.chunksPerVideoCount(), 10) << coins;
+    }
+}
+
 TEST_F(RewardScreensTest, AFullBoxOpensForCoinsAndTheSurplusOfVideosIsDropped) {
     Start();
     auto& box = Make<MysteryBox>("Box");
