@@ -320,7 +320,7 @@ int CarParameterManager::MaxEngineUpgradesLevels() {
 }
 
 int CarParameterManager::AvailableDrawRampChunks() {
-    return MaxDrawRampChunks + LineCreator::VideoChunkCount();
+    return Engine::Math::AddSaturated(MaxDrawRampChunks, LineCreator::VideoChunkCount());
 }
 
 // Prices

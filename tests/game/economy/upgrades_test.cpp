@@ -412,5 +412,18 @@ TEST_F(UpgradesTest, ClearingPerLevelUpgradesTouchesEveryListedLevel) {
     EXPECT_EQ(manager.engineUpgradeIndex(), 1);
 }
 
+// The ramp parts won by videos add to the parts every player has; a spoilt count near the top of the int range
+// gives the most there can be rather than a sum wrapped below zero.
+TEST_F(UpgradesTest, RampPartsWonByVideosAddToTheParts) {
+    struct Case {
+        int won, parts;
+    };
+    for (const auto c : {Case{0, 8}, Case{3, 11}, Case{-2, 6}, Case{std::numeric_limits<int>::max() - 1,
+                                                                      std::numeric_limits<int>::max()}}) {
+        Store::SetInt("VideoChunkCount", c.won);
+        EXPECT_EQ(CarParameterManager::AvailableDrawRampChunks(), c.parts) << c.won;
+    }
+}
+
 }  // namespace
 }  // namespace EconomyTests
