@@ -78,6 +78,21 @@ std::string Extreme(std::string_view normal, std::string_view extreme) {
     return std::string(ExtremeModeController::IsExtreme() ? extreme : normal);
 }
 
+struct TrackKeys {
+    std::string_view normal;
+    std::string_view extreme;
+    std::string_view maxNormal;
+    std::string_view maxExtreme;
+};
+constexpr std::array<TrackKeys, 3> kTrackKeys = {{
+    {CarParameterManager::engineUpgradeIndexName, CarParameterManager::engineUpgradeIndexNameExtreme,
+     "maxUnlockedEngineUpgradeIndex", "maxUnlockedEngineUpgradeIndexE"},
+    {CarParameterManager::tiresUpgradeIndexName, CarParameterManager::tiresUpgradeIndexNameExtreme,
+     "maxUnlockedBoostUpgradeIndex", "maxUnlockedBoostUpgradeIndexE"},
+    {CarParameterManager::offlineEarningUpgradeIndexName, CarParameterManager::offlineEarningUpgradeIndexNameExtreme,
+     "", ""},
+}};
+
 }  // namespace
 
 // Set-up and hooks
@@ -115,9 +130,15 @@ void CarParameterManager::SetUp() {
     if (priceCurveLinear.Length() == 0) {
         priceCurveLinear = Engine::Curve::Linear(0, priceCurve.Evaluate(0), 200, 20 * priceCurve.Evaluate(10));
     }
-    // A highest level that was never stored, or that no track can reach, starts again from the level held: above
-    // it, the button would wait for arrows that never come and take no purchase.
+    // A level held that is negative or no number at all comes back as the highest level reached: below that, the
+    // button takes no purchase and waits for arrows that it only shows from level 49 on. A highest level that was
+    // never stored, or that no track can reach, starts again from the level held, for the same reason.
     for (const auto track : {kEngine, kBoost}) {
+        const auto heldKey = Extreme(kTrackKeys[track].normal, kTrackKeys[track].extreme);
+        if (Engine::Store::HasKey(heldKey) && Engine::Store::GetInt(heldKey, -1) < 0) {
+            const int highest = MaxUnlocked(track);
+            SetGlobalLevel(track, highest >= 0 && highest <= MaxEngineUpgradesLevels() ? highest : 0);
+        }
         const int highest = MaxUnlocked(track);
         if (highest < 0 || highest > MaxEngineUpgradesLevels()) {
             SetMaxUnlocked(track, GlobalLevel(track));
@@ -203,23 +224,6 @@ void CarParameterManager::HandleLevelLoaded(const std::string&, bool, const std:
 }
 
 // Levels
-
-namespace {
-struct TrackKeys {
-    std::string_view normal;
-    std::string_view extreme;
-    std::string_view maxNormal;
-    std::string_view maxExtreme;
-};
-constexpr std::array<TrackKeys, 3> kTrackKeys = {{
-    {CarParameterManager::engineUpgradeIndexName, CarParameterManager::engineUpgradeIndexNameExtreme,
-     "maxUnlockedEngineUpgradeIndex", "maxUnlockedEngineUpgradeIndexE"},
-    {CarParameterManager::tiresUpgradeIndexName, CarParameterManager::tiresUpgradeIndexNameExtreme,
-     "maxUnlockedBoostUpgradeIndex", "maxUnlockedBoostUpgradeIndexE"},
-    {CarParameterManager::offlineEarningUpgradeIndexName, CarParameterManager::offlineEarningUpgradeIndexNameExtreme,
-     "", ""},
-}};
-}  // namespace
 
 int CarParameterManager::GlobalLevel(Track track) const {
     return Engine::Store::GetInt(Extreme(kTrackKeys[track].normal, kTrackKeys[track].extreme), 0);

@@ -316,6 +316,46 @@ TEST_F(UpgradesTest, ASpoiltHighestLevelStillLetsTheNextLevelBeBought) {
     }
 }
 
+TEST_F(UpgradesTest, ASpoiltLevelHeldComesBackAsTheHighestReachedAndTakesTheNextPurchase) {
+    struct Case {
+        const char* name;
+        void (*spoil)();
+        int highest;  // -1: none stored
+        int restored;
+    };
+    const Case cases[] = {
+        {"minus one", [] { Store::SetInt("engineUpgradeIndex", -1); }, 3, 3},
+        {"a text", [] { Store::SetString("engineUpgradeIndex", "garbage"); }, 3, 3},
+        {"the bottom of the int range", [] { Store::SetInt("engineUpgradeIndex", -2147483647 - 1); }, 3, 3},
+        {"with no highest level", [] { Store::SetInt("engineUpgradeIndex", -5); }, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        if (c.highest >= 0) {
+            Store::SetInt("maxUnlockedEngineUpgradeIndex", c.highest);
+        }
+        auto& manager = Build(100000);
+        EXPECT_EQ(manager.engineUpgradeIndex(), c.restored);
+        EXPECT_EQ(engine->state, State::forCoins);
+
+        Press(engine);
+
+        EXPECT_EQ(manager.engineUpgradeIndex(), c.restored + 1);
+        EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), c.restored + 1);
+        EXPECT_NE(Store::GetString("coinsValueString"), "100000");
+        for (auto* object : {&wallet->object(), &boards->object(), &binding->object(), &engine->object().Root()}) {
+            Engine::DestroyNow(*object);
+        }
+        for (auto* menu : Engine::SceneObject::FindAll<BoardAnim>()) {
+            Engine::DestroyNow(menu->object());
+        }
+        for (const char* key : {"engineUpgradeIndex", "engineUpgradeIndex0", "maxUnlockedEngineUpgradeIndex"}) {
+            Store::DeleteKey(key);
+        }
+    }
+}
+
 TEST_F(UpgradesTest, RisingCoinsRefreshTheBoardOnlyOnThePlayMenu) {
     auto& manager = Build(50);
     (void)manager;
