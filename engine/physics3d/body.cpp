@@ -216,7 +216,6 @@ Quat Body::Rotation() const {
 void Body::SetPosition(Vec3 position) {
     if (!Bad(*this, position, "position")) {
         transform().SetPosition(position);
-        MarkTeleported();
     }
 }
 
@@ -226,13 +225,6 @@ void Body::SetRotation(Quat rotation) {
         return;
     }
     transform().SetRotation(rotation);
-    MarkTeleported();
-}
-
-void Body::MarkTeleported() {
-    if (state_) {
-        state_->teleported = true;  // The frames before the next step must not draw the body's old pose over it.
-    }
 }
 
 void Body::MovePosition(Vec3 position) {

@@ -95,7 +95,6 @@ protected:
 
 private:
     friend class Physics3D::World;
-    void MarkTeleported();
 
     Physics3D::BodyState* state_ = nullptr;
 };

@@ -973,7 +973,6 @@ void World::SyncPoses() {
             moved = true;
         }
         body.seenVersion = version;
-        body.teleported = false;
         if (!moved) {
             continue;
         }
@@ -1396,12 +1395,20 @@ void World::Step(float dt) {
 
 void World::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
+    // What game code wrote since the last sync, a body's pose or a part's under it, is left for the next step to
+    // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. The
+    // versions are read before any pose is written, since writing a body's pose moves the bodies under it.
+    for (auto& body : bodies_) {
+        if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+            body->versionBeforePoses = body->owner->transform().Version();
+        }
+    }
     bool wrote = false;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         const Interpolation mode = body.owner->interpolation;
         if (mode == Interpolation::None || !body.rigid || body.rigid->isStaticOrKinematicObject() ||
-            !body.rigid->isActive() || body.teleported) {
+            !body.rigid->isActive() || body.versionBeforePoses != body.seenVersion) {
             continue;
         }
         btTransform pose;
@@ -1419,15 +1426,25 @@ void World::Interpolate(float alpha) {
         body.owner->transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
         wrote = true;
     }
-    if (wrote) {
-        for (auto& body : bodies_) {
-            if (body->rigid && !body->rigid->isStaticOrKinematicObject() && !body->teleported) {
-                body->seenVersion = body->owner->transform().Version();
+    if (!wrote) {
+        return;
+    }
+    for (auto& body : bodies_) {
+        if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+            const uint64_t version = body->owner->transform().Version();
+            body->posesShift = version - body->versionBeforePoses;
+            if (body->versionBeforePoses == body->seenVersion) {
+                body->seenVersion = version;
             }
         }
-        for (auto& c : colliders_) {
-            if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
-                c->seenVersion = c->owner->transform().Version();
+    }
+    // A collider's version sums its own pose's count and its ancestors'. Its body is the nearest above it, so the
+    // poses written here added to it what they added to its body's; anything beyond that was written by others.
+    for (auto& c : colliders_) {
+        if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
+            const uint64_t version = c->owner->transform().Version();
+            if (version - c->body->posesShift == c->seenVersion) {
+                c->seenVersion = version;
             }
         }
     }

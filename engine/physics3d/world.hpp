@@ -102,7 +102,10 @@ struct BodyState {
     bool shapesDirty = true;
     uint64_t massVersion = 0;  ///< Grows when the centre of mass frame changes; joints rebuild then.
     uint64_t seenVersion = 0;
-    bool teleported = false;  ///< Set by a teleport since the last step, which takes the object's new pose.
+    /// Scratch of one `Interpolate`: its transform's version before any pose was written, and how much the
+    /// writing added to it.
+    uint64_t versionBeforePoses = 0;
+    uint64_t posesShift = 0;
     btVector3 inertia{1, 1, 1};  ///< Principal moments for `inertiaMass`, kg·m².
     float inertiaMass = 1;
     float minExtent = 0.5f;  ///< Smallest half size of its shape, metres; for continuous detection.

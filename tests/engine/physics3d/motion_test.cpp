@@ -69,6 +69,57 @@ TEST_F(MotionTest, AnInterpolatedBodyMovedBetweenStepsStaysMoved) {
     Time::SetScale(1);
 }
 
+// What game code writes straight to the transforms between two steps, a moving body's pose or the local pose of a
+// pivot under one (a car's tilt), reaches the next step. The frames without a step in between draw nothing over
+// the written pose and take neither write as seen, whether or not the body's velocity is set after them.
+TEST_F(MotionTest, TransformWritesBetweenStepsReachTheNextStep) {
+    const Quat tilt = Quat::Euler(90, 0, 0);
+    const Vec3 tilted = tilt * Vec3{0, 0, 2} * 0.5f;  // Centre of two equal boxes, one 2 m out on the pivot.
+    for (const bool setVelocity : {false, true}) {
+        auto& moved = BoxBody("Moved", {0, 0, 0});
+        auto& car = BoxBody("Car", {10, 0, 0});
+        auto& pivot = SceneObject::Create("Pivot", &car);
+        auto& part = SceneObject::Create("Part", &pivot);
+        part.transform().SetLocalPosition({0, 0, 2});
+        part.AddComponent<BoxCollider>();
+        Body& movedBody = *moved.GetComponent<Body>();
+        Body& carBody = *car.GetComponent<Body>();
+        for (Body* body : {&movedBody, &carBody}) {
+            body->useGravity = false;
+            body->interpolation = Interpolation::Interpolate;
+            body->SetVelocity({0, 0, 10});
+        }
+        Time::SetScale(0.05f);  // Twenty-four frames to a step.
+        RunFrames(30);
+        ASSERT_NEAR(carBody.CenterOfMass().z, 1, 1e-4f);
+        // Right after a step: Bullet's pose of a moving body changes at steps only.
+        const float stepped = carBody.Position().z;
+        for (int i = 0; i < 30 && carBody.Position().z == stepped; ++i) {
+            RunFrames(1);
+        }
+        const float lastStep = carBody.Position().z;
+        moved.transform().SetPosition({0, 20, moved.transform().Position().z});
+        pivot.transform().SetLocalRotation(tilt);
+        if (setVelocity) {
+            movedBody.SetVelocity({0, 0, 10});
+            carBody.SetVelocity({0, 0, 10});
+        }
+        RunFrames(3);
+        ASSERT_EQ(carBody.Position().z, lastStep) << "no step yet";
+        EXPECT_NEAR(moved.transform().Position().y, 20, 1e-4f) << setVelocity;
+        RunFrames(24);
+        ASSERT_NE(carBody.Position().z, lastStep) << "a step";
+        EXPECT_NEAR(movedBody.Position().y, 20, 1e-4f) << setVelocity;
+        EXPECT_NEAR(moved.transform().Position().y, 20, 1e-4f) << setVelocity;
+        const Vec3 centre = carBody.CenterOfMass();
+        EXPECT_NEAR(centre.y, tilted.y, 1e-4f) << setVelocity;
+        EXPECT_NEAR(centre.z, tilted.z, 1e-4f) << setVelocity;
+        Time::SetScale(1);
+        Engine::DestroyNow(moved);
+        Engine::DestroyNow(car);
+    }
+}
+
 TEST_F(MotionTest, TwoRunsGiveIdenticalPoses) {
     auto run = [&] {
         Ground();
