@@ -127,11 +127,11 @@ Vec3 Body::Velocity() const {
 }
 
 void Body::SetVelocity(Vec3 velocity) {
-    if (Bad(*this, velocity, "velocity")) {
+    if (Bad(*this, velocity, "velocity") || !state_) {
         return;
     }
-    World::Get().Sync();
-    if (state_ && state_->rigid && !kinematic) {
+    World::Get().SyncBody(*state_);
+    if (state_->rigid && !kinematic) {
         state_->rigid->setLinearVelocity(ToBt(velocity) * state_->rigid->getLinearFactor());
         state_->rigid->activate(true);
     }
@@ -142,11 +142,11 @@ Vec3 Body::AngularVelocity() const {
 }
 
 void Body::SetAngularVelocity(Vec3 radiansPerSecond) {
-    if (Bad(*this, radiansPerSecond, "angular velocity")) {
+    if (Bad(*this, radiansPerSecond, "angular velocity") || !state_) {
         return;
     }
-    World::Get().Sync();
-    if (state_ && state_->rigid && !kinematic) {
+    World::Get().SyncBody(*state_);
+    if (state_->rigid && !kinematic) {
         btVector3 w = ToBt(radiansPerSecond) * state_->rigid->getAngularFactor();
         if (w.length() > maxAngularSpeed) {
             w *= maxAngularSpeed / w.length();
@@ -285,7 +285,12 @@ void Body::AddTorque(Vec3 torque, ForceKind kind) {
     if (Bad(*this, torque, "torque") || !state_) {
         return;
     }
-    World::Get().Sync();
+    // An impulse turns the body by its inertia now, which follows its colliders; the others need only the body.
+    if (kind == ForceKind::Impulse) {
+        World::Get().Sync();
+    } else {
+        World::Get().SyncBody(*state_);
+    }
     if (!state_->rigid) {
         return;
     }

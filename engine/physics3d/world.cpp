@@ -945,66 +945,77 @@ void World::Sync() {
     }
 }
 
+void World::SyncBody(BodyState& body) {
+    if (structureDirty_ || !body.rigid || body.shapesDirty) {
+        Sync();
+        return;
+    }
+    SyncBodyPose(body);
+    ApplyBodySettings(body);
+}
+
+void World::SyncBodyPose(BodyState& body) {
+    Transform& t = body.owner->transform();
+    btRigidBody& rigid = *body.rigid;
+    const uint64_t version = t.Version();
+    btTransform target;
+    bool moved = false;
+    const bool byMove = body.hasMove;
+    if (body.hasMove) {
+        btTransform objectPose = BodyObjectPose(body);
+        if (body.hasMovePosition) {
+            objectPose.setOrigin(body.movePosition);
+        }
+        if (body.hasMoveRotation) {
+            objectPose.setRotation(body.moveRotation);
+        }
+        target = objectPose;
+        moved = true;
+        body.hasMove = body.hasMovePosition = body.hasMoveRotation = false;
+    } else if (version != body.seenVersion) {
+        target = PoseOf(t.Position(), t.Rotation());
+        moved = true;
+    }
+    body.seenVersion = version;
+    if (!moved) {
+        return;
+    }
+    if (body.parent != body.owner->object().Parent()) {
+        structureDirty_ = true;  // Moved in the hierarchy: the order of writing poses is found again.
+    }
+    if (!IsFinite(target)) {
+        if (!body.reportedBadPose) {
+            body.reportedBadPose = true;
+            Console::Error("Physics: refused a pose that is not a finite number ({})", body.owner->Describe());
+        }
+        return;
+    }
+    body.reportedBadPose = false;
+    if (byMove) {
+        // Moved by MovePosition or MoveRotation: the object goes along.
+        t.SetPose(FromBt(target.getOrigin()), FromBt(target.getRotation()));
+        body.seenVersion = t.Version();
+    }
+    const btTransform world = target * body.centerOfMass;
+    if (rigid.isKinematicObject()) {
+        rigid.setWorldTransform(world);  // Bullet derives the push velocity from the move.
+    } else {
+        rigid.setWorldTransform(world);
+        rigid.setCenterOfMassTransform(world);
+        rigid.setInterpolationWorldTransform(world);
+        body.previous = body.current = target;
+    }
+    rigid.activate(true);
+    body.stillSteps = 0;
+    if (rigid.getBroadphaseHandle()) {
+        dynamics_->updateSingleAabb(&rigid);
+    }
+}
+
 void World::SyncPoses() {
-    for (auto& bodyPtr : bodies_) {
-        BodyState& body = *bodyPtr;
-        if (!body.rigid) {
-            continue;
-        }
-        Transform& t = body.owner->transform();
-        btRigidBody& rigid = *body.rigid;
-        const uint64_t version = t.Version();
-        btTransform target;
-        bool moved = false;
-        const bool byMove = body.hasMove;
-        if (body.hasMove) {
-            btTransform objectPose = BodyObjectPose(body);
-            if (body.hasMovePosition) {
-                objectPose.setOrigin(body.movePosition);
-            }
-            if (body.hasMoveRotation) {
-                objectPose.setRotation(body.moveRotation);
-            }
-            target = objectPose;
-            moved = true;
-            body.hasMove = body.hasMovePosition = body.hasMoveRotation = false;
-        } else if (version != body.seenVersion) {
-            target = PoseOf(t.Position(), t.Rotation());
-            moved = true;
-        }
-        body.seenVersion = version;
-        if (!moved) {
-            continue;
-        }
-        if (body.parent != body.owner->object().Parent()) {
-            structureDirty_ = true;  // Moved in the hierarchy: the order of writing poses is found again.
-        }
-        if (!IsFinite(target)) {
-            if (!body.reportedBadPose) {
-                body.reportedBadPose = true;
-                Console::Error("Physics: refused a pose that is not a finite number ({})", body.owner->Describe());
-            }
-            continue;
-        }
-        body.reportedBadPose = false;
-        if (byMove) {
-            // Moved by MovePosition or MoveRotation: the object goes along.
-            t.SetPose(FromBt(target.getOrigin()), FromBt(target.getRotation()));
-            body.seenVersion = t.Version();
-        }
-        const btTransform world = target * body.centerOfMass;
-        if (rigid.isKinematicObject()) {
-            rigid.setWorldTransform(world);  // Bullet derives the push velocity from the move.
-        } else {
-            rigid.setWorldTransform(world);
-            rigid.setCenterOfMassTransform(world);
-            rigid.setInterpolationWorldTransform(world);
-            body.previous = body.current = target;
-        }
-        rigid.activate(true);
-        body.stillSteps = 0;
-        if (rigid.getBroadphaseHandle()) {
-            dynamics_->updateSingleAabb(&rigid);
+    for (auto& body : bodies_) {
+        if (body->rigid) {
+            SyncBodyPose(*body);
         }
     }
     for (auto& cPtr : colliders_) {

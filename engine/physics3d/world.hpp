@@ -176,6 +176,9 @@ public:
     void ApplyBodySettings(BodyState& body);
     /// Brings Bullet up to date with the scene without stepping; queries call it.
     void Sync();
+    /// Brings one body's pose and authored values up to date before game code sets its motion; the whole world
+    /// while the scene's structure or the body's shape is still to be built.
+    void SyncBody(BodyState& body);
 
     /// One physics step of `dt` seconds: sync, wheels, pushes, solver, poses, contact gathering.
     void Step(float dt);
@@ -219,6 +222,7 @@ private:
     void DropWorldIfEmpty();
     void SyncStructure();
     void SyncPoses();
+    void SyncBodyPose(BodyState& body);
     void ResolveOwner(ColliderState& collider);
     void Attach(ColliderState& collider);
     void Detach(ColliderState& collider);
