@@ -1404,26 +1404,37 @@ void World::Step(float dt) {
     GatherContacts();
 }
 
+namespace {
+
+bool Dynamic(const BodyState& body) {
+    return body.rigid && !body.rigid->isStaticOrKinematicObject();
+}
+
+/// Whether the frames between steps show the body at a blend of its poses.
+bool Interpolated(const BodyState& body) {
+    return body.owner->interpolation != Interpolation::None && Dynamic(body) && body.rigid->isActive();
+}
+
+}  // namespace
+
 void World::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     // What game code wrote since the last sync, a body's pose or a part's under it, is left for the next step to
-    // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. The
-    // versions are read before any pose is written, since writing a body's pose moves the bodies under it.
+    // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. Versions
+    // are read before any pose is written, since a written pose moves the bodies under it; a body that is neither
+    // shown here nor carried by another keeps its version, and 0 says it was not read.
     for (auto& body : bodies_) {
-        if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
-            body->versionBeforePoses = body->owner->transform().Version();
-        }
+        const bool moves = Interpolated(*body) || (body->carried && Dynamic(*body));
+        body->versionBeforePoses = moves ? body->owner->transform().Version() : 0;
     }
     bool wrote = false;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
-        const Interpolation mode = body.owner->interpolation;
-        if (mode == Interpolation::None || !body.rigid || body.rigid->isStaticOrKinematicObject() ||
-            !body.rigid->isActive() || body.versionBeforePoses != body.seenVersion) {
+        if (!Interpolated(body) || body.versionBeforePoses != body.seenVersion) {
             continue;
         }
         btTransform pose;
-        if (mode == Interpolation::Interpolate) {
+        if (body.owner->interpolation == Interpolation::Interpolate) {
             pose.setOrigin(body.previous.getOrigin().lerp(body.current.getOrigin(), alpha));
             pose.setRotation(body.previous.getRotation().slerp(body.current.getRotation(), alpha));
         } else {
@@ -1441,18 +1452,20 @@ void World::Interpolate(float alpha) {
         return;
     }
     for (auto& body : bodies_) {
-        if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
-            const uint64_t version = body->owner->transform().Version();
-            body->posesShift = version - body->versionBeforePoses;
-            if (body->versionBeforePoses == body->seenVersion) {
-                body->seenVersion = version;
-            }
+        body->posesShift = 0;
+        if (body->versionBeforePoses == 0) {
+            continue;
+        }
+        const uint64_t version = body->owner->transform().Version();
+        body->posesShift = version - body->versionBeforePoses;
+        if (body->versionBeforePoses == body->seenVersion) {
+            body->seenVersion = version;
         }
     }
     // A collider's version sums its own pose's count and its ancestors'. Its body is the nearest above it, so the
     // poses written here added to it what they added to its body's; anything beyond that was written by others.
     for (auto& c : colliders_) {
-        if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
+        if (c->body && !c->dirty && c->body->posesShift != 0) {
             const uint64_t version = c->owner->transform().Version();
             if (version - c->body->posesShift == c->seenVersion) {
                 c->seenVersion = version;
