@@ -283,6 +283,16 @@ struct CameraUniforms {
     float shadowTexel = 0;
 };
 
+/// Where the sun's box stands: its turn and size, and its centre in steps along the sun's own axes.
+struct ShadowPlace {
+    Quat rotation;
+    float radius = 0;
+    int size = 0;
+    Vec3Int step;
+
+    bool operator==(const ShadowPlace&) const = default;
+};
+
 struct Gpu {
     bool ready = false;
     bool failed = false;
@@ -296,7 +306,10 @@ struct Gpu {
     GLuint instanceBuffer = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
+    GLuint spareShadowTexture = 0;  ///< What a scroll of the map copies into; then the two change places.
+    GLuint spareShadowFramebuffer = 0;
     int shadowSize = 0;
+    ShadowPlace shadowPlace;            ///< Where the sun's box stood when the map was last brought up to date.
     ShadowFootprints shadowFootprints;  ///< What the map holds, by caster.
     std::vector<float> instanceData;
     GLsync frameBefore = nullptr;  ///< Signalled once the last frame's picture is finished.
@@ -477,6 +490,7 @@ Overlays& OverlayState() {
 /// The sun's view for the shadow map: an orthographic box around the part of the view within the shadow distance.
 struct ShadowView {
     bool active = false;
+    ShadowPlace place;
     Mat4 viewProjection;
     Mat4 lookup;  ///< World to shadow-map coordinates 0..1.
     int mode = 0;
@@ -488,12 +502,20 @@ struct ShadowView {
 /// only where a caster moved. The box lags the camera by at most half a step, and is made larger by as much.
 constexpr int kShadowStepsAcross = 32;
 
-Vec3 SnappedShadowCentre(Vec3 centre, Quat sunRotation, float radius, int mapSize) {
-    const float texel = 2.0f * radius / static_cast<float>(mapSize);
-    const float step = texel * static_cast<float>(std::max(1, mapSize / kShadowStepsAcross));
-    const Vec3 local = sunRotation.Inverse() * centre;
-    auto snap = [step](float value) { return std::round(value / step) * step; };
-    return sunRotation * Vec3{snap(local.x), snap(local.y), snap(local.z)};
+/// The texels of one step of the sun's box.
+int ShadowStepTexels(int mapSize) {
+    return std::max(1, mapSize / kShadowStepsAcross);
+}
+
+/// The box's centre nearest `centre` in whole steps, and those steps in `place`.
+Vec3 SnappedShadowCentre(Vec3 centre, ShadowPlace& place) {
+    const float texel = 2.0f * place.radius / static_cast<float>(place.size);
+    const float step = texel * static_cast<float>(ShadowStepTexels(place.size));
+    const Vec3 local = place.rotation.Inverse() * centre;
+    auto steps = [step](float value) { return static_cast<int>(std::clamp(std::round(value / step), -1e9f, 1e9f)); };
+    place.step = {steps(local.x), steps(local.y), steps(local.z)};
+    const auto at = [step](int steps) { return static_cast<float>(steps) * step; };
+    return place.rotation * Vec3{at(place.step.x), at(place.step.y), at(place.step.z)};
 }
 
 ShadowView ShadowFor(const Camera& camera, const Light* sun) {
@@ -504,8 +526,9 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     const float reach = std::max(1.0f, QualitySettings::ShadowDistance() * 0.5f);
     const float radius = reach * kShadowStepsAcross / (kShadowStepsAcross - 1);
     const Quat sunRotation = sun->transform().Rotation();
-    const Vec3 centre = SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * reach,
-                                            sunRotation, radius, QualitySettings::ShadowMapSize());
+    view.place = {sunRotation, radius, QualitySettings::ShadowMapSize(), {}};
+    const Vec3 centre =
+        SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * reach, view.place);
     const Vec3 direction = sun->transform().Forward();
     const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sunRotation, Vec3::One()).Inverse();
     const Mat4 projection = Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 6);
@@ -518,17 +541,14 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     return view;
 }
 
-bool PrepareShadowMap(int size) {
-    auto& gpu = GpuState();
-    if (gpu.shadowFramebuffer && gpu.shadowSize == size) {
-        return true;
+/// Makes a depth map of `size` texels a side that the lit shader can compare against, and its framebuffer.
+bool MakeShadowTarget(GLuint& texture, GLuint& framebuffer, int size) {
+    if (texture) {
+        glDeleteTextures(1, &texture);
+        glDeleteFramebuffers(1, &framebuffer);
     }
-    if (gpu.shadowTexture) {
-        glDeleteTextures(1, &gpu.shadowTexture);
-        glDeleteFramebuffers(1, &gpu.shadowFramebuffer);
-    }
-    glGenTextures(1, &gpu.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, gpu.shadowTexture);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -536,17 +556,66 @@ bool PrepareShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &gpu.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu.shadowTexture, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool PrepareShadowMap(int size) {
+    auto& gpu = GpuState();
+    if (gpu.shadowFramebuffer && gpu.shadowSize == size) {
+        return true;
+    }
+    if (gpu.spareShadowTexture) {
+        glDeleteTextures(1, &gpu.spareShadowTexture);
+        glDeleteFramebuffers(1, &gpu.spareShadowFramebuffer);
+        gpu.spareShadowTexture = gpu.spareShadowFramebuffer = 0;
+    }
     gpu.shadowSize = size;
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = MakeShadowTarget(gpu.shadowTexture, gpu.shadowFramebuffer, size);
     if (!complete) {
         Console::Error("The shadow map of {} pixels cannot be drawn into; shadows are off.", size);
     }
     return complete;
+}
+
+/// Moves the map's texels with the sun's box when the box stepped only sideways since the map was last brought up
+/// to date, so that only the strips it uncovered are drawn; a step along the sun's rays changes every depth, and
+/// a turn or a new size every texel, so those draw the map whole. A copy of the map costs far less than drawing
+/// it: on the software rasteriser the whole map is eight times the screen's pixels.
+void ScrollShadowMap(const ShadowView& shadow) {
+    auto& gpu = GpuState();
+    const ShadowPlace before = gpu.shadowPlace;
+    const ShadowPlace& place = shadow.place;
+    gpu.shadowPlace = place;
+    const int size = place.size;
+    if (!gpu.shadowFramebuffer || gpu.shadowSize != size || before.size != size ||
+        !(before.rotation == place.rotation) || before.radius != place.radius || before.step.z != place.step.z) {
+        return;
+    }
+    const int stepTexels = ShadowStepTexels(size);
+    const long long dx = -static_cast<long long>(place.step.x - before.step.x) * stepTexels;
+    const long long dy = -static_cast<long long>(place.step.y - before.step.y) * stepTexels;
+    if ((dx == 0 && dy == 0) || std::abs(dx) >= size || std::abs(dy) >= size) {
+        return;
+    }
+    if (!gpu.spareShadowFramebuffer && !MakeShadowTarget(gpu.spareShadowTexture, gpu.spareShadowFramebuffer, size)) {
+        return;
+    }
+    const int x = static_cast<int>(dx);
+    const int y = static_cast<int>(dy);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.shadowFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.spareShadowFramebuffer);
+    glBlitFramebuffer(std::max(0, -x), std::max(0, -y), size - std::max(0, x), size - std::max(0, y), std::max(0, x),
+                      std::max(0, y), size - std::max(0, -x), size - std::max(0, -y), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    std::swap(gpu.shadowTexture, gpu.spareShadowTexture);
+    std::swap(gpu.shadowFramebuffer, gpu.spareShadowFramebuffer);
+    gpu.shadowFootprints.Scroll(shadow.viewProjection, x, y);
 }
 
 /// Groups items that share a mesh and a material into runs, each drawn with one instanced call.
@@ -769,8 +838,8 @@ struct CullState {
     };
     std::unordered_map<const Camera*, Sighting> seen;
     uint64_t culling = 0;
-    std::vector<Renderer*> visible;                            ///< Scratch of one camera's culling.
-    SeenList changed;                                          ///< Scratch of the renderers whose visibility changed.
+    std::vector<Renderer*> visible;                           ///< Scratch of one camera's culling.
+    SeenList changed;                                         ///< Scratch of the renderers whose visibility changed.
     std::vector<std::pair<const Camera*, Frustum>> frustums;  ///< Scratch of a culling without a picture.
     /// The renderers someone watched when the list was last taken from `watchedOf` at the scene's structure
     /// version `watchedVersion`, in the renderers' order. A renderer comes to be watched only by a component that
@@ -837,8 +906,9 @@ void TellVisibility(Renderer& renderer, bool visible) {
     SceneObject& object = renderer.object();
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
-        Guard([&] { visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component); },
-              [&] { return component.Describe(); });
+        Guard(
+            [&] { visible ? ComponentAccess::BecameVisible(component) : ComponentAccess::BecameInvisible(component); },
+            [&] { return component.Describe(); });
     }
 }
 
@@ -960,31 +1030,35 @@ void UpdateShadowMap(const Camera& camera, const ShadowView& shadow) {
     auto& gpu = GpuState();
     const Frustum sunFrustum(shadow.viewProjection);
     auto& footprints = gpu.shadowFootprints;
+    ScrollShadowMap(shadow);
     footprints.Begin(shadow.viewProjection, QualitySettings::ShadowMapSize());
     std::vector<Renderer*> casting;
     for (Renderer* renderer : RenderWorld::Renderers()) {
         if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
             sunFrustum.Intersects(renderer->WorldBounds())) {
             casting.push_back(renderer);
-            const uint64_t version = (renderer->transform().Version() * 1099511628211ull) ^ renderer->DrawVersion() ^
-                                     renderer->ShadowLook();
+            const uint64_t version =
+                (renderer->transform().Version() * 1099511628211ull) ^ renderer->DrawVersion() ^ renderer->ShadowLook();
             footprints.Caster(renderer->InstanceId(), version, renderer->WorldBounds());
         }
     }
     footprints.End();
     const bool whole = footprints.Whole() || !gpu.shadowFramebuffer;
-    const TexelRect region = footprints.Dirty();
-    if (region.Empty() && !whole) {
-        return;
-    }
+    const std::vector<TexelRect> regions =
+        whole ? std::vector<TexelRect>{{0, 0, INT_MAX, INT_MAX}} : footprints.Regions();
+    // Each part by itself, with the casters whose shadows reach into it: a scroll's strips lie along two edges.
     std::vector<DrawItem> casters;
-    for (Renderer* renderer : casting) {
-        if (whole || footprints.Touches(renderer->InstanceId())) {
-            Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+    for (const TexelRect& region : regions) {
+        casters.clear();
+        for (Renderer* renderer : casting) {
+            if (whole || footprints.Touches(renderer->InstanceId(), region)) {
+                Guard([&] { renderer->Collect(casters); }, [&] { return renderer->Describe(); });
+            }
         }
-    }
-    if (!DrawShadowMap(shadow, casters, whole ? TexelRect{0, 0, INT_MAX, INT_MAX} : region)) {
-        footprints.Forget();
+        if (!DrawShadowMap(shadow, casters, region)) {
+            footprints.Forget();
+            return;
+        }
     }
 }
 

@@ -6,6 +6,18 @@
 
 namespace Engine {
 
+namespace {
+
+/// Footprints are kept whole, beyond the map's edges too, so that a scroll brings their far parts into the map;
+/// this far out, in texels, stands for no end.
+constexpr int kFar = 1 << 24;
+
+int Shifted(int edge, int by) {
+    return std::abs(edge) >= kFar ? edge : edge + by;
+}
+
+}  // namespace
+
 bool TexelRect::Overlaps(const TexelRect& other) const {
     return !Empty() && !other.Empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
 }
@@ -24,9 +36,23 @@ void TexelRect::Add(const TexelRect& other) {
     y1 = std::max(y1, other.y1);
 }
 
+void ShadowFootprints::Scroll(const Mat4& viewProjection, int dx, int dy) {
+    viewProjection_ = viewProjection;
+    for (auto& [id, record] : records_) {
+        TexelRect& r = record.rect;
+        r = {Shifted(r.x0, dx), Shifted(r.y0, dy), Shifted(r.x1, dx), Shifted(r.y1, dy)};
+    }
+    uncovered_[0] = InMap(dx > 0 ? TexelRect{0, 0, dx, size_} : TexelRect{size_ + dx, 0, size_, size_});
+    uncovered_[1] = InMap(dy > 0 ? TexelRect{0, 0, size_, dy} : TexelRect{0, size_ + dy, size_, size_});
+    scrolledBefore_ = looks_ + 1;
+}
+
 void ShadowFootprints::Begin(const Mat4& viewProjection, int size) {
     ++looks_;
     dirty_ = {};
+    if (scrolledBefore_ != looks_) {
+        uncovered_[0] = uncovered_[1] = {};
+    }
     whole_ = size != size_ || std::memcmp(&viewProjection, &viewProjection_, sizeof viewProjection) != 0;
     if (whole_) {
         viewProjection_ = viewProjection;
@@ -42,10 +68,31 @@ void ShadowFootprints::Caster(uint64_t id, uint64_t version, const Bounds& world
     if (!made && record.version == version) {
         return;
     }
-    dirty_.Add(record.rect);  // Where its shadow was; empty for a new caster.
+    dirty_.Add(InMap(record.rect));  // Where its shadow was; empty for a new caster.
     record.version = version;
     record.rect = Footprint(worldBounds);
-    dirty_.Add(record.rect);
+    if (made && Uncovers(InMap(record.rect))) {
+        return;  // Came into the box with the scroll: drawn with the strip it came in by.
+    }
+    dirty_.Add(InMap(record.rect));
+}
+
+TexelRect ShadowFootprints::InMap(const TexelRect& rect) const {
+    const TexelRect in{std::clamp(rect.x0, 0, size_), std::clamp(rect.y0, 0, size_), std::clamp(rect.x1, 0, size_),
+                       std::clamp(rect.y1, 0, size_)};
+    return in.Empty() ? TexelRect{} : in;
+}
+
+bool ShadowFootprints::Uncovers(const TexelRect& rect) const {
+    // The footprint's margin and rounding may reach a couple of texels past the strip.
+    constexpr int kSlack = 2;
+    for (const TexelRect& strip : uncovered_) {
+        if (!strip.Empty() && rect.x0 >= strip.x0 - kSlack && rect.y0 >= strip.y0 - kSlack &&
+            rect.x1 <= strip.x1 + kSlack && rect.y1 <= strip.y1 + kSlack) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShadowFootprints::End() {
@@ -53,7 +100,7 @@ void ShadowFootprints::End() {
         if (entry.second.seen == looks_) {
             return false;
         }
-        dirty_.Add(entry.second.rect);
+        dirty_.Add(InMap(entry.second.rect));
         return true;
     });
     if (whole_) {
@@ -65,9 +112,25 @@ TexelRect ShadowFootprints::Dirty() const {
     return dirty_;
 }
 
-bool ShadowFootprints::Touches(uint64_t id) const {
+std::vector<TexelRect> ShadowFootprints::Regions() const {
+    std::vector<TexelRect> regions;
+    if (!dirty_.Empty()) {
+        regions.push_back(dirty_);
+    }
+    if (whole_) {
+        return regions;
+    }
+    for (const TexelRect& strip : uncovered_) {
+        if (!strip.Empty()) {
+            regions.push_back(strip);
+        }
+    }
+    return regions;
+}
+
+bool ShadowFootprints::Touches(uint64_t id, const TexelRect& region) const {
     const auto found = records_.find(id);
-    return found != records_.end() && found->second.rect.Overlaps(dirty_);
+    return found != records_.end() && found->second.rect.Overlaps(region);
 }
 
 void ShadowFootprints::Forget() {
@@ -88,13 +151,14 @@ TexelRect ShadowFootprints::Footprint(const Bounds& worldBounds) const {
         highY = std::max(highY, point.y);
     }
     if (!std::isfinite(lowX) || !std::isfinite(lowY) || !std::isfinite(highX) || !std::isfinite(highY)) {
-        return {0, 0, size_, size_};
+        return {-kFar, -kFar, kFar, kFar};
     }
     const float half = 0.5f * static_cast<float>(size_);
-    auto toTexels = [&](float ndc) { return std::clamp((ndc + 1.0f) * half, 0.0f, static_cast<float>(size_)); };
+    const float far = static_cast<float>(kFar);
+    auto toTexels = [&](float ndc) { return std::clamp((ndc + 1.0f) * half, -far, far); };
     // A texel of margin on each side, for the rasteriser's rounding at the edges.
-    auto low = [&](float ndc) { return std::max(0, static_cast<int>(std::floor(toTexels(ndc))) - 1); };
-    auto high = [&](float ndc) { return std::min(size_, static_cast<int>(std::ceil(toTexels(ndc))) + 1); };
+    auto low = [&](float ndc) { return std::max(-kFar, static_cast<int>(std::floor(toTexels(ndc))) - 1); };
+    auto high = [&](float ndc) { return std::min(kFar, static_cast<int>(std::ceil(toTexels(ndc))) + 1); };
     return {low(lowX), low(lowY), high(highX), high(highY)};
 }
 

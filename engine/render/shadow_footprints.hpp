@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.hpp"
 
@@ -24,8 +25,12 @@ struct TexelRect {
 /// the whole scenery: the map is a few million texels on a phone's budget of a frame.
 class ShadowFootprints {
 public:
+    /// The map's texels were moved by (`dx`, `dy`) for the new view `viewProjection`, as the sun's box stepped
+    /// sideways: what the map holds stays, each caster's footprint moves with it, and only the strips the move
+    /// uncovered are to be drawn. Comes before the frame's `Begin`.
+    void Scroll(const Mat4& viewProjection, int dx, int dy);
     /// Starts a frame's look at the casters, for a map of `size` texels a side seen through `viewProjection`. A
-    /// new view or size asks for the whole map.
+    /// new view or size asks for the whole map, unless the map was scrolled to it.
     void Begin(const Mat4& viewProjection, int size);
     /// A caster inside the sun's box. `version` changes whenever its pose or what it draws changes.
     void Caster(uint64_t id, uint64_t version, const Bounds& worldBounds);
@@ -34,15 +39,23 @@ public:
 
     /// The whole map must be drawn.
     bool Whole() const { return whole_; }
-    /// The texels to draw again; empty when nothing changed, the whole map when `Whole`.
+    /// The texels to draw again where casters changed; empty when nothing changed, the whole map when `Whole`.
     TexelRect Dirty() const;
+    /// All the parts of the map to draw again: `Dirty` and the strips a scroll uncovered, the empty ones left out.
+    std::vector<TexelRect> Regions() const;
     /// Whether a caster's shadow reaches into `Dirty`, so that it is drawn again with it.
-    bool Touches(uint64_t id) const;
+    bool Touches(uint64_t id) const { return Touches(id, dirty_); }
+    /// Whether a caster's shadow reaches into `region`.
+    bool Touches(uint64_t id, const TexelRect& region) const;
     /// Forgets what the map holds (it was not drawn, or was made anew): the next frame draws it whole.
     void Forget();
 
 private:
     TexelRect Footprint(const Bounds& worldBounds) const;
+    /// The part of `rect` inside the map.
+    TexelRect InMap(const TexelRect& rect) const;
+    /// Whether a footprint lies within a strip the last scroll uncovered.
+    bool Uncovers(const TexelRect& rect) const;
 
     struct Record {
         uint64_t version = 0;
@@ -55,6 +68,8 @@ private:
     uint64_t looks_ = 0;
     bool whole_ = true;
     TexelRect dirty_;
+    TexelRect uncovered_[2];       ///< By the scroll before this look: a column and a row.
+    uint64_t scrolledBefore_ = 0;  ///< The look that `uncovered_` belongs to.
 };
 
 }  // namespace Engine

@@ -20,9 +20,9 @@ Bounds Crate(float x, float z) {
     return {{x, 0.5f, z}, {0.5f, 0.5f, 0.5f}};
 }
 
-bool Covers(const TexelRect& rect, const Bounds& box) {
+bool Covers(const TexelRect& rect, const Bounds& box, float shiftX = 0) {
     // The box's centre in texels, under the straight-down view above.
-    const int x = static_cast<int>((box.center.x + 50) / 100 * kSize);
+    const int x = static_cast<int>((box.center.x - shiftX + 50) / 100 * kSize);
     const int y = static_cast<int>((box.center.z + 50) / 100 * kSize);
     return rect.x0 <= x && x < rect.x1 && rect.y0 <= y && y < rect.y1;
 }
@@ -75,6 +75,44 @@ TEST(ShadowFootprints, GoneCasterClearsItsPlaceAndNewViewRedrawsAll) {
     footprints.Forget();
     Look(footprints, SunView(6.25f), {{1, Crate(0, 0)}});
     EXPECT_TRUE(footprints.Whole());
+}
+
+TEST(ShadowFootprints, ScrolledMapDrawsOnlyTheUncoveredStripAndWhatChanged) {
+    // The box steps 6.25 m along x, 64 texels: the map's texels move 64 to the left.
+    constexpr float kStep = 6.25f;
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{1, Crate(0, 0)}, {2, Crate(20, 20)}, {3, Crate(-48, 0)}, {5, Crate(50, 0)}});
+    footprints.Scroll(SunView(kStep), -64, 0);
+    // 1 moves, 2 stands, 3 is left behind the left edge, 4 comes in at the right one, and 5 stood across that
+    // edge: the part of its shadow that was beyond it comes into the map.
+    const std::vector<std::pair<uint64_t, Bounds>> after{
+        {1, Crate(-10, 0)}, {2, Crate(20, 20)}, {4, Crate(54, 0)}, {5, Crate(50, 0)}};
+    Look(footprints, SunView(kStep), after, 2);
+    EXPECT_FALSE(footprints.Whole());
+    const TexelRect dirty = footprints.Dirty();
+    EXPECT_TRUE(Covers(dirty, Crate(0, 0), kStep));    // 1's old place, where it lies in the moved map.
+    EXPECT_TRUE(Covers(dirty, Crate(-10, 0), kStep));  // And its new one.
+    EXPECT_LT(dirty.Area(), 200 * 100);                // Not out to 4's strip.
+    const TexelRect strip{kSize - 64, 0, kSize, kSize};
+    const auto regions = footprints.Regions();
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[1].x0, strip.x0);
+    EXPECT_EQ(regions[1].x1, strip.x1);
+    EXPECT_EQ(regions[1].Area(), strip.Area());
+    EXPECT_TRUE(footprints.Touches(4, strip));
+    EXPECT_TRUE(footprints.Touches(5, strip));
+    EXPECT_FALSE(footprints.Touches(2, strip));
+    EXPECT_FALSE(footprints.Touches(2));
+
+    // The look after has nothing left to draw; a box that steps back the other way uncovers the left edge.
+    Look(footprints, SunView(kStep), after, 2);
+    EXPECT_TRUE(footprints.Regions().empty());
+    footprints.Scroll(SunView(), 64, 0);
+    Look(footprints, SunView(), after, 2);
+    ASSERT_EQ(footprints.Regions().size(), 1u);
+    EXPECT_EQ(footprints.Regions()[0].x0, 0);
+    EXPECT_EQ(footprints.Regions()[0].x1, 64);
+    EXPECT_TRUE(Covers(footprints.Regions()[0], Crate(-48, 0)));
 }
 
 }  // namespace
