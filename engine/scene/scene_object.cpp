@@ -76,7 +76,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     auto& world = SceneWorld::Get();
     Transform& pose = transform();
     const Transform::WorldPose worldPose = pose.CaptureWorldPose();
-    const uint64_t versionBefore = pose.Version();
 
     auto owned = world.Detach(*this);
     if (!owned) {
@@ -90,7 +89,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     }
     (parent != nullptr ? parent->children_ : scene->roots_).push_back(std::move(owned));
 
-    pose.Reparented(versionBefore, keepWorldPose ? &worldPose : nullptr);
+    pose.Reparented(keepWorldPose ? &worldPose : nullptr);
 
     const bool now = SceneWorld::WouldBeActive(activeSelf_, parent_, scene_);
     if (now != activeInHierarchy_) {

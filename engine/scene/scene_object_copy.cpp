@@ -168,6 +168,7 @@ SceneObject& SceneObject::Copy(const SceneObject& original, SceneObject* parent)
     Scene* scene = parent != nullptr ? parent->scene_ : &Scenes::Active();
     SceneWorld::SetSceneOfTree(copy, scene);
     copy.parent_ = parent;
+    copy.transform().Invalidate();  // Its world pose is found again under the new parent.
     (parent != nullptr ? parent->children_ : scene->roots_).push_back(std::move(owned));
     SceneWorld::StructureChanged();
 

@@ -49,7 +49,15 @@ void Transform::SetPosition(Vec3 position) {
 
 Quat Transform::Rotation() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (parent == nullptr) {
+        return localRotation_;
+    }
+    // Kept like the matrix: physics, wheels and cameras ask for it many times between changes.
+    if (rotationDirty_) {
+        rotation_ = (parent->Rotation() * localRotation_).Normalized();
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat rotation) {
@@ -73,12 +81,10 @@ Vec3 Transform::LossyScale() const {
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    const Transform* parent = Parent();
-    const uint64_t parentVersion = parent != nullptr ? parent->Version() : 0;
-    if (dirty_ || parentVersion != cachedParentVersion_) {
+    if (dirty_) {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        const Transform* parent = Parent();
         localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local : local;
-        cachedParentVersion_ = parentVersion;
         dirty_ = false;
     }
     return localToWorld_;
@@ -136,12 +142,7 @@ Transform& Transform::Root() const {
     return object().Root().transform();
 }
 
-uint64_t Transform::Version() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? ownVersion_ + parent->Version() : ownVersion_;
-}
-
-void Transform::Reparented(uint64_t versionBefore, const WorldPose* worldPose) {
+void Transform::Reparented(const WorldPose* worldPose) {
     if (worldPose != nullptr) {
         const Transform* parent = Parent();
         if (parent == nullptr) {
@@ -157,21 +158,18 @@ void Transform::Reparented(uint64_t versionBefore, const WorldPose* worldPose) {
                            ScaleOver(worldPose->scale.z, parentScale.z, localScale_.z)};
         }
     }
-    // The version sums this pose's count and its ancestors'; new ancestors may count less than the old ones.
-    const uint64_t versionNow = Version();
-    if (versionNow <= versionBefore) {
-        ownVersion_ += versionBefore - versionNow;
-    }
     Invalidate();
 }
 
 void Transform::Invalidate() {
-    ++ownVersion_;
-    dirty_ = true;
     NotifyPoseChanged();
 }
 
 void Transform::NotifyPoseChanged() {
+    // Every pose below moves too: its count grows and its kept world pose is found again when next asked.
+    ++version_;
+    dirty_ = true;
+    rotationDirty_ = true;
     OnPoseChanged();
     const SceneObject& self = object();
     for (size_t i = 0; i < self.ChildCount(); ++i) {

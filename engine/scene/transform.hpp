@@ -59,7 +59,7 @@ public:
     Transform& Root() const;
 
     /// Grows whenever this pose, or an ancestor's, changes: physics and drawing compare it with what they saw.
-    uint64_t Version() const;
+    uint64_t Version() const { return version_; }
 
 protected:
     /// After this or an ancestor's pose changed; rectangle transforms use it.
@@ -75,19 +75,20 @@ private:
         Vec3 scale;
     };
     WorldPose CaptureWorldPose() const { return {Position(), Rotation(), LossyScale()}; }
-    /// After its object moved to another parent: keeps `worldPose` when given, and makes sure the version grew
-    /// past `versionBefore` although the new ancestors count differently.
-    void Reparented(uint64_t versionBefore, const WorldPose* worldPose);
+    /// After its object moved to another parent: keeps `worldPose` when given.
+    void Reparented(const WorldPose* worldPose);
     void Invalidate();
     void NotifyPoseChanged();
 
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // The world pose, kept until this pose or an ancestor's changes.
     mutable Mat4 localToWorld_;
-    mutable uint64_t cachedParentVersion_ = 0;
     mutable bool dirty_ = true;
-    uint64_t ownVersion_ = 1;
+    mutable Quat rotation_;
+    mutable bool rotationDirty_ = true;
+    uint64_t version_ = 1;
 };
 
 }  // namespace Engine

@@ -51,9 +51,22 @@ TEST_F(TransformTest, ChildPoseFollowsItsParent) {
     ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
     ExpectNear(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
 
-    // The cached matrix follows a parent that moves afterwards.
+    // The cached matrix and rotation follow a parent that moves or turns afterwards, and a grandparent.
     parent.SetPosition({0, 5, 0});
     ExpectNear(child.Position(), {2, 5, 0});
+    auto& grandchild = SceneObject::Create("Grandchild", &child.object()).transform();
+    ExpectNear(grandchild.Forward(), {1, 0, 0});
+    parent.SetLocalRotation(Quat::Euler(0, 180, 0));
+    ExpectNear(child.Forward(), {0, 0, -1});
+    ExpectNear(grandchild.Forward(), {0, 0, -1});
+    child.SetLocalRotation(Quat::Euler(0, 90, 0));
+    ExpectNear(grandchild.Forward(), {-1, 0, 0});
+    // Taken off without keeping its pose, it turns by its own rotation alone.
+    grandchild.SetLocalRotation(Quat::Euler(0, 90, 0));
+    grandchild.SetParent(nullptr, false);
+    ExpectNear(grandchild.Forward(), {1, 0, 0});
+    grandchild.SetParent(&child, false);
+    ExpectNear(grandchild.Forward(), {0, 0, 1});
 }
 
 TEST_F(TransformTest, WorldSettersRoundTripThroughLocal) {
@@ -113,6 +126,11 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseWhenAsked) {
     ExpectNear(moving.Position(), local);
     EXPECT_EQ(moving.Parent(), nullptr);
     EXPECT_EQ(&moving.object().scene(), &to.object().scene());
+
+    // A copy keeps the local pose and stands by its new parent's.
+    auto& copy = SceneObject::Copy(moving.object(), &from.object()).transform();
+    ExpectNear(copy.Position(), from.TransformPoint(local));
+    ExpectSameRotation(copy.Rotation(), from.Rotation() * moving.LocalRotation());
 }
 
 TEST_F(TransformTest, VersionGrowsWithOwnAndAncestorChangesAndReparenting) {
