@@ -158,9 +158,17 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::Path() const {
-    std::string path = Name();
+    size_t size = Name().size();
     for (const SceneObject* object = parent_; object != nullptr; object = object->parent_) {
-        path = object->Name() + "/" + path;
+        size += object->Name().size() + 1;
+    }
+    // Written from the end, so that a deep object's path is one string and no copies.
+    std::string path(size, '/');
+    size_t end = size;
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        end -= object->Name().size();
+        path.replace(end, object->Name().size(), object->Name());
+        end -= end > 0 ? 1 : 0;
     }
     return path;
 }

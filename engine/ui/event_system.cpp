@@ -178,19 +178,33 @@ void Hover(Pointer& p, SceneObject* top) {
     p.data.pointerEnter = top;
 }
 
+/// Whether the object's path is `tail`, or ends in "/" and `tail`; read from the names up the parents, since
+/// building every object's path made a lookup cost thousands of strings.
+bool PathEndsWith(const SceneObject& object, std::string_view tail) {
+    for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
+        const std::string_view name = at->Name();
+        if (tail.size() <= name.size()) {
+            // The tail ends here: at the start of the path, or after a '/' (a parent's, or one inside the name).
+            if (!name.ends_with(tail)) {
+                return false;
+            }
+            const size_t before = name.size() - tail.size();
+            return before == 0 || name[before - 1] == '/';
+        }
+        if (!tail.ends_with(name) || tail[tail.size() - name.size() - 1] != '/') {
+            return false;
+        }
+        tail.remove_suffix(name.size() + 1);
+    }
+    return false;
+}
+
 void Collect(SceneObject& object, std::string_view name, std::vector<SceneObject*>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (object.Name() == name) {
+    if (object.Name() == name || (name.find('/') != std::string_view::npos && PathEndsWith(object, name))) {
         out.push_back(&object);
-    } else if (name.find('/') != std::string_view::npos) {
-        const std::string path = object.Path();
-        if (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/') {
-            out.push_back(&object);
-        } else if (path == name) {
-            out.push_back(&object);
-        }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         Collect(object.Child(i), name, out);

@@ -116,6 +116,26 @@ TEST_F(UiTest, HitTestCallsHiddenWhatIsOffScreenFadedOrInactive) {
     EXPECT_TRUE(EventSystem::FindByNameOrPath("anvas/Label").empty());
 }
 
+TEST_F(UiTest, FindByNameOrPathMatchesWholeNamesAtThePathsEnd) {
+    StartCanvas([this] {
+        auto& panel = Box("Panel", {0.5f, 0.5f}, {}, {100, 100});
+        Box("Ok", {0.5f, 0.5f}, {}, {10, 10}, &panel.object());
+        auto& other = Box("Other", {0.5f, 0.5f}, {}, {100, 100});
+        Box("Ok", {0.5f, 0.5f}, {}, {10, 10}, &other.object());
+        Box("a/b", {0.5f, 0.5f}, {}, {10, 10}, &other.object());
+    });
+    const std::string ok = SceneObject::FindNamed("Panel")->Child(0).Path();
+    EXPECT_EQ(ok, "Canvas/Panel/Ok");
+    const std::pair<const char*, size_t> cases[] = {
+        {"Ok", 2},         {"Panel/Ok", 1},     {"Canvas/Panel/Ok", 1},    {"anel/Ok", 0},   {"Canvas/Panel", 1},
+        {"/Panel/Ok", 0},  {"Panel/Ok/", 0},    {"X/Canvas/Panel/Ok", 0},  {"Other/a/b", 1}, {"b", 0},
+        {"Other/a", 0},    {"Canvas/Other/a/b", 1},
+    };
+    for (const auto& [name, count] : cases) {
+        EXPECT_EQ(EventSystem::FindByNameOrPath(name).size(), count) << name;
+    }
+}
+
 TEST_F(UiTest, SliderFollowsPressAndDragAndReportsValues) {
     Slider* slider = nullptr;
     std::vector<float> reported;
