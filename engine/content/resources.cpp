@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <future>
 #include <map>
 #include <sstream>
 
 #include "engine/content/content_build.hpp"
+#include "engine/content/parse_queue.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
@@ -23,12 +23,14 @@ struct ResourceState {
     std::string variant;
     std::vector<std::string> folders{"."};
     std::map<std::string, std::unique_ptr<Content::Node>, std::less<>> parsed;  ///< By file, relative to root.
-    /// Files being parsed by a worker, by the same keys; each moves to `parsed` when first asked for.
-    std::map<std::string, std::future<Content::Node>, std::less<>> prefetched;
     std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
     bool sourceSet = false;
+    /// Files read ahead of their use and parsed by workers, by the same keys as `parsed`; each moves there when
+    /// first asked for. Three workers beside the main thread: each keeps the memory it parsed in an arena of its
+    /// own, so more would cost memory for little. Last, so that its workers stop first.
+    Content::ParseQueue ahead{3};
 };
 
 ResourceState& State() {
@@ -49,29 +51,11 @@ std::string Shown(const fs::path& file) {
     return file.lexically_relative(State().root).generic_string();
 }
 
-const Content::Node& Parsed(const fs::path& file) {
-    auto& parsed = State().parsed;
-    const std::string key = file.generic_string();
-    if (const auto found = parsed.find(key); found != parsed.end()) {
-        return *found->second;
-    }
-    std::unique_ptr<Content::Node> node;
-    auto& prefetched = State().prefetched;
-    if (const auto pending = prefetched.find(key); pending != prefetched.end()) {
-        auto result = std::move(pending->second);
-        prefetched.erase(pending);
-        node = std::make_unique<Content::Node>(result.get());  // A wrong file throws here, as it would below.
-    } else {
-        node = std::make_unique<Content::Node>(Content::ParseFile(file, Shown(file)));
-    }
-    return *parsed.emplace(key, std::move(node)).first->second;
-}
-
 /// Reads the file now and leaves its parsing to a worker thread; Parsed() takes the result.
 void StartParsing(const fs::path& file) {
     ResourceState& state = State();
     const std::string key = file.generic_string();
-    if (state.parsed.contains(key) || state.prefetched.contains(key)) {
+    if (state.parsed.contains(key) || state.ahead.Has(key)) {
         return;
     }
     std::ifstream stream(file, std::ios::binary);
@@ -80,7 +64,38 @@ void StartParsing(const fs::path& file) {
     }
     std::stringstream text;
     text << stream.rdbuf();
-    state.prefetched.emplace(key, std::async(std::launch::async, Content::ParseText, text.str(), Shown(file)));
+    state.ahead.Add(key, text.str(), Shown(file));
+}
+
+/// The templates a file names are what building it asks for next: the workers parse them meanwhile.
+void StartParsingTemplates(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!IsSafePath(name)) {
+            continue;  // Resolving tells what is wrong.
+        }
+        if (const auto file = Resources::Locate(name + ".yaml")) {
+            StartParsing(*file);
+        }
+    }
+}
+
+const Content::Node& Parsed(const fs::path& file) {
+    auto& parsed = State().parsed;
+    const std::string key = file.generic_string();
+    if (const auto found = parsed.find(key); found != parsed.end()) {
+        return *found->second;
+    }
+    // A wrong file throws here, whether a worker parsed it or not.
+    std::optional<Content::ParsedFile> ahead = State().ahead.Take(key);
+    if (!ahead) {
+        Content::Node node = Content::ParseFile(file, Shown(file));
+        std::vector<std::string> templates = Content::TemplatesNamed(node);
+        ahead = Content::ParsedFile{std::move(node), std::move(templates)};
+    }
+    const Content::Node& node =
+        *parsed.emplace(key, std::make_unique<Content::Node>(std::move(ahead->node))).first->second;
+    StartParsingTemplates(ahead->templates);
+    return node;
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -413,27 +428,10 @@ void Resources::PrefetchScene(std::string_view name) {
     if (!file) {
         return;
     }
-    const Content::Node* scene = nullptr;
     try {
-        scene = &Parsed(*file);  // A scene's own file is short; the templates it names are what take time.
+        Parsed(*file);  // A scene's own file is short; the templates it names, which take time, go to the workers.
     } catch (const ContentError&) {
         return;  // Reported when the scene loads.
-    }
-    const Content::Node* objects = scene->IsMap() ? scene->Find("objects") : nullptr;
-    if (objects == nullptr || !objects->IsList()) {
-        return;
-    }
-    for (const Content::Node& entry : objects->items) {
-        const Content::Node* base = entry.IsMap() ? entry.Find("template") : nullptr;
-        if (base == nullptr && entry.IsMap()) {
-            base = entry.Find("extends");
-        }
-        if (base == nullptr || !base->IsScalar() || !IsSafePath(base->scalar)) {
-            continue;
-        }
-        if (const auto templateFile = Locate(base->scalar + ".yaml")) {
-            StartParsing(*templateFile);
-        }
     }
 }
 
@@ -450,7 +448,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 void Resources::ClearCache() {
     ResourceState& state = State();
-    state.prefetched.clear();  // Waits for the workers.
+    state.ahead.Clear();
     state.parsed.clear();
     state.resolved.clear();
     state.templates.clear();

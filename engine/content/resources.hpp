@@ -5,7 +5,8 @@
 //     folders: [variants/Marvesh, racing, common]
 //
 // Templates, assets and scenes are YAML (a path names them without the ".yaml"); texts are read as they are.
-// Each file is parsed once per process. Scenes load from "scenes/<Name>" through Scenes::Load; a scene file lists
+// Each file is parsed once per process. Whenever a file is parsed, those of the templates it names are read and
+// parsed by worker threads, while the main thread builds what comes before them. Scenes load from "scenes/<Name>" through Scenes::Load; a scene file lists
 // its root objects, each written like a template (see template.hpp) or made from one:
 //
 //     objects:
@@ -92,10 +93,9 @@ public:
     template <class T>
     static T* LoadAsset(std::string_view name);
 
-    /// Reads a scene's file and those of the templates its objects are made from now, and parses them on a worker
-    /// thread, so that the frame that later loads the scene does not wait for the parsing. A wrong file is
-    /// reported when the scene loads, as it would be without this; an unknown scene, or files already parsed, are
-    /// left alone.
+    /// Parses a scene's file now, and so reads those of the templates it names and leaves their parsing to worker
+    /// threads, so that the frame that later loads the scene does not wait for it. A wrong file is reported when
+    /// the scene loads, as it would be without this; an unknown scene, or files already parsed, are left alone.
     static void PrefetchScene(std::string_view name);
 
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/content/content_node.hpp"
+#include "engine/content/parse_queue.hpp"
 
 namespace {
 
@@ -149,3 +150,48 @@ TEST(ContentReader, AWrongKeyNamesItsLine) {
 }
 
 }  // namespace
+
+TEST(ContentReader, AParsedFileListsTheTemplatesItsEntriesNameOnce) {
+    const auto parsed = Engine::Content::ParseAhead(
+        "extends: Cars/Base\n"
+        "children:\n"
+        "  - {template: Cars/Parts/Wheel, name: Wheel FL}\n"
+        "  - {template: Cars/Parts/Wheel, name: Wheel FR}\n"
+        "  - name: Cabin\n"
+        "    children:\n"
+        "      - template: Cars/Parts/Seat\n"
+        "components:\n"
+        "  - Label: {text: template}\n",
+        "Cars/Van.yaml");
+    EXPECT_EQ(parsed.templates, (std::vector<std::string>{"Cars/Base", "Cars/Parts/Wheel", "Cars/Parts/Seat"}));
+    EXPECT_EQ(parsed.node.Find("children")->items.size(), 3u);
+}
+
+TEST(ContentReader, TheParseQueueGivesEachFileOnceAndItsFaultsWhenTaken) {
+    Engine::Content::ParseQueue queue(2);
+    for (int i = 0; i < 8; ++i) {
+        queue.Add("file" + std::to_string(i), "name: Crate" + std::to_string(i) + "\n", "Crate.yaml");
+    }
+    queue.Add("file0", "name: Changed\n", "Crate.yaml");  // Already queued: the first text stands.
+    queue.Add("wrong", "components:\n  - Lamp: {intensity: 1}\n  - [unclosed\n", "Wrong.yaml");
+    // Taken in the reverse order, so that some are parsed by the workers and some here.
+    for (int i = 7; i >= 0; --i) {
+        const std::string key = "file" + std::to_string(i);
+        ASSERT_TRUE(queue.Has(key));
+        const auto parsed = queue.Take(key);
+        ASSERT_TRUE(parsed) << key;
+        EXPECT_EQ(parsed->node.Find("name")->scalar, "Crate" + std::to_string(i));
+        EXPECT_FALSE(queue.Has(key)) << "taken once";
+    }
+    EXPECT_FALSE(queue.Take("file0"));
+    EXPECT_FALSE(queue.Take("never added"));
+    try {
+        queue.Take("wrong");
+        FAIL() << "a wrong file throws when taken";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("Wrong.yaml:"), std::string::npos) << error.what();
+    }
+    queue.Add("left", "name: Left\n", "Left.yaml");
+    queue.Clear();
+    EXPECT_FALSE(queue.Has("left"));
+}

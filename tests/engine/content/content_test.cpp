@@ -578,6 +578,17 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     EXPECT_FLOAT_EQ(yardIntensity(), 3);
     EXPECT_EQ(LoggedProblems(), problemsBefore);
 
+    // Every template a parsed file names is read at once, a child's too, and parsed by the workers meanwhile.
+    Write("Props/Bulb.yaml", lampFile(4));
+    Write("scenes/Mast.yaml", "objects:\n  - name: Mast\n    children:\n      - template: Props/Bulb\n");
+    Resources::PrefetchScene("Mast");
+    Write("Props/Bulb.yaml", lampFile(5));
+    Engine::Scenes::Load("Mast", Engine::LoadMode::Additive);
+    RunFrames(1);
+    ASSERT_NE(Engine::Scenes::Find("Mast"), nullptr);
+    const SceneObject& mast = *Engine::Scenes::Find("Mast")->Roots().front();
+    EXPECT_FLOAT_EQ(mast.Child(0).GetComponent<Garage::Lamp>()->intensity, 4);
+
     // Forgetting the cache while a prefetch runs waits for it; the file is read afresh afterwards.
     Engine::Scenes::Unload("Yard");
     RunFrames(1);

@@ -1,0 +1,117 @@
+#include "engine/content/parse_queue.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace Engine::Content {
+
+namespace {
+
+void CollectTemplates(const Node& node, std::vector<std::string>& names) {
+    for (size_t i = 0; i < node.items.size(); ++i) {
+        const Node& item = node.items[i];
+        const bool named = node.IsMap() && item.IsScalar() && (node.keys[i] == "template" || node.keys[i] == "extends");
+        if (!named) {
+            CollectTemplates(item, names);
+        } else if (std::find(names.begin(), names.end(), item.scalar) == names.end()) {
+            names.push_back(item.scalar);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> TemplatesNamed(const Node& file) {
+    std::vector<std::string> names;
+    CollectTemplates(file, names);
+    return names;
+}
+
+ParsedFile ParseAhead(const std::string& text, const std::string& shownName) {
+    ParsedFile parsed{ParseText(text, shownName), {}};
+    parsed.templates = TemplatesNamed(parsed.node);
+    return parsed;
+}
+
+ParseQueue::~ParseQueue() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        waiting_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void ParseQueue::Add(const std::string& key, std::string text, std::string shownName) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (results_.contains(key)) {
+            return;
+        }
+        auto job = std::make_unique<Job>(Job{key, std::move(text), std::move(shownName), {}});
+        results_.emplace(key, job->result.get_future());
+        waiting_.push_back(std::move(job));
+        while (static_cast<int>(workers_.size()) < workerCount_) {
+            workers_.emplace_back(&ParseQueue::Work, this);
+        }
+    }
+    wake_.notify_one();
+}
+
+bool ParseQueue::Has(std::string_view key) const {
+    const std::lock_guard lock(mutex_);
+    return results_.find(key) != results_.end();
+}
+
+std::optional<ParsedFile> ParseQueue::Take(std::string_view key) {
+    std::unique_lock lock(mutex_);
+    const auto found = results_.find(key);
+    if (found == results_.end()) {
+        return std::nullopt;
+    }
+    std::future<ParsedFile> result = std::move(found->second);
+    results_.erase(found);
+    const auto queued = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& job) { return job->key == key; });
+    if (queued != waiting_.end()) {
+        const std::unique_ptr<Job> job = std::move(*queued);
+        waiting_.erase(queued);
+        lock.unlock();
+        return ParseAhead(job->text, job->shownName);
+    }
+    lock.unlock();
+    return result.get();
+}
+
+void ParseQueue::Clear() {
+    const std::lock_guard lock(mutex_);
+    waiting_.clear();
+    results_.clear();
+}
+
+void ParseQueue::Work() {
+    while (true) {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        const std::unique_ptr<Job> job = std::move(waiting_.front());
+        waiting_.pop_front();
+        lock.unlock();
+        Run(*job);
+    }
+}
+
+void ParseQueue::Run(Job& job) {
+    try {
+        job.result.set_value(ParseAhead(job.text, job.shownName));
+    } catch (...) {
+        job.result.set_exception(std::current_exception());
+    }
+}
+
+}  // namespace Engine::Content

@@ -1,0 +1,71 @@
+#pragma once
+// Content files parsed beside the main thread. A few workers take the files in the order they were added; when
+// the main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Private
+// to the content loader.
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/content/content_node.hpp"
+
+namespace Engine::Content {
+
+/// A parsed file with the templates its entries name (under `template:` or `extends:`), in the written order,
+/// each once: what building it will ask for next.
+struct ParsedFile {
+    Node node;
+    std::vector<std::string> templates;
+};
+
+/// Parses a file's text, already read, and lists its templates; touches nothing else, so any thread may call it.
+ParsedFile ParseAhead(const std::string& text, const std::string& shownName);
+/// Lists the templates that a parsed file's entries name.
+std::vector<std::string> TemplatesNamed(const Node& file);
+
+class ParseQueue {
+public:
+    explicit ParseQueue(int workers) : workerCount_(workers) {}
+    /// Drops what waits and lets each worker finish the file it is on.
+    ~ParseQueue();
+    ParseQueue(const ParseQueue&) = delete;
+    ParseQueue& operator=(const ParseQueue&) = delete;
+
+    /// Queues a file's text under `key`. A key already queued, or being parsed, is left alone.
+    void Add(const std::string& key, std::string text, std::string shownName);
+    bool Has(std::string_view key) const;
+    /// The file added under `key`, parsed here when no worker has begun it, and forgotten by the queue; none when
+    /// it was never added. A wrong file throws its ContentError here.
+    std::optional<ParsedFile> Take(std::string_view key);
+    /// Forgets every file added; a worker's file being parsed is thrown away when done.
+    void Clear();
+
+private:
+    struct Job {
+        std::string key;
+        std::string text;
+        std::string shownName;
+        std::promise<ParsedFile> result;
+    };
+
+    void Work();
+    static void Run(Job& job);
+
+    const int workerCount_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::unique_ptr<Job>> waiting_;
+    std::map<std::string, std::future<ParsedFile>, std::less<>> results_;  ///< Of the waiting and those begun.
+    std::vector<std::thread> workers_;  ///< Started with the first file.
+    bool stopping_ = false;
+};
+
+}  // namespace Engine::Content
