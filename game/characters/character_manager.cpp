@@ -71,6 +71,13 @@ bool Parameters::TryUnlock() {
     return OwnedItems::Buy(currency, price, [this] { SetIsUnlocked(true); });
 }
 
+const Engine::Sprite& Parameters::Icon() {
+    if (!icon.texture && !picture.empty()) {
+        icon.texture = UiPicture::Load(picture, CharacterManager::kPicturePixels);
+    }
+    return icon;
+}
+
 void CharacterManager::OnCreate() {
     SceneSingleton::OnCreate();
     Characters();
@@ -78,11 +85,6 @@ void CharacterManager::OnCreate() {
                                         [](const Parameters& character) { return character.isDefaultUnlocked; });
     if (!anyDefault && !characters.empty()) {
         characters.front().isDefaultUnlocked = true;  // In memory only: the roster always has a free rider.
-    }
-    for (auto& character : characters) {
-        if (!character.icon.texture && !character.picture.empty()) {
-            character.icon.texture = UiPicture::Load(character.picture, kPicturePixels);
-        }
     }
     DisplayAppController::AppDisplayedEvent.Add(*this, &CharacterManager::UnlockCharacterByCrossPromo);
 }

@@ -25,11 +25,13 @@ public:
         bool isDefaultUnlocked = false;
         OutfitEnums::OutfitCurrencyEnum currency = OutfitEnums::OutfitCurrencyEnum::coins;
         int price = 0;        ///< In `currency`; a promoted-app character's is its sort key.
-        Engine::Sprite icon;  ///< Drawn from `picture` when the roster is made, unless set already.
+        Engine::Sprite icon;  ///< Drawn from `picture` when a card first shows it (see Icon), unless set already.
         std::string picture;  ///< The card's picture, a path without ".svg": "UI/Pictures/Riders/racer".
         DisplayAppEnumType crossPromoType = DisplayAppEnumType::NONE;  ///< Whose store page unlocks it.
         bool addMoreCoins = false;  ///< A promoted-app character that grants the result page's coin bonus.
 
+        /// The card's picture, drawn from `picture` the first time: only the store's cards show it.
+        const Engine::Sprite& Icon();
         bool Equals(const CharaterParameters& other) const { return prefsName == other.prefsName; }
         bool IsUnlocked() const;
         /// Any value unlocks it for good; nothing locks it again.

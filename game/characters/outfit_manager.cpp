@@ -57,13 +57,11 @@ bool Item::TryUnlock() {
     return OwnedItems::Buy(currency, price, [this] { SetIsUnlocked(true); });
 }
 
-void OutfitManager::OnCreate() {
-    SceneSingleton::OnCreate();
-    for (auto& item : items) {
-        if (!item.icon.texture && !item.picture.empty()) {
-            item.icon.texture = UiPicture::Load(item.picture, kPicturePixels);
-        }
+const Engine::Sprite& Item::Icon() {
+    if (!icon.texture && !picture.empty()) {
+        icon.texture = UiPicture::Load(picture, OutfitManager::kPicturePixels);
     }
+    return icon;
 }
 
 const std::vector<Item*>& OutfitManager::GetOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group) {

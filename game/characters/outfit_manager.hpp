@@ -25,8 +25,12 @@ public:
         bool isDefaultUnlocked = false;
         OutfitEnums::OutfitCurrencyEnum currency = OutfitEnums::OutfitCurrencyEnum::coins;
         int price = 0;
-        Engine::Sprite icon;  ///< Drawn from `picture` when the items are made, unless set already.
+        Engine::Sprite icon;  ///< Drawn from `picture` when a card first shows it (see Icon), unless set already.
         std::string picture;  ///< The card's picture, a path without ".svg": "UI/Pictures/Outfits/crown".
+
+        /// The card's picture, drawn from `picture` the first time: the store's cards are the only ones to show
+        /// it, and drawing every item's at start took a fifth of the time to the menu.
+        const Engine::Sprite& Icon();
 
         bool Equals(const OutfitItemParameters& other) const { return itemType == other.itemType; }
         bool IsUnlocked() const;
@@ -71,9 +75,6 @@ public:
     bool TryUnlockOutfitItem(OutfitEnums::OutfitItemEnum type) { return TryUnlockOutfitItem(GetOutfitItem(type)); }
     void UpdateUsedOutfitItems();
     void UpdateUsedOutfitItemsByGroup(OutfitEnums::OutfitGroupEnum group);
-
-protected:
-    void OnCreate() override;
 
 private:
     static constexpr int kUnread = -2;  ///< A slot whose stored item was not read yet.

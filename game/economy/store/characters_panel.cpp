@@ -58,7 +58,7 @@ void CharacterSelectButton::SourceObjectGroup::CleanUp() {
 }
 
 void CharacterSelectButton::Init(int index, CharacterManager::CharaterParameters& character) {
-    BindItem(index, character.icon);
+    BindItem(index, character.Icon());
     for (auto& view : currencyViews) {
         view.currentState = -1;
     }

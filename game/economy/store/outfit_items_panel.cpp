@@ -25,7 +25,7 @@ void OutfitSelectButton::CurrencyView::RefreshPrice(const Item& item) {
 }
 
 void OutfitSelectButton::Init(int index, Item& item) {
-    BindItem(index, item.icon);
+    BindItem(index, item.Icon());
     for (auto& view : currencyViews) {
         view.currentState = -1;
     }

@@ -60,8 +60,9 @@ TEST_F(ShippedRosterTest, EveryCharacterOfTheRosterIsAWholeModel) {
     RunFrames(1);
     auto& roster = *CharacterManager::Instance();
     ASSERT_EQ(roster.Characters().size(), 3u);
-    for (const auto& character : roster.Characters()) {
-        EXPECT_NE(character.icon.texture, nullptr) << character.name << " has its card picture";
+    for (auto& character : roster.Characters()) {
+        EXPECT_EQ(character.icon.texture, nullptr) << character.name << ": no card shows it yet";
+        EXPECT_NE(character.Icon().texture, nullptr) << character.name << " has its card picture";
         auto model = Engine::Resources::LoadTemplate("Characters/" + character.name);
         ASSERT_TRUE(model) << character.name;
         SceneObject& made = model->Instantiate();
@@ -106,6 +107,8 @@ TEST_F(ShippedRosterTest, TheStoreTabBuysARiderAndAnOutfitItem) {
         }
     }
     ASSERT_NE(racer, nullptr);
+    ASSERT_TRUE(racer->icon);
+    EXPECT_NE(racer->icon->sprite.texture, nullptr) << "the card draws its picture when it is made";
     auto* price = racer->object().Find("Price/Value")->GetComponent<Engine::Text>();
     EXPECT_EQ(price->text, "1,000") << "a copied button shows its own price";
     racer->button->onClick.Invoke();
@@ -123,6 +126,8 @@ TEST_F(ShippedRosterTest, TheStoreTabBuysARiderAndAnOutfitItem) {
         }
     }
     ASSERT_NE(hat, nullptr);
+    ASSERT_TRUE(hat->icon);
+    EXPECT_NE(hat->icon->sprite.texture, nullptr) << "the card draws its picture when it is made";
     hat->button->onClick.Invoke();
     EXPECT_EQ(Engine::Store::GetInt("it_u_3"), 1);
     EXPECT_EQ(Engine::Store::GetInt("it_s_0"), 3) << "worn at once";
