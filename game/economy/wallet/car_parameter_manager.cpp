@@ -133,14 +133,17 @@ void CarParameterManager::SetUp() {
     // A level held that is negative or no number at all comes back as the highest level reached: below that, the
     // button takes no purchase and waits for arrows that it only shows from level 49 on. A highest level that was
     // never stored, or that no track can reach, starts again from the level held, for the same reason.
+    // The uncapped variant sets its flag only at start, after this: its cap is taken from the variant here.
+    const int cap =
+        IsVariant(MultiProjectTypeEnum::Quillon) ? std::numeric_limits<int>::max() : MaxEngineUpgradesLevels();
     for (const auto track : {kEngine, kBoost}) {
         const auto heldKey = Extreme(kTrackKeys[track].normal, kTrackKeys[track].extreme);
         if (Engine::Store::HasKey(heldKey) && Engine::Store::GetInt(heldKey, -1) < 0) {
             const int highest = MaxUnlocked(track);
-            SetGlobalLevel(track, highest >= 0 && highest <= MaxEngineUpgradesLevels() ? highest : 0);
+            SetGlobalLevel(track, highest >= 0 && highest <= cap ? highest : 0);
         }
         const int highest = MaxUnlocked(track);
-        if (highest < 0 || highest > MaxEngineUpgradesLevels()) {
+        if (highest < 0 || highest > cap) {
             SetMaxUnlocked(track, GlobalLevel(track));
         }
     }

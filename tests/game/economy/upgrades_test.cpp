@@ -356,6 +356,19 @@ TEST_F(UpgradesTest, ASpoiltLevelHeldComesBackAsTheHighestReachedAndTakesTheNext
     }
 }
 
+TEST_F(UpgradesTest, TheUncappedVariantRestoresASpoiltLevelHeldToAHighestLevelAboveTheCap) {
+    UseVariant(MultiProjectTypeEnum::Quillon);
+    Store::SetInt("engineUpgradeIndex", 240);
+    Store::SetInt("maxUnlockedEngineUpgradeIndex", 250);
+    Store::SetInt("tiresUpgradeIndex", -1);
+    Store::SetInt("maxUnlockedBoostUpgradeIndex", 300);
+    auto& manager = Build(100000);
+    EXPECT_EQ(manager.engineUpgradeIndex(), 240);
+    EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 240);  // With upgrades per level it follows the level held.
+    EXPECT_EQ(manager.tiresUpgradeIndex(), 300);
+    EXPECT_EQ(manager.maxUnlockedBoostUpgradeIndex(), 300);
+}
+
 TEST_F(UpgradesTest, RisingCoinsRefreshTheBoardOnlyOnThePlayMenu) {
     auto& manager = Build(50);
     (void)manager;
