@@ -512,7 +512,10 @@ Vec3 SnappedShadowCentre(Vec3 centre, ShadowPlace& place) {
     const float texel = 2.0f * place.radius / static_cast<float>(place.size);
     const float step = texel * static_cast<float>(ShadowStepTexels(place.size));
     const Vec3 local = place.rotation.Inverse() * centre;
-    auto steps = [step](float value) { return static_cast<int>(std::clamp(std::round(value / step), -1e9f, 1e9f)); };
+    auto steps = [step](float value) {
+        const float n = std::round(value / step);
+        return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1e9f, 1e9f)) : 0;  // A lost camera: 0.
+    };
     place.step = {steps(local.x), steps(local.y), steps(local.z)};
     const auto at = [step](int steps) { return static_cast<float>(steps) * step; };
     return place.rotation * Vec3{at(place.step.x), at(place.step.y), at(place.step.z)};
@@ -597,12 +600,16 @@ void ScrollShadowMap(const ShadowView& shadow) {
         return;
     }
     const int stepTexels = ShadowStepTexels(size);
-    const long long dx = -static_cast<long long>(place.step.x - before.step.x) * stepTexels;
-    const long long dy = -static_cast<long long>(place.step.y - before.step.y) * stepTexels;
+    const long long dx = -(static_cast<long long>(place.step.x) - before.step.x) * stepTexels;
+    const long long dy = -(static_cast<long long>(place.step.y) - before.step.y) * stepTexels;
     if ((dx == 0 && dy == 0) || std::abs(dx) >= size || std::abs(dy) >= size) {
         return;
     }
     if (!gpu.spareShadowFramebuffer && !MakeShadowTarget(gpu.spareShadowTexture, gpu.spareShadowFramebuffer, size)) {
+        // Never scrolled into: the map is drawn whole, and the spare is tried again at the next scroll.
+        glDeleteTextures(1, &gpu.spareShadowTexture);
+        glDeleteFramebuffers(1, &gpu.spareShadowFramebuffer);
+        gpu.spareShadowTexture = gpu.spareShadowFramebuffer = 0;
         return;
     }
     const int x = static_cast<int>(dx);
