@@ -1462,8 +1462,9 @@ void World::Interpolate(float alpha) {
             body->seenVersion = version;
         }
     }
-    // A collider's version sums its own pose's count and its ancestors'. Its body is the nearest above it, so the
-    // poses written here added to it what they added to its body's; anything beyond that was written by others.
+    // A collider's version grows with every change to its own pose or an ancestor's. Its body is the nearest above
+    // it, so the poses written here added to it what they added to its body's; anything beyond that was written by
+    // others.
     for (auto& c : colliders_) {
         if (c->body && !c->dirty && c->body->posesShift != 0) {
             const uint64_t version = c->owner->transform().Version();
