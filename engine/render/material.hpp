@@ -119,6 +119,8 @@ public:
     /// The queue it draws in.
     int RenderQueue() const { return renderQueue >= 0 ? renderQueue : GetShader().RenderQueue(); }
     bool IsTransparent() const { return RenderQueue() > 2500; }
+    /// Whether what it draws goes into the sun's shadow map: it is opaque and lit.
+    bool CastsShadows() const { return !IsTransparent() && GetShader().Lit(); }
 
     void SetOverrideTag(std::string_view tag, std::string_view value);
     std::string GetTag(std::string_view tag) const;

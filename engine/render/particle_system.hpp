@@ -57,6 +57,7 @@ public:
     void Simulate(float seconds);
 
     void Collect(std::vector<DrawItem>& out) override;
+    bool DrawsShadow() const override { return false; }
     Bounds LocalBounds() const override;
     bool WorldSpace() const override { return simulationSpace == SimulationSpace::World; }
 

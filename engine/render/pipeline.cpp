@@ -694,7 +694,7 @@ bool DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items,
     glUniformMatrix4fv(gpu.depthViewProjection, 1, GL_FALSE, &shadow.viewProjection.m[0][0]);
     std::vector<const DrawItem*> casters;
     for (const auto& item : items) {
-        if (item.castShadows && !item.material->IsTransparent() && item.material->GetShader().Lit()) {
+        if (item.castShadows && item.material->CastsShadows()) {
             casters.push_back(&item);
         }
     }
@@ -1041,7 +1041,7 @@ void UpdateShadowMap(const Camera& camera, const ShadowView& shadow) {
     footprints.Begin(shadow.viewProjection, QualitySettings::ShadowMapSize());
     std::vector<Renderer*> casting;
     for (Renderer* renderer : RenderWorld::Renderers()) {
-        if (renderer->castShadows && (camera.cullingMask & (1u << renderer->object().Layer())) &&
+        if (renderer->DrawsShadow() && (camera.cullingMask & (1u << renderer->object().Layer())) &&
             sunFrustum.Intersects(renderer->WorldBounds())) {
             casting.push_back(renderer);
             const uint64_t version =

@@ -140,10 +140,23 @@ uint64_t Renderer::ShadowLook() const {
     uint64_t look = 1469598103934665603ull;
     for (size_t i = 0; i < 1 + materials.size(); ++i) {
         const Material* slot = SlotMaterial(i);
-        const uint64_t casts = slot && !slot->IsTransparent() && slot->GetShader().Lit() ? 1 : 0;
+        const uint64_t casts = slot && slot->CastsShadows() ? 1 : 0;
         look = (look ^ reinterpret_cast<uintptr_t>(slot) ^ casts) * 1099511628211ull;
     }
     return look;
+}
+
+bool Renderer::DrawsShadow() const {
+    if (!castShadows) {
+        return false;
+    }
+    for (size_t slot = 0; slot < 1 + materials.size(); ++slot) {
+        const Material* m = SlotMaterial(slot);
+        if ((m ? *m : Material::Default()).CastsShadows()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Bounds Renderer::WorldBounds() const {

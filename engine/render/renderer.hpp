@@ -58,6 +58,10 @@ public:
     /// Changes when what its materials make of its shadow changes: another material in a slot, or one that turned
     /// transparent, opaque, lit or unlit.
     uint64_t ShadowLook() const;
+    /// Whether anything it draws goes into the sun's shadow map: `castShadows` is on and some slot's material casts.
+    /// Only these are the map's casters, whose changes draw their part of it again. Renderers whose items never
+    /// cast (particles, sprites, trails, texts) say no.
+    virtual bool DrawsShadow() const;
 
 protected:
     void OnEnable() override;

@@ -25,6 +25,7 @@ public:
     void SetSprite(Texture* texture);
 
     void Collect(std::vector<DrawItem>& out) override;
+    bool DrawsShadow() const override { return false; }
     Bounds LocalBounds() const override;
 
 private:
@@ -51,6 +52,8 @@ public:
     void Simplify(float tolerance);
 
     void Collect(std::vector<DrawItem>& out) override;
+    /// Without a material of its own it draws with one that casts nothing.
+    bool DrawsShadow() const override { return SharedMaterial() && Renderer::DrawsShadow(); }
     Bounds LocalBounds() const override;
     bool WorldSpace() const override { return useWorldSpace; }
     uint64_t DrawVersion() const override { return mesh_.Version(); }
@@ -74,6 +77,7 @@ public:
     int PositionCount() const { return static_cast<int>(points_.size()); }
 
     void Collect(std::vector<DrawItem>& out) override;
+    bool DrawsShadow() const override { return false; }
     Bounds LocalBounds() const override;
     bool WorldSpace() const override { return true; }
 

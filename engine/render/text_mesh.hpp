@@ -39,6 +39,7 @@ public:
     Vec2 Size();
 
     void Collect(std::vector<DrawItem>& out) override;
+    bool DrawsShadow() const override { return false; }
     Bounds LocalBounds() const override;
     uint64_t DrawVersion() const override { return mesh_.Version(); }
 

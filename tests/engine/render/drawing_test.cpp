@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/render/render_world.hpp"
 #include "engine/render/texture.hpp"
 
 namespace Engine::Testing {
@@ -130,6 +131,35 @@ TEST_F(PictureTest, ShadowFollowsAMovingCasterAndLeavesNoneBehind) {
     RunFrames(2);
     EXPECT_GT(Pixel(kSize / 2 + 19, shadowY).r, 230);
     EXPECT_LT(Pixel(stillX, shadowY).r, 80);
+}
+
+TEST_F(PictureTest, WhatThrowsNoShadowRedrawsNoneOfTheMapAsItMoves) {
+    StartWithScene("Shadow", [this] {
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 6}, Color::White(), {20, 0.2f, 20}, true);
+        AddBox("Blocker", {0, 1, 6}, Color::White(), {1, 0.2f, 1}, true);
+        AddBox("Unlit", {-3, 1, 6}, Color::White(), {1, 0.2f, 1});
+        AddBox("See-through", {3, 1, 6}, Color::White(), {1, 0.2f, 1}, true)
+            .GetMaterial()
+            .SetShader(Shader::Find("Unlit/Transparent"));
+        AddBox("No shadow", {0, 1, 3}, Color::White(), {1, 0.2f, 1}, true).castShadows = false;
+        Camera& camera = AddCamera("Camera", {0, 8, 6});
+        camera.object().transform().SetEulerAngles({90, 0, 0});
+    });
+    RunFrames(2);
+    const int still = RenderWorld::DrawCalls();  // The camera's own draws: the map stands as it was.
+    for (const char* name : {"Unlit", "See-through", "No shadow"}) {
+        SceneObject* mover = SceneObject::FindNamed(name);
+        mover->transform().SetPosition(mover->transform().Position() + Vec3{0, 0, 2});
+        RunFrames(1);
+        EXPECT_EQ(RenderWorld::DrawCalls(), still) << name;
+    }
+    // A caster that moves draws its part of the map again, with the ground beneath it.
+    SceneObject::FindNamed("Blocker")->transform().SetPosition({0, 1, 8});
+    RunFrames(1);
+    EXPECT_GT(RenderWorld::DrawCalls(), still);
 }
 
 TEST_F(PictureTest, HalfTransparentQuadMixesWithWhatIsBehind) {
