@@ -84,11 +84,11 @@ TexelRect ShadowFootprints::InMap(const TexelRect& rect) const {
 }
 
 bool ShadowFootprints::Uncovers(const TexelRect& rect) const {
-    // The footprint's margin and rounding may reach a couple of texels past the strip.
-    constexpr int kSlack = 2;
+    // Wholly inside: a caster that is new for another reason (it was just made or switched on) may reach past the
+    // strip into texels that the scroll kept, and those must be drawn with it.
     for (const TexelRect& strip : uncovered_) {
-        if (!strip.Empty() && rect.x0 >= strip.x0 - kSlack && rect.y0 >= strip.y0 - kSlack &&
-            rect.x1 <= strip.x1 + kSlack && rect.y1 <= strip.y1 + kSlack) {
+        if (!strip.Empty() && rect.x0 >= strip.x0 && rect.y0 >= strip.y0 && rect.x1 <= strip.x1 &&
+            rect.y1 <= strip.y1) {
             return true;
         }
     }

@@ -115,5 +115,18 @@ TEST(ShadowFootprints, ScrolledMapDrawsOnlyTheUncoveredStripAndWhatChanged) {
     EXPECT_TRUE(Covers(footprints.Regions()[0], Crate(-48, 0)));
 }
 
+TEST(ShadowFootprints, CasterMadeAsTheMapScrollsIsDrawnWhereItReachesPastTheStrip) {
+    constexpr float kStep = 6.25f;
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{2, Crate(20, 20)}});
+    footprints.Scroll(SunView(kStep), -64, 0);
+    // Made in this look, not brought in by the scroll: its footprint starts two texels left of the strip at 960.
+    const Bounds made = Crate(50.44f, 0);
+    Look(footprints, SunView(kStep), {{2, Crate(20, 20)}, {6, made}});
+    const TexelRect dirty = footprints.Dirty();
+    EXPECT_TRUE(dirty.x0 <= 958 && dirty.x1 >= 965) << dirty.x0 << ".." << dirty.x1;
+    EXPECT_TRUE(Covers(dirty, made, kStep));
+}
+
 }  // namespace
 }  // namespace Engine::Testing
