@@ -26,6 +26,10 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
+    /// Where each resource path was found: a level asks for its materials hundreds of times a load, and each
+    /// search asked the file system once a folder. A path not found is looked for again, since what reads an
+    /// optional file tries again on every read.
+    std::map<std::string, fs::path, std::less<>> located;
     bool sourceSet = false;
     /// Files read ahead of their use and parsed by workers, by the same keys as `parsed`; each moves there when
     /// first asked for. Three workers beside the main thread: each keeps the memory it parsed in an arena of its
@@ -267,6 +271,7 @@ void Resources::SetVariant(std::string_view name) {
     state.variant = std::string(name);
     state.folders = std::move(list);
     // What a name means depends on the folders; parsed files stay valid.
+    state.located.clear();
     state.resolved.clear();
     state.templates.clear();
     state.assets.clear();
@@ -281,15 +286,18 @@ std::span<const std::string> Resources::Folders() {
 }
 
 std::optional<fs::path> Resources::Locate(std::string_view path) {
+    ResourceState& state = State();
+    if (const auto found = state.located.find(path); found != state.located.end()) {
+        return found->second;
+    }
     if (!IsSafePath(path)) {
         return std::nullopt;
     }
-    const ResourceState& state = State();
     for (const auto& folder : state.folders) {
-        const fs::path file = (state.root / folder / std::string(path)).lexically_normal();
+        fs::path file = (state.root / folder / std::string(path)).lexically_normal();
         std::error_code error;
         if (fs::is_regular_file(file, error)) {
-            return file;
+            return state.located.emplace(std::string(path), std::move(file)).first->second;
         }
     }
     return std::nullopt;
@@ -449,6 +457,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 void Resources::ClearCache() {
     ResourceState& state = State();
     state.ahead.Clear();
+    state.located.clear();
     state.parsed.clear();
     state.resolved.clear();
     state.templates.clear();

@@ -78,7 +78,8 @@ public:
 
     /// Whether a resource has this path (with ".yaml", or exactly as given for texts).
     static bool Exists(std::string_view path);
-    /// The file a resource path names, in the first folder that has it.
+    /// The file a resource path names, in the first folder that has it. A file found is remembered until the
+    /// variant changes or the cache is cleared; one not found is looked for again on the next call.
     static std::optional<std::filesystem::path> Locate(std::string_view path);
 
     /// A template by path, "Cars/Sedan"; null when there is none. A wrong file throws ContentError.
@@ -101,7 +102,7 @@ public:
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.
     static std::optional<std::string> LoadText(std::string_view path);
 
-    /// Forgets every parsed file and loaded asset; for tests and tools.
+    /// Forgets every parsed file, loaded asset and found file; for tests and tools.
     static void ClearCache();
 };
 
