@@ -28,14 +28,17 @@ Node TemplateTree(const std::string& path, const Node& at, std::vector<std::stri
 
 /// Whether a key of an object entry is one of the object's own properties (name, layer, transform...).
 bool IsObjectProperty(std::string_view key);
+/// Applies one of an entry's `overrides` to a tree of its own: `path` from `from` on names an object under
+/// `root` and what to set on it, `Body/Lamp.intensity` or `Body/position`. Messages give the whole path.
+void Override(Node& root, const std::string& path, size_t from, const Node& value);
 /// One object entry, with `template:` (or `extends:`), overlays and overrides applied; its children too.
 Node ResolveObject(const Node& entry, std::vector<std::string>& chain);
 /// Whether an entry is already what resolving it would give, its children aside: a map of an object's own
 /// properties, components and children, with no template, extension or overrides.
 bool ResolvesToItself(const Node& entry);
 /// The parsed file of the template an entry names, when the entry adds nothing to it but an object's own
-/// properties and the file resolves to itself, so that it can be built where it was parsed; null otherwise, and
-/// when the template is among `chain`, the templates being built around it.
+/// properties and overrides that rename no object, and the file resolves to itself, so that it can be built where
+/// it was parsed; null otherwise, and when the template is among `chain`, the templates being built around it.
 const Node* TemplateAsWritten(const Node& entry, const std::vector<std::string>& chain);
 
 /// Builds resolved objects. Objects are created inactive and switched on only once every field and reference
@@ -59,6 +62,15 @@ private:
         std::vector<Scope> scopes;
     };
 
+    /// An override of an entry built in place, on its way down to its object: `path` from `at` on is what is
+    /// left of it below the object it has reached.
+    struct PendingOverride {
+        const std::string* path;
+        size_t at;
+        const Node* value;
+    };
+    using Overrides = std::vector<PendingOverride>;
+
     /// What an entry that names a template built in place sets over the template's own root.
     struct Overlay {
         const Node* own = nullptr;               ///< The entry: its object properties come first.
@@ -73,12 +85,16 @@ private:
     };
 
     /// Builds a resolved tree, or an entry as written when `resolved` is false: each of its children is then
-    /// read in place when it resolves to itself, and resolved first when not.
+    /// read in place when it resolves to itself, and resolved first when not. `overrides`, in the order they
+    /// apply, reach this object or its children as written.
     SceneObject& BuildObject(const Node& node, SceneObject* parent, bool top, bool resolved = true,
-                             const Overlay* overlay = nullptr);
+                             const Overlay* overlay = nullptr, const Overrides& overrides = {});
     /// One object entry of a scene, or of a tree read in place: read where it was parsed when that gives the same
-    /// objects, else resolved into a tree of its own first.
-    SceneObject& BuildEntry(const Node& entry, SceneObject* parent, bool top);
+    /// objects, else resolved into a tree of its own first. `overrides` come from the entries around it.
+    SceneObject& BuildEntry(const Node& entry, SceneObject* parent, bool top, const Overrides& overrides = {});
+    /// An object's children; each override that goes below it reaches the first child of its name, as resolving
+    /// would find it.
+    void BuildChildren(const Node& children, SceneObject& object, bool resolved, const Overrides& below);
     void BuildComponents(const Node& list, SceneObject& object);
     void BuildTransform(const Properties& node, SceneObject& object);
     void ResolveReferences();

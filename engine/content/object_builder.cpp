@@ -1,7 +1,9 @@
 // Content trees into scene objects: properties, components, fields and references.
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 
 #include "engine/content/content_build.hpp"
 #include "engine/content/resources.hpp"
@@ -295,9 +297,10 @@ void Builder::BuildScene(const Node& file) {
         objects->Fail("'objects' must be a list");
     }
     try {
-        // The file's own objects are read where they were parsed; an object made from a template is resolved
-        // into a tree of its own, dropped once built, so that a level's copies of its templates are never all in
-        // memory together.
+        // The file's own objects are read where they were parsed, and so is an object made from a template that
+        // it only places, names or overrides: each override is applied to a copy of its object's own part. One
+        // that adds components or children to its template is resolved into a tree of its own, dropped once
+        // built, so that a level's copies of its templates are never all in memory together.
         scopes_.push_back({nullptr, {file.file}});
         for (const Node& entry : objects->items) {
             sceneRoots_.push_back(&BuildEntry(entry, nullptr, true));
@@ -310,21 +313,115 @@ void Builder::BuildScene(const Node& file) {
     }
 }
 
-SceneObject& Builder::BuildEntry(const Node& entry, SceneObject* parent, bool top) {
+namespace {
+
+const std::string& TemplatePath(const Node& entry) {
+    const Node* base = entry.Find("template");
+    return (base ? base : entry.Find("extends"))->scalar;
+}
+
+/// An object's own properties and components, without its children, which stay where they were parsed.
+Node OwnPart(const Node& object) {
+    Node own;
+    own.kind = Node::Kind::Map;
+    own.file = object.file;
+    own.line = object.line;
+    for (size_t i = 0; i < object.Size(); ++i) {
+        if (object.keys[i] != "children") {
+            own.keys.push_back(object.keys[i]);
+            own.items.push_back(object.items[i]);
+        }
+    }
+    return own;
+}
+
+}  // namespace
+
+SceneObject& Builder::BuildEntry(const Node& entry, SceneObject* parent, bool top, const Overrides& overrides) {
     if (ResolvesToItself(entry)) {
-        return BuildObject(entry, parent, top, false);
+        return BuildObject(entry, parent, top, false, nullptr, overrides);
     }
     if (const Node* file = TemplateAsWritten(entry, chain_)) {
-        const Node* base = entry.Find("template");
-        const std::string& path = (base ? base : entry.Find("extends"))->scalar;
+        const std::string& path = TemplatePath(entry);
+        // The entry's own overrides apply before those of the entries around it, as when it is resolved first.
+        Overrides all;
+        if (const Node* own = entry.Find("overrides"); own && own->IsMap()) {
+            for (size_t i = 0; i < own->Size(); ++i) {
+                all.push_back({&own->keys[i], 0, &own->items[i]});
+            }
+        }
+        all.insert(all.end(), overrides.begin(), overrides.end());
         chain_.push_back(path);
         const Overlay overlay{&entry, std::filesystem::path(path).filename().string(), file->file};
-        SceneObject& object = BuildObject(*file, parent, top, false, &overlay);
+        SceneObject& object = BuildObject(*file, parent, top, false, &overlay, all);
         chain_.pop_back();
         return object;
     }
-    const Node resolved = ResolveObject(entry, chain_);
+    Node resolved = ResolveObject(entry, chain_);
+    for (const PendingOverride& pending : overrides) {
+        Override(resolved, *pending.path, pending.at, *pending.value);
+    }
     return BuildObject(resolved, parent, top);
+}
+
+void Builder::BuildChildren(const Node& children, SceneObject& object, bool resolved, const Overrides& below) {
+    if (resolved || below.empty()) {
+        for (const Node& child : children.items) {
+            if (resolved) {
+                BuildObject(child, &object, false);
+            } else {
+                BuildEntry(child, &object, false);
+            }
+        }
+        return;
+    }
+    // The names the children get, as their resolved trees would hold them; a child that must be resolved anyway
+    // is resolved here, so that its tree can tell.
+    const size_t count = children.items.size();
+    std::vector<std::optional<Node>> trees(count);
+    std::vector<std::optional<std::string>> names(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Node& child = children.items[i];
+        const Node* name = nullptr;
+        if (ResolvesToItself(child)) {
+            name = child.Find("name");
+        } else if (const Node* file = TemplateAsWritten(child, chain_)) {
+            name = child.Find("name");
+            if (name == nullptr) {
+                name = file->Find("name");
+            }
+            if (name == nullptr) {
+                names[i] = std::filesystem::path(TemplatePath(child)).filename().string();
+            }
+        } else {
+            trees[i] = ResolveObject(child, chain_);
+            name = trees[i]->Find("name");
+        }
+        if (name != nullptr && name->IsScalar()) {
+            names[i] = name->scalar;
+        }
+    }
+    std::vector<Overrides> reaching(count);
+    for (const PendingOverride& pending : below) {
+        const std::string_view rest = std::string_view(*pending.path).substr(pending.at);
+        const std::string_view next = rest.substr(0, rest.find('/'));
+        const auto found = std::find(names.begin(), names.end(), next);
+        if (found == names.end()) {
+            pending.value->Fail("override '" + *pending.path + "': there is no object '" + std::string(next) + "'");
+        }
+        reaching[found - names.begin()].push_back({pending.path, pending.at + next.size() + 1, pending.value});
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (trees[i]) {
+            for (const PendingOverride& pending : reaching[i]) {
+                Override(*trees[i], *pending.path, pending.at, *pending.value);
+            }
+            BuildObject(*trees[i], &object, false);
+            trees[i].reset();
+        } else {
+            BuildEntry(children.items[i], &object, false, reaching[i]);
+        }
+    }
 }
 
 const Node* Builder::Properties::Find(std::string_view key) const {
@@ -337,11 +434,30 @@ const Node* Builder::Properties::Find(std::string_view key) const {
 }
 
 SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool top, bool resolved,
-                                  const Overlay* overlay) {
+                                  const Overlay* overlay, const Overrides& overrides) {
     if (!node.IsMap()) {
         node.Fail("an object must be a map of its properties");
     }
-    const Properties properties{node, overlay ? overlay->own : nullptr};
+    // Overrides that end at this object are applied to a copy of its own part alone; the rest go on down.
+    std::optional<Node> own;
+    Overrides below;
+    for (const PendingOverride& pending : overrides) {
+        if (pending.path->find('/', pending.at) != std::string::npos) {
+            below.push_back(pending);
+            continue;
+        }
+        if (!own) {
+            own = OwnPart(node);
+            for (size_t i = 0; overlay != nullptr && i < overlay->own->Size(); ++i) {
+                if (IsObjectProperty(overlay->own->keys[i])) {
+                    own->Set(overlay->own->keys[i], overlay->own->items[i]);
+                }
+            }
+        }
+        Override(*own, *pending.path, pending.at, *pending.value);
+    }
+    const Node& source = own ? *own : node;
+    const Properties properties{source, own || overlay == nullptr ? nullptr : overlay->own};
     const Node* name = properties.Find("name");
     const std::string made = name ? name->Scalar("a name") : overlay ? overlay->name : std::string("Object");
     SceneObject& object = SceneObject::Create(made, parent);
@@ -376,17 +492,18 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
         object.SetLayer(number);
     }
     BuildTransform(properties, object);
-    if (const Node* components = node.Find("components"); components && !components->IsNull()) {
+    if (const Node* components = source.Find("components"); components && !components->IsNull()) {
         BuildComponents(*components, object);
     }
-    if (const Node* children = node.Find("children"); children && !children->IsNull()) {
-        for (const Node& child : children->items) {
-            if (resolved) {
-                BuildObject(child, &object, false);
-            } else {
-                BuildEntry(child, &object, false);
-            }
-        }
+    own.reset();
+    const Node* children = node.Find("children");
+    if (children != nullptr && children->IsList()) {
+        BuildChildren(*children, object, resolved, below);
+    } else if (!below.empty()) {
+        const PendingOverride& pending = below.front();
+        const std::string_view rest = std::string_view(*pending.path).substr(pending.at);
+        pending.value->Fail("override '" + *pending.path + "': there is no object '" +
+                            std::string(rest.substr(0, rest.find('/'))) + "'");
     }
     if (scoped) {
         scopes_.pop_back();

@@ -176,6 +176,21 @@ Content::Node ResolveTemplateFile(const std::string& path, const Content::Node& 
     return node;
 }
 
+/// Whether an entry's overrides are a map that leaves every object's name as it was: the overrides that follow
+/// find their objects by the names the template gives them.
+bool RenamesNothing(const Content::Node& overrides) {
+    if (overrides.IsNull()) {
+        return true;
+    }
+    if (!overrides.IsMap()) {
+        return false;  // Resolving tells what is wrong.
+    }
+    return std::none_of(overrides.keys.begin(), overrides.keys.end(), [](const std::string& path) {
+        const size_t slash = path.rfind('/');
+        return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1) == "name";
+    });
+}
+
 }  // namespace
 
 const Content::Node* Content::TemplateAsWritten(const Node& entry, const std::vector<std::string>& chain) {
@@ -192,8 +207,11 @@ const Content::Node* Content::TemplateAsWritten(const Node& entry, const std::ve
     }
     for (size_t i = 0; i < entry.Size(); ++i) {
         const std::string& key = entry.keys[i];
+        if (key == "overrides" && RenamesNothing(entry.items[i])) {
+            continue;  // Applied object by object as the template is built.
+        }
         if (&entry.items[i] != base && !IsObjectProperty(key)) {
-            return nullptr;  // Components, children or overrides of its own, or both keys, need a tree of its own.
+            return nullptr;  // Components or children of its own, or both keys, need a tree of its own.
         }
     }
     const Node* file = ParsedResource(base->scalar);

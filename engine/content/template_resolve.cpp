@@ -85,8 +85,10 @@ Node& ComponentFields(Node& object, const std::string& typeName, const Node& at)
     at.Fail("there is no " + typeName + " to override here");
 }
 
-void Override(Node& root, const std::string& path, const Node& value) {
-    const auto segments = Split(path, '/');
+}  // namespace
+
+void Override(Node& root, const std::string& path, size_t from, const Node& value) {
+    const auto segments = Split(std::string_view(path).substr(from), '/');
     Node* object = &root;
     for (size_t i = 0; i + 1 < segments.size(); ++i) {
         object = ChildNamed(*object, segments[i]);
@@ -140,8 +142,6 @@ void Override(Node& root, const std::string& path, const Node& value) {
         target = target->Find(fields[i]);
     }
 }
-
-}  // namespace
 
 bool IsObjectProperty(std::string_view key) {
     return std::find(std::begin(kObjectProperties), std::end(kObjectProperties), key) != std::end(kObjectProperties);
@@ -216,7 +216,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
             overrides->Fail("'overrides' must be a map from paths to values");
         }
         for (size_t i = 0; i < overrides->Size(); ++i) {
-            Override(result, overrides->keys[i], overrides->items[i]);
+            Override(result, overrides->keys[i], 0, overrides->items[i]);
         }
     }
     return result;

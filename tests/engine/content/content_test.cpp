@@ -355,6 +355,100 @@ objects:
               FindRoot("Corner")->Find("Head")->GetComponent<Garage::Lamp>());
 }
 
+/// An object tree as one line: names, places, the test's components' fields and where their references lead.
+std::string Describe(const SceneObject& object) {
+    const Engine::Vec3 at = object.transform().LocalPosition();
+    std::string text =
+        object.Name() + " @" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + " [";
+    const auto target = [](const Engine::Component* component) {
+        return component == nullptr ? std::string("-") : component->object().Path();
+    };
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Engine::Component& component = object.ComponentAt(i);
+        if (const auto* lamp = dynamic_cast<const Garage::Lamp*>(&component)) {
+            text += " Lamp " + std::to_string(lamp->intensity) + " " + std::to_string(lamp->tint.r);
+        } else if (const auto* motor = dynamic_cast<const Garage::Motor*>(&component)) {
+            text += " Motor " + std::to_string(motor->power) + " " + target(motor->headlight.Get());
+            for (const auto& mount : motor->mounts) {
+                text += " " + mount.socket;
+            }
+        } else if (const auto* mark = dynamic_cast<const Garage::CrateMark*>(&component)) {
+            text += " CrateMark " + std::to_string(mark->weight) + " " + target(mark->lamp.Get());
+        }
+    }
+    text += " ] {";
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        text += " " + Describe(object.Child(i));
+    }
+    return text + " }";
+}
+
+TEST_F(ContentTest, ATemplateWithOverridesInASceneIsBuiltAsItsResolvedTree) {
+    Write("Props/Lamp.yaml", "name: Lamp\ncomponents:\n  - Lamp: {intensity: 1}\n");
+    Write("Cars/Rig.yaml", R"(
+name: Rig
+components:
+  - Motor: {power: 80, mounts: [{socket: front}, {socket: rear}], headlight: {ref: Body/Head}}
+children:
+  - name: Body
+    position: [0, 1, 0]
+    children:
+      - template: Props/Lamp
+        name: Head
+      - template: Props/Lamp
+        overrides:
+          Lamp.intensity: 2
+  - name: Rack
+    children:
+      - template: Props/Lamp
+        name: Spare
+        components:
+          - CrateMark: {weight: 3, lamp: {ref: Rack/Spare}}
+)");
+    // The same overrides, written once in a scene and once in a template that extends the rig; the scene's
+    // entry is built from the files where they lie, the template from a tree resolved whole.
+    const std::string overrides = R"(
+  Motor.power: 120
+  Motor.mounts.1.socket: roof
+  position: [3, 0, 0]
+  Body/position: [0, 2, 0]
+  Body/Lamp/Lamp.intensity: 5
+  Body/Head/Lamp.tint: "#FF0000"
+  Rack/Spare/CrateMark.weight: 9
+  Rack/Spare/Lamp.intensity: 4
+)";
+    Write("Cars/Tuned Rig.yaml", "extends: Cars/Rig\noverrides:" + overrides);
+    std::string indented;
+    for (const char c : overrides) {
+        indented += c == '\n' ? "\n    " : std::string(1, c);
+    }
+    Write("scenes/Yard.yaml", "objects:\n  - template: Cars/Rig\n    overrides:" + indented);
+    Engine::Frame::Start("Yard");
+    RunFrames(1);
+    const SceneObject* built = FindRoot("Rig");
+    ASSERT_NE(built, nullptr);
+    const SceneObject& resolved = Resources::LoadTemplate("Cars/Tuned Rig")->Instantiate();
+    EXPECT_EQ(Describe(*built), Describe(resolved));
+    EXPECT_FLOAT_EQ(built->Find("Body/Lamp")->GetComponent<Garage::Lamp>()->intensity, 5)
+        << "the scene's override comes after the template's own";
+    EXPECT_EQ(built->GetComponent<Garage::Motor>()->mounts.at(1).socket, "roof");
+    EXPECT_EQ(built->Find("Rack/Spare")->GetComponent<Garage::CrateMark>()->weight, 9);
+
+    // An override that renames an object is followed by those that find it by its new name.
+    Write("scenes/Shed.yaml", R"(
+objects:
+  - template: Cars/Rig
+    overrides:
+      Body/Lamp/name: Tail
+      Body/Tail/Lamp.intensity: 6
+)");
+    Engine::Scenes::Load("Shed");
+    RunFrames(1);
+    ASSERT_NE(FindRoot("Rig"), nullptr);
+    ASSERT_NE(FindRoot("Rig")->Find("Body/Tail"), nullptr);
+    EXPECT_FLOAT_EQ(FindRoot("Rig")->Find("Body/Tail")->GetComponent<Garage::Lamp>()->intensity, 6);
+}
+
 TEST_F(ContentTest, ColoursTakeTheirShortForms) {
     struct Case {
         const char* text;
@@ -530,8 +624,12 @@ TEST_F(ContentTest, ABadSceneFailsItsLoadWithOneReport) {
         {"unknown type", "objects:\n  - name: A\n    components:\n      - Bogus: {}\n", "scenes/Broken.yaml:4"},
         {"malformed", "objects:\n  - name: A\n    components: [ {Lamp: {}\n", "scenes/Broken.yaml:"},
         {"a template inside itself", "objects:\n  - name: A\n  - template: Props/Nest\n", "Props/Nest.yaml:3"},
+        {"an override of a missing object",
+         "objects:\n  - name: A\n  - template: Props/Post\n    overrides:\n      Top/Nose/Lamp.intensity: 3\n",
+         "scenes/Broken.yaml:5: override 'Top/Nose/Lamp.intensity': there is no object 'Nose'"},
     };
     Write("Props/Nest.yaml", "name: Nest\nchildren:\n  - template: Props/Nest\n");
+    Write("Props/Post.yaml", "name: Post\nchildren:\n  - name: Top\n");
     StartWithScene("Empty");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
