@@ -35,13 +35,18 @@ ParsedFile ParseAhead(const std::string& text, const std::string& shownName) {
 }
 
 ParseQueue::~ParseQueue() {
+    Stop();
+}
+
+void ParseQueue::Stop() {
+    std::vector<std::thread> workers;
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        waiting_.clear();
+        stopped_ = true;
+        workers.swap(workers_);
     }
     wake_.notify_all();
-    for (std::thread& worker : workers_) {
+    for (std::thread& worker : workers) {
         worker.join();
     }
 }
@@ -55,7 +60,7 @@ void ParseQueue::Add(const std::string& key, std::string text, std::string shown
         auto job = std::make_unique<Job>(Job{key, std::move(text), std::move(shownName), {}});
         results_.emplace(key, job->result.get_future());
         waiting_.push_back(std::move(job));
-        while (static_cast<int>(workers_.size()) < workerCount_) {
+        while (!stopped_ && static_cast<int>(workers_.size()) < workerCount_) {
             workers_.emplace_back(&ParseQueue::Work, this);
         }
     }
@@ -95,8 +100,8 @@ void ParseQueue::Clear() {
 void ParseQueue::Work() {
     while (true) {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_) {
+        wake_.wait(lock, [this] { return stopped_ || !waiting_.empty(); });
+        if (stopped_) {
             return;
         }
         const std::unique_ptr<Job> job = std::move(waiting_.front());

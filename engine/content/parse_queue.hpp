@@ -34,7 +34,7 @@ std::vector<std::string> TemplatesNamed(const Node& file);
 class ParseQueue {
 public:
     explicit ParseQueue(int workers) : workerCount_(workers) {}
-    /// Drops what waits and lets each worker finish the file it is on.
+    /// Stops the workers, as Stop does.
     ~ParseQueue();
     ParseQueue(const ParseQueue&) = delete;
     ParseQueue& operator=(const ParseQueue&) = delete;
@@ -47,6 +47,9 @@ public:
     std::optional<ParsedFile> Take(std::string_view key);
     /// Forgets every file added; a worker's file being parsed is thrown away when done.
     void Clear();
+    /// Lets each worker finish the file it is on and joins them all. Files still waiting, and those added later,
+    /// are parsed by whoever takes them: no worker starts again.
+    void Stop();
 
 private:
     struct Job {
@@ -65,7 +68,7 @@ private:
     std::deque<std::unique_ptr<Job>> waiting_;
     std::map<std::string, std::future<ParsedFile>, std::less<>> results_;  ///< Of the waiting and those begun.
     std::vector<std::thread> workers_;  ///< Started with the first file.
-    bool stopping_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace Engine::Content

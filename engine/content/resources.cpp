@@ -33,7 +33,8 @@ struct ResourceState {
     bool sourceSet = false;
     /// Files read ahead of their use and parsed by workers, by the same keys as `parsed`; each moves there when
     /// first asked for. Three workers beside the main thread: each keeps the memory it parsed in an arena of its
-    /// own, so more would cost memory for little. Last, so that its workers stop first.
+    /// own, so more would cost memory for little. Last, so that its workers stop before the rest goes; the
+    /// programs stop them earlier still, through StopParsingAhead.
     Content::ParseQueue ahead{3};
 };
 
@@ -470,6 +471,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::stringstream text;
     text << stream.rdbuf();
     return text.str();
+}
+
+void Resources::StopParsingAhead() {
+    State().ahead.Stop();
 }
 
 void Resources::ClearCache() {

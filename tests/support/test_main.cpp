@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/resources.hpp"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    Engine::Resources::StopParsingAhead();
+    return result;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "engine/content/resources.hpp"
 #include "tools/bench/bench_physics.hpp"
 #include "tools/bench/bench_report.hpp"
 #include "tools/bench/game_bench.hpp"
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (!variant.empty()) {
         game.variant = variant;
-        return Bench::BenchGame(game, processStart);
+        const int code = Bench::BenchGame(game, processStart);
+        Engine::Resources::StopParsingAhead();
+        return code;
     }
 
     Bench::BenchCore();
@@ -76,5 +79,6 @@ int main(int argc, char** argv) {
         failures += RunSelf({"--game", name, "--runs", std::to_string(game.runs)}) != 0;
         failures += RunSelf({"--game", name, "--draw"}) != 0;
     }
+    Engine::Resources::StopParsingAhead();
     return failures == 0 ? 0 : 1;
 }

@@ -167,6 +167,32 @@ TEST(ContentReader, AParsedFileListsTheTemplatesItsEntriesNameOnce) {
     EXPECT_EQ(parsed.node.Find("children")->items.size(), 3u);
 }
 
+TEST(ContentReader, AStoppedParseQueueHasJoinedItsWorkersAndStillGivesEveryFile) {
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto before = threads();
+    std::string crates;
+    for (int i = 0; i < 2000; ++i) {
+        crates += "- {name: Crate" + std::to_string(i) + ", position: [1, 2, 3]}\n";
+    }
+    Engine::Content::ParseQueue queue(3);
+    for (int i = 0; i < 12; ++i) {
+        queue.Add("file" + std::to_string(i), "# " + std::to_string(i) + "\n" + crates, "Crates.yaml");
+    }
+    EXPECT_EQ(threads(), before + 3);
+    queue.Stop();  // The workers are still busy: some files are half parsed, most not begun.
+    EXPECT_EQ(threads(), before) << "every worker has ended";
+    queue.Add("late", "name: Late\n", "Late.yaml");
+    EXPECT_EQ(threads(), before) << "no worker starts again";
+    for (int i = 0; i < 12; ++i) {
+        const auto parsed = queue.Take("file" + std::to_string(i));
+        ASSERT_TRUE(parsed) << i;
+        EXPECT_EQ(parsed->node.items.size(), 2000u) << i;
+    }
+    EXPECT_EQ(queue.Take("late")->node.Find("name")->scalar, "Late");
+}
+
 TEST(ContentReader, TheParseQueueGivesEachFileOnceAndItsFaultsWhenTaken) {
     Engine::Content::ParseQueue queue(2);
     for (int i = 0; i < 8; ++i) {
