@@ -30,7 +30,10 @@ void AssignScalar(const Node& node, const TypeInfo& type, void* address) {
         static_cast<std::string*>(address)->clear();
         return;
     }
-    const std::string& text = node.Scalar("a " + type.FullName());
+    if (!node.IsScalar()) {
+        node.Fail("a " + type.FullName() + " must be a single value");  // The message is made only when needed.
+    }
+    const std::string& text = node.scalar;
     if (type.Kind() == TypeKind::Enum) {
         if (const EnumEntry* entry = type.FindEnum(text)) {
             type.SetEnumValue(address, entry->value);
