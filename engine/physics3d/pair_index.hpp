@@ -12,12 +12,14 @@ namespace Engine::Physics3D {
 
 class PairIndex {
 public:
-    /// Forgets every key and keeps the storage.
+    /// Forgets every key and keeps the storage. A step that carries most pairs over adds few keys to a table
+    /// sized for all of them: only the slots taken are emptied.
     void Clear() {
-        if (count_ > 0) {
-            std::fill(keys_.begin(), keys_.end(), kEmpty);
-            count_ = 0;
+        for (const size_t slot : taken_) {
+            keys_[slot] = kEmpty;
         }
+        taken_.clear();
+        count_ = 0;
     }
 
     /// The value stored for `key`, or `value` stored now; whether it was added. `key` is never 0.
@@ -33,6 +35,7 @@ public:
             if (keys_[slot] == kEmpty) {
                 keys_[slot] = key;
                 values_[slot] = value;
+                taken_.push_back(slot);
                 ++count_;
                 return {value, true};
             }
@@ -65,6 +68,8 @@ private:
         const size_t size = keys.empty() ? 64 : keys.size() * 2;
         keys_.assign(size, kEmpty);
         values_.assign(size, 0);
+        taken_.clear();
+        taken_.reserve(size / 2);
         count_ = 0;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] != kEmpty) {
@@ -75,6 +80,7 @@ private:
 
     std::vector<uint64_t> keys_;
     std::vector<size_t> values_;
+    std::vector<size_t> taken_;  ///< Slots holding a key, in the order taken.
     size_t count_ = 0;
 };
 

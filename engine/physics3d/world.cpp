@@ -87,6 +87,22 @@ bool IsResting(const btCollisionObject* object) {
     return info->kind == ObjectKind::Body ? !object->isActive() : info->resting;
 }
 
+/// Whether the object stood still through the step: resting when it began, and a body still asleep after the
+/// solver. Bullet left the manifolds of two still objects as the last step left them.
+bool IsStill(const btCollisionObject* object, const ObjectInfo& info) {
+    return info.resting && (info.kind != ObjectKind::Body || !object->isActive());
+}
+
+bool IsStill(const ColliderState& c) {
+    if (c.dirty || !c.attached || c.wheel) {
+        return false;
+    }
+    if (c.object) {
+        return IsStill(c.object.get(), c.info);
+    }
+    return c.body && c.body->rigid && IsStill(c.body->rigid.get(), c.body->info);
+}
+
 /// A body with no solid collider of its own (a kinematic part that only carries a trigger) touches nothing.
 bool IsShapeless(const btCollisionObject* object) {
     return object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
@@ -98,13 +114,18 @@ bool IsShapeless(const btCollisionObject* object) {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
+    const bool resting = IsResting(a) && IsResting(b);
+    if (pair.m_algorithm && resting) {
         return;
     }
     if (IsShapeless(a) || IsShapeless(b)) {
         return;  // The pair stays known, so that it is tested as soon as the body has a shape.
     }
+    const bool tested = pair.m_algorithm != nullptr;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (resting && !tested && pair.m_algorithm) {
+        World::Get().RestingPairTested();  // A manifold of two still objects is new: none is carried over.
+    }
 }
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -236,6 +257,7 @@ void World::DropWorldIfEmpty() {
     pairs_.clear();
     previous_.clear();
     queue_.clear();
+    gatheredFilterVersion_ = ~uint64_t(0);
     nextOrder_ = 1;
 }
 
@@ -260,6 +282,7 @@ void World::SetLayerCollision(int a, int b, bool collide) {
         Console::Error("Physics: layer {} or {} is not a layer (0 to 31)", a, b);
         return;
     }
+    ++filterVersion_;
     if (collide) {
         layerMatrix[a] |= 1u << b;
         layerMatrix[b] |= 1u << a;
@@ -281,6 +304,7 @@ void World::SetLayerCollision(int a, int b, bool collide) {
 
 void World::SetIgnored(Collider& a, Collider& b, bool ignore) {
     const uint64_t ids[2] = {a.InstanceId(), b.InstanceId()};
+    ++filterVersion_;
     if (ignore && !Ignores(ids[0], ids[1])) {
         ignored_[ids[0]].push_back(ids[1]);
         ignored_[ids[1]].push_back(ids[0]);
@@ -319,6 +343,7 @@ bool World::Ignores(uint64_t a, uint64_t b) const {
 }
 
 void World::DropPartner(uint64_t id, uint64_t partner) {
+    ++filterVersion_;
     if (const auto found = ignored_.find(id); found != ignored_.end()) {
         std::erase(found->second, partner);
         if (found->second.empty()) {
@@ -1328,7 +1353,9 @@ void World::Step(float dt) {
         if (maxSpin >= 0 && w.length2() > maxSpin * maxSpin) {
             body->rigid->setAngularVelocity(w * (maxSpin / w.length()));
         }
+        body->info.resting = !body->rigid->isActive();
     }
+    restingPairTested_ = false;
     for (auto& c : colliders_) {
         if (c->trigger && c->object) {
             c->previousWorld = c->object->getWorldTransform();
@@ -1558,8 +1585,7 @@ void World::GatherCompoundManifold(const btPersistentManifold& m, bool trigger) 
     }
 }
 
-void World::GatherContacts() {
-    std::swap(previous_, pairs_);
+void World::GatherPairs(bool carry) {
     pairs_.clear();
     pairIndex_.Clear();
     points_.clear();
@@ -1575,6 +1601,9 @@ void World::GatherContacts() {
         const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
         const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1) {
+            continue;
+        }
+        if (carry && IsStill(o0, *i0) && IsStill(o1, *i1)) {
             continue;
         }
         const bool trigger = i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger;
@@ -1610,10 +1639,25 @@ void World::GatherContacts() {
     }
     SweepTriggers();
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
 
-    // Compare with the last step: enter, stay, exit.
+void World::GatherContacts() {
+    std::swap(previous_, pairs_);
+    std::swap(previousPoints_, points_);
+    // The manifolds of two still objects are as they were, and so are the pairs read from them at the last step,
+    // unless what may touch changed since or the step tested such a pair for the first time: those pairs are
+    // carried over instead of read again.
+    const bool carry = !restingPairTested_ && filterVersion_ == gatheredFilterVersion_;
+    gatheredFilterVersion_ = filterVersion_;
+    GatherPairs(carry);
+    QueueChanges(carry);
+}
+
+void World::QueueChanges(bool carry) {
     queue_.clear();
     queuedPoints_.clear();
+    merged_.clear();
+    const uint64_t structure = SceneObject::StructureVersion();
     auto velocityOf = [](const ColliderState* c) {
         return c->body && c->body->rigid ? FromBt(c->body->velocityBefore) : Vec3::Zero();
     };
@@ -1635,24 +1679,48 @@ void World::GatherContacts() {
         }
         queue_.push_back(std::move(entry));
     };
+    // A pair carried over keeps its points, copied after the step's own.
+    auto carryOver = [&](const Pair& p) -> const Pair& {
+        Pair& pair = merged_.emplace_back(p);
+        if (p.pointCount > 0) {
+            pair.firstPoint = uint32_t(points_.size());
+            const auto first = previousPoints_.begin() + p.firstPoint;
+            points_.insert(points_.end(), first, first + p.pointCount);
+        }
+        return pair;
+    };
+    // Compare with the last step: enter, stay, exit. Both lists are sorted, and no pair found afresh can be
+    // carried over: one of its sides moved.
+    const std::vector<Pair>& fresh = pairs_;
     size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < previous_.size()) {
-        if (j == previous_.size() || (i < pairs_.size() && pairs_[i].key < previous_[j].key)) {
-            queue(QueuedContact::Kind::Enter, pairs_[i++]);
-        } else if (i == pairs_.size() || previous_[j].key < pairs_[i].key) {
-            queue(QueuedContact::Kind::Exit, previous_[j++]);
+    while (i < fresh.size() || j < previous_.size()) {
+        if (j == previous_.size() || (i < fresh.size() && fresh[i].key < previous_[j].key)) {
+            merged_.push_back(fresh[i]);
+            queue(QueuedContact::Kind::Enter, fresh[i++]);
+        } else if (i == fresh.size() || previous_[j].key < fresh[i].key) {
+            const Pair& last = previous_[j++];
+            if (carry && IsStill(*last.a) && IsStill(*last.b)) {
+                const Pair& kept = carryOver(last);
+                if (HearsStay(kept, structure)) {
+                    queue(QueuedContact::Kind::Stay, kept);
+                }
+            } else {
+                queue(QueuedContact::Kind::Exit, last);
+            }
         } else {
-            if (pairs_[i].trigger != previous_[j].trigger) {
+            merged_.push_back(fresh[i]);
+            if (fresh[i].trigger != previous_[j].trigger) {
                 // Switched between trigger and solid: the old kind ends, the new begins.
                 queue(QueuedContact::Kind::Exit, previous_[j]);
-                queue(QueuedContact::Kind::Enter, pairs_[i]);
-            } else if (HearsStay(pairs_[i])) {
-                queue(QueuedContact::Kind::Stay, pairs_[i]);
+                queue(QueuedContact::Kind::Enter, fresh[i]);
+            } else if (HearsStay(fresh[i], structure)) {
+                queue(QueuedContact::Kind::Stay, fresh[i]);
             }
             ++i;
             ++j;
         }
     }
+    std::swap(pairs_, merged_);
 }
 
 namespace {
@@ -1676,10 +1744,9 @@ bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
 }
 
 /// As FindHearsStay; a collider that none may hear is remembered as such until the scene's structure changes
-/// (components come and go only with it) or the collider joins another body. A component that may hear can
+/// (`version`; components come and go only with it) or the collider joins another body. A component that may hear can
 /// only turn quiet, never the other way, so an answer of yes is always found afresh.
-bool HearsStay(ColliderState& collider, uint8_t hook) {
-    const uint64_t version = SceneObject::StructureVersion();
+bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version) {
     const Body* body = collider.body ? collider.body->owner : nullptr;
     if (collider.quietVersion != version || collider.quietBody != body) {
         collider.quietVersion = version;
@@ -1702,9 +1769,9 @@ uint8_t StayHook(bool trigger) {
 
 }  // namespace
 
-bool World::HearsStay(const Pair& pair) const {
+bool World::HearsStay(const Pair& pair, uint64_t structure) const {
     const uint8_t hook = StayHook(pair.trigger);
-    return Physics3D::HearsStay(*pair.a, hook) || Physics3D::HearsStay(*pair.b, hook);
+    return Physics3D::HearsStay(*pair.a, hook, structure) || Physics3D::HearsStay(*pair.b, hook, structure);
 }
 
 void World::SweepTriggers() {

@@ -54,7 +54,8 @@ struct ObjectInfo {
     BodyState* body = nullptr;                 ///< Body objects.
     struct ColliderState* collider = nullptr;  ///< Static and trigger objects.
     /// Static and trigger objects: Bullet's count of changes to the object (pose, shape, surface) when the last
-    /// step began, and whether it stood as it was then through this step.
+    /// step began, and whether it stood as it was then through this step. Body objects: whether it slept when
+    /// this step began.
     int revision = -1;
     bool resting = false;
 };
@@ -193,6 +194,8 @@ public:
     bool ShouldCollide(const ColliderState* a, const ColliderState* b) const;
     bool ShouldCollideObjects(const btCollisionObject* a, const btCollisionObject* b) const;
     ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) const;
+    /// The step began testing a pair of two still objects that it had not tested before.
+    void RestingPairTested() { restingPairTested_ = true; }
 
     // Settings.
     Vec3 gravity{0, -9.81f, 0};
@@ -238,10 +241,16 @@ private:
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
+    /// This step's touching pairs, sorted; with `carry`, all but those of two still colliders.
+    void GatherPairs(bool carry);
     void GatherManifold(const btPersistentManifold& manifold, bool trigger);
     void GatherCompoundManifold(const btPersistentManifold& manifold, bool trigger);
-    /// Whether a component on either side may hear that the pair's contact goes on.
-    bool HearsStay(const Pair& pair) const;
+    /// Queues what changed since the last step: a pair found afresh enters or stays, one of the last step's not
+    /// found again exits, or is carried over when both its colliders stood still.
+    void QueueChanges(bool carry);
+    /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scene's
+    /// structure version.
+    bool HearsStay(const Pair& pair, uint64_t structure) const;
     bool Ignores(uint64_t a, uint64_t b) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
@@ -268,8 +277,15 @@ private:
 
     std::vector<Pair> pairs_;     ///< This step's touching pairs, sorted by key.
     std::vector<Pair> previous_;  ///< The last step's.
-    PairIndex pairIndex_;
+    std::vector<Pair> merged_;    ///< Scratch of one `QueueChanges`.
+    PairIndex pairIndex_;         ///< This step's pairs but those carried over.
     std::vector<ContactPoint> points_;  ///< Contact points of `pairs_`, as seen from a.
+    std::vector<ContactPoint> previousPoints_;
+    /// Grows with every change to the pairs that may touch (layers that collide, ignored pairs); pairs are carried
+    /// over only while it stands as the last step left it.
+    uint64_t filterVersion_ = 0;
+    uint64_t gatheredFilterVersion_ = ~uint64_t(0);
+    bool restingPairTested_ = false;
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;

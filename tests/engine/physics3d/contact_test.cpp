@@ -153,6 +153,110 @@ TEST_F(ContactTest, RestingTriggerPairsTouchUntilEitherSideChanges) {
     EXPECT_THAT(gateLog.events, Contains("trigger enter Prop"));
 }
 
+/// Writes down every collision enter and stay it hears: with whom, how many points, and the impulse.
+class TouchLog : public Engine::Component {
+public:
+    struct Touch {
+        std::string event;
+        size_t points = 0;
+        Vec3 impulse;
+    };
+    std::vector<Touch> touches;
+
+protected:
+    void OnCollisionEnter(const Collision& c) override {
+        touches.push_back({"enter " + c.collider->object().Name(), c.contacts.size(), c.impulse});
+    }
+    void OnCollisionStay(const Collision& c) override {
+        touches.push_back({"stay " + c.collider->object().Name(), c.contacts.size(), c.impulse});
+    }
+};
+
+bool Asleep(const SceneObject& object) {
+    const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
+        if (info && info->body && &info->body->owner->object() == &object) {
+            return !objects[i]->isActive();
+        }
+    }
+    return false;
+}
+
+// The pairs of two colliders that stood still through a step are not read again: they must report what a fresh
+// reading would, points and impulses included, also in the step that wakes one of them.
+TEST_F(ContactTest, StillPairsReportAsTheyTouchedUntilAHitWakesThem) {
+    Ground();
+    auto& box = BoxBody("Box", {0, 0.5f, 0});
+    auto& log = box.AddComponent<TouchLog>();
+    RunSteps(150);
+    ASSERT_TRUE(Asleep(box));
+    log.touches.clear();
+    RunSteps(5);
+    ASSERT_EQ(log.touches.size(), 5u);
+    for (const auto& touch : log.touches) {
+        EXPECT_EQ(touch.event, "stay Ground");
+        EXPECT_EQ(touch.points, 4u);
+        EXPECT_EQ(touch.impulse, log.touches.front().impulse);
+    }
+    const float resting = log.touches.front().impulse.y;
+    EXPECT_GT(resting, 0);
+
+    // A heavy ball that comes down on it wakes it within the step it lands in, whose solver pressed it on the
+    // ground. It appears touching, so that nothing wakes the box a step early.
+    auto& ball = SceneObject::Create("Ball");
+    ball.transform().SetPosition({0, 1.29f, 0});
+    ball.AddComponent<Engine::SphereCollider>().radius = 0.3f;
+    ball.AddComponent<Body>().mass = 20;
+    ball.GetComponent<Body>()->SetVelocity({0, -5, 0});
+    log.touches.clear();
+    RunSteps(1);
+    ASSERT_TRUE(
+        std::any_of(log.touches.begin(), log.touches.end(), [](const auto& t) { return t.event == "enter Ball"; }));
+    const auto ground =
+        std::find_if(log.touches.begin(), log.touches.end(), [](const auto& t) { return t.event == "stay Ground"; });
+    ASSERT_NE(ground, log.touches.end());
+    EXPECT_GT(ground->impulse.y, resting * 2) << "the ground's push answers the ball's blow in the same step";
+}
+
+// What may touch changes without either side moving: the pair ends, and comes back when allowed again.
+TEST_F(ContactTest, StillPairsEndWhenIgnoredAndComeBackWhenAllowed) {
+    struct Case {
+        const char* name;
+        void (*ignore)(Collider& gate, Collider& wall, bool ignore);
+    };
+    const Case cases[] = {
+        {"pair", [](Collider& gate, Collider& wall, bool ignore) { Physics::IgnoreCollision(gate, wall, ignore); }},
+        {"layers", [](Collider&, Collider&, bool ignore) { Physics::IgnoreLayerCollision(0, 9, ignore); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& gate = SceneObject::Create("Gate");
+        auto& gateCollider = gate.AddComponent<BoxCollider>();
+        gateCollider.size = {4, 4, 4};
+        gateCollider.trigger = true;
+        auto& gateLog = gate.AddComponent<ContactLog>();
+        auto& wall = SceneObject::Create("Wall");
+        wall.SetLayer(9);
+        wall.transform().SetPosition({1.5f, 0, 0});
+        auto& wallCollider = wall.AddComponent<BoxCollider>();
+        RunSteps(5);
+        EXPECT_EQ(gateLog.Count("trigger stay Wall"), 4);
+
+        gateLog.events.clear();
+        c.ignore(gateCollider, wallCollider, true);
+        RunSteps(3);
+        EXPECT_THAT(gateLog.events, testing::ElementsAre("trigger exit Wall"));
+        gateLog.events.clear();
+        c.ignore(gateCollider, wallCollider, false);
+        RunSteps(3);
+        EXPECT_THAT(gateLog.events,
+                    testing::ElementsAre("trigger enter Wall", "trigger stay Wall", "trigger stay Wall"));
+        DestroyNow(gate);
+        DestroyNow(wall);
+    }
+}
+
 TEST_F(ContactTest, ContactsNoOneHeardGoOnForListenersAddedLaterOnEitherSideOrOnTheBodysObject) {
     auto& ground = Ground();
     auto& box = BoxBody("Box", {0, 1, 0});
