@@ -111,21 +111,31 @@ bool IsShapeless(const btCollisionObject* object) {
 /// Bullet tests every pair that touches a trigger at every step, since a trigger never sleeps. A pair that has
 /// been tested before and of which neither side moved since touches as it did, so its last manifold stands: the
 /// props resting in a level's triggers and on its ground cost nothing.
+/// A pair not tested before: a manifold of two resting objects that it begins is new, so none is carried over.
+/// Out of line, so that the usual pair costs no more than a jump.
+[[gnu::noinline]] void TestNewPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (pair.m_algorithm && IsResting(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+        IsResting(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+        World::Get().RestingPairTested();
+    }
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const bool resting = IsResting(a) && IsResting(b);
-    if (pair.m_algorithm && resting) {
+    if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
         return;
     }
     if (IsShapeless(a) || IsShapeless(b)) {
         return;  // The pair stays known, so that it is tested as soon as the body has a shape.
     }
-    const bool tested = pair.m_algorithm != nullptr;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    if (resting && !tested && pair.m_algorithm) {
-        World::Get().RestingPairTested();  // A manifold of two still objects is new: none is carried over.
+    if (!pair.m_algorithm) {
+        TestNewPair(pair, dispatcher, info);
+        return;
     }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 class OverlapFilter : public btOverlapFilterCallback {
