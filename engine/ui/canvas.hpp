@@ -2,10 +2,16 @@
 // The root of a screen's UI, how it scales to any window shape, the safe area, and groups that fade or block a
 // whole subtree.
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
 namespace Engine {
+
+class RectTransform;
 
 /// A UI drawn over the world in screen pixels. Canvases draw in sorting order, then in the order they started.
 class Camera;
@@ -36,6 +42,11 @@ private:
     int layouts_ = 0;
     uint64_t signature_ = 0;
     bool readsContent_ = true;  ///< Its last layout measured what a graphic shows.
+    /// The boxes its last matching signature visited, each with its parent's (null for its own), and what that
+    /// signature began from (screen, scale, content), while the scene's structure stood at `signedStructure_`.
+    std::vector<std::pair<const RectTransform*, const RectTransform*>> signedBoxes_;
+    uint64_t signedStructure_ = ~uint64_t(0);
+    uint64_t signedStart_ = 0;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

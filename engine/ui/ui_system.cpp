@@ -322,12 +322,17 @@ void LayoutNode(SceneObject& object, const Rect& parentRect) {
     }
 }
 
-/// Folds everything layout reads into one number, without allocating: authored boxes, activity, graphics.
-void Sign(const SceneObject& object, const Rect& parentRect, uint64_t& hash, bool& changed) {
+using SignedBoxes = std::vector<std::pair<const RectTransform*, const RectTransform*>>;
+
+/// Folds everything layout reads into one number, without allocating once warm: authored boxes, activity,
+/// graphics. Lists the boxes it visits, with their parents'.
+void Sign(const SceneObject& object, const RectTransform* parent, const Rect& parentRect, uint64_t& hash, bool& changed,
+          SignedBoxes& boxes) {
     const RectTransform* rect = RectTransform::Of(object);
     if (!rect) {
         return;
     }
+    boxes.emplace_back(rect, parent);
     if (rect->Changed(parentRect)) {
         changed = true;
     }
@@ -336,9 +341,19 @@ void Sign(const SceneObject& object, const Rect& parentRect, uint64_t& hash, boo
         const SceneObject& child = object.Child(i);
         hash = hash * 31 + (child.ActiveSelf() ? 1 : 2);
         if (child.ActiveSelf()) {
-            Sign(child, rect->GetRect(), hash, changed);
+            Sign(child, rect, rect->GetRect(), hash, changed, boxes);
         }
     }
+}
+
+/// Whether any of the boxes a signature listed was written since the last layout.
+bool AnyChanged(const SignedBoxes& boxes, const Rect& full) {
+    for (const auto& [rect, parent] : boxes) {
+        if (rect->Changed(parent ? parent->GetRect() : full)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Drawing order ---------------------------------------------------------------------------------------------
@@ -562,16 +577,34 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 
     // An unchanged canvas costs a walk over its boxes and nothing else. What graphics show (a text's words)
     // matters only to a canvas whose layout measured them.
-    const auto signature = [&](uint64_t& hash, bool& changed) {
-        hash = (canvas.readsContent_ ? ContentGeneration() * 0x9E3779B97F4A7C15ull : 0) ^
+    const auto start = [&] {
+        return (canvas.readsContent_ ? ContentGeneration() * 0x9E3779B97F4A7C15ull : 0) ^
                static_cast<uint64_t>(screen.x * 7 + screen.y * 13) ^ static_cast<uint64_t>(scale * 1000);
-        Sign(root, full, hash, changed);
     };
+    // The signature of a canvas matched lists the boxes it visited. While the scene's structure stands as it did
+    // then, the same walk would visit the same boxes and fold the same number: only their authored values, which
+    // game code writes directly, can have changed, and a look at each of them does.
+    const auto keep = [&](uint64_t begun) {
+        canvas.signedStructure_ = SceneObject::StructureVersion();
+        canvas.signedStart_ = begun;
+    };
+    const auto signature = [&](uint64_t& hash, bool& changed) {
+        hash = start();
+        const uint64_t begun = hash;
+        canvas.signedBoxes_.clear();
+        Sign(root, nullptr, full, hash, changed, canvas.signedBoxes_);
+        return begun;
+    };
+    rect->Stretch();
+    if (!canvas.dirty_ && canvas.signedStructure_ == SceneObject::StructureVersion() &&
+        canvas.signedStart_ == start() && !AnyChanged(canvas.signedBoxes_, full)) {
+        return;
+    }
     uint64_t hash = 0;
     bool changed = canvas.dirty_;
-    rect->Stretch();
-    signature(hash, changed);
+    const uint64_t begun = signature(hash, changed);
     if (!changed && hash == canvas.signature_) {
+        keep(begun);
         return;
     }
     ++canvas.layouts_;
@@ -588,7 +621,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     // Layout may have moved what it signed (groups place children): sign again, so that the next frame compares
     // with what layout left.
     bool ignored = false;
-    signature(hash, ignored);
+    keep(signature(hash, ignored));
     canvas.signature_ = hash;
     canvas.dirty_ = false;
 }

@@ -218,6 +218,45 @@ TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgainButAChangeIs) {
     EXPECT_EQ(canvas->LayoutCount(), before + 1);
 }
 
+// A canvas left as it was costs a look at the boxes it last saw. That look must still see a box written deep in
+// the tree, a box switched on or moved in it, and let changes elsewhere in the scene pass.
+TEST_F(UiTest, AnUnchangedCanvasStillSeesEachChangeBelowIt) {
+    RectTransform* deep = nullptr;
+    RectTransform* hidden = nullptr;
+    StartCanvas([&] {
+        auto& panel = Box("Panel", {0.5f, 0.5f}, {}, {600, 600});
+        auto& row = Box("Row", {0.5f, 0.5f}, {}, {400, 100}, &panel.object());
+        deep = &Box("Deep", {0.5f, 0.5f}, {}, {50, 50}, &row.object());
+        hidden = &Box("Hidden", {0, 0}, {}, {50, 50}, &row.object());
+        hidden->object().SetActive(false);
+    });
+    RunFrames(3);
+    int layouts = canvas->LayoutCount();
+    const auto expectLayouts = [&](int added, const char* after) {
+        RunFrames(1);
+        EXPECT_EQ(canvas->LayoutCount(), layouts + added) << after;
+        layouts = canvas->LayoutCount();
+    };
+    SceneObject::Create("Elsewhere");
+    expectLayouts(0, "an object made outside the canvas");
+    expectLayouts(0, "a frame with nothing new");
+    hidden->anchoredPosition = {100, 0};
+    expectLayouts(0, "a hidden box written");
+    deep->anchoredPosition = {0, 20};
+    expectLayouts(1, "a box three levels down written");
+    EXPECT_FLOAT_EQ(deep->transform().LocalPosition().y, 20);
+    deep->sizeDelta = {60, 50};
+    deep->sizeDelta = {50, 50};
+    expectLayouts(0, "a box written and put back");
+    hidden->object().SetActive(true);
+    expectLayouts(1, "a box switched on");
+    EXPECT_FLOAT_EQ(hidden->transform().LocalPosition().x, -100) << "the row's left edge, and what was written";
+    hidden->object().SetParent(SceneObject::FindNamed("Panel"), false);
+    expectLayouts(1, "a box moved to a wider parent");
+    EXPECT_FLOAT_EQ(hidden->transform().LocalPosition().x, -200);
+    expectLayouts(0, "the frame after");
+}
+
 TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     Text* label = nullptr;
     StartCanvas([&] {
