@@ -16,7 +16,24 @@ using Engine::Physics;
 using ::testing::Contains;
 using ::testing::Not;
 
-class ContactTest : public PhysicsTest {};
+class ContactTest : public PhysicsTest {
+protected:
+    /// A trigger box of 4 m at the origin, and what it hears.
+    std::pair<BoxCollider&, ContactLog&> Gate() {
+        auto& gate = SceneObject::Create("Gate");
+        auto& collider = gate.AddComponent<BoxCollider>();
+        collider.size = {4, 4, 4};
+        collider.trigger = true;
+        return {collider, gate.AddComponent<ContactLog>()};
+    }
+    /// A static box across the gate's side.
+    BoxCollider& Wall(int layer = 0) {
+        auto& wall = SceneObject::Create("Wall");
+        wall.SetLayer(layer);
+        wall.transform().SetPosition({1.5f, 0, 0});
+        return wall.AddComponent<BoxCollider>();
+    }
+};
 
 TEST_F(ContactTest, FallingBoxEntersStaysAndExitsOnBothSides) {
     auto& ground = Ground();
@@ -71,15 +88,8 @@ TEST_F(ContactTest, HandlersOnDisabledComponentsStillHear) {
 }
 
 TEST_F(ContactTest, TriggersReportStaticKinematicAndTriggerPartners) {
-    auto& gate = SceneObject::Create("Gate");
-    auto& gateCollider = gate.AddComponent<BoxCollider>();
-    gateCollider.size = {4, 4, 4};
-    gateCollider.trigger = true;
-    auto& gateLog = gate.AddComponent<ContactLog>();
-
-    auto& wall = SceneObject::Create("Wall");
-    wall.transform().SetPosition({1.5f, 0, 0});
-    wall.AddComponent<BoxCollider>();
+    auto [gateCollider, gateLog] = Gate();
+    Wall();
     auto& platform = BoxBody("Platform", {-1.5f, 0, 0});
     platform.GetComponent<Body>()->kinematic = true;
     auto& sensor = SceneObject::Create("Sensor");
@@ -109,14 +119,8 @@ TEST_F(ContactTest, TriggersReportStaticKinematicAndTriggerPartners) {
 // Pairs of which neither side moves are not tested again; they must still touch as they did, and answer the
 // first move or resize of either side, also one that leaves their bounds overlapping.
 TEST_F(ContactTest, RestingTriggerPairsTouchUntilEitherSideChanges) {
-    auto& gate = SceneObject::Create("Gate");
-    auto& gateCollider = gate.AddComponent<BoxCollider>();
-    gateCollider.size = {4, 4, 4};
-    gateCollider.trigger = true;
-    auto& gateLog = gate.AddComponent<ContactLog>();
-    auto& wall = SceneObject::Create("Wall");
-    wall.transform().SetPosition({1.5f, 0, 0});
-    wall.AddComponent<BoxCollider>();
+    auto [gateCollider, gateLog] = Gate();
+    Wall();
     // A prop: a trigger on a kinematic body that falls asleep where it stands.
     auto& prop = BoxBody("Prop", {-1.5f, 0, 0});
     prop.GetComponent<Body>()->kinematic = true;
@@ -231,15 +235,8 @@ TEST_F(ContactTest, StillPairsEndWhenIgnoredAndComeBackWhenAllowed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& gate = SceneObject::Create("Gate");
-        auto& gateCollider = gate.AddComponent<BoxCollider>();
-        gateCollider.size = {4, 4, 4};
-        gateCollider.trigger = true;
-        auto& gateLog = gate.AddComponent<ContactLog>();
-        auto& wall = SceneObject::Create("Wall");
-        wall.SetLayer(9);
-        wall.transform().SetPosition({1.5f, 0, 0});
-        auto& wallCollider = wall.AddComponent<BoxCollider>();
+        auto [gateCollider, gateLog] = Gate();
+        BoxCollider& wallCollider = Wall(9);
         RunSteps(5);
         EXPECT_EQ(gateLog.Count("trigger stay Wall"), 4);
 
@@ -252,8 +249,8 @@ TEST_F(ContactTest, StillPairsEndWhenIgnoredAndComeBackWhenAllowed) {
         RunSteps(3);
         EXPECT_THAT(gateLog.events,
                     testing::ElementsAre("trigger enter Wall", "trigger stay Wall", "trigger stay Wall"));
-        DestroyNow(gate);
-        DestroyNow(wall);
+        DestroyNow(gateCollider.object());
+        DestroyNow(wallCollider.object());
     }
 }
 
