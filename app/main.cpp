@@ -107,7 +107,6 @@ int main(int argc, char** argv) {
     Engine::Frame::SetDrawing(true);
     Engine::Frame::Start("Main");  // Every game begins with its scene "Main".
     Play();
-    Engine::Resources::StopParsingAhead();
     Engine::Store::Close();
     Engine::AudioDevice::Close();
     // The window goes with the process: the software GL driver unloads itself on close, and what it keeps

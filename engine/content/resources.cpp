@@ -1,6 +1,7 @@
 #include "engine/content/resources.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,8 +34,8 @@ struct ResourceState {
     bool sourceSet = false;
     /// Files read ahead of their use and parsed by workers, by the same keys as `parsed`; each moves there when
     /// first asked for. Three workers beside the main thread: each keeps the memory it parsed in an arena of its
-    /// own, so more would cost memory for little. Last, so that its workers stop before the rest goes; the
-    /// programs stop them earlier still, through StopParsingAhead.
+    /// own, so more would cost memory for little. Last, so that its workers stop before the rest goes; they are
+    /// stopped earlier still as the process exits (see StartParsing).
     Content::ParseQueue ahead{3};
 };
 
@@ -69,6 +70,10 @@ void StartParsing(const fs::path& file) {
     }
     std::stringstream text;
     text << stream.rdbuf();
+    // The workers finish the file each is on and are joined when the process exits, however it exits, before
+    // static destruction: the YAML library's own statics were made before this, so they go after it.
+    static const bool stopsAtExit = std::atexit([] { State().ahead.Stop(); }) == 0;
+    (void)stopsAtExit;
     state.ahead.Add(key, text.str(), Shown(file));
 }
 
@@ -471,10 +476,6 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::stringstream text;
     text << stream.rdbuf();
     return text.str();
-}
-
-void Resources::StopParsingAhead() {
-    State().ahead.Stop();
 }
 
 void Resources::ClearCache() {

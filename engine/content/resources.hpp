@@ -102,11 +102,6 @@ public:
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.
     static std::optional<std::string> LoadText(std::string_view path);
 
-    /// Lets the workers that parse files ahead finish the file each is on, and joins them; what they had not begun
-    /// is parsed on the main thread when asked for. Every program calls it as it ends, before static destruction:
-    /// the YAML library's own statics may have been made after ours, so they would go first, under a worker's feet.
-    static void StopParsingAhead();
-
     /// Forgets every parsed file, loaded asset and found file; for tests and tools.
     static void ClearCache();
 };

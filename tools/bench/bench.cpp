@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "engine/content/resources.hpp"
 #include "tools/bench/bench_physics.hpp"
 #include "tools/bench/bench_report.hpp"
 #include "tools/bench/game_bench.hpp"
@@ -62,9 +61,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (!variant.empty()) {
         game.variant = variant;
-        const int code = Bench::BenchGame(game, processStart);
-        Engine::Resources::StopParsingAhead();
-        return code;
+        return Bench::BenchGame(game, processStart);
     }
 
     Bench::BenchCore();
@@ -79,6 +76,5 @@ int main(int argc, char** argv) {
         failures += RunSelf({"--game", name, "--runs", std::to_string(game.runs)}) != 0;
         failures += RunSelf({"--game", name, "--draw"}) != 0;
     }
-    Engine::Resources::StopParsingAhead();
     return failures == 0 ? 0 : 1;
 }

@@ -155,10 +155,7 @@ int main(int argc, char** argv) {
             campaign.remoteKeys.push_back(key);
         }
         std::filesystem::create_directories(campaign.folder);
-        const int code =
-            campaign.kills > 0 ? Playtest::RunKillCampaign(campaign) : Playtest::RunBadValuesCampaign(campaign);
-        Engine::Resources::StopParsingAhead();
-        return code;
+        return campaign.kills > 0 ? Playtest::RunKillCampaign(campaign) : Playtest::RunBadValuesCampaign(campaign);
     }
     std::filesystem::create_directories(options.dataDir);
     // The same wiring as the game's own program.
@@ -187,7 +184,6 @@ int main(int argc, char** argv) {
         }
     }
     Engine::Frame::Quit();
-    Engine::Resources::StopParsingAhead();
     // The picture stays until the process ends: the software GL driver unloads itself on close, and what it
     // keeps would read as our leaks under the sanitizers.
     if (!result.failure.empty()) {
