@@ -32,7 +32,10 @@ namespace {
 
 // The lit shader is built once for each set of features that some material uses (see `Features`): the software
 // rasteriser runs every instruction of a shader for every pixel, branches on uniforms included, so what a
-// material does not use is left out of its program rather than skipped at run time.
+// material does not use is left out of its program rather than skipped at run time. For the same reason what
+// can be worked out at the vertices is: the sun's light on a face (the meshes are low-poly, their faces flat), the
+// point's place in the shadow map (the sun's view is orthographic) and how clear of fog it is; a pixel takes the
+// shadow map's taps and mixes.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,14 +53,17 @@ uniform vec4 uUvTransform;
 out vec2 vUv;
 #endif
 #ifdef LIT
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vSun;
 #endif
 #if SHADOWS > 0
 uniform mat4 uShadowMatrix;
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 #ifdef FOG
-out vec3 vWorld;
+uniform vec4 uFogPlane;
+out float vFog;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -67,13 +73,13 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #ifdef LIT
-    vNormal = mat3(model) * aNormal;
+    vSun = uSunColor * max(dot(normalize(mat3(model) * aNormal), uSunDirection), 0.0);
 #endif
 #if SHADOWS > 0
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
 #endif
 #ifdef FOG
-    vWorld = world.xyz;
+    vFog = dot(world.xyz, uFogPlane.xyz) + uFogPlane.w;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -91,22 +97,18 @@ in vec2 vUv;
 uniform sampler2D uMainTex;
 #endif
 #ifdef LIT
-in vec3 vNormal;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
+in vec3 vSun;
 uniform vec3 uAmbient;
 #endif
 #if SHADOWS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 #endif
 #ifdef FOG
-in vec3 vWorld;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
 #endif
 #ifdef ALPHA_TEST
 uniform float uCutoff;
@@ -114,7 +116,7 @@ uniform float uCutoff;
 
 #if SHADOWS > 0
 float Lightness() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
@@ -144,20 +146,16 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uSunDirection), 0.0);
 #if SHADOWS > 0
     float light = mix(1.0, Lightness(), uShadowStrength);
 #else
     float light = 1.0;
 #endif
-    rgb = rgb * (uAmbient + uSunColor * diffuse * light);
+    rgb = rgb * (uAmbient + vSun * light);
 #endif
     rgb += uEmission;
 #ifdef FOG
-    float d = distance(vWorld, uCameraPosition);
-    float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    rgb = mix(uFogColor, rgb, clear);
+    rgb = mix(uFogColor, rgb, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = vec4(rgb, base.a);
 }
@@ -247,7 +245,7 @@ struct Features {
 struct Program {
     GLuint id = 0;
     GLint viewProjection, shadowMatrix, uvTransform, color, mainTex, shadowMap, sunDirection, sunColor, ambient,
-        shadowStrength, shadowTexel, fogColor, fogRange, cameraPosition, cutoff, emission;
+        shadowStrength, shadowTexel, fogColor, fogPlane, cutoff, emission;
     uint64_t cameraStamp = 0;  ///< The camera's uniforms were set for this drawing of a camera.
 
     void Find() {
@@ -264,8 +262,7 @@ struct Program {
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
         fogColor = at("uFogColor");
-        fogRange = at("uFogRange");
-        cameraPosition = at("uCameraPosition");
+        fogPlane = at("uFogPlane");
         cutoff = at("uCutoff");
         emission = at("uEmission");
     }
@@ -277,6 +274,7 @@ struct CameraUniforms {
     Mat4 viewProjection;
     Mat4 shadowLookup;
     Vec3 eye;
+    Vec3 forward;
     Vec3 toSun;
     Color sunColor;
     float shadowStrength = 0;
@@ -747,8 +745,13 @@ void SetCameraUniforms(Program& p) {
     glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
     const Color fog = RenderSettings::FogColor();
     glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
-    glUniform2f(p.fogRange, RenderSettings::FogStart(), RenderSettings::FogEnd());
-    glUniform3f(p.cameraPosition, c.eye.x, c.eye.y, c.eye.z);
+    // How clear of fog a point is: 1 up to the fog's start, 0 from its end, by its depth along the view. That is
+    // a plane's distance, so the vertices work it out and the pixels only clamp what the rasteriser interpolates.
+    const float start = RenderSettings::FogStart();
+    const float end = RenderSettings::FogEnd();
+    const float scale = 1.0f / std::max(end - start, 0.0001f);
+    const Vec3 plane = c.forward * -scale;
+    glUniform4f(p.fogPlane, plane.x, plane.y, plane.z, (end + Vec3::Dot(c.eye, c.forward)) * scale);
 }
 
 /// Sets what a material asks of the pipeline and the shader; false when its shader cannot be built.
@@ -1198,6 +1201,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     uniforms.viewProjection = viewProjection;
     uniforms.shadowLookup = shadow.lookup;
     uniforms.eye = eye;
+    uniforms.forward = camera.transform().Forward();
     uniforms.shadowStrength = shadow.strength;
     uniforms.shadowTexel = gpu.shadowSize > 0 ? 1.0f / static_cast<float>(gpu.shadowSize) : 0.0f;
     uniforms.toSun = sun ? sun->transform().Forward() * -1.0f : Vec3::Up();
