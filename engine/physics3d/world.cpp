@@ -108,6 +108,15 @@ bool IsShapeless(const btCollisionObject* object) {
     return object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
 }
 
+/// Brings a moved object's bounds up to date in the broadphase. A body without a shape touches nothing and no
+/// query hits it, so its bounds stay where its last change of shape left them: the car's parts that only carry
+/// triggers no longer join the moving objects that each step pairs against the level and each wheel's cast passes.
+void MoveBounds(btCollisionWorld& world, btCollisionObject& object) {
+    if (object.getBroadphaseHandle() && !IsShapeless(&object)) {
+        world.updateSingleAabb(&object);
+    }
+}
+
 /// Bullet tests every pair that touches a trigger at every step, since a trigger never sleeps. A pair that has
 /// been tested before and of which neither side moved since touches as it did, so its last manifold stands: the
 /// props resting in a level's triggers and on its ground cost nothing.
@@ -165,7 +174,7 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (object->isActive() && btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
-                updateSingleAabb(object);
+                MoveBounds(*this, *object);
             }
         }
     }
@@ -1042,9 +1051,7 @@ void World::SyncBodyPose(BodyState& body) {
     }
     rigid.activate(true);
     body.stillSteps = 0;
-    if (rigid.getBroadphaseHandle()) {
-        dynamics_->updateSingleAabb(&rigid);
-    }
+    MoveBounds(*dynamics_, rigid);
 }
 
 void World::SyncPoses() {
@@ -1408,7 +1415,7 @@ void World::Step(float dt) {
                 body->rigid->activate(true);
                 body->stillSteps = 0;
                 body->previous = body->current = pose;
-                dynamics_->updateSingleAabb(body->rigid.get());
+                MoveBounds(*dynamics_, *body->rigid);
             }
             body->seenVersion = version;
         }

@@ -392,24 +392,33 @@ TEST_F(ContactTest, ContinuousBodyDoesNotPassAThinWallAt100MetresASecond) {
 }
 
 // A kinematic part that carries only a trigger (a wheel before it comes off) touches nothing with its body, and
-// skipping its pairs must not lose them: once its collider turns solid it meets what it overlaps.
+// skipping its pairs must not lose them: once its collider turns solid it meets what it overlaps, also where it was
+// carried to while it had no shape (its body's bounds stay behind meanwhile), and rays find it there.
 TEST_F(ContactTest, ABodyThatOnlyCarriedATriggerTouchesOnceItsColliderTurnsSolid) {
     Ground();
     BoxBody("Crate", {0, 0.5f, 0});
     auto& wheel = SceneObject::Create("Wheel");
-    wheel.transform().SetPosition({0, 1.3f, 0});
+    wheel.transform().SetPosition({8, 1.3f, 0});
     auto& sphere = wheel.AddComponent<Engine::SphereCollider>();
     sphere.trigger = true;
     auto& body = wheel.AddComponent<Body>();
     body.kinematic = true;
     auto& log = wheel.AddComponent<ContactLog>();
-    RunSteps(10);
+    RunSteps(5);
+    for (int i = 1; i <= 4; ++i) {
+        wheel.transform().SetPosition({8 - 2.0f * float(i), 1.3f, 0});
+        RunSteps(1);
+    }
+    RunSteps(5);
     EXPECT_EQ(log.Count("trigger enter Crate"), 1);
     EXPECT_EQ(log.enters, 0);
 
     sphere.SetTrigger(false);
     RunSteps(3);
     EXPECT_EQ(log.Count("enter Crate"), 1);
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object().Name(), "Wheel");
     body.kinematic = false;
     RunSteps(60);
     EXPECT_GT(wheel.transform().Position().y, 1.3f) << "it rests on the crate";
