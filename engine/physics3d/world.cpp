@@ -731,7 +731,9 @@ void World::Attach(ColliderState& c) {
         c.object->setUserPointer(&c.info);
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (c.trigger) {
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            // Static to Bullet as well, so that it takes no part in the islands built and solved each step: a
+            // trigger joins none and is never solved, yet it stood as an island of its own, visited at every step.
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT;
             c.object->setActivationState(DISABLE_DEACTIVATION);
         } else {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
