@@ -90,6 +90,14 @@ const Mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
+const Mat4& Transform::WorldToLocal() const {
+    if (inverseDirty_) {
+        worldToLocal_ = LocalToWorld().Inverse();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
 void Transform::Translate(Vec3 offset, Space space) {
     SetPosition(Position() + (space == Space::Self ? TransformDirection(offset) : offset));
 }
@@ -170,6 +178,7 @@ void Transform::NotifyPoseChanged() {
     ++version_;
     dirty_ = true;
     rotationDirty_ = true;
+    inverseDirty_ = true;
     OnPoseChanged();
     const SceneObject& self = object();
     for (size_t i = 0; i < self.ChildCount(); ++i) {

@@ -37,7 +37,7 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -88,6 +88,10 @@ private:
     mutable bool dirty_ = true;
     mutable Quat rotation_;
     mutable bool rotationDirty_ = true;
+    // Kept like the matrix: a body's pose written under a parent that stands still (the car under its start)
+    // inverts the parent's matrix at every step and every frame.
+    mutable bool inverseDirty_ = true;
+    mutable Mat4 worldToLocal_;
     uint64_t version_ = 1;
 };
 

@@ -51,16 +51,23 @@ TEST_F(TransformTest, ChildPoseFollowsItsParent) {
     ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
     ExpectNear(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
 
-    // The cached matrix and rotation follow a parent that moves or turns afterwards, and a grandparent.
+    // The cached matrices, inverse included, and rotation follow a parent that moves or turns afterwards, and a
+    // grandparent.
     parent.SetPosition({0, 5, 0});
     ExpectNear(child.Position(), {2, 5, 0});
+    ExpectNear(child.InverseTransformPoint({2, 5, 0}), {0, 0, 0});
+    ExpectNear(parent.InverseTransformPoint({2, 5, 0}), {0, 0, 1});
     auto& grandchild = SceneObject::Create("Grandchild", &child.object()).transform();
     ExpectNear(grandchild.Forward(), {1, 0, 0});
     parent.SetLocalRotation(Quat::Euler(0, 180, 0));
     ExpectNear(child.Forward(), {0, 0, -1});
     ExpectNear(grandchild.Forward(), {0, 0, -1});
+    ExpectNear(child.InverseTransformPoint({0, 5, -2}), {0, 0, 0});
+    grandchild.SetPosition({0, 5, -4});
+    ExpectNear(grandchild.LocalPosition(), {0, 0, 1});
     child.SetLocalRotation(Quat::Euler(0, 90, 0));
     ExpectNear(grandchild.Forward(), {-1, 0, 0});
+    ExpectNear(grandchild.InverseTransformVector({-2, 0, 0}), {0, 0, 1});
     // Taken off without keeping its pose, it turns by its own rotation alone.
     grandchild.SetLocalRotation(Quat::Euler(0, 90, 0));
     grandchild.SetParent(nullptr, false);
