@@ -55,9 +55,10 @@ ShapeDistance BallToBox(const btVector3& center, float radius, const btCollision
     return result;
 }
 
-/// The largest gap between the two boxes' shadows on any of their fifteen separating axes, less their margins.
+/// The largest gap between the two boxes' shadows on any of their fifteen separating axes, less their margins; the
+/// first gap beyond `apart` is taken as it stands, since the boxes are at least that far apart.
 ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                       const btTransform& poseB) {
+                       const btTransform& poseB, float apart) {
     const btVector3 halfA = InnerHalfExtents(a);
     const btVector3 halfB = InnerHalfExtents(b);
     const float margins = Margin(a) + Margin(b);
@@ -67,10 +68,11 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
     ShapeDistance result;
     result.distance = -1e30f;
     float reachA = 0;
+    // Whether the boxes stand farther apart along the axis than `apart`.
     const auto consider = [&](btVector3 axis) {
         const float length = axis.length();
         if (length < 1e-6f) {
-            return;  // Parallel edges: their faces' axes cover them.
+            return false;  // Parallel edges: their faces' axes cover them.
         }
         axis /= length;
         const float extentA = halfA[0] * std::fabs(ra.getColumn(0).dot(axis)) +
@@ -86,16 +88,23 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
             result.normalOnB = along < 0 ? -axis : axis;
             reachA = extentA + Margin(a);
         }
+        return gap > apart;
     };
-    for (int i = 0; i < 3; ++i) {
-        consider(ra.getColumn(i));
-        consider(rb.getColumn(i));
-    }
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            consider(ra.getColumn(i).cross(rb.getColumn(j)));
+    const auto search = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (consider(ra.getColumn(i)) || consider(rb.getColumn(i))) {
+                return;
+            }
         }
-    }
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                if (consider(ra.getColumn(i).cross(rb.getColumn(j)))) {
+                    return;
+                }
+            }
+        }
+    };
+    search();
     result.pointOnB = poseA.getOrigin() - result.normalOnB * (reachA + result.distance);
     return result;
 }
@@ -121,10 +130,10 @@ public:
         }
         result->setPersistentManifold(manifold_);
         manifold_->clearManifold();
-        const ShapeDistance near =
-            DistanceBetween(*a->getCollisionShape(), a->getWorldTransform(), *b->getCollisionShape(),
-                            b->getWorldTransform());
-        if (near.distance < manifold_->getContactBreakingThreshold()) {
+        const float threshold = manifold_->getContactBreakingThreshold();
+        const ShapeDistance near = DistanceBetween(*a->getCollisionShape(), a->getWorldTransform(),
+                                                   *b->getCollisionShape(), b->getWorldTransform(), threshold);
+        if (near.distance < threshold) {
             result->addContactPoint(near.normalOnB, near.pointOnB, near.distance);
         }
     }
@@ -147,7 +156,7 @@ private:
 }  // namespace
 
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                              const btTransform& poseB) {
+                              const btTransform& poseB, float apart) {
     const bool ballA = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const bool ballB = b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const auto radius = [](const btCollisionShape& ball) { return static_cast<const btSphereShape&>(ball).getRadius(); };
@@ -171,7 +180,7 @@ ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& pose
         result.pointOnB = poseB.getOrigin() + result.normalOnB * radius(b);
         return result;
     }
-    return BoxToBox(a, poseA, b, poseB);
+    return BoxToBox(a, poseA, b, poseB, apart);
 }
 
 btCollisionAlgorithm* TriggerOverlaps::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -8,19 +8,22 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+
 namespace Engine::Physics3D {
 
 /// Signed distance between two shapes that are each a ball or a box, metres (negative when they overlap), with
 /// the direction from b toward a and the point on b's surface that is nearest to a. A box is Bullet's: rounded
 /// by its margin. Two boxes are compared by their separating axes, which is exact across faces and may come up a
-/// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds.
+/// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found
+/// farther apart than `apart` along one axis are reported as that far, without looking further.
 struct ShapeDistance {
     float distance = 0;
     btVector3 normalOnB{0, 1, 0};
     btVector3 pointOnB{0, 0, 0};
 };
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                              const btTransform& poseB);
+                              const btTransform& poseB, float apart = INFINITY);
 
 /// The trigger test for balls and boxes, registered with a dispatcher for as long as it lives; the dispatcher's
 /// configuration gives the tests that the same shapes keep when neither is a trigger.

@@ -58,6 +58,10 @@ TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
         {"wheel deep in a landing zone", ball(0.36f), at({10, 5, 200}), box({45, 13, 142}), at({0, 12, 258}),
          -6.36f},
         {"boxes face to face", box({1, 1, 1}), at({0, 3, 0}), box({1, 1, 1}), at({0, 0, 0}), 1},
+        {"boxes a centimetre apart", box({1, 1, 1}), at({0, 2.01f, 0}, quarterY), box({1, 1, 1}), at({0, 0, 0}),
+         0.01f},
+        {"boxes three centimetres apart", box({1, 1, 1}), at({0, 2.03f, 0}, quarterY), box({1, 1, 1}),
+         at({0, 0, 0}), 0.03f},
         {"box turned to a corner", box({1, 1, 1}), at({3, 0, 0}, quarterY), box({1, 1, 1}), at({0, 0, 0}),
          3 - 1 - std::sqrt(2.0f) * 0.96f - 0.04f},
         {"boxes sunk into each other", box({1, 0.5f, 2}), at({1.5f, 0.2f, 0}, tilted), box({1, 1, 1}),
@@ -75,6 +79,10 @@ TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
             EXPECT_NEAR(found.distance, bullet, 1e-3f) << c.name;
         }
         EXPECT_EQ(found.distance <= 0.005f, bullet <= 0.005f) << c.name << ": touching";
+        // Asked, as a trigger asks, only whether they come within 2 cm, the answer stays.
+        const auto within = DistanceBetween(*c.a, c.poseA, *c.b, c.poseB, 0.02f);
+        EXPECT_EQ(within.distance < 0.02f, found.distance < 0.02f) << c.name << ": within 2 cm";
+        EXPECT_LE(within.distance, found.distance) << c.name;
         EXPECT_GT(found.normalOnB.dot(c.poseA.getOrigin() - c.poseB.getOrigin()), 0) << c.name;
     }
 }
