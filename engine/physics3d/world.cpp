@@ -479,6 +479,7 @@ void World::RemoveBody(Body& body) {
     for (ColliderState* c : state->wheels) {
         c->body = nullptr;
     }
+    ++owners_;
     for (auto& joint : joints_) {
         if (joint->bodyA == state || joint->bodyB == state) {
             if (joint->constraint && dynamics_) {
@@ -671,6 +672,7 @@ void World::ResolveOwner(ColliderState& c) {
             c.wheel->hit_ = {};
         }
         c.body = body;
+        ++owners_;
         c.dirty = true;
         if (body && c.wheel) {
             body->wheels.push_back(&c);
@@ -1699,7 +1701,7 @@ void World::QueueChanges(bool carry) {
         queue_.push_back(std::move(entry));
     };
     // A pair carried over keeps its points, copied after the step's own.
-    auto carryOver = [&](const Pair& p) -> const Pair& {
+    auto carryOver = [&](const Pair& p) -> Pair& {
         Pair& pair = merged_.emplace_back(p);
         if (p.pointCount > 0) {
             pair.firstPoint = uint32_t(points_.size());
@@ -1719,7 +1721,7 @@ void World::QueueChanges(bool carry) {
         } else if (i == fresh.size() || previous_[j].key < fresh[i].key) {
             const Pair& last = previous_[j++];
             if (carry && IsStill(*last.a) && IsStill(*last.b)) {
-                const Pair& kept = carryOver(last);
+                Pair& kept = carryOver(last);
                 if (HearsStay(kept, structure)) {
                     queue(QueuedContact::Kind::Stay, kept);
                 }
@@ -1727,12 +1729,19 @@ void World::QueueChanges(bool carry) {
                 queue(QueuedContact::Kind::Exit, last);
             }
         } else {
-            merged_.push_back(fresh[i]);
+            Pair& kept = merged_.emplace_back(fresh[i]);
             if (fresh[i].trigger != previous_[j].trigger) {
                 // Switched between trigger and solid: the old kind ends, the new begins.
                 queue(QueuedContact::Kind::Exit, previous_[j]);
                 queue(QueuedContact::Kind::Enter, fresh[i]);
-            } else if (HearsStay(fresh[i], structure)) {
+                ++i;
+                ++j;
+                continue;
+            }
+            // Found again: who may hear it is as the last step found, while structure and bodies stand.
+            kept.quietStructure = previous_[j].quietStructure;
+            kept.quietOwners = previous_[j].quietOwners;
+            if (HearsStay(kept, structure)) {
                 queue(QueuedContact::Kind::Stay, fresh[i]);
             }
             ++i;
@@ -1788,9 +1797,17 @@ uint8_t StayHook(bool trigger) {
 
 }  // namespace
 
-bool World::HearsStay(const Pair& pair, uint64_t structure) const {
+bool World::HearsStay(Pair& pair, uint64_t structure) {
+    if (pair.quietStructure == structure && pair.quietOwners == owners_) {
+        return false;
+    }
     const uint8_t hook = StayHook(pair.trigger);
-    return Physics3D::HearsStay(*pair.a, hook, structure) || Physics3D::HearsStay(*pair.b, hook, structure);
+    if (Physics3D::HearsStay(*pair.a, hook, structure) || Physics3D::HearsStay(*pair.b, hook, structure)) {
+        return true;
+    }
+    pair.quietStructure = structure;
+    pair.quietOwners = owners_;
+    return false;
 }
 
 void World::SweepTriggers() {

@@ -218,6 +218,9 @@ private:
         ColliderState* b = nullptr;
         bool trigger = false;
         uint32_t firstPoint = 0, pointCount = 0;
+        /// Neither side may hear that the contact goes on, as found at this structure version and `owners_`.
+        uint64_t quietStructure = ~uint64_t(0);
+        uint64_t quietOwners = 0;
         btVector3 impulseOnA{0, 0, 0};
     };
 
@@ -249,8 +252,8 @@ private:
     /// found again exits, or is carried over when both its colliders stood still.
     void QueueChanges(bool carry);
     /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scene's
-    /// structure version.
-    bool HearsStay(const Pair& pair, uint64_t structure) const;
+    /// structure version. A pair that none may hear remembers so, as its colliders do.
+    bool HearsStay(Pair& pair, uint64_t structure);
     bool Ignores(uint64_t a, uint64_t b) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
@@ -272,6 +275,7 @@ private:
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
     std::unordered_map<uint64_t, std::vector<uint64_t>> ignored_;
     uint32_t nextOrder_ = 1;
+    uint64_t owners_ = 0;  ///< Grows whenever a collider is taken off its body or joins one.
     bool structureDirty_ = true;
     double lastStepTime_ = 0;
 

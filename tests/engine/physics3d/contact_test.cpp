@@ -273,6 +273,24 @@ TEST_F(ContactTest, ContactsNoOneHeardGoOnForListenersAddedLaterOnEitherSideOrOn
     EXPECT_EQ(boxLog.Count("stay Ground"), 3);
     EXPECT_EQ(carLog.Count("stay Ground"), 3);
     EXPECT_EQ(groundLog.enters + boxLog.enters + carLog.enters, 0);
+
+    // A trigger that no one hears, in a kerb that no one hears either, joins a body whose object listens.
+    auto& kerb = SceneObject::Create("Kerb");
+    kerb.transform().SetPosition({-3, 10, 0});
+    kerb.AddComponent<BoxCollider>();
+    auto& cart = SceneObject::Create("Cart");
+    cart.transform().SetPosition({-3, 10.5f, 0});
+    auto& cartBody = cart.AddComponent<Body>();
+    cartBody.kinematic = true;
+    cartBody.SetEnabled(false);
+    auto& cartLog = cart.AddComponent<ContactLog>();
+    auto& plank = SceneObject::Create("Plank", &cart);
+    plank.AddComponent<BoxCollider>().trigger = true;
+    RunSteps(30);
+    EXPECT_EQ(cartLog.events.size(), 0u);
+    cartBody.SetEnabled(true);
+    RunSteps(3);
+    EXPECT_EQ(cartLog.Count("trigger stay Kerb"), 3);
 }
 
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
