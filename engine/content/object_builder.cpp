@@ -57,8 +57,8 @@ void AssignScalar(const Node& node, const TypeInfo& type, void* address) {
 }
 
 /// The fields r, g, b, a of a colour type, in that order; empty for any other type.
-std::vector<const FieldInfo*> ColourChannels(const TypeInfo& type) {
-    auto fields = type.AllFields();
+std::span<const FieldInfo* const> ColourChannels(const TypeInfo& type) {
+    const auto fields = type.AllFields();
     constexpr std::string_view kNames[] = {"r", "g", "b", "a"};
     if (fields.size() != 4) {
         return {};

@@ -61,6 +61,10 @@ Registry& Linked() {
                                    missing + " never registered");
         }
     }
+    // Once every base of the batch is linked.
+    for (TypeInfo* type : registry.unlinked) {
+        Detail::TypeAccess::ListFields(*type);
+    }
     for (TypeInfo* type : registry.unlinked) {
         AddName(registry.byName, type->FullName(), *type);
         for (const auto& former : type->FormerNames()) {
@@ -149,8 +153,22 @@ bool Detail::TypeAccess::Link(TypeInfo& type, std::string& missing) {
     return true;
 }
 
+void Detail::TypeAccess::ListFields(TypeInfo& type) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* at = &type; at != nullptr; at = at->base_) {
+        chain.push_back(at);
+    }
+    type.allFields_.clear();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        for (const FieldInfo& field : (*at)->fields_) {
+            type.allFields_.push_back(&field);
+        }
+    }
+}
+
 const TypeInfo& Detail::AddBuiltin(std::unique_ptr<TypeInfo> type) {
     Registry& registry = TheRegistry();
+    TypeAccess::ListFields(*type);
     const TypeInfo& added = *type;
     registry.byCppType.emplace(added.CppType(), &added);
     registry.containersByName.emplace(added.FullName(), &added);
@@ -208,15 +226,9 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
                        [&](const TypeInfo* interface) { return interface->IsA(other); });
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const FieldInfo*> fields;
-    if (base_) {
-        fields = base_->AllFields();
-    }
-    for (const auto& field : fields_) {
-        fields.push_back(&field);
-    }
-    return fields;
+std::span<const FieldInfo* const> TypeInfo::AllFields() const {
+    Linked();  // A type registered since the last lookup lists its fields as it is linked.
+    return allFields_;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -136,8 +136,9 @@ public:
 
     /// Own fields, in registration order.
     std::span<const FieldInfo> OwnFields() const { return fields_; }
-    /// Fields of the root base first, then down to this type's own.
-    std::vector<const FieldInfo*> AllFields() const;
+    /// Fields of the root base first, then down to this type's own. Listed once, as the type is linked to its
+    /// bases: content and copies ask for it for every value they set.
+    std::span<const FieldInfo* const> AllFields() const;
     const FieldInfo* FindField(std::string_view name) const;  ///< Searches the bases too.
     std::span<const MethodInfo> OwnMethods() const { return methods_; }
     const MethodInfo* FindMethod(std::string_view name) const;  ///< Searches the bases too.
@@ -211,6 +212,7 @@ private:
     std::vector<std::type_index> interfacesCpp_;
     std::vector<std::function<void*(void*)>> upcasts_;  ///< Base first, then the interfaces, in order.
     std::vector<FieldInfo> fields_;
+    std::vector<const FieldInfo*> allFields_;  ///< The bases' fields and then `fields_`, set when linked.
     std::vector<MethodInfo> methods_;
     std::vector<std::shared_ptr<const Attribute>> attributes_;
     std::vector<EnumEntry> enumEntries_;

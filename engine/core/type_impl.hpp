@@ -26,6 +26,8 @@ struct TypeAccess {
     /// Resolves the bases and interfaces of `type`; false (and the missing name in `missing`) when one of them
     /// never registered.
     static bool Link(TypeInfo& type, std::string& missing);
+    /// Lists the fields of `type` and its bases, once they are all linked.
+    static void ListFields(TypeInfo& type);
 
     template <class E>
     static std::unique_ptr<TypeInfo> MakeEnum(std::vector<EnumEntry> entries) {
