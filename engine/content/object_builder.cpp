@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/content/content_build.hpp"
 #include "engine/content/resources.hpp"
@@ -243,7 +244,10 @@ void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder*
     }
 }
 
-const TypeInfo* FindNamedType(const std::string& name, const TypeInfo& base, const Node& at) {
+namespace {
+
+/// A registered type that is a `base`, by full or short name, looked up in the registry.
+const TypeInfo* LookUpNamedType(const std::string& name, const TypeInfo& base, const Node& at) {
     if (const TypeInfo* type = TypeRegistry::Find(name); type && type->IsA(base)) {
         return type;
     }
@@ -267,6 +271,23 @@ const TypeInfo* FindNamedType(const std::string& name, const TypeInfo& base, con
         at.Fail("'" + name + "' could be any of " + names + "; write the full name");
     }
     return first->second;
+}
+
+}  // namespace
+
+const TypeInfo* FindNamedType(const std::string& name, const TypeInfo& base, const Node& at) {
+    // Each name once per base: a reload names its component types thousands of times, mostly by their short
+    // names, which the registry's own lookup of full and former names misses first.
+    static std::map<const TypeInfo*, std::unordered_map<std::string, const TypeInfo*>> found;
+    auto& named = found[&base];
+    if (const auto known = named.find(name); known != named.end()) {
+        return known->second;
+    }
+    const TypeInfo* type = LookUpNamedType(name, base, at);
+    if (type != nullptr) {
+        named.emplace(name, type);
+    }
+    return type;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
