@@ -100,9 +100,10 @@ public:
 
     /// Removes every handler that `owner` added.
     void RemoveAllOf(const Tracked& owner) {
-        auto next = Copy();
-        std::erase_if(*next, [&](const Handler& h) { return h.key.owner == &owner; });
-        handlers_ = std::move(next);
+        const auto owned = [&](const Handler& h) { return h.key.owner == &owner; };
+        if (handlers_ && std::any_of(handlers_->begin(), handlers_->end(), owned)) {
+            Drop(Writable(), owned);
+        }
     }
 
     void Clear() { handlers_.reset(); }
@@ -121,7 +122,7 @@ public:
 
     /// Calls every live handler of the list as it stands now. An exception ends only that handler's call.
     void Raise(Args... args) const {
-        const auto snapshot = handlers_;  // Shares the list; allocates nothing.
+        const std::shared_ptr<const List> snapshot = handlers_;  // Shares the list; allocates nothing.
         if (!snapshot) {
             return;
         }
@@ -158,27 +159,56 @@ private:
         return next;
     }
 
-    void Append(Handler handler) {
-        auto next = Copy();
-        next->push_back(std::move(handler));
-        handlers_ = std::move(next);
+    /// The list to change, without the handlers whose owners are gone: the one in place while no raise goes over
+    /// it (a raise shares it), else a fresh copy, so that the running raises go on over the list they began. A
+    /// hundred labels that leave one at a time then cost no copy of the list each.
+    List& Writable() {
+        if (handlers_ && handlers_.use_count() == 1) {
+            Drop(*handlers_, [](const Handler& h) { return !h.Live(); });
+        } else {
+            handlers_ = Copy();
+        }
+        return *handlers_;
     }
+
+    /// Takes the matching handlers out of `list`, keeping the order of the rest. They are let go only once the list
+    /// is whole again: what a callable holds may remove handlers of this event as it goes.
+    template <class Match>
+    static void Drop(List& list, Match match) {
+        List dropped;
+        auto kept = list.begin();
+        for (auto at = list.begin(); at != list.end(); ++at) {
+            if (match(*at)) {
+                dropped.push_back(std::move(*at));
+            } else {
+                if (kept != at) {
+                    *kept = std::move(*at);
+                }
+                ++kept;
+            }
+        }
+        list.erase(kept, list.end());
+    }
+
+    void Append(Handler handler) { Writable().push_back(std::move(handler)); }
 
     template <class Match>
     void RemoveFirst(Match match) {
-        if (!handlers_) {
+        const auto found = [&](const Handler& h) { return h.Live() && match(h); };
+        if (!handlers_ || std::none_of(handlers_->begin(), handlers_->end(), found)) {
             return;
         }
-        auto next = Copy();
-        const auto found = std::find_if(next->begin(), next->end(), match);
-        if (found == next->end()) {
-            return;
-        }
-        next->erase(found);
-        handlers_ = std::move(next);
+        bool removed = false;
+        Drop(Writable(), [&](const Handler& h) {
+            if (removed || !match(h)) {
+                return false;
+            }
+            removed = true;
+            return true;
+        });
     }
 
-    std::shared_ptr<const List> handlers_;
+    std::shared_ptr<List> handlers_;
 };
 
 }  // namespace Engine

@@ -128,6 +128,47 @@ TEST(Event, ARaiseGoesOverTheListAsItStoodWhenItBegan) {
     event.Remove(later);
 }
 
+TEST(Event, OwnersLeavingOneByOneCostNoCopyOfTheList) {
+    // A screen's labels each take their handler away as they go: each removal used to copy the whole list.
+    std::vector<std::string> heard;
+    Event<int> event;
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (int i = 0; i < 100; ++i) {
+        listeners.push_back(std::make_unique<Listener>(heard, "l" + std::to_string(i)));
+        event.Add(*listeners.back(), &Listener::Hear);
+    }
+    const long long before = Engine::Testing::Allocations();
+    for (int i = 0; i < 99; ++i) {
+        event.RemoveAllOf(*listeners[i]);
+    }
+    // At most the one block that holds what a removal lets go.
+    EXPECT_LE(Engine::Testing::Allocations() - before, 99);
+    event.Raise(1);
+    EXPECT_THAT(heard, ElementsAre("l991"));
+}
+
+TEST(Event, WhatAHandlerHoldsMayRemoveOthersAsItIsLetGo) {
+    std::vector<std::string> heard;
+    Event<int> event;
+    Listener owner(heard, "owner");
+    Listener stays(heard, "stays");
+    /// Takes another handler off the event when the last handler that holds it goes.
+    struct RemovesOnRelease {
+        Event<int>& event;
+        Engine::SubscriptionId other;
+        ~RemovesOnRelease() { event.Remove(other); }
+    };
+    const auto other = event.Add([&](int v) { heard.push_back("other" + std::to_string(v)); });
+    event.Add(stays, &Listener::Hear);
+    auto held = std::make_shared<RemovesOnRelease>(RemovesOnRelease{event, other});
+    event.Add(owner, [held](int) {});
+    held.reset();
+    event.RemoveAllOf(owner);
+    event.Raise(1);
+    EXPECT_THAT(heard, ElementsAre("stays1"));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
 TEST(Event, RaisingAllocatesNothing) {
     std::vector<std::string> heard;
     heard.reserve(8);
