@@ -160,8 +160,8 @@ double Frame::LastDrawMilliseconds() {
 
 std::vector<std::string> Frame::CreatedComponentTypes() {
     std::vector<std::string> names;
-    for (const auto& [index, type] : World().createdTypes) {
-        const TypeInfo* info = TypeRegistry::Find(index);
+    for (const std::type_info* type : World().createdTypes) {
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(*type));
         names.push_back(info != nullptr ? info->FullName() : Detail::FullNameOf(*type));
     }
     std::sort(names.begin(), names.end());

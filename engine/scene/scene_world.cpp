@@ -144,7 +144,7 @@ void SceneWorld::ForgetSearches(const std::vector<SceneObject*>& switched) {
 
 void SceneWorld::CreateComponent(Component& component) {
     component.created_ = true;
-    createdTypes.emplace(std::type_index(typeid(component)), &typeid(component));
+    createdTypes.insert(&typeid(component));
     CallHook(component, "OnCreate", [&] { component.OnCreate(); });
 }
 

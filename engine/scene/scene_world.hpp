@@ -142,7 +142,8 @@ public:
     bool paused = false;
     bool focused = true;
     double lastDrawMilliseconds = 0;
-    std::unordered_map<std::type_index, const std::type_info*> createdTypes;
+    /// By address, which costs no hash of the type's name: a name met twice is listed once (CreatedComponentTypes).
+    std::unordered_set<const std::type_info*> createdTypes;
 
 private:
     static inline uint64_t structureVersion_ = 1;
