@@ -88,6 +88,7 @@ private:
     mutable uint64_t visibleAsOf_ = 0;  ///< The culling for which `visible_` holds.
     mutable bool visible_ = false;
     bool seenThisFrame_ = false;
+    bool listed_ = false;  ///< In RenderWorld::Renderers(), from OnEnable to OnDisable.
 };
 
 /// A mesh from a shape or from code.
