@@ -219,7 +219,11 @@ const TypeInfo& TypeOf() {
 
 template <class T>
 bool TypeInfo::IsA() const {
-    const TypeInfo* other = TypeRegistry::Find(std::type_index(typeid(T)));
+    // Found once, as TypeOf does: each lookup hashed the type's name, which cost more than the walk up the bases.
+    static const TypeInfo* other = nullptr;
+    if (other == nullptr) {
+        other = TypeRegistry::Find(std::type_index(typeid(T)));
+    }
     return other != nullptr && IsA(*other);
 }
 
