@@ -27,6 +27,9 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
+    /// The assets found, by the name they were asked for and the type expected: a level names its materials
+    /// hundreds of times a load, mostly by the short name, which is no file of its own.
+    std::map<const TypeInfo*, std::map<std::string, Object*, std::less<>>> assetsByName;
     /// Where each resource path was found: a level asks for its materials hundreds of times a load, and each
     /// search asked the file system once a folder. A path not found is looked for again, since what reads an
     /// optional file tries again on every read.
@@ -298,6 +301,7 @@ void Resources::SetVariant(std::string_view name) {
     state.located.clear();
     state.resolved.clear();
     state.templates.clear();
+    state.assetsByName.clear();
     state.assets.clear();
 }
 
@@ -415,11 +419,14 @@ const std::string& ResourceRequest::Path() const {
 // ---------------------------------------------------------------------------------------------------------------
 // Assets and texts
 
-Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
+namespace {
+
+/// An asset by name, from its file the first time it is asked for (see Resources::LoadAsset).
+Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
     std::string folder(expected.ShortName());
     std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::tolower(c); });
     std::string path(name);
-    if (!Locate(path + ".yaml")) {
+    if (!Resources::Locate(path + ".yaml")) {
         path = folder + "s/" + std::string(name);
     }
     auto& assets = State().assets;
@@ -449,8 +456,26 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
     try {
         Content::AssignFields(fields, *type, dynamic_cast<void*>(asset), nullptr);
     } catch (...) {
+        // An asset that refers back to this one in a circle found it by its name meanwhile.
+        for (auto& [kind, named] : State().assetsByName) {
+            std::erase_if(named, [&](const auto& entry) { return entry.second == asset; });
+        }
         assets.erase(path);
         throw;
+    }
+    return asset;
+}
+
+}  // namespace
+
+Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
+    auto& named = State().assetsByName[&expected];
+    if (const auto found = named.find(name); found != named.end()) {
+        return found->second;
+    }
+    Object* asset = LoadAssetFile(name, expected);
+    if (asset != nullptr) {
+        named.emplace(std::string(name), asset);
     }
     return asset;
 }
@@ -485,6 +510,7 @@ void Resources::ClearCache() {
     state.parsed.clear();
     state.resolved.clear();
     state.templates.clear();
+    state.assetsByName.clear();
     state.assets.clear();
 }
 

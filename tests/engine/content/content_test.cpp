@@ -475,6 +475,17 @@ TEST_F(ContentTest, ColoursTakeTheirShortForms) {
     }
 }
 
+TEST_F(ContentTest, AnAssetThatFailsWhileAnotherFoundItInACircleFailsAgainWhenAskedAgain) {
+    Write("paints/Bad.yaml", "Paint: {undercoat: Back, gloss: shiny}\n");  // The gloss is no number.
+    Write("paints/Back.yaml", "Paint: {undercoat: Bad}\n");
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_THROW(Resources::LoadAsset<Garage::Paint>("Bad"), Engine::ContentError) << "ask " << ask;
+    }
+    auto* back = Resources::LoadAsset<Garage::Paint>("Back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->undercoat) << "the one that failed is gone";
+}
+
 TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
     Write("variants/Red/variant.yaml", "folders: [variants/Red, racing, common]\n");
     Write("variants/Blue/variant.yaml", "folders: [common]\n");
@@ -485,6 +496,8 @@ TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
     Write("common/Cars/Truck.yaml", "name: Common Truck\n");
     Write("common/Cars/Van.yaml", "name: Common Van\n");
     Write("common/texts/hello.txt", "hello");
+    Write("racing/paints/Coat.yaml", "Paint: {finish: red}\n");
+    Write("common/paints/Coat.yaml", "Paint: {finish: plain}\n");
 
     Resources::SetVariant("Red");
     EXPECT_EQ(Resources::Folders().size(), 3u);
@@ -496,8 +509,11 @@ TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
     EXPECT_FALSE(Resources::Exists("Cars/Bus"));
     EXPECT_FALSE(Resources::Exists("../outside")) << "names never leave the content root";
 
+    EXPECT_EQ(Resources::LoadAsset<Garage::Paint>("Coat")->finish, "red");
+
     Resources::SetVariant("Blue");
     EXPECT_EQ(Resources::LoadTemplate("Cars/Car")->Name(), "Common Car");
+    EXPECT_EQ(Resources::LoadAsset<Garage::Paint>("Coat")->finish, "plain");
 
     try {
         Resources::SetVariant("Green");
