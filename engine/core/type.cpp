@@ -22,6 +22,9 @@ struct Registry {
     std::vector<std::unique_ptr<TypeInfo>> builtins;
     std::vector<TypeInfo*> unlinked;
     std::unordered_map<std::type_index, const TypeInfo*> byCppType;
+    /// The same by the address of the C++ type's name, which one program gives each type once: looked up first,
+    /// since hashing the name itself cost more than most of what asks (a component's Type(), every copy).
+    std::unordered_map<const char*, const TypeInfo*> byCppName;
     std::map<std::string, const TypeInfo*, std::less<>> byName;
     std::map<std::string, const TypeInfo*, std::less<>> byFormerName;
     std::map<std::string, const TypeInfo*, std::less<>> builtinsByName;
@@ -171,6 +174,7 @@ const TypeInfo& Detail::AddBuiltin(std::unique_ptr<TypeInfo> type) {
     TypeAccess::ListFields(*type);
     const TypeInfo& added = *type;
     registry.byCppType.emplace(added.CppType(), &added);
+    registry.byCppName.emplace(added.CppType().name(), &added);
     registry.containersByName.emplace(added.FullName(), &added);
     registry.builtins.push_back(std::move(type));
     return added;
@@ -327,6 +331,7 @@ void TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
     if (!registry.byCppType.emplace(added.CppType(), &added).second) {
         registry.duplicates.push_back(added.FullName());
     }
+    registry.byCppName.emplace(added.CppType().name(), &added);
     registry.unlinked.push_back(&added);
     registry.registered.push_back(std::move(type));
 }
@@ -351,6 +356,10 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
     Registry& registry = Linked();
+    if (const auto named = registry.byCppName.find(type.name()); named != registry.byCppName.end()) {
+        return named->second;
+    }
+    // A description of the type made by another part of the program, with a name of its own.
     const auto found = registry.byCppType.find(type);
     return found == registry.byCppType.end() ? nullptr : found->second;
 }
