@@ -187,10 +187,11 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
         throw std::invalid_argument(fmt::format("{} is not a component that can be made", type.FullName()));
     }
     auto made = type.CreateObject();
-    auto* component = dynamic_cast<Component*>(made.get());
-    if (component == nullptr) {
+    if (made == nullptr) {
         throw std::invalid_argument(fmt::format("{} did not make a component", type.FullName()));
     }
+    // A registered type is a Component only by deriving from it, as its registration checks when it compiles.
+    auto* component = static_cast<Component*>(made.get());
     made.release();
     ComponentAccess::SetQuiet(*component, type.HookTraits());
     return Attach(std::unique_ptr<Component>(component));

@@ -10,7 +10,7 @@ namespace Engine {
 
 enum class Space { World, Self };
 
-class Transform : public Component {
+class Transform final : public Component {
 public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 position);
