@@ -254,7 +254,7 @@ void Resources::SetRoot(fs::path root) {
     ClearCache();
     if (!state.sourceSet) {
         state.sourceSet = true;
-        Scenes::SetSource(&HasContentScene, &BuildContentScene);
+        Scenes::SetSource(&HasContentScene, &BuildContentScene, &Resources::PrefetchScene);
     }
 }
 

@@ -97,6 +97,8 @@ public:
     /// Parses a scene's file now, and so reads those of the templates it names and leaves their parsing to worker
     /// threads, so that the frame that later loads the scene does not wait for it. A wrong file is reported when
     /// the scene loads, as it would be without this; an unknown scene, or files already parsed, are left alone.
+    /// Scenes::Load does this for every scene as it is asked for; a caller that knows a load is coming calls it
+    /// sooner.
     static void PrefetchScene(std::string_view name);
 
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.

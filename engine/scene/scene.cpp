@@ -51,9 +51,11 @@ bool SceneLoad::Failed() const {
 }
 
 void Scenes::SetSource(std::function<bool(std::string_view name)> has,
-                       std::function<void(std::string_view name, Scene& scene)> build) {
+                       std::function<void(std::string_view name, Scene& scene)> build,
+                       std::function<void(std::string_view name)> prefetch) {
     World().sceneSourceHas = std::move(has);
     World().sceneSourceBuild = std::move(build);
+    World().sceneSourcePrefetch = std::move(prefetch);
 }
 
 void Scenes::Register(std::string name, SceneBuilder builder) {
@@ -114,6 +116,15 @@ bool Scenes::Exists(std::string_view name) {
 SceneLoad Scenes::Load(std::string name, LoadMode mode) {
     auto& world = World();
     ++world.loadCount;
+    // Asked for while a scene is built (the first level, from the menu's own start), the load runs only after
+    // the rest of that build: its content is read ahead meanwhile. A registered scene hides the source's.
+    if (world.sceneSourcePrefetch && !world.registeredScenes.contains(name)) {
+        try {
+            world.sceneSourcePrefetch(name);
+        } catch (...) {
+            // The load itself reports what is wrong.
+        }
+    }
     SceneLoad load;
     load.state_ = std::make_shared<int>(kWaiting);
     world.sceneRequests.push_back({std::move(name), mode, false, load.state_});

@@ -59,9 +59,12 @@ using SceneBuilder = std::function<void(Scene& scene)>;
 class Scenes {
 public:
     /// The scenes that can be loaded: `has` says whether `name` is one, without building it; `build` fills the
-    /// scene and throws when it cannot, which fails that load with the one report of what was wrong.
+    /// scene and throws when it cannot, which fails that load with the one report of what was wrong. `prefetch`,
+    /// when given, is told of each load as it is asked for, so that the source can read ahead what the build at
+    /// the frame's end will need; it reports nothing, and what it throws is ignored.
     static void SetSource(std::function<bool(std::string_view name)> has,
-                          std::function<void(std::string_view name, Scene& scene)> build);
+                          std::function<void(std::string_view name, Scene& scene)> build,
+                          std::function<void(std::string_view name)> prefetch = {});
     /// A scene built by code, for tests and tools. It hides a content scene of the same name.
     static void Register(std::string name, SceneBuilder builder);
     static bool Exists(std::string_view name);

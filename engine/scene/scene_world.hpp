@@ -119,6 +119,7 @@ public:
     std::unordered_map<std::string, SceneBuilder> registeredScenes;
     std::function<bool(std::string_view)> sceneSourceHas;
     std::function<void(std::string_view, Scene&)> sceneSourceBuild;
+    std::function<void(std::string_view)> sceneSourcePrefetch;
     int loadCount = 0;
     enum class BuildResult { Built, NotAScene, Failed };
     /// Builds `name` into `scene`, whose objects stay inactive meanwhile. A builder's exception is reported here.

@@ -703,6 +703,15 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     const SceneObject& mast = *Engine::Scenes::Find("Mast")->Roots().front();
     EXPECT_FLOAT_EQ(mast.Child(0).GetComponent<Garage::Lamp>()->intensity, 4);
 
+    // A load is read ahead as it is asked for, though it is built only at the frame's end.
+    Write("Props/Pole.yaml", lampFile(6));
+    Write("scenes/Pier.yaml", "objects:\n  - template: Props/Pole\n    name: Pier\n");
+    Engine::Scenes::Load("Pier", Engine::LoadMode::Additive);
+    Write("Props/Pole.yaml", lampFile(7));
+    RunFrames(1);
+    ASSERT_NE(Engine::Scenes::Find("Pier"), nullptr);
+    EXPECT_FLOAT_EQ(Engine::Scenes::Find("Pier")->Roots().front()->GetComponent<Garage::Lamp>()->intensity, 6);
+
     // Forgetting the cache while a prefetch runs waits for it; the file is read afresh afterwards.
     Engine::Scenes::Unload("Yard");
     RunFrames(1);
