@@ -75,10 +75,12 @@ public:
     static OpenResult Open(const std::filesystem::path& file, std::unique_ptr<Database>& database, Values& values,
                            std::string& error) {
         auto opened = std::unique_ptr<Database>(new Database);
+        std::error_code unknown;
+        const bool fresh = !std::filesystem::exists(file, unknown) || std::filesystem::file_size(file, unknown) == 0;
         int code = sqlite3_open_v2(file.c_str(), &opened->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code == SQLITE_OK) {
             sqlite3_busy_timeout(opened->db_, kBusyTimeoutMs);
-            code = opened->Prepare(values);
+            code = opened->Prepare(values, fresh && !unknown);
         }
         if (code != SQLITE_OK) {
             error = opened->db_ ? sqlite3_errmsg(opened->db_) : sqlite3_errstr(code);
@@ -105,21 +107,28 @@ public:
 private:
     Database() = default;
 
-    int Prepare(Values& values) {
-        // The journal mode is the first read of the file's header, so a file that is not a store fails here.
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-            if (const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) {
+    /// `fresh`: the file is new or empty, and is made without waiting for the disk. It holds nothing yet that a
+    /// power cut could lose, and one left half made is made again, or set aside as unreadable, at the next start.
+    /// Syncing the journal, the folder and the file at each step of making it cost the first start five waits on
+    /// the disk, which took up to a second while other programs wrote a lot.
+    int Prepare(Values& values, bool fresh) {
+        if (fresh) {
+            if (const int code = Run("PRAGMA synchronous=OFF"); code != SQLITE_OK) {
                 return code;
             }
+        }
+        // The journal mode is the first read of the file's header, so a file that is not a store fails here.
+        if (const int code = Run("PRAGMA journal_mode=WAL"); code != SQLITE_OK) {
+            return code;
         }
         if (const int code = CheckIntegrity(); code != SQLITE_OK) {
             return code;
         }
-        if (const int code =
-                sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
-                             nullptr, nullptr);
-            code != SQLITE_OK) {
-            return code;
+        constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
+        for (const char* sql : {kSchema, "PRAGMA synchronous=NORMAL"}) {
+            if (const int code = Run(sql); code != SQLITE_OK) {
+                return code;
+            }
         }
         return Load(values);
     }
@@ -172,7 +181,8 @@ private:
         return code == SQLITE_DONE ? SQLITE_OK : code;
     }
 
-    bool Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    int Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    bool Execute(const char* sql) { return Run(sql) == SQLITE_OK; }
 
     bool WriteChanges(const Batch& batch) {
         if (batch.deleteAll && !Execute("DELETE FROM settings")) {

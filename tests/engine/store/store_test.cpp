@@ -76,6 +76,33 @@ TEST_F(StoreFile, ValuesSurviveReopeningWithTheirTypes) {
     EXPECT_TRUE(SetAsideFiles().empty());
 }
 
+TEST_F(StoreFile, AFreshOrEmptyFileIsMadeAStoreInItsJournalMode) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty file" : "no file");
+        fs::remove(file);
+        if (empty) {
+            std::ofstream{file};
+        }
+        Store::Open(file);
+        Store::SetInt("coins", 40);
+        Store::Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::string mode;
+        std::string coins;
+        const auto keep = [](void* into, int, char** values, char**) {
+            *static_cast<std::string*>(into) = values[0] ? values[0] : "";
+            return 0;
+        };
+        sqlite3_exec(db, "PRAGMA journal_mode", keep, &mode, nullptr);
+        sqlite3_exec(db, "SELECT value FROM settings WHERE key = 'coins'", keep, &coins, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(mode, "wal");
+        EXPECT_EQ(coins, "40");
+        EXPECT_TRUE(SetAsideFiles().empty());
+    }
+}
+
 TEST(Store, AKeyHasOneTypeAndTheWrongTypeReadsAsTheFallback) {
     Store::SetInt("k", 5);
     EXPECT_EQ(Store::GetFloat("k", 1.5f), 1.5f);
