@@ -3,10 +3,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
@@ -146,6 +151,58 @@ bool Decode(const std::filesystem::path& file, std::span<const uint8_t> bytes, i
     }
     return into.LoadImage(bytes);
 }
+
+/// A number attribute of an SVG's opening tag, written plainly or in "px"; none when it is absent or written
+/// otherwise (in other units, or a share of the page), which only decoding can tell.
+std::optional<float> PlainSvgLength(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const size_t equals = at + name.size();
+        // "stroke-width" is another attribute; so is a name without its value.
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || equals + 1 >= tag.size() ||
+            tag[equals] != '=' || (tag[equals + 1] != '"' && tag[equals + 1] != '\'')) {
+            continue;
+        }
+        const size_t start = equals + 2;
+        const size_t end = tag.find(tag[equals + 1], start);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string_view value = tag.substr(start, end - start);
+        if (value.ends_with("px")) {
+            value.remove_suffix(2);
+        }
+        float number = 0;
+        const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc{} || stop != value.data() + value.size() || !(number > 0)) {
+            return std::nullopt;
+        }
+        return number;
+    }
+    return std::nullopt;
+}
+
+/// The size an SVG is drawn at `width` pixels wide, worked out from its own width and height as the decoder does
+/// (the height rounded up); none when the file does not give them plainly or the picture would be too large.
+std::optional<std::pair<int, int>> SvgSizeAt(std::span<const uint8_t> bytes, int width) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : text.find('>', open);
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view tag = text.substr(open, close - open);
+    const auto ownWidth = PlainSvgLength(tag, "width");
+    const auto ownHeight = PlainSvgLength(tag, "height");
+    if (!ownWidth || !ownHeight) {
+        return std::nullopt;
+    }
+    const float scale = static_cast<float>(width) / *ownWidth;
+    const float height = std::ceil(*ownHeight * scale);
+    if (width > Texture2D::kMaxSide || !(height >= 1) || height > static_cast<float>(Texture2D::kMaxSide)) {
+        return std::nullopt;
+    }
+    return std::pair{width, static_cast<int>(height)};
+}
 }  // namespace
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
@@ -154,14 +211,43 @@ std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, in
         Console::Error("The picture {} is missing.", file.string());
         return nullptr;
     }
+    return FromFileBytes(file, *bytes, svgWidth);
+}
+
+std::unique_ptr<Texture2D> Texture2D::FromFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                                                    int svgWidth) {
     auto texture = std::make_unique<Texture2D>();
     texture->SetName(file.stem().string());
-    if (!Decode(file, *bytes, svgWidth, *texture)) {
+    if (!Decode(file, bytes, svgWidth, *texture)) {
         Console::Error("The picture {} is corrupt or larger than {} pixels a side.", file.string(), kMaxSide);
         return nullptr;
     }
     texture->file_ = file;
     texture->svgWidth_ = svgWidth;
+    return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::LoadUndecoded(const std::filesystem::path& file, int svgWidth) {
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
+        Console::Error("The picture {} is missing.", file.string());
+        return nullptr;
+    }
+    const auto size = file.extension() == ".svg" && svgWidth > 0 ? SvgSizeAt(*bytes, svgWidth) : std::nullopt;
+    if (!size) {
+        auto texture = FromFileBytes(file, *bytes, svgWidth);
+        if (texture) {
+            texture->ReleasePixels();
+        }
+        return texture;
+    }
+    auto texture = std::make_unique<Texture2D>();
+    texture->SetName(file.stem().string());
+    texture->width_ = size->first;
+    texture->height_ = size->second;
+    texture->file_ = file;
+    texture->svgWidth_ = svgWidth;
+    texture->released_ = true;
     return texture;
 }
 

@@ -21,10 +21,9 @@ Engine::Texture2D* UiPicture::Load(const std::string& picture, int pixelWidth) {
     }
     std::unique_ptr<Engine::Texture2D> texture;
     if (const auto file = Engine::Resources::Locate(picture + ".svg")) {
-        texture = Engine::Texture2D::Load(*file, pixelWidth);
-        if (texture && !Engine::Frame::Drawing()) {
-            texture->ReleasePixels();  // Only drawing reads them; a frame without it needs the size alone.
-        }
+        // Only drawing reads the pixels; a frame without it needs the size alone.
+        texture = Engine::Frame::Drawing() ? Engine::Texture2D::Load(*file, pixelWidth)
+                                           : Engine::Texture2D::LoadUndecoded(*file, pixelWidth);
     } else {
         Engine::Console::Error("No picture '{}'", picture);
     }

@@ -58,6 +58,54 @@ TEST_F(ReleasedPictures, KeepTheirSizeAndDecodeTheSamePixelsWhenNextRead) {
     EXPECT_EQ(picture->EncodeToPng().empty(), false);
 }
 
+TEST_F(ReleasedPictures, AnUndecodedPictureHasTheDecodedSizeAndPixelsWhenFirstRead) {
+    struct Case {
+        const char* what;
+        std::string tag;
+        int width;
+    };
+    const Case cases[] = {
+        {"plain numbers", R"(width="40" height="20")", 64},
+        {"a height rounded up", R"(width="30" height="7")", 64},
+        {"pixels, single quotes, a stroke width first", R"(stroke-width='3' width='33px' height='100px')", 50},
+        {"a share of the page: decoded", R"(width="100%" height="50%" viewBox="0 0 40 20")", 64},
+        {"other units: decoded", R"(width="40mm" height="20mm")", 64},
+        {"no height: decoded", R"(width="40" viewBox="0 0 40 20")", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "sized.svg";
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" )" << c.tag
+                            << R"(><rect x="0" y="0" width="10" height="10" fill="#ff0000"/></svg>)";
+        const auto decoded = Texture2D::Load(file, c.width);
+        const auto undecoded = Texture2D::LoadUndecoded(file, c.width);
+        ASSERT_TRUE(decoded && undecoded);
+        EXPECT_EQ(undecoded->Width(), decoded->Width());
+        EXPECT_EQ(undecoded->Height(), decoded->Height());
+        EXPECT_EQ(Copy(*undecoded), Copy(*decoded));
+    }
+    EXPECT_EQ(Texture2D::LoadUndecoded(folder / "missing.svg", 64), nullptr);
+}
+
+TEST_F(ReleasedPictures, EveryShippedPictureHasItsDecodedSizeUndecodedAtTheWidthsTheContentDraws) {
+    const fs::path content = fs::path(VANTOREL_SOURCE_DIR) / "content";
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".svg") {
+            continue;
+        }
+        ++pictures;
+        for (const int width : {24, 32, 48, 64, 96, 128, 160, 180, 256, 512}) {
+            const auto decoded = Texture2D::Load(entry.path(), width);
+            const auto undecoded = Texture2D::LoadUndecoded(entry.path(), width);
+            ASSERT_TRUE(decoded && undecoded) << entry.path();
+            EXPECT_EQ(undecoded->Width(), decoded->Width()) << entry.path() << " at " << width;
+            EXPECT_EQ(undecoded->Height(), decoded->Height()) << entry.path() << " at " << width;
+        }
+    }
+    EXPECT_GT(pictures, 40);
+}
+
 TEST_F(ReleasedPictures, PixelsChangedInMemoryAreNeverLetGo) {
     const auto picture = Texture2D::Load(WriteSvg("changed.svg", "#00ff00"), 64);
     ASSERT_NE(picture, nullptr);
@@ -104,6 +152,11 @@ TEST_F(ReleasedPictures, ALoadAndARestoreEachOpenTheFileOnce) {
     EXPECT_EQ(opens(), 1);
     picture->ReleasePixels();
     EXPECT_EQ(picture->GetPixel(8, 8), Color32(255, 0, 0, 255));
+    EXPECT_EQ(opens(), 1);
+    const auto undecoded = Texture2D::LoadUndecoded(file, 64);
+    ASSERT_NE(undecoded, nullptr);
+    EXPECT_EQ(opens(), 1);
+    EXPECT_EQ(undecoded->GetPixel(8, 8), Color32(255, 0, 0, 255));
     EXPECT_EQ(opens(), 1);
     close(watch);
 }
