@@ -10,7 +10,10 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <span>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
@@ -32,29 +35,101 @@ FT_Library Library() {
     return library;
 }
 
-/// The system's font configuration, read once: reading it parses every configuration file and font cache,
-/// which costs more than all the game's own content at start, and the game looks up a dozen families.
-/// Let go as the process ends, so that none of it is left over when the program is checked for leaks.
-FcConfig* Configuration() {
-    struct Held {
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        ~Held() {
-            if (config) {
-                FcConfigDestroy(config);
-            }
+/// The families the default font is made of: the main face (the second when the first is not installed), then
+/// its fallbacks, in the order they are tried for a character the main face lacks.
+constexpr const char* kDefaultMain[] = {"Noto Sans", "DejaVu Sans"};
+constexpr const char* kDefaultFallbacks[] = {"Noto Sans Arabic",    "WenQuanYi Micro Hei", "Noto Sans Hebrew",
+                                             "Noto Sans Thai",      "Noto Sans Devanagari", "Noto Sans Armenian",
+                                             "Noto Sans Georgian",  "Noto Sans Bengali",    "Noto Sans Symbols",
+                                             "Noto Sans Symbols2"};
+
+/// Resolves font families to files through the system's font configuration. Reading the configuration parses
+/// every configuration file and font cache, which costs more than all the game's own content at start, and the
+/// default font asks for a dozen families: a worker thread does both while the first scene is built (see
+/// Font::PrepareDefault). Only the main thread asks; it waits for the worker first. The configuration is let go
+/// as the process ends, so that none of it is left over when the program is checked for leaks.
+class FontLookup {
+public:
+    ~FontLookup() {
+        Wait();
+        if (config_) {
+            FcConfigDestroy(config_);
         }
-    };
-    static Held held;
-    return held.config;
+    }
+
+    void StartDefault() {
+        if (started_) {
+            return;
+        }
+        started_ = true;
+        worker_ = std::thread([this] {
+            const auto remember = [this](std::span<const char* const> families) {
+                for (const char* family : families) {
+                    Remember(family, false);
+                    Remember(family, true);
+                }
+            };
+            remember(kDefaultMain);
+            remember(kDefaultFallbacks);
+        });
+    }
+
+    /// The file of a family in that style; empty when nothing matches the family.
+    std::filesystem::path Locate(std::string_view family, bool bold) {
+        Wait();
+        started_ = true;  // Too late for the worker to help.
+        return Remember(family, bold);
+    }
+
+    void Wait() {
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+
+private:
+
+    const std::filesystem::path& Remember(std::string_view family, bool bold) {
+        auto key = std::make_pair(std::string(family), bold);
+        if (const auto found = found_.find(key); found != found_.end()) {
+            return found->second;
+        }
+        std::filesystem::path file = Match(key.first, bold);
+        return found_.emplace(std::move(key), std::move(file)).first->second;
+    }
+
+    FcConfig* Configuration() {
+        if (!read_) {
+            read_ = true;
+            config_ = FcInitLoadConfigAndFonts();
+        }
+        return config_;
+    }
+
+    std::filesystem::path Match(const std::string& name, bool bold);
+
+    std::thread worker_;
+    bool started_ = false;
+    bool read_ = false;
+    FcConfig* config_ = nullptr;
+    std::map<std::pair<std::string, bool>, std::filesystem::path> found_;
+};
+
+FontLookup& Lookup() {
+    static FontLookup lookup;
+    return lookup;
+}
+
+std::filesystem::path Locate(std::string_view family, bool bold) {
+    return Lookup().Locate(family, bold);
 }
 
 /// Resolves a family and style to a file through fontconfig; empty when nothing matches the family.
-std::filesystem::path Locate(std::string_view family, bool bold) {
+std::filesystem::path FontLookup::Match(const std::string& name, bool bold) {
     FcConfig* config = Configuration();
     if (!config) {
         return {};
     }
-    const std::string name(family);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -261,21 +336,27 @@ Font* Font::Find(std::string_view family) {
     return result;
 }
 
+void Font::PrepareDefault() {
+    Lookup().StartDefault();
+}
+
+void Font::FinishPreparing() {
+    Lookup().Wait();
+}
+
 Font& Font::Default() {
     static Font* font = [] {
-        Font* main = Find("Noto Sans");
+        Font* main = Find(kDefaultMain[0]);
         if (!main) {
             Console::Error("The font \"Noto Sans\" is not installed (fonts-noto-core); text uses any font there is.");
-            main = Find("DejaVu Sans");
+            main = Find(kDefaultMain[1]);
         }
         if (!main) {
             Console::Error("No font is installed; text cannot be drawn.");
             std::abort();
         }
         std::vector<Font*> chain;
-        for (const char* family : {"Noto Sans Arabic", "WenQuanYi Micro Hei", "Noto Sans Hebrew", "Noto Sans Thai",
-                                   "Noto Sans Devanagari", "Noto Sans Armenian", "Noto Sans Georgian",
-                                   "Noto Sans Bengali", "Noto Sans Symbols", "Noto Sans Symbols2"}) {
+        for (const char* family : kDefaultFallbacks) {
             if (Font* fallback = Find(family)) {
                 chain.push_back(fallback);
             }

@@ -62,6 +62,11 @@ public:
     static Font* Find(std::string_view family);
     /// The game's face: a bold sans with the fallback chain.
     static Font& Default();
+    /// Starts looking up the files of Default's families on a worker thread, so that the first text laid out
+    /// does not wait for the system's font configuration to be read; Default and Find take what it found.
+    static void PrepareDefault();
+    /// Waits for PrepareDefault's worker, if it runs.
+    static void FinishPreparing();
     /// A font file. Null, with a logged error, when it does not load.
     static std::unique_ptr<Font> Load(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/text.hpp"
 
 #include "engine/core/type.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/text/utf.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,6 +18,15 @@ ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow);
 ENGINE_TYPE(Text, Graphic,
             FIELDS(text, fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow,
                    verticalOverflow, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize));
+
+// The first scene's texts are laid out while it is built: the default font's files are looked up meanwhile. The
+// lookup is over before the first frame, so that its worker never runs beside a frame.
+ENGINE_ON_LOAD(LoadStage::BeforeFirstScene) {
+    Font::PrepareDefault();
+}
+ENGINE_ON_LOAD(LoadStage::AfterFirstScene) {
+    Font::FinishPreparing();
+}
 
 Text::Text() {
     raycastTarget = true;
