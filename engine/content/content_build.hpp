@@ -17,6 +17,9 @@ namespace Engine::Content {
 
 /// The parsed file at a resource path, from the cache; null when no folder has it.
 const Node* ParsedResource(std::string_view path);
+/// Reads the files of a list's assets not loaded yet and leaves their parsing to the workers, before the list's
+/// entries are loaded one by one: a rider's fifteen clips were parsed on the main thread one after another.
+void ReadAheadAssets(const Node& list, const TypeInfo& expected);
 
 /// A template file with its extensions and overrides applied, cached per path. `chain` holds the templates
 /// being resolved, to refuse one that extends itself; `at` is where the path was written.

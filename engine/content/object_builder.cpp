@@ -166,6 +166,9 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 node.Fail("a " + type.FullName() + " is written as a list");
             }
             type.ListResize(address, node.items.size());
+            if (type.Element().Kind() == TypeKind::Ref) {
+                ReadAheadAssets(node, type.Element().Element());
+            }
             for (size_t i = 0; i < node.items.size(); ++i) {
                 Assign(node.items[i], type.Element(), type.ListAt(address, i), builder);
             }

@@ -421,14 +421,20 @@ const std::string& ResourceRequest::Path() const {
 
 namespace {
 
-/// An asset by name, from its file the first time it is asked for (see Resources::LoadAsset).
-Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
+/// The resource path an asset of that type is loaded from: its name, else "<type>s/<name>".
+std::string AssetPath(std::string_view name, const TypeInfo& expected) {
+    std::string path(name);
+    if (Resources::Locate(path + ".yaml")) {
+        return path;
+    }
     std::string folder(expected.ShortName());
     std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::string path(name);
-    if (!Resources::Locate(path + ".yaml")) {
-        path = folder + "s/" + std::string(name);
-    }
+    return folder + "s/" + std::string(name);
+}
+
+/// An asset by name, from its file the first time it is asked for (see Resources::LoadAsset).
+Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
+    const std::string path = AssetPath(name, expected);
     auto& assets = State().assets;
     if (const auto found = assets.find(path); found != assets.end()) {
         return found->second && found->second->Type().IsA(expected) ? found->second.get() : nullptr;
@@ -467,6 +473,24 @@ Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
 }
 
 }  // namespace
+
+void Content::ReadAheadAssets(const Node& list, const TypeInfo& expected) {
+    if (expected.IsA<SceneObject>() || expected.IsA<Component>() || expected.IsInterface()) {
+        return;  // References to objects, not assets.
+    }
+    for (const Node& entry : list.items) {
+        if (!entry.IsScalar() || !IsSafePath(entry.scalar)) {
+            continue;  // Loading it tells what is wrong.
+        }
+        const std::string path = AssetPath(entry.scalar, expected);
+        if (State().assets.contains(path)) {
+            continue;
+        }
+        if (const auto file = Resources::Locate(path + ".yaml")) {
+            StartParsing(*file);
+        }
+    }
+}
 
 Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
     auto& named = State().assetsByName[&expected];

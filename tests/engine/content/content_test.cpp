@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -76,6 +77,23 @@ public:
     Engine::Ref<Lamp> lamp;
 };
 
+/// A coat of paint read from an asset file; a test hears each one made.
+class Coat : public Engine::Object {
+public:
+    Coat() {
+        if (made) {
+            made();
+        }
+    }
+    float thickness = 0;
+    static inline std::function<void()> made;
+};
+
+class Booth : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Coat>> coats;
+};
+
 }  // namespace Garage
 
 ENGINE_ENUM(Garage::Drive, Front, Rear, All);
@@ -86,6 +104,8 @@ ENGINE_TYPE(Garage::Mount, Engine::NoBase, FIELDS(socket, offset));
 ENGINE_TYPE(Garage::Motor, Engine::Component,
             FIELDS(power, drive, gears, turbo, mounts, ratios, tilt, headlight, body, paint));
 ENGINE_TYPE(Garage::CrateMark, Engine::Component, FIELDS(weight, lamp));
+ENGINE_TYPE(Garage::Coat, Engine::Object, FIELDS(thickness));
+ENGINE_TYPE(Garage::Booth, Engine::Component, FIELDS(coats));
 
 namespace {
 
@@ -742,6 +762,25 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     EXPECT_TRUE(load.Failed());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("Props/Floodlight.yaml:"), std::string::npos) << reports[0];
+}
+
+TEST_F(ContentTest, AListOfAssetsIsReadWholeBeforeItsFirstIsMade) {
+    Write("coats/First.yaml", "Garage.Coat: {thickness: 1}\n");
+    Write("coats/Second.yaml", "Garage.Coat: {thickness: 2}\n");
+    Write("scenes/Shop.yaml",
+          "objects:\n  - name: Shop\n    components:\n      - Garage.Booth: {coats: [First, Second]}\n");
+    const int problemsBefore = LoggedProblems();
+    Garage::Coat::made = [this] {
+        Garage::Coat::made = nullptr;
+        Write("coats/Second.yaml", "Garage.Coat: {thickness: 3}\n");  // Too late: the list has read it.
+    };
+    const auto* booth = StartContentScene("Shop").GetComponent<Garage::Booth>();
+    Garage::Coat::made = nullptr;
+    ASSERT_NE(booth, nullptr);
+    ASSERT_EQ(booth->coats.size(), 2u);
+    EXPECT_FLOAT_EQ(booth->coats[0]->thickness, 1);
+    EXPECT_FLOAT_EQ(booth->coats[1]->thickness, 2);
+    EXPECT_EQ(LoggedProblems(), problemsBefore);
 }
 
 TEST_F(ContentTest, ALargeGeneratedSceneLoadsWhole) {
