@@ -79,6 +79,11 @@ double ResidentMb() {
 // Nothing reads the picture here, as nothing does in a game without a display: each frame must still be finished,
 // or the rasteriser keeps every frame's work and buffers until the end.
 TEST_F(SceneCostTest, FramesThatNobodyReadsAreFinishedAndLetGo) {
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // The address sanitizer holds what is freed back from reuse for a while, so what the process holds grows
+    // with every block freed, whether or not the rasteriser lets its frames go.
+    GTEST_SKIP() << "resident memory says nothing of frames let go under the address sanitizer";
+#endif
     StartWithScene("Cost", [] {
         BuildCostWorld();
         BuildCostHud();
