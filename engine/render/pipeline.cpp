@@ -273,8 +273,7 @@ struct CameraUniforms {
     uint64_t stamp = 0;
     Mat4 viewProjection;
     Mat4 shadowLookup;
-    Vec3 eye;
-    Vec3 forward;
+    float fogPlane[4] = {};  ///< How clear of fog a point is, as a plane's distance (see DrawCamera).
     Vec3 toSun;
     Color sunColor;
     float shadowStrength = 0;
@@ -745,13 +744,7 @@ void SetCameraUniforms(Program& p) {
     glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
     const Color fog = RenderSettings::FogColor();
     glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
-    // How clear of fog a point is: 1 up to the fog's start, 0 from its end, by its depth along the view. That is
-    // a plane's distance, so the vertices work it out and the pixels only clamp what the rasteriser interpolates.
-    const float start = RenderSettings::FogStart();
-    const float end = RenderSettings::FogEnd();
-    const float scale = 1.0f / std::max(end - start, 0.0001f);
-    const Vec3 plane = c.forward * -scale;
-    glUniform4f(p.fogPlane, plane.x, plane.y, plane.z, (end + Vec3::Dot(c.eye, c.forward)) * scale);
+    glUniform4fv(p.fogPlane, 1, c.fogPlane);
 }
 
 /// Sets what a material asks of the pipeline and the shader; false when its shader cannot be built.
@@ -1200,8 +1193,17 @@ void RenderWorld::DrawCamera(Camera& camera) {
     uniforms.stamp = ++gpu.cameraDrawings;
     uniforms.viewProjection = viewProjection;
     uniforms.shadowLookup = shadow.lookup;
-    uniforms.eye = eye;
-    uniforms.forward = camera.transform().Forward();
+    // How clear of fog a point is: 1 up to the fog's start, 0 from its end, by its depth along the view. That is
+    // a plane's distance, so the vertices work it out and the pixels only clamp what the rasteriser interpolates.
+    const Vec3 forward = camera.transform().Forward();
+    const float fogStart = RenderSettings::FogStart();
+    const float fogEnd = RenderSettings::FogEnd();
+    const float fogScale = 1.0f / std::max(fogEnd - fogStart, 0.0001f);
+    const Vec3 fogNormal = forward * -fogScale;
+    uniforms.fogPlane[0] = fogNormal.x;
+    uniforms.fogPlane[1] = fogNormal.y;
+    uniforms.fogPlane[2] = fogNormal.z;
+    uniforms.fogPlane[3] = (fogEnd + Vec3::Dot(eye, forward)) * fogScale;
     uniforms.shadowStrength = shadow.strength;
     uniforms.shadowTexel = gpu.shadowSize > 0 ? 1.0f / static_cast<float>(gpu.shadowSize) : 0.0f;
     uniforms.toSun = sun ? sun->transform().Forward() * -1.0f : Vec3::Up();
