@@ -54,6 +54,8 @@ struct State {
     std::function<void()> pump;
     float horizontal = 0;
     float vertical = 0;
+    std::string pendingText;
+    std::string typed;
 
     State() {
         downFrame.fill(-1);
@@ -419,6 +421,14 @@ void Input::Tap(KeyCode key) {
     KeyUp(key);
 }
 
+void Input::TypeText(std::string_view text) {
+    S().pendingText += text;
+}
+
+const std::string& Input::TextTyped() {
+    return S().typed;
+}
+
 void Input::SetEventSource(std::function<void()> pump) {
     S().pump = std::move(pump);
 }
@@ -441,6 +451,8 @@ void Input::BeginFrame() {
         finger.delta = {};
     }
     s.mouseDelta = {};
+    s.typed.clear();
+    std::swap(s.typed, s.pendingText);
     s.edged.clear();
     s.waiting.clear();
     for (const auto& event : s.queue) {

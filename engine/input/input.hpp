@@ -115,6 +115,8 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool AnyKey();
     static bool AnyKeyDown();
+    /// The characters typed this frame (UTF-8), as the window's keyboard gives them; empty when none.
+    static const std::string& TextTyped();
 
     /// "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows) smoothed to -1..1; "Mouse X", "Mouse Y" the pointer's
     /// motion. An unknown axis logs an error and reads 0.
@@ -139,6 +141,8 @@ public:
     static void KeyUp(KeyCode key);
     /// Down, then up: the two land in consecutive frames.
     static void Tap(KeyCode key);
+    /// Characters from the keyboard (the window's text events); they show in the next frame's TextTyped.
+    static void TypeText(std::string_view text);
 
     /// Applies the queued events. Driven by the loop at the start of a frame.
     static void BeginFrame();

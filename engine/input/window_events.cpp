@@ -101,6 +101,9 @@ void WindowEvents::Pump() {
             case SDL_KEYUP:
                 Input::KeyUp(ToKey(event.key.keysym.sym));
                 break;
+            case SDL_TEXTINPUT:
+                Input::TypeText(event.text.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
