@@ -1,5 +1,5 @@
 // vantorel: the game in a window.
-//   vantorel [--variant NAME] [--data-dir DIR] [--size WxH]
+//   vantorel [--variant NAME] [--data-dir DIR] [--size WxH] [--tester]
 // Progress lives in the user's data folder, one folder per variant, unless --data-dir says otherwise.
 
 #include <fmt/core.h>
@@ -21,6 +21,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "framework/tester/configuration.hpp"
 #include "standins/common/stand_in.hpp"
 
 namespace {
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
     app.add_option("--variant", variant, "the game to play")->capture_default_str();
     app.add_option("--data-dir", dataDir, "where the game keeps its progress");
     app.add_option("--size", size, "window size, WxH")->capture_default_str();
+    bool tester = false;
+    app.add_flag("--tester", tester, "turn on the tester overlay (open it by dragging through the corners)");
     CLI11_PARSE(app, argc, argv);
+    Vantorel::TesterGUI::Configuration::TesterGUIConfigNode::SetTurnedOnByCommandLine(tester);
     int width = 0;
     int height = 0;
     if (!App::ParseSize(size, width, height)) {

@@ -109,6 +109,7 @@ struct DeviceState {
     std::function<void(int)> frameRateHook;
     Engine::Reachability reachability = Engine::Reachability::ViaLocalArea;
     Recorded recorded;
+    std::string clipboard;
 };
 
 DeviceState& State() {
@@ -337,6 +338,18 @@ void Device::OpenLink(std::string url) {
 
 std::vector<std::string> Device::OpenedLinks() {
     return ReadList(&Recorded::links);
+}
+
+void Device::SetClipboard(std::string text) {
+    auto& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.clipboard = std::move(text);
+}
+
+std::string Device::Clipboard() {
+    auto& state = State();
+    const std::lock_guard lock(state.mutex);
+    return state.clipboard;
 }
 
 }  // namespace Engine

@@ -121,6 +121,9 @@ public:
 
     static void OpenLink(std::string url);
     static std::vector<std::string> OpenedLinks();
+    /// The system clipboard's text.
+    static void SetClipboard(std::string text);
+    static std::string Clipboard();
 };
 
 }  // namespace Engine

@@ -78,6 +78,8 @@ Toggle::Toggle(std::string label) {
         SetLabelText(std::move(label));
         // The caption follows the box.
         auto caption = labelElement_->Shared();
+        caption->RemoveFromClassList("field-label");
+        caption->AddToClassList("toggle-label");
         HierarchyAdd(caption);
     }
     SetText({});

@@ -331,7 +331,7 @@ std::shared_ptr<VisualElement> Build(const VisualTreeAsset::Node& node) {
     for (const auto& c : node.classes) {
         element->AddToClassList(c);
     }
-    element->style = node.style;
+    element->style.MergeFrom(node.style);  // Over what the control sets for itself.
     auto* slider = dynamic_cast<Elements::Slider*>(element.get());
     for (const auto& [key, value] : node.attributes) {
         if (key == "label") {
@@ -435,19 +435,15 @@ std::unordered_map<const SceneObject*, VisualElement*>& Owners() {
 }
 
 std::string ObjectName(const VisualElement& element) {
-    if (!element.name.empty()) {
-        return element.name;
-    }
-    if (!element.Text().empty()) {
-        std::string name = element.Text();
-        for (char& c : name) {
-            if (c == ' ' || c == '/') {
-                c = '_';
-            }
+    std::string name = !element.name.empty()   ? element.name
+                       : !element.Text().empty() ? element.Text()
+                                                 : std::string(element.TypeName());
+    for (char& c : name) {
+        if (c == ' ' || c == '/' || c == '\n') {
+            c = '_';
         }
-        return name;
     }
-    return std::string(element.TypeName());
+    return name;
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ Engine::BridgeClass Agent() {
 void LevelPlaySdk::validateIntegration() {
     Agent().CallStatic("validateIntegration");
 }
+void LevelPlaySdk::launchTestSuite() {
+    Agent().CallStatic("launchTestSuite");
+}
 void LevelPlaySdk::setManualLoadRewardedVideo(bool manual) {
     Agent().CallStatic("setManualLoadRewardedVideo", manual);
 }

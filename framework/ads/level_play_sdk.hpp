@@ -38,6 +38,7 @@ public:
 
     // The agent.
     static void validateIntegration();
+    static void launchTestSuite();
     static void setManualLoadRewardedVideo(bool manual);
     static void setAdaptersDebug(bool enabled);
     static void setMetaData(const std::string& key, const std::string& value);

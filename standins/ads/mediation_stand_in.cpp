@@ -179,6 +179,7 @@ void Nothing() {}
                     standIn.listener_ = Engine::Bridge::Share<Engine::BridgeProxy>(listener);
                 })
         .Static("validateIntegration", &Nothing)
+        .Static("launchTestSuite", &Nothing)
         .Static("setManualLoadRewardedVideo", [](bool) {})
         .Static("setAdaptersDebug", [](bool) {})
         .Static("setMetaData",

@@ -22,6 +22,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "framework/tester/configuration.hpp"
 #include "game/flow/remote_value.hpp"
 #include "standins/ads/mediation_stand_in.hpp"
 #include "standins/common/stand_in.hpp"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
                                         "consent=garbled");
     bool offline = false;
     app.add_flag("--offline", offline, "start with no network");
+    bool tester = false;
+    app.add_flag("--tester", tester, "turn on the tester overlay");
     Playtest::CampaignOptions campaign;
     app.add_option("--kills", campaign.kills, "kill the game at this many random frames of the script");
     bool badValues = false;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", campaign.jobs, "games at once in a campaign")->capture_default_str();
     app.add_option("SCRIPT", options.script, "the script")->required();
     CLI11_PARSE(app, argc, argv);
+    Vantorel::TesterGUI::Configuration::TesterGUIConfigNode::SetTurnedOnByCommandLine(tester);
     for (const auto& answer : answers) {
         const auto equals = answer.find('=');
         if (equals == std::string::npos || !SetAnswer(answer.substr(0, equals), answer.substr(equals + 1))) {
