@@ -226,6 +226,11 @@ void Runner::Execute(const Command& command) {
             }
             break;
         }
+        case Op::Absent:
+            if (driver_.IsShown(command.words[0])) {
+                Fail(command, fmt::format("'{}' is shown", command.words[0]));
+            }
+            break;
         case Op::Tap:
         case Op::TapIfShown:
             Tap(command, command.op == Op::Tap);

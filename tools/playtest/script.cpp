@@ -137,6 +137,9 @@ private:
             Arguments(line, 1, 2);
             command.op = Op::Until;
             command.number = line.words.size() > 2 ? Number(line, 2, "SECONDS") : 30.0;
+        } else if (name == "absent") {
+            Arguments(line, 1, 1);
+            command.op = Op::Absent;
         } else if (name == "tap" || name == "tap?") {
             Arguments(line, 1, 1);
             command.op = name == "tap" ? Op::Tap : Op::TapIfShown;

@@ -17,6 +17,7 @@ public:
 enum class Op {
     Wait,        ///< wait SECONDS
     Until,       ///< until NAME [SECONDS]
+    Absent,      ///< absent NAME
     Tap,         ///< tap NAME
     TapIfShown,  ///< tap? NAME
     Press,       ///< press X Y

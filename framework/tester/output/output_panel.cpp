@@ -205,8 +205,9 @@ void StatusDisplayer::DisplayStatus(const std::string& message) {
 // ---------------------------------------------------------------------------------------------------------------
 // The panel.
 
-OutputPanel::OutputPanel(std::unique_ptr<IElementFactory> elementFactory)
-    : node(Configuration::TesterGUIConfigNode::Get()),
+OutputPanel::OutputPanel(std::unique_ptr<IElementFactory> elementFactory,
+                         std::shared_ptr<Configuration::TesterGUIConfigNode> configNode)
+    : node(configNode ? std::move(configNode) : Configuration::TesterGUIConfigNode::Get()),
       lineConfig(std::make_unique<ConsoleLineHandlerConfiguration>(&node->console)),
       lineHandler(std::make_unique<ConsoleLineHandler>(*lineConfig)),
       filteredMessages(node->console.bufferLength, node->console.bufferRemoveChunk),
@@ -217,7 +218,8 @@ OutputPanel::OutputPanel(std::unique_ptr<IElementFactory> elementFactory)
 }
 
 OutputPanel::~OutputPanel() {
-    Teardown();
+    // The frame host and the overlay drop the handlers of a panel that is gone; the log may be raised from other
+    // threads, so its handler goes now. Nothing else of the framework is touched: it may be gone already.
     Engine::Console::MessageLogged().RemoveAllOf(*this);
 }
 

@@ -90,7 +90,9 @@ private:
 
 class OutputPanel : public Engine::Tracked, public IOverlayElement {
 public:
-    explicit OutputPanel(std::unique_ptr<IElementFactory> elementFactory);
+    /// With the configuration's overlay section unless another is given.
+    explicit OutputPanel(std::unique_ptr<IElementFactory> elementFactory,
+                         std::shared_ptr<Configuration::TesterGUIConfigNode> configNode = nullptr);
     ~OutputPanel() override;
 
     void Setup();
