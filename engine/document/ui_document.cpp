@@ -142,10 +142,29 @@ Elements::StyleValues StyleOf(const YAML::Node& node, std::string_view origin) {
     return values;
 }
 
+YAML::Node ParseYaml(std::string_view text, std::string_view origin) {
+    try {
+        return YAML::Load(std::string(text));
+    } catch (const YAML::Exception& e) {
+        throw ContentError(std::string(origin), e.mark.line + 1, e.msg);
+    }
+}
+
+/// "UI/<name>.yaml", parsed once for the process; null when there is no such file.
 template <class T>
-struct Cache {
-    std::map<std::string, std::unique_ptr<T>, std::less<>> loaded;
-};
+const T* LoadOnce(std::string_view name) {
+    static std::map<std::string, std::unique_ptr<T>, std::less<>> loaded;
+    if (auto it = loaded.find(name); it != loaded.end()) {
+        return it->second.get();
+    }
+    const std::string path = "UI/" + std::string(name) + ".yaml";
+    const auto text = Resources::LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    auto parsed = std::make_unique<T>(T::Parse(*text, path));
+    return loaded.emplace(std::string(name), std::move(parsed)).first->second.get();
+}
 
 }  // namespace
 
@@ -221,12 +240,7 @@ void StyleSheet::SetValue(Elements::StyleValues& v, std::string_view key, const 
 }
 
 StyleSheet StyleSheet::Parse(std::string_view text, std::string_view origin) {
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::Exception& e) {
-        throw ContentError(std::string(origin), e.mark.line + 1, e.msg);
-    }
+    const YAML::Node root = ParseYaml(text, origin);
     StyleSheet sheet;
     if (!root.IsMap()) {
         throw ContentError(std::string(origin), 1, "a style sheet maps selectors to styles");
@@ -238,18 +252,11 @@ StyleSheet StyleSheet::Parse(std::string_view text, std::string_view origin) {
 }
 
 const StyleSheet* StyleSheet::Load(std::string_view name) {
-    static Cache<StyleSheet> cache;
-    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) {
-        return it->second.get();
+    const auto* sheet = LoadOnce<StyleSheet>(name);
+    if (!sheet) {
+        Console::Error("No style sheet 'UI/{}.yaml'", name);
     }
-    const std::string path = "UI/" + std::string(name) + ".yaml";
-    const auto text = Resources::LoadText(path);
-    if (!text) {
-        Console::Error("No style sheet '{}'", path);
-        return nullptr;
-    }
-    auto sheet = std::make_unique<StyleSheet>(Parse(*text, path));
-    return cache.loaded.emplace(std::string(name), std::move(sheet)).first->second.get();
+    return sheet;
 }
 
 void StyleSheet::Apply(const VisualElement& element, Elements::StyleValues& out) const {
@@ -376,12 +383,7 @@ std::shared_ptr<VisualElement> VisualTreeAsset::Create(std::string_view type) {
 }
 
 VisualTreeAsset VisualTreeAsset::Parse(std::string_view text, std::string_view origin) {
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::Exception& e) {
-        throw ContentError(std::string(origin), e.mark.line + 1, e.msg);
-    }
+    const YAML::Node root = ParseYaml(text, origin);
     VisualTreeAsset asset;
     asset.sourceName = std::string(origin);
     if (!root.IsMap() || !root["root"] || !root["root"].IsSequence()) {
@@ -400,17 +402,7 @@ VisualTreeAsset VisualTreeAsset::Parse(std::string_view text, std::string_view o
 }
 
 const VisualTreeAsset* VisualTreeAsset::Load(std::string_view name) {
-    static Cache<VisualTreeAsset> cache;
-    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) {
-        return it->second.get();
-    }
-    const std::string path = "UI/" + std::string(name) + ".yaml";
-    const auto text = Resources::LoadText(path);
-    if (!text) {
-        return nullptr;
-    }
-    auto asset = std::make_unique<VisualTreeAsset>(Parse(*text, path));
-    return cache.loaded.emplace(std::string(name), std::move(asset)).first->second.get();
+    return LoadOnce<VisualTreeAsset>(name);
 }
 
 void VisualTreeAsset::CloneTree(VisualElement& root) const {

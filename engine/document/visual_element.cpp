@@ -228,7 +228,9 @@ Vec2 VisualElement::MeasureContent(float width) const {
     settings.box = {std::max(1.0f, width), 100000};
     settings.richText = false;
     const auto codepoints = Utf::ToUtf32(text_);
-    return {TextGenerator::PreferredWidth(codepoints, settings), TextGenerator::PreferredHeight(codepoints, settings)};
+    // A unit to spare, so that the text laid out in exactly the width it asked for never wraps its last letter.
+    return {std::ceil(TextGenerator::PreferredWidth(codepoints, settings)) + 1,
+            TextGenerator::PreferredHeight(codepoints, settings)};
 }
 
 float VisualElement::MeasureWidth() {

@@ -261,21 +261,18 @@ void OutputPanel::BuildPanel() {
             Log::Error(std::string("[ TesterGUI:GetConsoleTop] Exception ") + e.what());
         }
     });
-    more->name = "ConsoleMore";
-    more->AddToClassList(UIStyles::valueCopyClass);
-    more->style.position = PositionType::Absolute;
-    more->style.width = Length::Px(50);
-    more->style.right = Length::Px(54);
-    more->style.top = Length::Px(4);
-    bar.Add(more);
-    auto clear = factory->GetButton("Clear", [this] { Clear(); });
-    clear->name = "ConsoleClear";
-    clear->AddToClassList(UIStyles::valueCopyClass);
-    clear->style.position = PositionType::Absolute;
-    clear->style.width = Length::Px(50);
-    clear->style.right = Length::Px(2);
-    clear->style.top = Length::Px(4);
-    bar.Add(clear);
+    // The bar's two buttons, 50 wide, from its right edge.
+    const auto place = [&bar](std::shared_ptr<Button> button, const char* name, float right) {
+        button->name = name;
+        button->AddToClassList(UIStyles::valueCopyClass);
+        button->style.position = PositionType::Absolute;
+        button->style.width = Length::Px(50);
+        button->style.right = Length::Px(right);
+        button->style.top = Length::Px(4);
+        bar.Add(std::move(button));
+    };
+    place(std::move(more), "ConsoleMore", 54);
+    place(factory->GetButton("Clear", [this] { Clear(); }), "ConsoleClear", 2);
 
     auto& list = content->Add<ListView>();
     list.name = "ConsoleList";
