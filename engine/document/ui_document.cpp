@@ -221,6 +221,11 @@ void StyleSheet::SetValue(Elements::StyleValues& v, std::string_view key, const 
         v.fontSize = Number(w);
     } else if (key == "opacity") {
         v.opacity = Number(w);
+    } else if (key == "overflow") {
+        if (w != "hidden" && w != "visible") {
+            throw std::invalid_argument("hidden or visible");
+        }
+        v.overflowHidden = w == "hidden";
     } else if (key == "font-style") {
         v.bold = w == "bold";
     } else if (key == "text-align") {
@@ -663,6 +668,8 @@ void UIDocument::Style(VisualElement& element, const Elements::StyleValues* inhe
     c.opacity = values.opacity.value_or(1);
     c.textAlign = values.textAlign.value_or(TextAnchor::MiddleLeft);
     c.bold = values.bold.value_or(false);
+    c.overflowHidden = values.overflowHidden.value_or(false) || dynamic_cast<Elements::ScrollView*>(&element) ||
+                       dynamic_cast<Elements::ListView*>(&element);
     element.computed_ = c;
     Elements::StyleValues passOn;
     passOn.color = c.color;
@@ -704,9 +711,6 @@ void UIDocument::Sync(VisualElement& element, SceneObject& parent, const Rect& p
         rect.anchorMin = rect.anchorMax = {0, 1};
         rect.pivot = {0, 1};
         obj->AddComponent<Elements::BoxGraphic>();
-        if (dynamic_cast<Elements::ScrollView*>(&element) || dynamic_cast<Elements::ListView*>(&element)) {
-            obj->AddComponent<RectMask2D>();
-        }
         element.object_ = *obj;
         Owners()[obj] = &element;
     } else if (obj->Parent() != &parent) {
@@ -714,6 +718,13 @@ void UIDocument::Sync(VisualElement& element, SceneObject& parent, const Rect& p
     }
     if (!obj->ActiveSelf()) {
         obj->SetActive(true);
+    }
+    if (c.overflowHidden != (obj->GetComponent<RectMask2D>() != nullptr)) {
+        if (c.overflowHidden) {
+            obj->AddComponent<RectMask2D>();
+        } else {
+            DestroyNow(*obj->GetComponent<RectMask2D>());
+        }
     }
     const std::string wanted = ObjectName(element);
     if (obj->Name() != wanted) {

@@ -36,6 +36,7 @@ void StyleValues::MergeFrom(const StyleValues& o) {
     take(opacity, o.opacity);
     take(textAlign, o.textAlign);
     take(bold, o.bold);
+    take(overflowHidden, o.overflowHidden);
 }
 
 VisualElement::VisualElement() = default;

@@ -61,6 +61,7 @@ struct StyleValues {
     std::optional<float> borderWidth, fontSize, opacity;
     std::optional<TextAnchor> textAlign;
     std::optional<bool> bold;
+    std::optional<bool> overflowHidden;  ///< Clips what lies outside the box.
 
     /// Takes every value that `other` sets.
     void MergeFrom(const StyleValues& other);
@@ -82,6 +83,7 @@ struct ComputedStyle {
     float opacity = 1;
     TextAnchor textAlign = TextAnchor::MiddleLeft;
     bool bold = false;
+    bool overflowHidden = false;
 };
 
 class VisualElement;

@@ -229,6 +229,7 @@ void OutputPanel::BuildPanel() {
     auto& bar = content->Add<VisualElement>("ConsoleBar");
     bar.AddToClassList("console-bar");
     bar.style.height = Length::Px(40);
+    bar.style.overflowHidden = true;
     if (node->displayConfiguration.showAutoScrollOnMain) {
         auto& autoScroll = bar.Add<Toggle>("Auto Scroll");
         autoScroll.name = "AutoScrollSwitch";
