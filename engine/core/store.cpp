@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <variant>
 
 #include "engine/core/console.hpp"
@@ -18,7 +19,10 @@
 namespace Engine {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+/// A value of a type this store never writes (a blob, a null) holds its key without a value to read: every
+/// getter gives its fallback, and the file keeps it until the key is written or deleted.
+using Unreadable = std::monostate;
+using Value = std::variant<Unreadable, int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
 /// Changes not yet on disk, in the order that matters: a delete-all first, then each key's last value (absent:
@@ -46,6 +50,10 @@ struct Batch {
 // The file: one table of (key, value), where the value's own SQLite type (integer, real or text) is the key's type.
 
 constexpr int kBusyTimeoutMs = 100;  ///< How long a commit waits for another holder of the file's lock.
+/// The write-ahead log is folded into the file and cut back to nothing once it outgrows the file itself or this
+/// many bytes, whichever is more: a game that commits every frame would otherwise let it grow to megabytes, which
+/// a nearly full disk has no room for.
+constexpr std::uintmax_t kLogFloorBytes = 64 * 1024;
 
 class Statement {
 public:
@@ -80,6 +88,8 @@ public:
         int code = sqlite3_open_v2(file.c_str(), &opened->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code == SQLITE_OK) {
             sqlite3_busy_timeout(opened->db_, kBusyTimeoutMs);
+            opened->file_ = file;
+            opened->logFile_ = file.string() + "-wal";
             code = opened->Prepare(values, fresh && !unknown);
         }
         if (code != SQLITE_OK) {
@@ -97,12 +107,31 @@ public:
     /// Writes `batch` in one transaction. On failure nothing of it is stored.
     bool Write(const Batch& batch, std::string& error) {
         if (Execute("BEGIN IMMEDIATE") && WriteChanges(batch) && Execute("COMMIT")) {
+            KeepLogSmall();
             return true;
         }
         error = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        FoldLog();  // Gives back the space the log held, which may be what the next attempt lacks.
         return false;
     }
+
+    /// Folds the log into the file when it has outgrown its bound.
+    void KeepLogSmall() {
+        std::error_code unknown;
+        const auto log = std::filesystem::file_size(logFile_, unknown);
+        if (unknown) {
+            return;
+        }
+        const auto data = std::filesystem::file_size(file_, unknown);
+        if (log > std::max(kLogFloorBytes, unknown ? 0 : data)) {
+            FoldLog();
+        }
+    }
+
+    /// Copies what the log holds into the file and empties the log. On a full disk this may fail, and the log
+    /// stays as it was: nothing is lost, and it is tried again after the next commit.
+    void FoldLog() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
 private:
     Database() = default;
@@ -130,7 +159,11 @@ private:
                 return code;
             }
         }
-        return Load(values);
+        const int code = Load(values);
+        if (code == SQLITE_OK) {
+            FoldLog();  // A log left large by an earlier run would hold the space this run needs.
+        }
+        return code;
     }
 
     int CheckIntegrity() {
@@ -175,7 +208,8 @@ private:
                     break;
                 }
                 default:
-                    break;  // Nothing this store writes; left out.
+                    values.insert_or_assign(key, Unreadable{});
+                    break;
             }
         }
         return code == SQLITE_DONE ? SQLITE_OK : code;
@@ -212,13 +246,16 @@ private:
             sqlite3_bind_int64(statement, 2, *number);
         } else if (const float* real = std::get_if<float>(&value)) {
             sqlite3_bind_double(statement, 2, *real);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
         } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            sqlite3_bind_null(statement, 2);
         }
     }
 
     sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::filesystem::path logFile_;
 };
 
 /// Moves an unreadable store and its companion files to "<file>.corrupt-<n>", n being the first number not yet
@@ -507,7 +544,15 @@ std::vector<std::pair<std::string, std::string>> Store::Snapshot() {
     std::vector<std::pair<std::string, std::string>> snapshot;
     snapshot.reserve(state.values.size());
     for (const auto& [key, value] : state.values) {
-        snapshot.emplace_back(key, std::visit([](const auto& v) { return fmt::format("{}", v); }, value));
+        snapshot.emplace_back(key, std::visit(
+                                       [](const auto& v) {
+                                           if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Unreadable>) {
+                                               return std::string();
+                                           } else {
+                                               return fmt::format("{}", v);
+                                           }
+                                       },
+                                       value));
     }
     return snapshot;
 }

@@ -2,7 +2,9 @@
 // The settings store: integers, floats and strings under string keys, read from memory. What a frame wrote is
 // committed in one transaction at the frame's end, off the frame's critical path, so a purchase is never half
 // stored. An unreadable store is set aside and the game starts fresh; a failed commit keeps what was stored and
-// is tried again.
+// is tried again. The file's log stays within a small bound of the file's own size, so that a nearly full disk
+// costs at most the frames written while it was full. A key whose stored value is of a type the store does not
+// write (a blob, a null) is present, reads as the fallback and is kept until it is written or deleted.
 
 #include <cstdint>
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,6 +282,138 @@ TEST_F(StoreFile, ADamagedDatabaseIsSetAside) {
     Store::SetInt("fresh", 1);
     Reopen();
     EXPECT_EQ(Store::GetInt("fresh"), 1);
+}
+
+// A nearly full disk, as the process sees it: no file may grow past `bytes` while this lives (the write that would
+// fails as a full disk's does). Writes within a file's present size still succeed.
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        Limit(bytes);
+    }
+    ~DiskRoom() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+    DiskRoom(const DiskRoom&) = delete;
+    DiskRoom& operator=(const DiskRoom&) = delete;
+
+    void Limit(rlim_t bytes) {
+        rlimit limit = before_;
+        limit.rlim_cur = std::min(bytes, before_.rlim_max);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void Free() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+
+private:
+    rlimit before_{};
+};
+
+std::uintmax_t SizeOf(const fs::path& path) {
+    std::error_code missing;
+    const auto size = fs::file_size(path, missing);
+    return missing ? 0 : size;
+}
+
+/// One frame of play as the game writes it: a few counters and a longer text, all changed.
+void PlayFrame(int frame) {
+    Store::SetInt("frames", frame);
+    Store::SetFloat("distance", static_cast<float>(frame) * 0.5f);
+    Store::SetString("coinsValueString", std::to_string(1000 + frame));
+    Store::SetString(fmt::format("seen_{}", frame % 40), std::string(200, 'x'));
+    Store::Flush();
+}
+
+TEST_F(StoreFile, TheLogStaysNearTheDataSoANearlyFullDiskTakesEveryFrame) {
+    Store::Open(file);
+    const int warningsBefore = Console::Count(LogType::Warning);
+    const fs::path log = file.string() + "-wal";
+    DiskRoom room(200 * 1024);
+    std::uintmax_t largestLog = 0;
+    constexpr int kFrames = 600;  // Ten seconds of play that writes every frame.
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        PlayFrame(frame);
+        largestLog = std::max(largestLog, SizeOf(log));
+    }
+    EXPECT_LE(largestLog, std::max<std::uintmax_t>(96 * 1024, SizeOf(file) + 32 * 1024));
+    EXPECT_EQ(Console::Count(LogType::Warning), warningsBefore) << "a commit failed on the small disk";
+    Reopen();
+    EXPECT_EQ(Store::GetInt("frames"), kFrames);
+    EXPECT_EQ(Store::GetString("coinsValueString"), std::to_string(1000 + kFrames));
+}
+
+TEST_F(StoreFile, AFullDiskCostsOnlyTheFramesWrittenWhileItWasFull) {
+    Store::Open(file);
+    PlayFrame(1);
+    const int warningsBefore = Console::Count(LogType::Warning);
+    DiskRoom room(1);
+    for (int frame = 2; frame <= 30; ++frame) {
+        PlayFrame(frame);
+    }
+    EXPECT_EQ(Console::Count(LogType::Warning), warningsBefore + 1);
+    room.Free();
+    for (int frame = 31; frame <= 40; ++frame) {
+        PlayFrame(frame);
+    }
+    Reopen();
+    EXPECT_EQ(Store::GetInt("frames"), 40);
+    EXPECT_EQ(Store::GetString("coinsValueString"), "1040");
+
+    // Closed while the disk is full: what the last frames wrote is gone, what came before is whole.
+    room.Limit(1);
+    PlayFrame(41);
+    Store::Close();
+    room.Free();
+    Store::Open(file);
+    EXPECT_EQ(Store::GetInt("frames"), 40);
+    EXPECT_EQ(Store::GetString("coinsValueString"), "1040");
+}
+
+TEST_F(StoreFile, ALargeLogLeftByAnEarlierRunIsFoldedAtTheStart) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value)",
+                     nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i) {
+            const auto sql = fmt::format("INSERT OR REPLACE INTO settings VALUES ('k{}', '{}')", i % 20, i);
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+    const fs::path log = file.string() + "-wal";
+    ASSERT_GT(SizeOf(log), 512 * 1024);
+    Store::Open(file);
+    EXPECT_EQ(Store::GetString("k19"), "299");
+    EXPECT_LE(SizeOf(log), 64 * 1024);
+}
+
+TEST_F(StoreFile, AValueOfATypeTheStoreDoesNotWriteIsPresentAndKept) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
+                     "INSERT INTO settings VALUES ('blob', x'0102'), ('null', NULL)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Store::Open(file);
+    for (const char* key : {"blob", "null"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(Store::HasKey(key));
+        EXPECT_EQ(Store::GetString(key, "fallback"), "fallback");
+        EXPECT_EQ(Store::GetInt(key, -3), -3);
+    }
+    Store::SetInt("other", 1);
+    Reopen();
+    EXPECT_TRUE(Store::HasKey("blob"));
+    EXPECT_TRUE(Store::HasKey("null"));
+    Store::SetString("blob", "text");
+    Reopen();
+    EXPECT_EQ(Store::GetString("blob"), "text");
 }
 
 // The kill test: a child process writes pairs of keys that one frame always sets to the same value, and is killed
