@@ -116,7 +116,8 @@ void CoinsManager::Read(Kind kind) {
     const auto key = Key(kind);
     if (kind == kCoins) {
         if (Engine::Store::HasKey(key)) {
-            const auto parsed = ParseBalance(Engine::Store::GetString(key, "0"));
+            // A value of another type (a number, a blob, a null) reads as no text: as unreadable as a bad one.
+            const auto parsed = ParseBalance(Engine::Store::GetString(key, {}));
             balance.saved = parsed.value_or(kUnreadableCoins);
             if (!parsed) {
                 Engine::Store::SetString(key, std::to_string(kUnreadableCoins));

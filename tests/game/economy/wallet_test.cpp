@@ -97,6 +97,23 @@ TEST_F(WalletTest, StoredCoinsAreReadFromTextOrTheLegacyInteger) {
     }
 }
 
+TEST_F(WalletTest, StoredCoinsOfAnotherTypeAreAsUnreadableAsBadText) {
+    const std::vector<std::pair<const char*, void (*)()>> cases = {
+        {"integer", [] { Store::SetInt("coinsValueString", 1200); }},
+        {"real", [] { Store::SetFloat("coinsValueString", 1200.5f); }},
+    };
+    for (const auto& [name, store] : cases) {
+        SCOPED_TRACE(name);
+        Store::DeleteAll();
+        store();
+        Store::SetInt("coinsValue", 5);
+        auto& wallet = Wallet();
+        EXPECT_EQ(wallet.CoinsValue(), 2147483647u);
+        EXPECT_EQ(Store::GetString("coinsValueString"), "2147483647");
+        Engine::DestroyNow(wallet.object());
+    }
+}
+
 TEST_F(WalletTest, AnUnreadableGemTextIsZeroAndStaysUntilAChangeIsSaved) {
     Store::SetString("gemsValueString", "x1");
     auto& wallet = Wallet();
