@@ -1,6 +1,8 @@
 #include "game/flow/remote_value.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -16,6 +18,82 @@ namespace Utils {
 namespace {
 
 using Vantorel::Firebase::IFirebaseRemoteConfigService;
+
+/// The range a designer allows a remote number that feeds a time, a count or a multiplier. A value outside it
+/// is refused and the caller's default answers, so that no remote value can stall a screen or a run. A key
+/// ending in '*' covers every key that begins with the rest. Keys whose readers keep them in range by rules of
+/// their own (the start logo's durations, the upgrade price curve, which saturates) are not listed.
+struct Range {
+    std::string_view key;
+    double min;
+    double max;
+};
+
+constexpr Range kRanges[] = {
+    // Seconds.
+    {"_GAME_RESULT_COLLECT_DELAY", 0, 10},
+    {"_GAME_END_GET_BUTTON_DELAY", 0, 10},
+    {"_GAME_REVIVE_POPUP_TIMER_COUNT", 1, 30},
+    {"_GAME_REVIVE_POPUP_TIMER_CAN_CLOSE", 0, 30},
+    {"_GAME_END_AD_TIME_INTERVAL", 0, 3600},
+    {"_GAME_END_AD_START_TIME_INTERVAL", 0, 3600},
+    // Runs, sessions and other counts; -1 or 0 is "never" where the reader says so.
+    {"_GAME_END_AD_INTERVAL", 0, 100},
+    {"_GAME_END_AD_FREE_GAMES_NEXT_SESSIONS", 0, 100},
+    {"_GAME_BONUS_LEVEL_FIRST_ATTEMPT", -1, 1000},
+    {"_GAME_BONUS_LEVEL_INTERVAL", -1, 1000},
+    {"_GAME_RATE_ME_FIRST_ATTEMPT", -1, 1000},
+    {"_GAME_RATE_ME_ATTEMPT_INTERVAL", -1, 1000},
+    {"_GAME_RV_FREE_REWARD_INTERVAL_KEY", 0, 100},
+    {"_GAME_END_SPECIAL_MULTIPLIER_INTERVAL", 0, 1000},
+    {"GAME_SLOWMOTION_INTERVAL", -100, 100},
+    {"APPSFLYER_EVENT_TRIGGER_*", 0, 100000},
+    // Multipliers, probabilities and kinds.
+    {"_GAME_END_COIN_MULTIPLIER", 0, 10},
+    {"_GAME_END_MULTIPLIER_MIN", 1, 10},
+    {"_GAME_END_MULTIPLIER_MAX", 1, 10},
+    {"_GAME_END_MULTIPLIER_MAX_PROBABILITY", 0, 1},
+    {"_GAME_END_SPECIAL_MULTIPLIER_VALUE", 1, 20},
+    {"_GAME_END_MULTIPLIER_TYPE", 0, 3},
+    {"_GAME_END_MULTIPLIER_FAKE_DISTANCE", 0, 100000},
+    // Percentages of the authored value.
+    {"_GAME_LEVEL_SETTINGS_BOOST_MULTIPLIER_PERCENTAGES*", 10, 500},
+    {"_GAME_LEVEL_SETTINGS_COINS_MULTIPLIER_PERCENTAGES*", 0, 1000},
+    {"_GAME_UPGRADE_MULTIPLIER_LEVEL_*", 10, 1000},
+    // Metres per second.
+    {"minVelocityMagnitude", 0, 50},
+};
+
+const Range* RangeOf(std::string_view key) {
+    for (const Range& range : kRanges) {
+        const bool prefix = range.key.ends_with('*');
+        const std::string_view name = prefix ? range.key.substr(0, range.key.size() - 1) : range.key;
+        if (prefix ? key.starts_with(name) : key == name) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
+/// Whether a remote number may be taken: finite, and within its key's range when it has one. Warns once a key.
+bool Allowed(std::string_view key, double value, std::string_view text) {
+    const Range* range = RangeOf(key);
+    if (std::isfinite(value) && (!range || (value >= range->min && value <= range->max))) {
+        return true;
+    }
+    static std::set<std::string, std::less<>> warned;
+    if (!warned.contains(key)) {
+        warned.emplace(key);
+        if (range) {
+            Engine::Console::Warning("The remote value {} = \"{}\" is outside {} to {}; the game's own value is used.",
+                                     key, text, range->min, range->max);
+        } else {
+            Engine::Console::Warning(
+                "The remote value {} = \"{}\" is not a finite number; the game's own value is used.", key, text);
+        }
+    }
+    return false;
+}
 
 bool IsSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -122,6 +200,14 @@ std::vector<T> ParseAll(const std::vector<std::string>& pieces, Parse parse) {
     return numbers;
 }
 
+/// Whether every piece of a list that reads as a number may be taken; the pieces that do not are the reader's.
+bool AllowedList(std::string_view key, const std::vector<std::string>& pieces) {
+    return std::ranges::all_of(pieces, [&](const std::string& piece) {
+        const auto number = ParseReal(piece);
+        return !number || Allowed(key, *number, piece);
+    });
+}
+
 }  // namespace
 
 Vantorel::Firebase::IRemoteConfigSource* RemoteValue::RemoteConfigService() {
@@ -210,7 +296,8 @@ std::string RemoteValue::GetParameter(std::string_view keyName, std::string_view
 
 int RemoteValue::GetParameter(std::string_view keyName, int defaultValue) {
     const auto stored = Stored(keyName);
-    return stored ? ParseInt(*stored).value_or(defaultValue) : defaultValue;
+    const auto value = stored ? ParseInt(*stored) : std::nullopt;
+    return value && Allowed(keyName, *value, *stored) ? *value : defaultValue;
 }
 
 int RemoteValue::GetParameter(std::string_view keyName, int defaultValue, int) {
@@ -219,7 +306,8 @@ int RemoteValue::GetParameter(std::string_view keyName, int defaultValue, int) {
 
 float RemoteValue::GetParameter(std::string_view keyName, float defaultValue) {
     const auto stored = Stored(keyName);
-    return stored ? ParseReal(*stored).value_or(defaultValue) : defaultValue;
+    const auto value = stored ? ParseReal(*stored) : std::nullopt;
+    return value && Allowed(keyName, *value, *stored) ? *value : defaultValue;
 }
 
 float RemoteValue::GetParameter(std::string_view keyName, float defaultValue, float) {
@@ -237,7 +325,13 @@ bool RemoteValue::GetParameter(std::string_view keyName, bool defaultValue, bool
 
 std::vector<std::string> RemoteValue::GetSplitParameters(char separator, std::string_view keyName,
                                                          std::string_view defaultValue, std::string_view) {
-    return Split(separator, Stored(keyName).value_or(std::string(defaultValue)));
+    if (const auto stored = Stored(keyName)) {
+        auto pieces = Split(separator, *stored);
+        if (AllowedList(keyName, pieces)) {
+            return pieces;
+        }
+    }
+    return Split(separator, defaultValue);
 }
 
 std::vector<int> RemoteValue::GetSplitParametersInt(char separator, std::string_view keyName,

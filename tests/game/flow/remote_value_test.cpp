@@ -121,4 +121,48 @@ TEST_F(RemoteValueTest, AFailedRefetchKeepsTheEarlierValues) {
     EXPECT_EQ(RemoteValue::GetParameter("TEXT", "gone"), "gone");
 }
 
+TEST_F(RemoteValueTest, NumbersOutsideTheirDesignedRangeGiveTheGamesOwnValue) {
+    RemoteValue::RemoteConfigFetchedSuccess({
+        {"_GAME_RESULT_COLLECT_DELAY", "1e20"},
+        {"_GAME_END_GET_BUTTON_DELAY", "2000000000"},
+        {"_GAME_REVIVE_POPUP_TIMER_COUNT", "-5"},
+        {"_GAME_END_COIN_MULTIPLIER", "2.5"},
+        {"_GAME_UPGRADE_MULTIPLIER_LEVEL_3", "100000"},
+        {"UNBOUNDED", "1e30"},
+        {"NOT_FINITE", "1e99"},
+        {"_GAME_LEVEL_SETTINGS_BOOST_MULTIPLIER_PERCENTAGES", "100;1e12;100"},
+        {"_GAME_LEVEL_SETTINGS_BOOST_MULTIPLIER_PERCENTAGES_TEST", "120;150"},
+        {"APPSFLYER_EVENT_TRIGGER_LEVEL", "1;-4"},
+    });
+    const int warningsBefore = Engine::Console::Count(Engine::LogType::Warning);
+    const struct {
+        const char* key;
+        float expected;
+    } floats[] = {{"_GAME_RESULT_COLLECT_DELAY", 0.75f},
+                  {"_GAME_END_COIN_MULTIPLIER", 2.5f},
+                  {"UNBOUNDED", 1e30f},
+                  {"NOT_FINITE", 0.75f}};
+    for (const auto& c : floats) {
+        EXPECT_EQ(RemoteValue::GetParameter(c.key, 0.75f), c.expected) << c.key;
+    }
+    const struct {
+        const char* key;
+        int expected;
+    } ints[] = {{"_GAME_END_GET_BUTTON_DELAY", 1},
+                {"_GAME_REVIVE_POPUP_TIMER_COUNT", 1},
+                {"_GAME_UPGRADE_MULTIPLIER_LEVEL_3", 1}};
+    for (const auto& c : ints) {
+        EXPECT_EQ(RemoteValue::GetParameter(c.key, 1), c.expected) << c.key;
+    }
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(RemoteValue::GetSplitParameters(';', "_GAME_LEVEL_SETTINGS_BOOST_MULTIPLIER_PERCENTAGES", "", ""),
+              Texts{});
+    EXPECT_EQ(RemoteValue::GetSplitParameters(';', "_GAME_LEVEL_SETTINGS_BOOST_MULTIPLIER_PERCENTAGES_TEST", "", ""),
+              (Texts{"120", "150"}));
+    EXPECT_EQ(RemoteValue::GetSplitParametersInt(';', "APPSFLYER_EVENT_TRIGGER_LEVEL", "2", "2"), std::vector<int>{2});
+    // Each refused key is told once, however often it is read.
+    EXPECT_EQ(RemoteValue::GetParameter("_GAME_RESULT_COLLECT_DELAY", 0.75f), 0.75f);
+    EXPECT_EQ(Engine::Console::Count(Engine::LogType::Warning), warningsBefore + 6);
+}
+
 }  // namespace
