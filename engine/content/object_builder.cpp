@@ -8,9 +8,11 @@
 
 #include "engine/content/content_build.hpp"
 #include "engine/content/resources.hpp"
+#include "engine/content/scene_name_attribute.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 
@@ -244,6 +246,10 @@ void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder*
             value.Fail(std::string(type.ShortName()) + " has no field '" + name + "'");
         }
         Assign(value, field->Type(), field->Address(type.Upcast(self, field->Owner())), builder);
+        if (field->FindAttribute<SceneNameAttribute>() && value.IsScalar() && !value.scalar.empty() &&
+            !Scenes::Exists(value.scalar)) {
+            value.Fail("there is no scene named '" + value.scalar + "'");
+        }
     }
 }
 

@@ -287,11 +287,20 @@ void Resources::SetVariant(std::string_view name) {
     if (folders == nullptr || !folders->IsList() || folders->items.empty()) {
         node.Fail("a variant lists its 'folders', most specific first");
     }
+    for (size_t i = 0; i < node.keys.size(); ++i) {
+        if (node.keys[i] != "folders") {
+            node.items[i].Fail("unknown field '" + node.keys[i] + "' (a variant has only 'folders')");
+        }
+    }
     std::vector<std::string> list;
     for (const auto& folder : folders->items) {
         const std::string& path = folder.Scalar("a folder");
         if (!IsSafePath(path)) {
             folder.Fail("'" + path + "' is not a folder under the content root");
+        }
+        std::error_code error;
+        if (!fs::is_directory(state.root / path, error)) {
+            folder.Fail("there is no folder '" + path + "' under the content root");
         }
         list.push_back(path);
     }

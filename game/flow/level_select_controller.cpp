@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/content/resources.hpp"
+#include "engine/content/scene_name_attribute.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
@@ -41,9 +42,9 @@ ENGINE_TYPE(LevelSelectController::LevelSettings, Engine::NoBase,
                    freezeRotationDelay, rotateAfterFreezeFactor, useWideRotateAfterFreezeFactor,
                    wideRotateAfterFreezeFactor, progressBarScale, disableAutorotationCameraFactor, upBoostScaleFactor,
                    fogSettings, enableCarLights, allUpgradesMultiplier, predefinedEngineLevel, predefinedBoostLevel,
-                   movingTarget, useFovTargetCurve, fovTargetCurve, useInputAngularVelocity,
-                   inputAngularVelocitySpeed, inputAngularVelocityLimit, inputMaxRot, boostMultiplierPerLevel,
-                   coinBonusMultiplierPerLevel));
+                   movingTarget, useFovTargetCurve, fovTargetCurve, useInputAngularVelocity, inputAngularVelocitySpeed,
+                   inputAngularVelocityLimit, inputMaxRot, boostMultiplierPerLevel, coinBonusMultiplierPerLevel),
+            FIELD_ATTRIBUTES(sceneName, Engine::SceneNameAttribute()));
 ENGINE_TYPE(LevelSelectController, Engine::Component,
             FIELDS(levelParameters, liveOpsSceneParameters, loopLevels, useLevelLightingSetup,
                    defaultDirectionalLightObject, comingSoonSprite, useHardResetOnButton, TEST_UNLOCK_ALL),

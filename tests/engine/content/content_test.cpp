@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/resources.hpp"
+#include "engine/content/scene_name_attribute.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/math.hpp"
@@ -94,6 +95,12 @@ public:
     std::vector<Engine::Ref<Coat>> coats;
 };
 
+/// Sends the car on to another scene.
+class Exit : public Engine::Component {
+public:
+    std::string scene;
+};
+
 }  // namespace Garage
 
 ENGINE_ENUM(Garage::Drive, Front, Rear, All);
@@ -106,6 +113,7 @@ ENGINE_TYPE(Garage::Motor, Engine::Component,
 ENGINE_TYPE(Garage::CrateMark, Engine::Component, FIELDS(weight, lamp));
 ENGINE_TYPE(Garage::Coat, Engine::Object, FIELDS(thickness));
 ENGINE_TYPE(Garage::Booth, Engine::Component, FIELDS(coats));
+ENGINE_TYPE(Garage::Exit, Engine::Component, FIELDS(scene), FIELD_ATTRIBUTES(scene, Engine::SceneNameAttribute()));
 
 namespace {
 
@@ -546,6 +554,32 @@ TEST_F(ContentTest, VariantsLookNamesUpMostSpecificFirst) {
     EXPECT_EQ(Resources::Variant(), "Blue");
 }
 
+TEST_F(ContentTest, AVariantWithAnUnknownFieldOrAMissingFolderIsAContentError) {
+    Write("common/Cars/Car.yaml", "name: Common Car\n");
+    const struct {
+        const char* file;
+        const char* where;
+        const char* message;
+    } cases[] = {
+        {"folders: [variants/Odd, common]\nfolder: [common]\n", "variants/Odd/variant.yaml:2",
+         "unknown field 'folder'"},
+        {"folders:\n  - common\n  - racing\n", "variants/Odd/variant.yaml:3", "no folder 'racing'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write("variants/Odd/variant.yaml", c.file);
+        Resources::ClearCache();  // The file changed between the cases.
+        try {
+            Resources::SetVariant("Odd");
+            ADD_FAILURE() << "the variant was taken";
+        } catch (const Engine::ContentError& error) {
+            const std::string what = error.what();
+            EXPECT_NE(what.find(c.where), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
 TEST_F(ContentTest, RequestsFinishOnALaterFrame) {
     Write("Props/Cone.yaml", "components: [{Lamp: {}}]\n");
     StartWithScene("Empty");
@@ -604,6 +638,11 @@ TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
          {{"Bad/Thing.yaml", "components:\n  - Motor: {paint: Odd}\n"}, {"paints/Odd.yaml", "Paint: {shine: 2}\n"}},
          "paints/Odd.yaml:1",
          "Paint has no field 'shine'"},
+        {"unknown scene",
+         {{"Bad/Thing.yaml", "components:\n  - Exit: {scene: Street}\n  - Exit:\n      scene: Nowhere\n"},
+          {"scenes/Street.yaml", "objects: []\n"}},
+         "Bad/Thing.yaml:4",
+         "there is no scene named 'Nowhere'"},
         {"unknown layer", {{"Bad/Thing.yaml", "name: Thing\nlayer: Nowhere\n"}}, "Bad/Thing.yaml:2", "layer"},
         {"unknown property", {{"Bad/Thing.yaml", "name: Thing\ncolour: red\n"}}, "Bad/Thing.yaml:2", "colour"},
         {"extends itself", {{"Bad/Thing.yaml", "\nextends: Bad/Thing\n"}}, "Bad/Thing.yaml:2", "extends itself"},
