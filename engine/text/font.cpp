@@ -124,6 +124,26 @@ std::filesystem::path Locate(std::string_view family, bool bold) {
     return Lookup().Locate(family, bold);
 }
 
+/// fontconfig always answers something; only a font of the family asked for counts. A font has a name in each of
+/// several languages, and the desktop's language comes first ("文泉驿微米黑" before "WenQuanYi Micro Hei" under
+/// a Chinese locale), so every one of its names is compared.
+bool HasFamily(FcPattern* match, std::string_view wanted) {
+    const auto lower = [](std::string_view text) {
+        std::string lowered(text);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lowered;
+    };
+    const std::string want = lower(wanted);
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        if (lower(reinterpret_cast<const char*>(family)) == want) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Resolves a family and style to a file through fontconfig; empty when nothing matches the family.
 std::filesystem::path FontLookup::Match(const std::string& name, bool bold) {
     FcConfig* config = Configuration();
@@ -140,19 +160,8 @@ std::filesystem::path FontLookup::Match(const std::string& name, bool bold) {
     std::filesystem::path file;
     if (match) {
         FcChar8* found = nullptr;
-        FcChar8* foundFamily = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch) {
-            // fontconfig always answers something; only a font of the family asked for counts.
-            std::string got(reinterpret_cast<const char*>(foundFamily));
-            std::string want = name;
-            auto lower = [](std::string s) {
-                std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-                return s;
-            };
-            if (lower(got) == lower(want)) {
-                file = reinterpret_cast<const char*>(found);
-            }
+        if (FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch && HasFamily(match, name)) {
+            file = reinterpret_cast<const char*>(found);
         }
         FcPatternDestroy(match);
     }

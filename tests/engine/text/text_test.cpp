@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/text/bidi.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/text_layout.hpp"
@@ -68,6 +70,28 @@ TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {
     EXPECT_TRUE(font.RequestCharactersInTexture(U("Play ﺳﻼﻡ 再玩"), 32));
     EXPECT_EQ(Font::Find("No Such Family At All"), nullptr);
 }
+
+// The desktop's locale orders the names fonts have in several languages; whichever it is, the default font and its
+// fallbacks draw every language of the game. Each locale is a process of its own: the fonts are found once.
+class SystemLocale : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SystemLocale, TheDefaultFontDrawsEveryLanguage) {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "FC_LANG"}) {
+        unsetenv(variable);
+    }
+    setenv("LANG", GetParam(), 1);
+    Font& font = Font::Default();
+    const std::u32string texts[] = {U("Tap to play"), U("¡Más rápido!"), U("Скорость"), U("ﺳﻼﻡ سرعة"),
+                                    U("轿车 跳过 速度")};
+    for (const auto& text : texts) {
+        EXPECT_TRUE(font.RequestCharactersInTexture(text, 32)) << Engine::Utf::ToUtf8(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SystemLocale,
+                         ::testing::Values("en_US.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8", "ar_SA.UTF-8", "zh_CN.UTF-8",
+                                           "zh_TW.UTF-8"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
 
 class LayoutTest : public ::testing::Test {
 protected:
