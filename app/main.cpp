@@ -15,6 +15,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/window_events.hpp"
 #include "engine/render/graphics.hpp"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine::WindowEvents::Attach();
+    Engine::Termination::Catch();  // SIGTERM ends the loop as closing the window does.
     Engine::AudioDevice::Open();
     Engine::Store::Open(dataDir / "settings.sqlite");
     Engine::Frame::SetDrawing(true);

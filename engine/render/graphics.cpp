@@ -55,6 +55,9 @@ bool Graphics::Open(const WindowOptions& options) {
     if (state.context) {
         return true;
     }
+    // The window would otherwise turn SIGTERM and SIGINT into a quit event, which only a program that reads the
+    // window's events hears; the programs catch the signals themselves (Termination).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Fail(std::string("no display: ") + SDL_GetError());
     }

@@ -6,6 +6,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -105,6 +106,12 @@ void Frame::Start(const std::string& firstScene) {
 
 void Frame::Run() {
     auto& world = World();
+    if (Termination::Caught() != 0) {
+        if (world.running) {
+            Quit();  // Asked to end from outside: the loop ends as it does when the window closes.
+        }
+        return;
+    }
     Time::BeginFrame();
     world.FreeDead();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "engine/core/termination.hpp"
 #include "tools/bench/bench_physics.hpp"
 #include "tools/bench/bench_report.hpp"
 #include "tools/bench/game_bench.hpp"
@@ -40,11 +41,14 @@ int RunSelf(std::vector<std::string> arguments) {
     }
     argv.push_back(nullptr);
     pid_t child = 0;
+    Engine::Termination::Catch();  // Asked to end while a game is measured, the game is told too.
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         return 1;
     }
+    Engine::Termination::Watch(child);
     int status = 0;
     waitpid(child, &status, 0);
+    Engine::Termination::Forget(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
@@ -73,8 +77,13 @@ int main(int argc, char** argv) {
         if (!std::filesystem::exists(App::ContentRoot(VANTOREL_CONTENT_DIR) / "variants" / name)) {
             continue;
         }
-        failures += RunSelf({"--game", name, "--runs", std::to_string(game.runs)}) != 0;
-        failures += RunSelf({"--game", name, "--draw"}) != 0;
+        for (auto arguments : {std::vector<std::string>{"--game", name, "--runs", std::to_string(game.runs)},
+                               std::vector<std::string>{"--game", name, "--draw"}}) {
+            failures += RunSelf(std::move(arguments)) != 0;
+            if (Engine::Termination::Caught() != 0) {
+                return Engine::Termination::ExitStatus();
+            }
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/render/graphics.hpp"
@@ -57,6 +58,9 @@ double MemoryMb(const char* field) {
 }
 
 /// Plays the game as a player would, by the pointer, frame by frame on a virtual clock.
+/// The process was asked to end (SIGTERM and the like) and its last frame has quit the game.
+struct Ended {};
+
 class Player {
 public:
     explicit Player(Engine::VirtualClock& clock) : clock_(clock) {}
@@ -72,6 +76,9 @@ public:
         const auto allocations = Allocations();
         const auto start = Clock::now();
         Engine::Frame::Run();
+        if (Engine::Termination::Caught() != 0) {
+            throw Ended{};  // That frame quit the game.
+        }
         const double whole = Since(start);
         return {std::max(0.0, whole - Engine::Frame::LastDrawMilliseconds()), whole, Allocations() - allocations};
     }
@@ -187,9 +194,7 @@ double BackToMenu(Player& player) {
     return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
 }
 
-}  // namespace
-
-int BenchGame(const GameOptions& options, Clock::time_point processStart) {
+int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     const std::string prefix = fmt::format("{}_{}", options.variant, options.draw ? "drawn" : "undrawn");
     // The game's chatter would cost the frames it is measured in and bury the figures: only trouble is printed.
     Engine::Console::SetPrintLevel(Engine::LogType::Warning);
@@ -312,6 +317,17 @@ int BenchGame(const GameOptions& options, Clock::time_point processStart) {
     }
     std::filesystem::remove_all(dataDir);
     return 0;
+}
+
+}  // namespace
+
+int BenchGame(const GameOptions& options, Clock::time_point processStart) {
+    Engine::Termination::Catch();
+    try {
+        return PlayAndMeasure(options, processStart);
+    } catch (const Ended&) {
+        return Engine::Termination::ExitStatus();
+    }
 }
 
 }  // namespace Bench

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "tools/playtest/purchases.hpp"
 #include "tools/playtest/runner.hpp"
 
@@ -46,6 +47,9 @@ public:
 
     void Run() {
         while (!queue_.empty() || !running_.empty()) {
+            if (Engine::Termination::Caught() != 0) {
+                queue_.clear();  // Asked to end: the running games were told too; wait for them alone.
+            }
             while (!queue_.empty() && static_cast<int>(running_.size()) < std::max(1, options_.jobs)) {
                 Start(std::move(queue_.front()));
                 queue_.pop_front();
@@ -55,6 +59,7 @@ public:
             if (pid < 0) {
                 return;
             }
+            Engine::Termination::Forget(pid);
             if (auto found = running_.find(pid); found != running_.end()) {
                 Job job = std::move(found->second);
                 running_.erase(found);
@@ -83,6 +88,9 @@ private:
             dup2(out, STDERR_FILENO);
             execv(argv[0], argv.data());
             _exit(127);
+        }
+        if (pid > 0) {
+            Engine::Termination::Watch(pid);
         }
         running_.emplace(pid, std::move(job));
     }

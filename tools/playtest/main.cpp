@@ -16,6 +16,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/render/graphics.hpp"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Asked to end (SIGTERM and the like), the game quits at its next frame, and a campaign's games with it.
+    Engine::Termination::Catch();
     auto clockSource = std::make_unique<Engine::VirtualClock>(options.now);
     auto& clock = *clockSource;
     Engine::Time::Install(std::move(clockSource));
@@ -159,7 +162,9 @@ int main(int argc, char** argv) {
             campaign.remoteKeys.push_back(key);
         }
         std::filesystem::create_directories(campaign.folder);
-        return campaign.kills > 0 ? Playtest::RunKillCampaign(campaign) : Playtest::RunBadValuesCampaign(campaign);
+        const int status =
+            campaign.kills > 0 ? Playtest::RunKillCampaign(campaign) : Playtest::RunBadValuesCampaign(campaign);
+        return Engine::Termination::Caught() != 0 ? Engine::Termination::ExitStatus() : status;
     }
     std::filesystem::create_directories(options.dataDir);
     // The same wiring as the game's own program.
@@ -192,7 +197,7 @@ int main(int argc, char** argv) {
     // keeps would read as our leaks under the sanitizers.
     if (!result.failure.empty()) {
         fmt::print(stderr, "playtest: {}\n", result.failure);
-        return 1;
+        return result.ended ? Engine::Termination::ExitStatus() : 1;
     }
     fmt::print("playtest: {} passed in {} frames\n", options.script.filename().string(), result.frames);
     return 0;

@@ -16,6 +16,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/scene/component.hpp"
@@ -33,6 +34,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 struct CommandFailed {
     std::string message;
 };
+
+/// The process was asked to end (SIGTERM and the like) and its last frame has quit the game.
+struct Ended {};
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
@@ -160,12 +164,17 @@ Runner::Runner(const Options& options, Engine::VirtualClock& clock, Driver& driv
 
 Result Runner::Run(const std::vector<Command>& commands) {
     Result result;
+    const Command* current = nullptr;
     try {
         for (const auto& command : commands) {
+            current = &command;
             Execute(command);
         }
     } catch (const CommandFailed& failed) {
         result.failure = failed.message;
+    } catch (const Ended&) {
+        result.failure = fmt::format("{}: ended by signal {}", current->Where(), Engine::Termination::Caught());
+        result.ended = true;
     }
     result.frames = frames_;
     return result;
@@ -179,6 +188,9 @@ void Runner::Frame() {
     clock_.Advance(kFrameSeconds);
     const auto start = std::chrono::steady_clock::now();
     Engine::Frame::Run();
+    if (Engine::Termination::Caught() != 0) {
+        throw Ended{};
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frameMs_.push_back(std::max(0.0, ms - Engine::Frame::LastDrawMilliseconds()));
     ++frames_;

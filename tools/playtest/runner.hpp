@@ -38,6 +38,7 @@ struct Options {
 struct Result {
     std::string failure;
     int64_t frames = 0;
+    bool ended = false;  ///< Asked to end from outside, between two frames.
 };
 
 class Runner {
