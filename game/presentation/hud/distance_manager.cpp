@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/localization/set_text_parameter.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/ui_pose.hpp"
 
@@ -101,12 +102,17 @@ void DistanceManager::SetDistance(int distance, int maxDistance) {
         }
         Utils::Localizations::SetTextParameter::SetValueTxt(counterTxt.Get(), currentDistance);
     }
-    if (maxDistance <= 0) {
+    float fraction = 0;
+    if (maxDistance > 0) {
+        fraction = static_cast<float>(distance) / static_cast<float>(maxDistance);
+    } else if (const auto* levels = LevelSelectController::Instance()) {
+        // The vehicles give only the distance: the bar measures it against the level's finish distance.
+        fraction = levels->GetLevelCompletedFactor(static_cast<float>(distance));
+    } else {
         return;
     }
-    const float fraction = static_cast<float>(distance) / static_cast<float>(maxDistance);
     if (useBar) {
-        barImage->SetFillAmount(fraction);
+        barImage->SetFillAmount(Engine::Math::Clamp01(fraction));
     }
     if (useMiddleObjects) {
         MoveAlongBar(middleObjects, BarX(fraction));

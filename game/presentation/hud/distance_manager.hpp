@@ -40,7 +40,8 @@ public:
 
     /// The scene's manager while it lives.
     static DistanceManager* Instance() { return instance_.Get(); }
-    /// Metres; a `maxDistance` of 0 or less updates only the counter.
+    /// Metres. A `maxDistance` of 0 or less (the vehicles' own runs) fills the bar against the current level's
+    /// finish distance, and updates only the counter where no level is loaded.
     void SetDistance(int distance, int maxDistance);
     void SetOpponentDistance(int distance, int maxDistance);
     void SetMarkers(const std::vector<float>& markers, float maxDistance);

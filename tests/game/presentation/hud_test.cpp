@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/presentation/hud/boost_bar.hpp"
 #include "game/presentation/hud/distance_manager.hpp"
 #include "game/presentation/hud/speed_particles_controller.hpp"
@@ -208,6 +209,25 @@ TEST_F(DistanceTest, ThePlayerMovesAlongTheBarAndCheckpointsStayOnIt) {
     EXPECT_TRUE(bar->markerList[0]->object().ActiveSelf());
     EXPECT_FALSE(bar->markerList[1]->object().ActiveSelf());
     EXPECT_FALSE(bar->markerList[2]->object().ActiveSelf());
+}
+
+TEST_F(DistanceTest, AVehiclesRunFillsTheBarAgainstTheLevelsFinishDistance) {
+    StartBar();
+    bar->SetDistance(40, -1);
+    EXPECT_FLOAT_EQ(bar->middleObjects[0]->LocalPosition().x, 0) << "no level: the counter alone";
+    EXPECT_EQ(bar->counterTxt->text, "40");
+
+    auto& levels = SceneObject::Create("Levels");
+    levels.SetActive(false);
+    levels.AddComponent<LevelSelectController>();  // A level of 500 m until one is chosen.
+    const struct {
+        int distance;
+        float x;
+    } cases[] = {{125, 25}, {250, 50}, {900, 100}};
+    for (const auto& c : cases) {
+        bar->SetDistance(c.distance, -1);
+        EXPECT_FLOAT_EQ(bar->middleObjects[0]->LocalPosition().x, c.x) << c.distance;
+    }
 }
 
 TEST_F(DistanceTest, CallsAfterTheBarIsGoneAreIgnored) {
