@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "standins/ads/mediation_stand_in.hpp"
+#include "standins/ads/stand_in_texts.hpp"
 
 namespace StandIns {
 
@@ -106,7 +107,7 @@ Engine::Text& AddText(SceneObject& parent, const char* name, std::string text, i
     return label;
 }
 
-StandInButton& MakeButton(SceneObject& parent, const char* name, const char* text, Color fill, Color ink, Vec2 position,
+StandInButton& MakeButton(SceneObject& parent, const char* name, std::string text, Color fill, Color ink, Vec2 position,
                           Vec2 size, std::function<void()> onClick) {
     auto& rect = Box(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     rect.object().AddComponent<Engine::Image>().color = fill;
@@ -146,13 +147,13 @@ void TestAdCardScreen::Show() {
     auto& shade = Fill(root, ObjectName, kShade);  // Covers the game: no tap reaches it while an ad is up.
     auto& panel = Box(shade.object(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {860, 1100});
     panel.object().AddComponent<Engine::Image>().color = kPanel;
-    AddText(panel.object(), "Title", Label, 110, kInk, {0, 360}, {760, 160}, Engine::FontStyle::Bold);
-    AddText(panel.object(), "Kind", card.IsRewarded() ? "Rewarded video" : "Interstitial", 60, kMuted, {0, 220},
-            {760, 90});
+    AddText(panel.object(), "Title", SpokenText(Label), 110, kInk, {0, 360}, {760, 160}, Engine::FontStyle::Bold);
+    AddText(panel.object(), "Kind", SpokenText(card.IsRewarded() ? "Rewarded video" : "Interstitial"), 60, kMuted,
+            {0, 220}, {760, 90});
     auto& screen = shade.object().AddComponent<TestAdCardScreen>();
     screen.countdown_ = &AddText(panel.object(), "Countdown", "", 64, kInk, {0, 20}, {760, 120});
-    screen.close_ = &MakeButton(panel.object(), CloseName, CloseLabel, kAccent, kWhite, {0, -330}, {520, 160},
-                                [] { MediationStandIn::Card().Close(); });
+    screen.close_ = &MakeButton(panel.object(), CloseName, SpokenText(CloseLabel), kAccent, kWhite, {0, -330},
+                                {520, 160}, [] { MediationStandIn::Card().Close(); });
     CardCanvas() = &root;
     screen.Refresh();
 }
@@ -212,9 +213,9 @@ void TestAdCardScreen::Refresh() {
     const int shown = static_cast<int>(std::ceil(left));
     std::string text;
     if (card.IsRewarded()) {
-        text = shown > 0 ? "Reward in " + std::to_string(shown) + " s" : "Reward ready";
+        text = shown > 0 ? SpokenText("Reward in {0} s", std::to_string(shown)) : SpokenText("Reward ready");
     } else {
-        text = shown > 0 ? "Ends in " + std::to_string(shown) + " s" : "Ad finished";
+        text = shown > 0 ? SpokenText("Ends in {0} s", std::to_string(shown)) : SpokenText("Ad finished");
     }
     countdown_->SetText(std::move(text));
     // A rewarded card can be left at any time (without its reward); an interstitial only once it has run.
@@ -233,7 +234,7 @@ void BannerStripScreen::Show() {
     auto& strip = Box(safe.object(), ObjectName, {0, 0}, {1, 0}, {0, 0}, {0, Height});
     strip.pivot = {0.5f, 0};
     strip.object().AddComponent<Engine::Image>().color = kStrip;
-    AddText(strip.object(), "Label", Label, 54, kWhite, {}, {1000, Height}, Engine::FontStyle::Bold);
+    AddText(strip.object(), "Label", SpokenText(Label), 54, kWhite, {}, {1000, Height}, Engine::FontStyle::Bold);
     BannerCanvas() = &root;
 }
 
@@ -256,10 +257,12 @@ void ConsentDialogScreen::Show(std::function<void(bool accepted)> answered) {
     auto& shade = Fill(root, ObjectName, kShade);
     auto& panel = Box(shade.object(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 820});
     panel.object().AddComponent<Engine::Image>().color = kPanel;
-    AddText(panel.object(), "Title", Title, 76, kInk, {0, 300}, {800, 110}, Engine::FontStyle::Bold);
-    AddText(panel.object(), "Message", Message, 44, kMuted, {0, 90}, {800, 280});
-    MakeButton(panel.object(), AcceptName, AcceptLabel, kAccent, kWhite, {0, -130}, {640, 140}, [] { Answer(true); });
-    MakeButton(panel.object(), DeclineName, DeclineLabel, kQuiet, kInk, {0, -300}, {640, 140}, [] { Answer(false); });
+    AddText(panel.object(), "Title", SpokenText(Title), 76, kInk, {0, 300}, {800, 110}, Engine::FontStyle::Bold);
+    AddText(panel.object(), "Message", SpokenText(Message), 44, kMuted, {0, 90}, {800, 280});
+    MakeButton(panel.object(), AcceptName, SpokenText(AcceptLabel), kAccent, kWhite, {0, -130}, {640, 140},
+               [] { Answer(true); });
+    MakeButton(panel.object(), DeclineName, SpokenText(DeclineLabel), kQuiet, kInk, {0, -300}, {640, 140},
+               [] { Answer(false); });
     ConsentCanvas() = &root;
 }
 

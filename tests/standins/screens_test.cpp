@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/core/store.hpp"
+#include "engine/device/device.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/sdk/bridge.hpp"
+#include "engine/text/bidi.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
@@ -283,6 +285,39 @@ TEST_F(ScreensTest, TheBannerSitsOnTheSafeAreasBottomWhileDisplayed) {
 }
 
 // ---- The consent dialog ------------------------------------------------------------------------------------------
+
+TEST_F(ScreensTest, TheScreensSpeakThePhonesLanguage) {
+    StartGame();
+    const struct {
+        const char* language;
+        std::string title;
+        std::string accept;
+        std::string banner;
+    } cases[] = {
+        {"English", "Your privacy", "Accept", "Test banner"},
+        {"Spanish", "Tu privacidad", "Aceptar", "Banner de prueba"},
+        {"Russian", "Ваша конфиденциальность", "Принять", "Тестовый баннер"},
+        {"Arabic", Engine::Bidi::ToVisual("خصوصيتك"), Engine::Bidi::ToVisual("موافق"),
+         Engine::Bidi::ToVisual("شريط إعلاني تجريبي")},
+        {"ChineseSimplified", "您的隐私", "接受", "测试横幅"},
+        {"Japanese", "Your privacy", "Accept", "Test banner"},
+    };
+    const Engine::BridgeClass agent(MediationStandIn::AgentClass);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Engine::Device::SetSystemLanguage(c.language);
+        StandIns::ConsentDialogScreen::Show([](bool) {});
+        agent.CallStatic("displayBanner");
+        Run(1);
+        EXPECT_EQ(TextOf("ConsentDialog/Panel/Title"), c.title);
+        EXPECT_EQ(TextOf("ConsentAccept/Label"), c.accept);
+        EXPECT_EQ(TextOf("TestBanner/Label"), c.banner);
+        StandIns::ConsentDialogScreen::Hide();
+        agent.CallStatic("destroyBanner");
+        Run(1);
+    }
+    Engine::Device::SetSystemLanguage("");
+}
 
 class ConsentTest : public ScreensTest, public ::testing::WithParamInterface<bool> {
 protected:
