@@ -104,6 +104,10 @@ Engine::Text& AddText(SceneObject& parent, const char* name, std::string text, i
     label.color = color;
     label.alignment = Engine::TextAnchor::MiddleCenter;
     label.raycastTarget = false;  // Taps go to the box under it.
+    // A longer translation shrinks to fit its box rather than lose a line.
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = size / 2;
+    label.resizeTextMaxSize = size;
     return label;
 }
 
