@@ -11,6 +11,7 @@
 #include "engine/scene/transform.hpp"
 #include "game/vehicles/car_part.hpp"
 #include "game/vehicles/damage/car_damage_controller.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/game/flow/flow_test.hpp"
 
@@ -255,6 +256,9 @@ TEST_F(ShippedVehiclesTest, EveryVehicleStandsOnItsWheelsAndCanDentAndLoseParts)
         for (const char* name : {"Sedan", "Pickup", "Van", "Buggy", "Monster"}) {
             auto& car = Engine::Resources::LoadTemplate(std::string("Cars/") + name)->Instantiate();
             car.transform().SetPosition({x, 0.2f, 0});
+            // Before a take-off the shipped cars never slow down, which would keep the speed of settling onto
+            // the springs; here they stand on flat ground with no run to take off from.
+            car.FindInChildren<RearWheelDrive>(true)->forceDontSlowDownBeforeJump = false;
             cars.push_back(&car);
             x += 6;
         }
