@@ -234,7 +234,7 @@ float ResultScreenManager::endPos() {
         return _ep;
     }
     if (GameplayAnimController::IsInstanceNotNull()) {
-        _ep = GameplayAnimController::Instance()->AnimDistance;
+        _ep = GameplayAnimController::Instance()->AnimDistance();
         return _ep;
     }
     if (MultiProject::IsCurrent(Type::Cadriel) && finishedLevel) {

@@ -827,7 +827,7 @@ bool RearWheelDrive::IsGrounded() const {
 
 void RearWheelDrive::CalculateDistance() {
     if (auto* racer = GameplayAnimController::Instance()) {
-        currentDistanceFloat = racer->CurrentDistance;
+        currentDistanceFloat = racer->CurrentDistance();
     } else if (auto* rider = ragdollController.Get(); rider && !IsCurrent(Kaspern)) {
         const float distance = rider->position().z - startHopPos.z;
         const bool neverBack = IsCurrent(Hestrel) || IsCurrent(Gravold);

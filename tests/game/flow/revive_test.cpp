@@ -49,9 +49,9 @@ protected:
     }
 
     void Crash(float raceTime) {
-        racer->currentTime = raceTime;
-        racer->currentNormalizedTime = 0.5f;
-        racer->isDestroyed = true;
+        racer->SetCurrentTime(raceTime);
+        racer->SetCurrentNormalizedTime(0.5f);
+        racer->SetIsDestroyed(true);
         revive->SaveReviveTime();
     }
 
@@ -70,9 +70,9 @@ TEST_F(ReviveTest, AReviveIsOfferedOnlyForACrashWellIntoTheFirstTry) {
     EXPECT_FLOAT_EQ(ReviveController::ReviveTime, 0.85f);
     EXPECT_TRUE(revive->CanUseRevive());
 
-    racer->currentNormalizedTime = 0.996f;
+    racer->SetCurrentNormalizedTime(0.996f);
     EXPECT_FALSE(revive->CanUseRevive()) << "at the finish";
-    racer->currentNormalizedTime = 0.5f;
+    racer->SetCurrentNormalizedTime(0.5f);
     GameManager::skipWasUsed = true;
     EXPECT_FALSE(revive->CanUseRevive()) << "after the skip button";
     GameManager::skipWasUsed = false;
@@ -132,7 +132,7 @@ TEST_F(ReviveTest, AFailedVideoBringsThePopupBackAndAWatchedOneReloadsTheRace) {
     EXPECT_TRUE(GameManager::inGameplay);
 
     ReviveController::ReviveTime = 0;  // No crash recorded: the resume time is taken now.
-    racer->currentTime = 10;
+    racer->SetCurrentTime(10);
     revive->DoReviveSuccess();
     EXPECT_TRUE(ReviveController::ItsRevive);
     EXPECT_FLOAT_EQ(ReviveController::ReviveTime, 9.25f);
