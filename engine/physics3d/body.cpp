@@ -137,6 +137,10 @@ void Body::SetVelocity(Vec3 velocity) {
     }
 }
 
+bool Body::IsSleeping() const {
+    return state_ && state_->rigid && !kinematic && !state_->rigid->isActive();
+}
+
 Vec3 Body::AngularVelocity() const {
     return state_ && state_->rigid ? FromBt(state_->rigid->getAngularVelocity()) : Vec3::Zero();
 }

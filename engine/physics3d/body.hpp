@@ -54,6 +54,8 @@ public:
     void SetVelocity(Vec3 velocity);
     /// In rad/s, world axes.
     Vec3 AngularVelocity() const;
+    /// The solver has put it to rest: it has stayed still for a while and nothing woke it.
+    bool IsSleeping() const;
     void SetAngularVelocity(Vec3 radiansPerSecond);
 
     /// Relative to the object, in its local axes. Computed from the colliders (triggers weigh too) until set.

@@ -8,7 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
-#include "game/level/disable_object_behind_player.hpp"
+#include "game/level/visibility_switches.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/ui_pose.hpp"

@@ -1,6 +1,8 @@
 #pragma once
-// TODO(unbuilt): the 2D car; only what its wheels' contact reporter, the game manager and the level objects need so far.
+// TODO(unbuilt): the 2D car; only what its wheels' contact reporter, the game manager and the level objects need so
+// far.
 
+#include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -18,6 +20,11 @@ public:
     Engine::Ref<Engine::Body2D> carRigid;
     Engine::Ref<Engine::WheelJoint2D> frontwheel;
     Engine::Ref<Engine::WheelJoint2D> backwheel;
+    bool airTimeReset = true;  ///< On the ground: the air time starts again.
+
+    /// A game-over check fired while a zone suspends it: too slow, or on its roof.
+    static inline Engine::Event<> TriggeredGameOverVelocityEvent;
+    static inline Engine::Event<> TriggeredGameOverUpsideDownEvent;
 
     /// The scene's 2D car; null when there is none.
     static CarController* Instance() { return Engine::SceneObject::FindFirst<CarController>(); }

@@ -53,6 +53,23 @@ protected:
         return vehicle;
     }
 
+    /// Sets the vehicle of `Vehicle` rolling once its body is in the world, a frame after the scene started.
+    void Launch(Engine::Vec3 velocity) {
+        RunFrames(1);
+        Engine::SceneObject::FindNamed("Car")->GetComponent<Engine::Body>()->SetVelocity(velocity);
+    }
+
+    /// The roster's loaded vehicle (`WriteRoster`, `AddRoster`), released from the start line at `position`,
+    /// rolling at `velocity`.
+    RearWheelDrive& StartRosterVehicle(Engine::Vec3 position, Engine::Vec3 velocity) {
+        RunFrames(5);
+        RearWheelDrive& vehicle = *LoadedVehicle();
+        vehicle.GameplayStart();
+        vehicle.rigid->SetPosition(position);
+        vehicle.rigid->SetVelocity(velocity);
+        return vehicle;
+    }
+
     /// A roster whose one vehicle (a body and a box, as `Vehicle` makes) is loaded from a template, as "Main"
     /// loads it before the scene's first run; `AddRoster` puts it in the scene being built.
     void WriteRoster() {

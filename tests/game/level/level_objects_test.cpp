@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
+#include "engine/physics3d/physics.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/level/camera_and_fog_triggers.hpp"
+#include "game/level/event_triggers.hpp"
+#include "game/level/game_element_helper.hpp"
+#include "game/level/ignore_game_over_anim.hpp"
+#include "game/level/level_loop.hpp"
+#include "game/level/random_choice.hpp"
+#include "game/level/roller_trigger.hpp"
+#include "game/level/shatter_obstacles.hpp"
+#include "game/level/target_placement.hpp"
+#include "game/level/velocity_steering.hpp"
+#include "game/level/villain_targets.hpp"
+#include "game/screens/animated_object.hpp"
+#include "game/vehicles/car2d/car_controller.hpp"
+#include "game/vehicles/car2d/collider_2d_trigger_event.hpp"
+#include "tests/game/level/level_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Vec3;
+using LevelTesting::LevelTest;
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what = {}) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+Engine::Body& CarBody() {
+    return *SceneObject::FindNamed("Car")->GetComponent<Engine::Body>();
+}
+
+using ApproachTest = LevelTest;
+
+TEST_F(ApproachTest, TheVillainsHitClipKeepsAQuarterOfRealTimeAndStandsStillTimeAlone) {
+    struct Case {
+        float timeScale, speed;
+    };
+    const Case cases[] = {{1, 0.25f}, {0.2f, 1.25f}, {0.05f, 5}, {0, 0.25f}};  // 0: an ad holds time.
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(VillainHit::ClipSpeed(c.timeScale), c.speed) << c.timeScale;
+    }
+}
+
+TEST_F(ApproachTest, AVillainIsMadeFromItsTemplateAndAMissingOneIsSkipped) {
+    std::filesystem::create_directories(root / "Cars" / "Villain targets");
+    std::ofstream(root / "Cars" / "Villain targets" / "Villain.yaml")
+        << "name: Villain\ncomponents:\n  - BoxCollider: {size: [1, 2, 1]}\n";
+    StartWithScene("Main", [] {
+        SceneObject::Create("Villain Spot").AddComponent<VillainContainer>().scale = 2;
+    });
+    RunFrames(1);
+    auto& container = *SceneObject::FindNamed("Villain Spot")->GetComponent<VillainContainer>();
+    ASSERT_TRUE(container.instaniatedTarget);
+    ExpectNear(container.instaniatedTarget->transform().LocalScale(), {2, 2, 2}, 1e-6f);
+    std::filesystem::remove(root / "Cars" / "Villain targets" / "Villain.yaml");
+    Engine::Resources::ClearCache();
+    container.InstantiateVillainTarget();
+    EXPECT_FALSE(container.instaniatedTarget) << "no template: nothing is made, and nothing throws";
+}
+
+TEST_F(ApproachTest, ThePlacementWrapsOrStopsAtTheLastAndAnEmptyListLeavesTheTarget) {
+    struct Case {
+        int index, count;
+        bool useLast;
+        int expected;
+    };
+    const Case cases[] = {{4, 3, false, 1}, {4, 3, true, 2}, {0, 3, false, 0}, {7, 1, false, 0}, {3, 0, false, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TargetController::PlacementIndex(c.index, c.count, c.useLast), c.expected) << c.index << "/" << c.count;
+    }
+    StartWithScene("Main", [] {
+        auto& target = SceneObject::Create("Target");
+        target.transform().SetPosition({1, 2, 3});
+        auto& controller = SceneObject::Create("Placements").AddComponent<TargetController>();
+        controller.target = &target.transform();
+    });
+    RunFrames(1);
+    ExpectNear(SceneObject::FindNamed("Target")->transform().Position(), {1, 2, 3}, 1e-6f);
+}
+
+TEST_F(ApproachTest, TheFinishMarkerShrinksWithTheDistanceLeft) {
+    struct Case {
+        float distance, expected;
+    };
+    const Case cases[] = {{100, 25}, {150, 25}, {50, 13.5f}, {0, 2}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ArrowFinish::ScaleAt(c.distance, 100, 2, 25), c.expected) << c.distance;
+    }
+    EXPECT_FLOAT_EQ(ArrowFinish::ScaleAt(5, 0, 2, 25), 2) << "a run that starts at the marker";
+}
+
+TEST_F(ApproachTest, ThePullAddsItsForceTowardTheCentreEveryFrameUntilTheWin) {
+    StartWithScene("Main", [] {
+        Vehicle({0, 0, 0}, {0, 0, 0});
+        Zone<TargetTriggerForce>("Magnet", {0, 0, 20}, {10, 10, 40});
+    });
+    RunFrames(30);
+    EXPECT_NEAR(CarBody().Velocity().z, 29, 2) << "about one unit of speed a frame";
+    GameManager::win = true;
+    RunFrames(2);
+    const float won = CarBody().Velocity().z;
+    RunFrames(10);
+    EXPECT_NEAR(CarBody().Velocity().z, won, 1e-3f);
+}
+
+TEST_F(ApproachTest, TheZoneSignPlaysOncePerZoneStateAndOnceForwardForAFiredCheck) {
+    StartWithScene("Main", [] {
+        auto& sign = SceneObject::Create("Sign");
+        auto& tween = sign.AddComponent<AnimatedObject>();
+        auto& anim = sign.AddComponent<IgnoreGameOverAnim>();
+        anim.anims = {&tween};
+        anim.animOnEnterIgnoreGameOverVelocity = true;
+        anim.animOnTryGameOverVelocity = true;
+        SceneObject::Create("2D Car").AddComponent<CarController>();
+    });
+    RunFrames(1);
+    auto& anim = *SceneObject::FindNamed("Sign")->GetComponent<IgnoreGameOverAnim>();
+    auto& tween = *SceneObject::FindNamed("Sign")->GetComponent<AnimatedObject>();
+    Collider2DTriggerEvent::IgnoreGameOverVelocityEvent.Raise(true);
+    EXPECT_TRUE(anim.animState);
+    EXPECT_TRUE(tween.loop) << "shown, on repeat, while inside";
+    Collider2DTriggerEvent::IgnoreGameOverVelocityEvent.Raise(true);  // A second zone: no second play.
+    EXPECT_TRUE(anim.animState);
+    CarController::TriggeredGameOverVelocityEvent.Raise();
+    EXPECT_TRUE(anim.animState);
+    EXPECT_FALSE(tween.loop) << "a single forward pass";
+    Collider2DTriggerEvent::IgnoreGameOverUpsideDownEvent.Raise(false);  // Not listened to.
+    EXPECT_TRUE(anim.animState);
+    Collider2DTriggerEvent::IgnoreGameOverVelocityEvent.Raise(false);
+    EXPECT_FALSE(anim.animState);
+}
+
+using SteeringTest = LevelTest;
+
+TEST_F(SteeringTest, TheSpeedCapEasesTheChosenAxesAndLeavesTheOthers) {
+    ExpectNear(TriggerChangeRigidbody::ClampedVelocity({12, -5, 16}, {1, 0, 1}, 10, 1), {6, -5, 8}, 1e-4f);
+    ExpectNear(TriggerChangeRigidbody::ClampedVelocity({12, -5, 16}, {1, 0, 1}, 10, 0.5f), {9, -5, 12}, 1e-4f);
+    ExpectNear(TriggerChangeRigidbody::ClampedVelocity({3, 0, 4}, {1, 0, 1}, 10, 1), {3, 0, 4}, 1e-4f);
+    ExpectNear(TriggerChangeRigidbody::MoveTowards({0, 0, 10}, {10, 0, 0}, 0.4f),
+               Vec3{0, 0, 10} + (Vec3{10, 0, -10}).Normalized() * 0.4f, 1e-5f);
+    ExpectNear(TriggerChangeRigidbody::MoveTowards({0, 0, 10}, {0, 0, 10.1f}, 0.4f), {0, 0, 10.1f}, 1e-6f);
+}
+
+TEST_F(SteeringTest, AZoneBendsTheVehicleOntoItsAimPointAtItsOwnSpeed) {
+    StartWithScene("Main", [] {
+        Vehicle({0, 0, 0}, {0, 0, 20});
+        auto& zone = Zone<TriggerChangeRigidbody>("Guide", {0, 0, 20}, {40, 10, 40});
+        auto& aim = SceneObject::Create("Aim");
+        aim.transform().SetPosition({10, 0, 40});
+        zone.useTargetVelocity = true;
+        zone.checkRearWheelDrive = true;
+        zone.useZDistanceDependence = true;
+        zone.targetVelocity = &aim.transform();
+    });
+    Launch({0, 0, 20});
+    RunSeconds(0.9);
+    const Vec3 v = CarBody().Velocity();
+    EXPECT_TRUE(v.IsFinite());
+    EXPECT_GT(v.x, 1) << "bent toward the aim";
+    EXPECT_NEAR(v.Length(), 20, 0.5f) << "at its own speed";
+}
+
+TEST_F(SteeringTest, AZoneEnteredAtItsAimPointsDepthGivesANumberNotNaN) {
+    StartWithScene("Main", [] {
+        Vehicle({0, 0, 10}, {0, 0, 5});
+        auto& zone = Zone<TriggerChangeRigidbody>("Guide", {0, 0, 10}, {40, 10, 40});
+        auto& aim = SceneObject::Create("Aim");
+        aim.transform().SetPosition({10, 0, 10});
+        zone.useTargetVelocity = true;
+        zone.checkRearWheelDrive = true;
+        zone.useZDistanceDependencev2 = true;
+        zone.targetVelocity = &aim.transform();
+    });
+    Launch({0, 0, 5});
+    RunSeconds(0.2);
+    EXPECT_TRUE(CarBody().Velocity().IsFinite());
+    EXPECT_TRUE(CarBody().Position().IsFinite());
+}
+
+using ObjectSwitchesTest = LevelTest;
+
+TEST_F(ObjectSwitchesTest, AnObjectKeyedByItsPlaceInTheSceneStaysGoneAfterAReloadWhateverWasMadeBefore) {
+    static int extra = 0;
+    StartWithScene("Main", [] {
+        for (int i = 0; i < extra; ++i) {
+            SceneObject::Create("Before " + std::to_string(i));  // Shifts every run-time id.
+        }
+        auto& level = SceneObject::Create("Level");
+        SceneObject::Create("Crate A", &level).AddComponent<GameElementHelper>().useGUIDAsKey = true;
+        SceneObject::Create("Crate B", &level).AddComponent<GameElementHelper>().useGUIDAsKey = true;
+    });
+    RunFrames(1);
+    auto* level = SceneObject::FindNamed("Level");
+    const int32_t keyA = level->Find("Crate A")->GetComponent<GameElementHelper>()->KeyNumber();
+    EXPECT_NE(keyA, level->Find("Crate B")->GetComponent<GameElementHelper>()->KeyNumber());
+    level->Find("Crate A")->GetComponent<GameElementHelper>()->ObjectCollide();
+    EXPECT_EQ(Engine::Store::GetInt(DestroyedObjects::Key(keyA)), 5);
+    extra = 7;
+    Engine::Scenes::Load("Main");
+    RunFrames(2);
+    level = SceneObject::FindNamed("Level");
+    EXPECT_FALSE(level->Find("Crate A")->ActiveSelf());
+    EXPECT_TRUE(level->Find("Crate B")->ActiveSelf());
+}
+
+TEST_F(ObjectSwitchesTest, KeysFollowThePathTextOfTheObject) {
+    StartWithScene("Main", [] {
+        auto& level = SceneObject::Create("Level");
+        auto& cart = SceneObject::Create("Cart", &level);
+        SceneObject::Create("Wheel", &cart);
+        SceneObject::Create("Wheel");
+    });
+    RunFrames(1);
+    EXPECT_EQ(DestroyedObjects::PathText(*SceneObject::FindNamed("Level")->Find("Cart/Wheel")), "Level/Cart//Wheel");
+    for (SceneObject* root : Engine::Scenes::Active().Roots()) {
+        if (root->Name() == "Wheel") {
+            EXPECT_EQ(DestroyedObjects::PathText(*root), "/Wheel");
+        }
+    }
+    EXPECT_EQ(DestroyedObjects::TextHash("Level/Cart//Wheel"), DestroyedObjects::TextHash("Level/Cart//Wheel"));
+    EXPECT_NE(DestroyedObjects::TextHash("Level/Cart//Wheel"), DestroyedObjects::TextHash("/Wheel"));
+}
+
+TEST_F(ObjectSwitchesTest, TheWeightedChoiceTakesTheCandidatesOfTheDrawOrElseTheFallbacks) {
+    struct Case {
+        std::vector<float> probabilities;
+        float r, pick;
+        int expected;
+    };
+    const Case cases[] = {
+        {{0.2f, 1}, 0.5f, 0.0f, 1},   // Only the second is a candidate.
+        {{0.2f, 1}, 0.1f, 0.0f, 0},   // Both are; the pick chooses.
+        {{0.2f, 1}, 0.1f, 0.99f, 1},
+        {{0, 0}, 0, 0.99f, 1},        // A draw of exactly 0 makes every entry a candidate.
+        {{0, 0}, 0.3f, 0.0f, 0},      // None and no fallback: every entry falls back.
+        {{}, 0.3f, 0.0f, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnableObjectsByProbability::Choose(c.probabilities, c.r, c.pick), c.expected);
+    }
+}
+
+TEST_F(ObjectSwitchesTest, RandomChildrenStayInTheirRangeAndTheUnusedAreParked) {
+    StartWithScene("Main", [] {
+        auto& holder = SceneObject::Create("Props");
+        for (int i = 0; i < 5; ++i) {
+            SceneObject::Create("Prop " + std::to_string(i), &holder);
+        }
+        auto& chooser = holder.AddComponent<EnableRandomChild>();
+        chooser.bypassFirstChild = true;
+        chooser.includeOnlyFirstXChilds = 2;
+        chooser.destroyUnusedChilds = true;
+    });
+    RunFrames(1);
+    auto* holder = SceneObject::FindNamed("Props");
+    ASSERT_EQ(holder->ChildCount(), 4u) << "one of children 1 and 2 was parked";
+    EXPECT_EQ(holder->Child(0).Name(), "Prop 0") << "child 0 is never touched";
+    EXPECT_TRUE(holder->Child(0).ActiveSelf());
+    EXPECT_TRUE(holder->Child(1).Name() == "Prop 1" || holder->Child(1).Name() == "Prop 2");
+    EXPECT_TRUE(holder->Child(1).ActiveSelf());
+    EXPECT_EQ(holder->Child(2).Name(), "Prop 3") << "children past the range keep their state";
+}
+
+TEST_F(ObjectSwitchesTest, TheSceneryLoopMovesOnePieceAFrameToTheEndAndKeepsItsOrder) {
+    StartWithScene("Main", [] {
+        auto& parent = SceneObject::Create("Scenery");
+        auto& loop = SceneObject::Create("Loop").AddComponent<LevelLoop>();
+        loop.parent = &parent.transform();
+        loop.flipPosition = 150;
+        loop.speed = 60;  // One metre a frame.
+        for (int i = 0; i < 3; ++i) {
+            auto& piece = SceneObject::Create("Piece " + std::to_string(i), &parent);
+            piece.transform().SetPosition({0, 0, 100.0f - 100.0f * static_cast<float>(i)});
+            auto& end = SceneObject::Create("End", &piece);
+            end.transform().SetLocalPosition({0, 0, -100});
+            loop.parts.emplace_back(&piece.transform());
+            loop.partEnds.emplace_back(&end.transform());
+        }
+    });
+    auto& loop = *SceneObject::FindNamed("Loop")->GetComponent<LevelLoop>();
+    RunSeconds(5.1);  // About 300 m: three moves.
+    ASSERT_EQ(loop.parts.size(), 3u);
+    EXPECT_EQ(loop.parts[0]->object().Name(), "Piece 0") << "three moves bring the chain round";
+    for (size_t i = 0; i + 1 < loop.parts.size(); ++i) {
+        EXPECT_NEAR(loop.parts[i]->Position().z - loop.parts[i + 1]->Position().z, 100, 1.5f) << "no gaps";
+    }
+}
+
+TEST_F(ObjectSwitchesTest, TheLinearStopHandsHalfTheSpeedToTheTrainAfterOneAndAHalfSeconds) {
+    StartWithScene("Main", [] {
+        auto& loop = SceneObject::Create("Loop").AddComponent<LevelLoop>();
+        loop.stopOnGameplay = true;
+        loop.animationOnHit_v2 = true;
+    });
+    GameManager::inGameplay = true;
+    RunSeconds(1.5);
+    auto& loop = *SceneObject::FindNamed("Loop")->GetComponent<LevelLoop>();
+    EXPECT_NEAR(loop.speed, 50, 1.5f);
+    EXPECT_NEAR(loop.speedTrain, 50, 1.5f);
+    GameManager::inGameplay = false;
+}
+
+TEST_F(ObjectSwitchesTest, TheFogKeepsItsEndHalfTheTargetSpanBeyondItsStart) {
+    Engine::Vec2 fog{50, 200};
+    for (int step = 0; step < 200; ++step) {
+        fog = TriggerFog::FogStep(fog, {30, 100}, 4, 0.02f);
+        ASSERT_GE(fog.y, fog.x + 35 - 1e-4f) << step;
+    }
+    EXPECT_NEAR(fog.x, 30, 0.01f);
+    EXPECT_NEAR(fog.y, 100, 0.01f);
+}
+
+using ObstaclesTest = LevelTest;
+
+TEST_F(ObstaclesTest, LinkedObstaclesBreakTogetherAndAChildlessOneKeepsItsCollider) {
+    StartWithScene("Main", [] {
+        Vehicle({0, 0, 0}, {0, 0, 15});
+        auto& first = Zone<LevelShatterObstacle>("Gate", {0, 0, 8}, {4, 3, 1});
+        for (int i = 0; i < 3; ++i) {
+            Crate("Shard " + std::to_string(i), {static_cast<float>(i) - 1, 0, 8}, &first.object()).kinematic = true;
+        }
+        auto& second = Zone<LevelShatterObstacle>("Post", {10, 0, 30}, {1, 3, 1});
+        second.object().AddComponent<Engine::Body>().kinematic = true;
+        first.relatedShatterObjects = {&second};
+    });
+    Launch({0, 0, 15});
+    RunSeconds(0.7);
+    auto& gate = *SceneObject::FindNamed("Gate")->GetComponent<LevelShatterObstacle>();
+    auto& post = *SceneObject::FindNamed("Post")->GetComponent<LevelShatterObstacle>();
+    EXPECT_TRUE(gate.IsTriggered());
+    EXPECT_TRUE(post.IsTriggered()) << "broken with the first";
+    EXPECT_FALSE(SceneObject::FindNamed("Gate")->GetComponent<Engine::BoxCollider>()->Enabled());
+    EXPECT_TRUE(SceneObject::FindNamed("Post")->GetComponent<Engine::BoxCollider>()->Enabled());
+    EXPECT_FALSE(SceneObject::FindNamed("Post")->GetComponent<Engine::Body>()->Kinematic());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(SceneObject::FindNamed("Shard " + std::to_string(i))->GetComponent<Engine::Body>()->Kinematic());
+    }
+}
+
+TEST_F(ObstaclesTest, AVehicleWithoutADamageControllerStillFlattensACrateTowardItsLowerPart) {
+    StartWithScene("Main", [] {
+        RearWheelDrive& vehicle = Vehicle({0, 0.5f, 0}, {0, 0, 0});
+        vehicle.afterJump = true;
+        auto& roller = SceneObject::Create("Roller", &vehicle.object());
+        roller.transform().SetLocalPosition({0, -0.5f, 2});
+        auto& box = roller.AddComponent<Engine::BoxCollider>();
+        box.size = {3, 1, 1};
+        box.trigger = true;
+        roller.AddComponent<RollerTrigger>();
+        Engine::Body& crate = Crate("Crate", {0, 1, 6});
+        crate.object().GetComponent<Engine::BoxCollider>()->size = {2, 2, 2};
+        crate.useGravity = false;
+    });
+    RunFrames(1);
+    CarBody().SetVelocity({0, 0, 6});
+    RunSeconds(0.5);
+    auto* crate = SceneObject::FindNamed("Crate");
+    EXPECT_NE(crate->GetComponent<RolledObjectHelper>(), nullptr);
+    EXPECT_TRUE(crate->GetComponent<Engine::Body>()->Kinematic()) << "frozen where it was flattened";
+    EXPECT_NEAR(crate->transform().LossyScale().y, 0.15f, 1e-4f);
+    const Engine::Bounds squashed = crate->GetComponent<Engine::BoxCollider>()->WorldBounds();
+    EXPECT_NEAR(squashed.Min().y, 0.425f, 1e-3f) << "squashed toward its lower part";
+    EXPECT_NEAR(squashed.Size().y, 0.3f, 1e-3f);
+}
+
+TEST_F(ObstaclesTest, AVehicleEnteringWithTwoCollidersRaisesTheEnterEventOnce) {
+    StartWithScene("Main", [] {
+        RearWheelDrive& vehicle = Vehicle({0, 0, 0}, {0, 0, 10});
+        auto& bumper = SceneObject::Create("Bumper", &vehicle.object());
+        bumper.SetLayer(Engine::Layers::NameToLayer("Car"));
+        bumper.transform().SetLocalPosition({0, 0, 2.5f});
+        bumper.AddComponent<Engine::BoxCollider>();
+        Zone<ColliderTriggerEvent>("Gate", {0, 0, 8}, {4, 4, 2});
+    });
+    Launch({0, 0, 10});
+    int entries = 0;
+    SceneObject::FindNamed("Gate")->GetComponent<ColliderTriggerEvent>()->EnterEvent.Handlers().Add(
+        [&entries](Engine::Collider*) { ++entries; });
+    RunSeconds(1);
+    EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
