@@ -9,6 +9,7 @@
 #include "engine/content/content_node.hpp"
 
 namespace Engine {
+class Component;
 class SceneObject;
 class TypeInfo;
 }  // namespace Engine
@@ -103,12 +104,16 @@ private:
     void ResolveReferences();
     SceneObject& FindReferenced(const Node& path, const std::vector<Scope>& scopes) const;
     void Finish();
+    /// Runs the content checks of the batch's components; the first fault fails it.
+    void RunChecks();
     void Abandon();
 
     friend void Assign(const Node& node, const TypeInfo& type, void* address, Builder* builder);
 
     std::vector<Scope> scopes_;
     std::vector<PendingRef> references_;
+    /// Built components whose type carries a ContentCheck, with where they were written.
+    std::vector<std::pair<Component*, Node>> checks_;
     std::vector<std::pair<SceneObject*, bool>> tops_;  ///< With the active flag the file gives them.
     std::vector<SceneObject*> sceneRoots_;
     std::vector<std::string> chain_;  ///< The templates being resolved for a scene's entries.

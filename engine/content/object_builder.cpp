@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/content/content_build.hpp"
+#include "engine/content/content_check.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/content/scene_name_attribute.hpp"
 #include "engine/core/math.hpp"
@@ -590,7 +591,22 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
             item.Fail(type->FullName() + " cannot be made: it is abstract");
         }
         Component& component = object.AddComponent(*type);
-        AssignFields(fields, *type, dynamic_cast<void*>(&component), this);
+        // `enabled: false` writes a component switched off, as a level keeps an overlay until something shows it.
+        if (const Node* enabled = fields.IsMap() ? fields.Find("enabled") : nullptr) {
+            bool on = true;
+            Assign(*enabled, TypeOf<bool>(), &on, this);
+            component.SetEnabled(on);
+            Node rest = fields;
+            const auto at = static_cast<size_t>(enabled - fields.items.data());
+            rest.keys.erase(rest.keys.begin() + static_cast<std::ptrdiff_t>(at));
+            rest.items.erase(rest.items.begin() + static_cast<std::ptrdiff_t>(at));
+            AssignFields(rest, *type, dynamic_cast<void*>(&component), this);
+        } else {
+            AssignFields(fields, *type, dynamic_cast<void*>(&component), this);
+        }
+        if (type->FindAttribute<ContentCheck>() != nullptr) {
+            checks_.emplace_back(&component, item);
+        }
     }
 }
 
@@ -667,13 +683,26 @@ void Builder::ResolveReferences() {
 
 void Builder::Finish() {
     ResolveReferences();
+    RunChecks();
     for (auto& [object, active] : tops_) {
         object->SetActive(active);
     }
     tops_.clear();
 }
 
+void Builder::RunChecks() {
+    auto checks = std::move(checks_);
+    checks_.clear();
+    for (const auto& [component, node] : checks) {
+        const auto* check = component->Type().FindAttribute<ContentCheck>();
+        if (const std::string fault = check->check(*component); !fault.empty()) {
+            node.Fail(std::string(component->Type().ShortName()) + ": " + fault);
+        }
+    }
+}
+
 void Builder::Abandon() {
+    checks_.clear();
     // Nothing in the batch was ever switched on, so no component has met a hook.
     for (auto& [object, active] : tops_) {
         DestroyNow(*object);

@@ -1,8 +1,10 @@
 #include "game/level/shutter_parts.hpp"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
+#include "engine/content/content_check.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
@@ -21,9 +23,35 @@
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 ENGINE_ENUM(ShutterPartsConfig::ShutterCollisionState, disableObject, enableRigid);
+namespace {
+
+/// A structure whose pieces would share a stored key, or of which nothing stands on the ground, is a fault of
+/// the level: the first would bring pieces back or take them away together, the second fells it all at once.
+std::string CheckStructure(const Engine::Component& component) {
+    const auto& config = static_cast<const ShutterPartsConfig&>(component);
+    std::set<std::string> paths;
+    bool grounded = false;
+    for (const auto& part : config.sceneShutterParts) {
+        if (!part) {
+            continue;
+        }
+        grounded = grounded || part->isGrounded;
+        if (!paths.insert(part->GetParentsNameString()).second) {
+            return "two pieces are named '" + part->object().Name() + "' in the same place";
+        }
+    }
+    if (!paths.empty() && !grounded) {
+        return "none of its pieces rests on the ground";
+    }
+    return {};
+}
+
+}  // namespace
+
 ENGINE_TYPE(ShutterPartsConfig, Engine::Component,
             FIELDS(sceneShutterParts, completionBar, completionText, hardDisableMinSpeed, probabilityCurve),
-            METHODS(UpdateCopletionBar, ReportFirstCollisionWithPlayerIfNeed));
+            METHODS(UpdateCopletionBar, ReportFirstCollisionWithPlayerIfNeed),
+            ATTRIBUTES(Engine::ContentCheck(&CheckStructure)));
 ENGINE_TYPE(ShutterPart::ConnectedShutterParts, Engine::NoBase, FIELDS(shutterPart, probabilityFactor));
 ENGINE_TYPE(ShutterPart, Engine::Component,
             FIELDS(showTriggerEnterParticles, triggerEnterParticles, setParticleColor, particleColor,
@@ -161,26 +189,34 @@ void ShutterPartsConfig::UpdateCopletionBar() {
 }
 
 void ShutterPartsConfig::OnLateFrame() {
-    if (barDirty_ && lastUpdateCopletionBarFrameCount != Engine::Time::FrameCount()) {
-        ShowCompletion();
+    const int64_t frame = Engine::Time::FrameCount();
+    if (!barDirty_ || frame == lastUpdateCopletionBarFrameCount) {
+        return;
     }
+    // The bar lives on the run's board, which is hidden on the menus: it is looked for again now and then.
+    if (!completionBar && lastUpdateCopletionBarFrameCount >= 0 &&
+        frame - lastUpdateCopletionBarFrameCount < kBarSearchFrames) {
+        return;
+    }
+    ShowCompletion();
 }
 
 void ShutterPartsConfig::ShowCompletion() {
-    barDirty_ = false;
     lastUpdateCopletionBarFrameCount = Engine::Time::FrameCount();
     if (!completionBar) {
         if (auto* bar = Engine::SceneObject::FindNamed("CompletionBar")) {
             completionBar = bar->GetComponent<Engine::Image>();
         }
     }
-    if (!completionText && completionBar) {
+    if (!completionBar) {
+        return;  // Still to show.
+    }
+    barDirty_ = false;
+    if (!completionText) {
         completionText = completionBar->object().FindInChildren<Vantorel::UI::Label>(true);
     }
     const float intact = GetCompletionFactor();
-    if (completionBar) {
-        completionBar->SetFillAmount(intact);
-    }
+    completionBar->SetFillAmount(intact);
     if (completionText) {
         completionText->SetTextDirectly(std::to_string(Engine::Math::RoundToInt((1 - intact) * 100)) + " %");
     }

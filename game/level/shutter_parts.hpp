@@ -50,6 +50,7 @@ public:
     static constexpr float kFirstSweepDelay = 0.1f;   ///< Game seconds after the first contact.
     static constexpr float kSecondSweepDelay = 3;     ///< Game seconds after the first sweep.
     static constexpr float kStartSweepDelay = 1;      ///< Game seconds after the first frame.
+    static constexpr int64_t kBarSearchFrames = 15;   ///< Frames between looks for a bar not found yet.
 
     /// The scene's config, found and initialised on first use; null when the scene has none.
     static ShutterPartsConfig* Instance();

@@ -323,6 +323,23 @@ overrides:
     EXPECT_EQ(Resources::LoadTemplate("Cars/Nothing"), nullptr);
 }
 
+TEST_F(ContentTest, AComponentWrittenSwitchedOffIsMadeSwitchedOffWithItsOtherFields) {
+    Write("Lamps.yaml", R"(
+name: Lamps
+children:
+  - {name: Off, components: [Lamp: {enabled: false, intensity: 4}]}
+  - {name: On, components: [Lamp: {enabled: true}]}
+  - {name: Plain, components: [Lamp: {intensity: 3}]}
+)");
+    StartWithScene("Empty");
+    SceneObject& lamps = Resources::LoadTemplate("Lamps")->Instantiate();
+    const auto* off = lamps.Find("Off")->GetComponent<Garage::Lamp>();
+    EXPECT_FALSE(off->Enabled());
+    EXPECT_FLOAT_EQ(off->intensity, 4);
+    EXPECT_TRUE(lamps.Find("On")->GetComponent<Garage::Lamp>()->Enabled());
+    EXPECT_TRUE(lamps.Find("Plain")->GetComponent<Garage::Lamp>()->Enabled());
+}
+
 TEST_F(ContentTest, TemplateInstancesInsideAScene) {
     Write("Props/Lamp Post.yaml", R"(
 components:

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_error.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/graphic.hpp"
@@ -180,6 +183,60 @@ TEST_F(ShutterTest, KnockedOutPiecesStayGoneInTheNextRunAndTheBarStartsWhereItWa
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->ActiveSelf()) << "hidden from the start";
     EXPECT_FLOAT_EQ(Fill(), 0.75f);
+}
+
+}  // namespace
+
+namespace {
+
+/// A wall template of two pieces, A and B, as a level file writes it; `a` and `b` are their ShutterPart lines.
+std::string WallFile(const std::string& a, const std::string& b) {
+    return "name: Wall\ncomponents:\n"
+           "  - ShutterPartsConfig: {sceneShutterParts: [{ref: A, component: ShutterPart}, {ref: B, component: ShutterPart}]}\n"
+           "children:\n"
+           "  - {name: A, components: [BoxCollider: {}, Body: {kinematic: true}, " + a + "]}\n"
+           "  - {name: B, components: [BoxCollider: {}, Body: {kinematic: true}, " + b + "]}\n";
+}
+
+TEST_F(ShutterTest, AStructureThatCannotStandOrSharesAKeyFailsToLoadNamingItsFileAndLine) {
+    struct Case {
+        std::string a, b, fault;
+    };
+    const Case cases[] = {
+        {"ShutterPart: {isGrounded: true, connectedShutterParts: [{shutterPart: {ref: C, component: ShutterPart}}]}",
+         "ShutterPart: {}", "no object 'C'"},
+        {"ShutterPart: {}", "ShutterPart: {}", "rests on the ground"},
+    };
+    StartWithScene("Main");
+    for (const Case& c : cases) {
+        std::ofstream(root / "Wall.yaml") << WallFile(c.a, c.b);
+        Engine::Resources::ClearCache();
+        try {
+            Engine::Resources::LoadTemplate("Wall")->Instantiate();
+            ADD_FAILURE() << "loaded: " << c.fault;
+        } catch (const Engine::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find("Wall.yaml:"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(ShutterTest, TwoPiecesOfOneNameInOnePlaceFailToLoad) {
+    StartWithScene("Main");
+    std::ofstream(root / "Wall.yaml")
+        << "name: Wall\ncomponents:\n"
+           "  - ShutterPartsConfig: {sceneShutterParts: [{ref: Bricks/A, component: ShutterPart}, {ref: Bricks/A, component: ShutterPart}]}\n"
+           "children:\n"
+           "  - name: Bricks\n    children:\n"
+           "      - {name: A, components: [BoxCollider: {}, Body: {kinematic: true}, ShutterPart: {isGrounded: true}]}\n"
+           "      - {name: A, components: [BoxCollider: {}, Body: {kinematic: true}, ShutterPart: {isGrounded: true}]}\n";
+    try {
+        Engine::Resources::LoadTemplate("Wall")->Instantiate();
+        ADD_FAILURE() << "loaded";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("Wall.yaml:3"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("two pieces are named 'A'"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace
