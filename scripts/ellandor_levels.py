@@ -189,7 +189,7 @@ def trampoline(name, z):
         Node("Frame", [0, 0.25, 0], components=[mesh({"box": [7.4, 0.5, 6.4]}, "Ellandor/PadBase")]),
         Node("Mat", [0, 0.52, 0], components=[mesh({"box": [6.6, 0.06, 5.6]}, "Ellandor/Trampoline", False)]),
         Node("Spring", [0, 1.2, 0], components=[box([6.6, 1.4, 5.6], True),
-                                                "TrampolineTrigger: {constantVelocityToAdd: 7, trampolinePower: 0.6, trampolineForwardFactor: 1, clipsOnTrigger: [hitmetal]}"]),
+                                                "TrampolineTrigger: {setColliderCollision: true, constantVelocityToAdd: 7, trampolinePower: 0.6, trampolineForwardFactor: 1, clipsOnTrigger: [hitmetal]}"]),
     ])
 
 

@@ -45,7 +45,7 @@ def lair(target, ground):
                 Node("Rope", [0, 1.0, 0], components=[mesh({"cylinder": [0.75, 0.12]}, "Virelle/Rope")]),
             ]),
         ]),
-        Node("Pull", [tx, ty, tz - 14], components=[box([34, 30, 24], True), "TargetTriggerForce: {force: 0.3}"]),
+        Node("Pull", [tx, ty, tz - 6], components=[box([26, 22, 10], True), "TargetTriggerForce: {force: 0.12}"]),
         Node("Finish Marker", [tx, ty + 16, tz], components=["ArrowFinish: {minScale: 1, maxScale: 5, lookAtPlayer: true}"], children=[
             Node("Shaft", [0, 1.4, 0], components=[mesh({"box": [0.6, 2, 0.6]}, "Virelle/Arrow", False)]),
             Node("Head", [0, 0, 0], rotation=[180, 0, 0], components=[mesh({"wedge": [1.8, 1, 0.6]}, "Virelle/Arrow", False)]),

@@ -216,14 +216,15 @@ void WallController::Init() {
     std::vector<Engine::Body*> bodies;
     if (noShutterParent && shutterParent) {
         shutterParent->FindAllInChildren(bodies, false);
+        wallRigids_.assign(bodies.begin(), bodies.end());
         noShutterParent->SetActive(true);
         shutterParent->SetActive(false);
     } else {
         for (size_t i = 0; i < object().ChildCount(); ++i) {
-            object().Child(i).FindAllInChildren(bodies, false);
+            object().Child(i).FindAllInChildren(bodies, false);  // Each child's own list.
+            wallRigids_.insert(wallRigids_.end(), bodies.begin(), bodies.end());
         }
     }
-    wallRigids_.assign(bodies.begin(), bodies.end());
     coll_ = GetComponent<Engine::Collider>();
     if (coll_ && !coll_->IsTrigger()) {
         coll_->SetTrigger(true);
