@@ -120,35 +120,41 @@ def slow_strip(name, z, y):
 # The shutter wall
 
 
-def shutter_wall(name, z, columns, rows, brick):
-    """A wall of bricks, each kept down for good once knocked out; neighbours may fall along."""
+def shutter_wall(name, z, columns, rows, layers, brick):
+    """A thick wall of bricks, each kept down for good once knocked out; neighbours may fall along. A run digs into
+    it as far as the vehicle's speed carries it, so it takes several runs to break through."""
     w, h, d = brick
     pieces = []
     refs = []
     materials = ["Ellandor/Brick1", "Ellandor/Brick2", "Ellandor/Brick3"]
-    for r in range(rows):
-        for c in range(columns):
-            offset = (w / 2 if r % 2 else 0) - (columns - 1) * w / 2
-            x = offset + c * w
-            piece = "Brick %d-%d" % (r, c)
-            neighbours = []
-            for dr, dc, chance in ((0, -1, 0.35), (0, 1, 0.35), (-1, 0, 0.2), (-1, 1 if r % 2 else -1, 0.2), (1, 0, 0.5)):
-                rr, cc = r + dr, c + dc
-                if 0 <= rr < rows and 0 <= cc < columns:
-                    neighbours.append("{shutterPart: %s, probabilityFactor: %s}" % (ref("%s/Bricks/Brick %d-%d" % (name, rr, cc), "ShutterPart"), fmt(chance)))
-            components = [
-                mesh({"box": [w - 0.06, h - 0.06, d]}, materials[(r * 7 + c * 3) % 3]),
-                box([w, h, d]),
-                "Body: {mass: 35, kinematic: true}",
-                "ShutterPart: {isGrounded: %s, showTriggerEnterParticles: true, triggerEnterParticles: destroyParticles, connectedShutterParts: [%s]}" % (fmt(r == 0), ", ".join(neighbours)),
-            ]
-            pieces.append(Node(piece, [x, h / 2 + r * h, 0], components=components))
-            refs.append(ref("%s/Bricks/%s" % (name, piece), "ShutterPart"))
+
+    def piece_name(l, r, c):
+        return "Brick %d-%d-%d" % (l, r, c)
+
+    for l in range(layers):
+        for r in range(rows):
+            for c in range(columns):
+                offset = (w / 2 if (r + l) % 2 else 0) - (columns - 1) * w / 2
+                x = offset + c * w
+                neighbours = []
+                for dl, dr, dc, chance in ((0, 0, -1, 0.3), (0, 0, 1, 0.3), (0, -1, 0, 0.15), (0, 1, 0, 0.45), (1, 0, 0, 0.2)):
+                    ll, rr, cc = l + dl, r + dr, c + dc
+                    if 0 <= ll < layers and 0 <= rr < rows and 0 <= cc < columns:
+                        neighbours.append("{shutterPart: %s, probabilityFactor: %s}" % (ref("%s/Bricks/%s" % (name, piece_name(ll, rr, cc)), "ShutterPart"), fmt(chance)))
+                components = [
+                    mesh({"box": [w - 0.06, h - 0.06, d - 0.04]}, materials[(r * 7 + c * 3 + l) % 3]),
+                    box([w, h, d]),
+                    "Body: {mass: 35, kinematic: true}",
+                    "ShutterPart: {isGrounded: %s, showTriggerEnterParticles: true, triggerEnterParticles: destroyParticles, connectedShutterParts: [%s]}" % (fmt(r == 0), ", ".join(neighbours)),
+                ]
+                pieces.append(Node(piece_name(l, r, c), [x, h / 2 + r * h, l * d], components=components))
+                refs.append(ref("%s/Bricks/%s" % (name, piece_name(l, r, c)), "ShutterPart"))
     config = "ShutterPartsConfig: {hardDisableMinSpeed: 16, sceneShutterParts: [%s]}" % ", ".join(refs)
+    depth = layers * d
     return Node(name, [0, 0, z], components=[config], children=[
         Node("Bricks", children=pieces),
-        Node("Cap L", [-(columns * w) / 2 - 0.6, rows * h / 2, 0], components=[mesh({"box": [1.2, rows * h + 0.6, d + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, d + 0.4])]),
-        Node("Cap R", [(columns * w) / 2 + 0.6, rows * h / 2, 0], components=[mesh({"box": [1.2, rows * h + 0.6, d + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, d + 0.4])]),
+        Node("Cap L", [-(columns * w) / 2 - 0.6, rows * h / 2, depth / 2 - d / 2], components=[mesh({"box": [1.2, rows * h + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, depth + 0.4])]),
+        Node("Cap R", [(columns * w) / 2 + 0.6, rows * h / 2, depth / 2 - d / 2], components=[mesh({"box": [1.2, rows * h + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, depth + 0.4])]),
     ])
 
 
@@ -359,7 +365,7 @@ def ember_vale():
         crates_thrown("Crate Toss", 168),
         trampoline("Trampoline", 182),
         roller_crates("Roller Crates", 191),
-        shutter_wall("Shutter Wall", 202, 10, 6, (1.6, 1.1, 1.0)),
+        shutter_wall("Shutter Wall", 202, 8, 5, 4, (1.6, 1.1, 1.0)),
         teleports([0, 0, 214], [-16, 0, 228], -90),
         shatter_pillar("Pillar L", -2.2, 222, ["Pillar R"]),
         shatter_pillar("Pillar R", 2.2, 224),
