@@ -183,7 +183,7 @@ void EventManager::AddStarsToDict(Parameters& parameters, EventType type) {
 }
 
 int EventManager::CurrentLevelNumber(EventType type) {
-    const int index = BindingVariants::kDelivery.HasCurrent() ? TrainGameManager::currentLevelIndex
+    const int index = BindingVariants::kDelivery.HasCurrent() ? TrainGameManager::currentLevelIndex()
                                                               : LevelSelectController::CurrentSelectedLevelIndex();
     return index + 1 + (type == Type::UNLOCKED_NEW_LEVEL ? 1 : 0);
 }

@@ -104,7 +104,7 @@ TEST_F(NotificationsTest, ADeliveryGameWhoseWheelIsUnusedRemindsAtOnce) {
     EXPECT_EQ(scheduled[0].title, LocalizeKeys::FortuneWheelUnlocked_Default);
     EXPECT_NEAR(scheduled[0].fireTime, now, 5);
 
-    wheel.wasUsedToday = true;
+    wheel.SetUsedToday();
     LeaveAndReturn(false);
     scheduled = Device::ScheduledNotifications();
     ASSERT_EQ(scheduled.size(), 1u);

@@ -1,0 +1,53 @@
+#include "game/delivery/delivery_ui.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/localization/localize_string.hpp"
+#include "game/screens/ui_picture.hpp"
+
+namespace Delivery {
+
+void Play(SfxManager::ClipType clip) {
+    if (auto* sfx = SfxManager::Instance()) {
+        sfx->PlaySound(clip);
+    }
+}
+
+bool SfxOn() {
+    const auto* sfx = SfxManager::Instance();
+    return sfx ? sfx->sfxEnabled() : true;
+}
+
+void ShowPicture(Engine::Image* image, const std::string& picture) {
+    if (!image || picture.empty()) {
+        return;
+    }
+    image->sprite = {};
+    image->sprite.texture = UiPicture::Load(picture, kPicturePixels);
+    image->SetVerticesDirty();
+}
+
+void SetActive(Engine::SceneObject* object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void SetText(Engine::Text* text, const std::string& value) {
+    if (text) {
+        text->SetText(value);
+    }
+}
+
+std::string Localized(std::string_view key) {
+    return Utils::Localizations::LocalizeString::GetLocalizeOrReplaceKey(key);
+}
+
+void SetTimeScale(float scale) {
+    Engine::Time::SetScale(scale);
+}
+
+}  // namespace Delivery

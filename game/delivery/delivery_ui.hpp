@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers that the delivery boards share.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "game/presentation/sfx_manager.hpp"
+
+namespace Engine {
+class Image;
+class SceneObject;
+class Text;
+}  // namespace Engine
+class GuiRectAnim;
+
+namespace Delivery {
+
+inline constexpr int kPicturePixels = 256;
+
+void Play(SfxManager::ClipType clip);
+bool SfxOn();
+/// Shows the picture at `picture` (a resource path) in `image`; nothing for an empty path or a missing image.
+void ShowPicture(Engine::Image* image, const std::string& picture);
+void SetActive(Engine::SceneObject* object, bool active);
+void SetText(Engine::Text* text, const std::string& value);
+/// The translation of `key`, or the key with blanks for underscores.
+std::string Localized(std::string_view key);
+/// Game time scale; the boards stop the clock while shown.
+void SetTimeScale(float scale);
+
+}  // namespace Delivery

@@ -1,0 +1,91 @@
+// The delivery boards that keep state: the fleet across starts, and the tutorial's detach steps.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/delivery/train_game_manager.hpp"
+#include "game/delivery/train_game_tutorial.hpp"
+#include "game/delivery/train_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Store;
+using Railcar = TrainGameManager::RailcarType;
+
+class DeliveryBoardsTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Delivery");
+        SceneObject::Create("Game").AddComponent<TrainGameManager>();
+    }
+
+    TrainManager& Fleet() {
+        SceneObject::Create("Fleet").AddComponent<TrainManager>();
+        return *TrainManager::Instance();
+    }
+};
+
+TEST_F(DeliveryBoardsTest, TheFirstStartGivesOneLocomotiveAndADamagedCompositionFallsBackToIt) {
+    struct Case {
+        const char* stored;
+        std::vector<int32_t> config;
+    };
+    const Case cases[] = {
+        {nullptr, {3}},
+        {"3;5;5", {3, 5, 5}},
+        {"3;5;24", {3}},    // An element past the catalogue used to index past the counters.
+        {"3;hopper", {3}},  // A word used to stop every later start.
+    };
+    for (const auto& c : cases) {
+        Store::DeleteAll();
+        if (c.stored) {
+            Store::SetString(TrainManager::kTrainKey, c.stored);
+        }
+        auto& fleet = Fleet();
+        EXPECT_EQ(fleet.trainConfig, c.config) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(fleet.ownedRailcars.Get(3), 1);
+        EXPECT_EQ(fleet.usedRailcars[3], 1);
+        Engine::DestroyNow(fleet.object());
+    }
+}
+
+TEST_F(DeliveryBoardsTest, EditsAreStoredAtOnceAndANewRailcarIsOwnedAndUsed) {
+    auto& fleet = Fleet();
+    fleet.AddNewRailcar(Railcar::hopper);
+    fleet.AddNewRailcar(Railcar::hopper);
+    EXPECT_EQ(Store::GetString(TrainManager::kTrainKey), "3;5;5");
+    EXPECT_EQ(Store::GetInt("ownedRailcars_5"), 2);
+    fleet.DecRailcarToTrain(Railcar::hopper);
+    EXPECT_EQ(Store::GetString(TrainManager::kTrainKey), "3;5");
+    EXPECT_EQ(fleet.usedRailcars[5], 1);
+    fleet.DecRailcarToTrain(Railcar::flatcar);  // Not in the train: nothing changes.
+    EXPECT_EQ(fleet.trainConfig, (std::vector<int32_t>{3, 5}));
+    fleet.SwitchDefaultTruck(Railcar::truck_euro);
+    EXPECT_EQ(fleet.trainConfig.front(), static_cast<int32_t>(Railcar::truck_euro));
+    fleet.SwitchDefaultTruck(Railcar::truck_euro);  // Choosing the lead again returns to the locomotive.
+    EXPECT_EQ(fleet.trainConfig.front(), 3);
+}
+
+TEST_F(DeliveryBoardsTest, SkippingTheDetachStepsRestartsTheClockAndKeepsTheirFlags) {
+    auto& tutorial = SceneObject::Create("Tutorial").AddComponent<TrainGameTutorial>();
+    RunFrames(1);
+    for (const int step : {20, 21, 22, 23}) {
+        tutorial.ApplyTutorialValues(step);
+        tutorial.ShowBoard();
+        ASSERT_EQ(Engine::Time::Scale(), 0);
+        tutorial.Skip();
+        EXPECT_EQ(Engine::Time::Scale(), 1) << step;
+        EXPECT_TRUE(tutorial.CanShowStep(step)) << step;
+    }
+    tutorial.ApplyTutorialValues(5);
+    tutorial.ShowBoard();
+    tutorial.Skip();  // Only the detach steps can be skipped.
+    EXPECT_EQ(Engine::Time::Scale(), 0);
+}
+
+}  // namespace

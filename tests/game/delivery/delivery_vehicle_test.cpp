@@ -1,0 +1,301 @@
+// A delivery vehicle in a bare scene: its throttle and speed by move state, its top speed, and what it does at a
+// station, from the approach to driving on, with the queue of a station met while busy.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/delivery/delivery_displays.hpp"
+#include "game/delivery/railcar_controller.hpp"
+#include "game/delivery/train_coins_manager.hpp"
+#include "game/delivery/train_container.hpp"
+#include "game/delivery/train_game_manager.hpp"
+#include "game/delivery/train_game_tutorial.hpp"
+#include "game/delivery/train_level_manager.hpp"
+#include "game/delivery/train_result_page.hpp"
+#include "game/delivery/train_stop_trigger.hpp"
+#include "game/delivery/train_upgrades_manager.hpp"
+#include "game/screens/gui_rect_anim.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Move = TrainContainer::TrainMoveState;
+using Load = TrainContainer::TrainLoadState;
+using Cargo = TrainGameManager::CargoType;
+using Railcar = TrainGameManager::RailcarType;
+
+class DeliveryVehicleTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScene("Delivery");
+        manager = &SceneObject::Create("Game").AddComponent<TrainGameManager>();
+    }
+
+    /// A vehicle whose children are railcars of the given types, each able to carry coal; none follows a route.
+    TrainContainer& Vehicle(const std::vector<Railcar>& types, bool main = true) {
+        auto& node = SceneObject::Create("Train");
+        node.SetActive(false);
+        auto& train = node.AddComponent<TrainContainer>();
+        train.MAIN_TRAIN = main;
+        for (const auto type : types) {
+            auto& car = SceneObject::Create("Car", &node).AddComponent<RailcarController>();
+            car.railcarType = type;
+            car.maxSpeedFactor = TrainGameManager::IsEngine(type) ? 100.0f : 0.0f;
+            if (!TrainGameManager::IsEngine(type)) {
+                car.cargoTypes = {Cargo::coal};
+            }
+        }
+        node.SetActive(true);
+        return train;
+    }
+
+    TrainStopTrigger& Station(const std::string& name, bool loading, int capacity, Engine::Vec3 at) {
+        auto& stop = SceneObject::Create(name).AddComponent<TrainStopTrigger>();
+        stop.loadAnimation = loading;
+        stop.railcarsCapacity = capacity;
+        stop.cargoTypeToInteraction = Cargo::coal;
+        stop.transform().SetPosition(at);
+        return stop;
+    }
+
+    /// Rolls `railcar` up to the station at the origin and a little past it, a frame a step.
+    void RollPast(RailcarController& railcar) {
+        for (const float z : {-2.5f, -1.0f, -0.2f, 1.5f, 3.0f}) {
+            railcar.transform().SetPosition({0, 0, z});
+            RunFrames(1);
+        }
+        RunFrames(2);
+    }
+
+    TrainGameManager* manager = nullptr;
+};
+
+TEST_F(DeliveryVehicleTest, TheThrottleFollowsTheMoveStateAndOnlyOtherVehiclesBrake) {
+    struct Case {
+        Move state;
+        bool main;
+        Load load;
+        float expected;
+    };
+    constexpr float kDt = 0.1f;
+    constexpr float kStart = 0.5f;
+    const Case cases[] = {
+        {Move::autoAcceleration, true, Load::driving, kStart + (1 - kStart) * kDt * 0.33f},
+        {Move::slow, true, Load::driving, kStart + (1 - kStart) * kDt * 0.33f},
+        {Move::slow, false, Load::driving, kStart + (0.3f - kStart) * kDt * 0.33f},
+        {Move::braking, true, Load::driving, kStart + (1 - kStart) * kDt * 0.33f},
+        {Move::braking, false, Load::driving, kStart - kStart * kDt * 1},
+        {Move::stop, true, Load::loadingOrUnloadingProcess, 0},
+        {Move::stop, true, Load::driving, kStart - kStart * kDt * 2},
+        {Move::stop, false, Load::loadingOrUnloadingProcess, kStart - kStart * kDt * 2},
+        {Move::none, true, Load::driving, kStart},
+    };
+    for (const auto& c : cases) {
+        auto& train = Vehicle({Railcar::locomotive}, c.main);
+        train.trainMoveState = c.state;
+        train.trainLoadState = c.load;
+        train.throttle = kStart;
+        train.UpdateThrottleAndSpeed(kDt);
+        EXPECT_NEAR(train.throttle, c.expected, 1e-5f) << "state " << static_cast<int>(c.state) << ", main " << c.main;
+        Engine::DestroyNow(train.object());
+    }
+}
+
+TEST_F(DeliveryVehicleTest, SpeedIsCutByTheStationBrakeTheSlopeAndAnIdleThrottleButton) {
+    struct Case {
+        const char* what;
+        Move state;
+        float brake;
+        float slope;
+        bool byInput;
+        float expected;  ///< Share of top speed x throttle.
+    };
+    const Case cases[] = {
+        {"free", Move::autoAcceleration, 0, 0, false, 1},
+        {"braking into a station halfway", Move::slow, 0.5f, 0, false, 0.5f},
+        {"never below a tenth", Move::slow, 0.99f, 0, false, 0.1f},
+        {"a slight slope changes nothing", Move::autoAcceleration, 0, -0.04f, false, 1},
+        {"steep uphill", Move::autoAcceleration, 0, -1, false, 0.6f},
+        {"downhill", Move::autoAcceleration, 0, 0.5f, false, 1.2f},
+    };
+    for (const auto& c : cases) {
+        auto& train = Vehicle({Railcar::locomotive});
+        train.maxSpeedFactor = 0.8f;
+        train.throttle = 1;
+        train.trainMoveState = c.state;
+        train.trainLoadState = Load::driving;
+        train.tryToShowLowSpeedTutorial = false;
+        train.stopTriggerBreakingFactor = c.brake;
+        train.currentNormalizedSlopeFactor = c.slope;
+        train.targetNormalizedSlopeFactor = c.slope;
+        train.UpdateThrottleAndSpeed(0);
+        EXPECT_NEAR(train.currentSpeed, 0.8f * c.expected, 1e-5f) << c.what;
+        Engine::DestroyNow(train.object());
+    }
+
+    // Gated by the button: released, the input share falls, faster on rough ground.
+    auto& train = Vehicle({Railcar::locomotive});
+    train.controlledByInput = true;
+    train.throttle = 1;
+    train.trainMoveState = Move::autoAcceleration;
+    train.inputFactor = 1;
+    train.offroadFactor = train.targetOffroadFactor = 0.5f;
+    train.UpdateThrottleAndSpeed(0.05f);
+    const float rate = 0.05f * 11;
+    EXPECT_NEAR(train.inputFactor, 1 - rate * rate, 1e-5f);
+    manager->SetThrottleButtonDown(true);
+    const float before = train.inputFactor;
+    train.UpdateThrottleAndSpeed(0.05f);
+    EXPECT_NEAR(train.inputFactor, before + (1 - before) * 0.2f * 0.2f, 1e-5f);
+}
+
+TEST_F(DeliveryVehicleTest, TopSpeedFallsWithTheLoadAndRisesWithTheEngineLevel) {
+    struct Case {
+        int level;
+        int empty;
+        int full;
+        std::vector<float> extra;
+        float top;
+    };
+    const Case cases[] = {
+        {0, 1, 2, {}, 1 / (2.5f + 0.2f + 1)},
+        {4, 1, 2, {}, 1},
+        {0, 0, 0, {}, 1},
+        {1, 3, 0, {}, std::min(1.0f, (1 / 0.64f + 1) / (0.6f + 1))},
+        {1, 1, 2, {0, 0.25f}, (1 / 0.64f + 1) / 3.7f + 0.25f},
+        {5, 1, 2, {0, 0.25f}, 1},  // Past the table: no extra.
+    };
+    auto& train = Vehicle({Railcar::locomotive});
+    for (const auto& c : cases) {
+        manager->additionalMaxSpeedValuePerUpgrade = c.extra;
+        EXPECT_NEAR(train.CalculateMaxSpeedFactor(1, c.level, c.empty, c.full), c.top, 1e-5f) << "level " << c.level;
+    }
+    train.SetEngineUpgrade(2);
+    EXPECT_NEAR(train.accelerationFactor, 0.33f + 0.06f, 1e-6f);
+    EXPECT_NEAR(train.brakingFactor, 1.2f, 1e-6f);
+    EXPECT_NEAR(train.stopFactor, 2.2f, 1e-6f);
+}
+
+TEST_F(DeliveryVehicleTest, AVisitBrakesServesEachRailcarThenDrivesOn) {
+    auto& train = Vehicle({Railcar::locomotive, Railcar::hopper, Railcar::hopper}, false);
+    auto& stop = Station("Mine", true, 0, {0, 0, 0});
+    RunFrames(2);
+    auto& first = *train.railcars[1];
+    first.transform().SetPosition({0, 0, -2.5f});
+    train.trainLoadState = Load::driving;
+    train.TrainStopTriggerEnter(stop, false);
+    EXPECT_EQ(train.trainLoadState, Load::loadingOrUnloadingProcess);
+    EXPECT_EQ(train.trainMoveState, Move::slow);
+    EXPECT_FALSE(stop.IsReady());
+    RunFrames(1);
+    EXPECT_NEAR(train.stopTriggerBreakingFactor, 0.5f, 1e-4f);
+
+    // Past its closest point the railcar has arrived; the station has no machinery, so its end comes at once
+    // and the vehicle drives up with the next empty railcar.
+    RollPast(first);
+    EXPECT_TRUE(first.railcarIsLoaded);
+    EXPECT_EQ(first.currentLoadedCargoType, Cargo::coal);
+    EXPECT_EQ(train.trainLoadState, Load::loadingOrUnloadingDrivingUp);
+    RollPast(*train.railcars[2]);
+    EXPECT_TRUE(train.railcars[2]->railcarIsLoaded);
+    EXPECT_EQ(train.trainLoadState, Load::driving);
+    EXPECT_EQ(train.trainMoveState, Move::autoAcceleration);
+    EXPECT_TRUE(stop.IsReady());
+}
+
+TEST_F(DeliveryVehicleTest, AStationMetWhileBusyIsQueuedOnceAndAnEmptyQueuedVisitDrivesForwards) {
+    auto& train = Vehicle({Railcar::locomotive, Railcar::hopper}, false);
+    auto& busy = Station("Mine", true, 0, {0, 0, 0});
+    auto& second = Station("Quarry", true, 0, {0, 0, 50});
+    auto& third = Station("Pit", true, 0, {0, 0, 80});
+    RunFrames(2);
+    train.trainLoadState = Load::driving;
+    train.TrainStopTriggerEnter(busy, false);
+    train.TrainStopTriggerEnter(second, false);
+    train.TrainStopTriggerEnter(third, false);
+    EXPECT_EQ(train.trainStopTriggerInQueue(), &second);
+
+    // The railcar it should serve rolled past: the queued visit starts in reverse, and as the railcar is
+    // already loaded meanwhile there is nothing to serve, so the vehicle must not go on backwards.
+    train.railcars[1]->railcarIsLoaded = true;
+    train.needToReverseOnQueuedStopTrigger = true;
+    train.TrainStopTriggerEnter(second, true);
+    EXPECT_FALSE(train.inReverseGear);
+    EXPECT_EQ(train.trainLoadState, Load::driving);
+    EXPECT_GT(train.SpeedFactorGlobalMultiplier(), 0);
+}
+
+TEST_F(DeliveryVehicleTest, AnEarlyEndFactorStillSignalsWhenTheClipEndsBeforeAFrameSeesIt) {
+    auto& train = Vehicle({Railcar::locomotive, Railcar::hopper}, false);
+    auto& stop = Station("Mine", true, 0, {0, 0, 0});
+    stop.earlierAnimEndFactor = 0.8f;
+    RunFrames(2);
+    train.trainLoadState = Load::driving;
+    train.railcars[1]->transform().SetPosition({0, 0, -3});
+    train.TrainStopTriggerEnter(stop, false);
+    RollPast(*train.railcars[1]);
+    EXPECT_TRUE(train.railcars[1]->railcarIsLoaded);
+    EXPECT_EQ(train.trainLoadState, Load::driving);
+}
+
+TEST_F(DeliveryVehicleTest, AnUnloadingVisitCountsFillsTheSuitcaseAndThePageHoldsTheClockAndPaysOnce) {
+    auto& pageNode = SceneObject::Create("Page");
+    auto& page = pageNode.AddComponent<TrainResultPage>();
+    page.suitcase = Engine::Ref<TrainResultPageSuitcase>(&SceneObject::Create("Suitcase", &pageNode).AddComponent<TrainResultPageSuitcase>());
+    auto& wallet = SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
+    auto& level = SceneObject::Create("Level").AddComponent<TrainLevelManager>();
+    auto& panels = SceneObject::Create("Panels");
+    SceneObject::Create("Panel", &panels).AddComponent<CargoInfoPanel>();
+    level.previewCargoParent = Engine::Ref<SceneObject>(&panels);
+    auto& train = Vehicle({Railcar::locomotive, Railcar::hopper}, true);
+    auto& wagon = *train.railcars[1];
+    wagon.railcarIsLoaded = true;
+    wagon.currentLoadedCargoType = Cargo::coal;
+    for (const char* name : {"MineA", "MineB", "MineC"}) {
+        Station(name, true, 0, {0, 0, 300});
+    }
+    auto& yard = Station("Yard", false, 1, {0, 0, 0});
+    yard.completedIndicator = Engine::Ref<CompletedIndicator>(&yard.object().AddComponent<CompletedIndicator>());
+    RunFrames(2);
+    level.InitLevel();
+    // Three loading stations and one unloading station: one entry, no empty one.
+    ASSERT_EQ(level.trainStopTriggers.size(), 1u);
+    EXPECT_EQ(level.trainStopTriggers[0].Get(), &yard);
+    EXPECT_FALSE(level.CompletionStarted());
+
+    train.trainLoadState = Load::driving;
+    wagon.transform().SetPosition({0, 0, -3});
+    train.TrainStopTriggerEnter(yard, false);
+    RollPast(wagon);
+    EXPECT_EQ(yard.GetMyPrefsID(), "Yard_0_0_0");
+    EXPECT_EQ(Engine::Store::GetInt("Yard_0_0_0"), 1);
+    EXPECT_TRUE(yard.isFull);
+    EXPECT_FALSE(wagon.railcarIsLoaded);
+    EXPECT_EQ(page.suitcase->currentCoins, 180);
+    EXPECT_TRUE(TrainResultPage::IsShown());
+    EXPECT_TRUE(level.CompletionStarted());
+
+    // A failed video hands the clock back; the open page takes it again, so the level's end waits for the player.
+    Engine::Time::SetScale(1);
+    RunFrames(1);
+    EXPECT_EQ(Engine::Time::Scale(), 0);
+    page.ButtonGet();
+    page.ButtonGet();
+    page.RVSuccess();
+    EXPECT_EQ(wallet.GetCoins(), 180);
+    EXPECT_EQ(Engine::Store::GetInt(TrainCoinsManager::kCoinsKey), 180);
+    EXPECT_FALSE(TrainResultPage::IsShown());
+    EXPECT_EQ(train.trainLoadState, Load::driving);
+    EXPECT_EQ(Engine::Time::Scale(), 1);
+}
+
+}  // namespace
