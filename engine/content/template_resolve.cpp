@@ -85,6 +85,19 @@ Node& ComponentFields(Node& object, const std::string& typeName, const Node& at)
     at.Fail("there is no " + typeName + " to override here");
 }
 
+/// Where the component's type ends in an override's last segment, `Type.field...`: full type names hold dots
+/// themselves (`Vantorel.UI.Label.labelController.localizedStringKey`), so the type is the shortest prefix that
+/// names a registered component, or the text up to the first dot when none does, which then fails as unknown.
+size_t ComponentTypeEnd(const std::string& segment, const Node& at) {
+    const size_t first = segment.find('.');
+    for (size_t dot = first; dot != std::string::npos; dot = segment.find('.', dot + 1)) {
+        if (FindNamedType(segment.substr(0, dot), TypeOf<Component>(), at) != nullptr) {
+            return dot;
+        }
+    }
+    return first;
+}
+
 }  // namespace
 
 void Override(Node& root, const std::string& path, size_t from, const Node& value) {
@@ -105,8 +118,9 @@ void Override(Node& root, const std::string& path, size_t from, const Node& valu
         object->Set(last, value);
         return;
     }
-    Node* target = &ComponentFields(*object, last.substr(0, dot), value);
-    const auto fields = Split(std::string_view(last).substr(dot + 1), '.');
+    const size_t typeEnd = ComponentTypeEnd(last, value);
+    Node* target = &ComponentFields(*object, last.substr(0, typeEnd), value);
+    const auto fields = Split(std::string_view(last).substr(typeEnd + 1), '.');
     for (size_t i = 0; i < fields.size(); ++i) {
         const bool final = i + 1 == fields.size();
         if (target->IsList()) {

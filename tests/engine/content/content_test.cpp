@@ -277,7 +277,7 @@ children:
   - name: Spoiler
 overrides:
   Motor.mounts.0.socket: boot
-  Body/Lamp/Lamp.intensity: 12
+  Body/Lamp/Garage.Lamp.intensity: 12
 )");
     StartWithScene("Empty");
 
@@ -305,7 +305,7 @@ overrides:
     EXPECT_EQ(first.Name(), "Sport");
     EXPECT_EQ(first.transform().LocalPosition(), Engine::Vec3(1, 0, 0));
 
-    // A template two steps from the base, overriding inside a list.
+    // A template two steps from the base, overriding inside a list and naming a component by its full name.
     SceneObject& plus = Resources::LoadTemplate("Cars/Sport Plus")->Instantiate();
     EXPECT_EQ(plus.Name(), "Sport");
     EXPECT_EQ(plus.GetComponent<Garage::Motor>()->mounts.at(0).socket, "boot");
