@@ -145,6 +145,9 @@ std::shared_ptr<Config> ConfigTools::LoadConfig(const std::optional<std::string>
         Fail("Corrupted config file. Check config.json.");
         throw;
     }
+    if (const auto own = Engine::Resources::LoadText(kGameConfigResource); own && !own->empty()) {
+        config->Update(*Json::GetPropertyTreeFromJson(*own));
+    }
     if (!HasStoredPatch()) {
         return config;
     }

@@ -16,6 +16,9 @@ class ConfigTools {
 public:
     static constexpr std::string_view kConfigResource = "Core/config.json";
     static constexpr std::string_view kCompressedConfigResource = "Core/compressed_config.bytes";
+    /// A game's own values over the shared configuration (a regional build's start language, say), merged as a
+    /// patch before any remote one; only the games that differ have one.
+    static constexpr std::string_view kGameConfigResource = "Core/game_config.json";
     static constexpr std::string_view kLastPatchFile = "lastPatch.json";
     static constexpr std::string_view kLastCounterPatchFile = "lastCounterPatch.json";
     static constexpr std::string_view kLastPatchIdKey = "Core_LastPatchId";
@@ -23,7 +26,7 @@ public:
 
     /// The configuration read at the first call (or again with `forceReload`); later calls return the same one.
     static std::shared_ptr<Config> LoadConfig(bool forceReload = false);
-    /// A configuration from `configText` and the stored patch; the cached one is left alone. Malformed text
+    /// A configuration from `configText`, the game's own values and the stored patch; the cached one is left alone. Malformed text
     /// raises InvalidJsonFormatException after logging it.
     static std::shared_ptr<Config> LoadConfig(const std::optional<std::string>& configText);
     /// The packaged text, or the compressed copy, or (when asked) the streaming-assets copy.

@@ -74,6 +74,20 @@ TEST_F(ConfigToolsTest, PatchesAreUndoneByTheNextAndReappliedAtTheNextStart) {
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Info), infos + 1);  // "identical to currently applied one"
 }
 
+TEST_F(ConfigToolsTest, AGamesOwnValuesGoOverThePackagedOnesAndUnderARemotePatch) {
+    const std::string packaged = R"({"localization":{"defaultLanguage":"English","force":"false"},"a":"1"})";
+    Package("game_config.json", R"({"localization":{"defaultLanguage":"ChineseSimplified","force":"true"}})");
+    const auto own = ConfigTools::LoadConfig(std::optional<std::string>(packaged));
+    EXPECT_EQ(own->GetProperty("localization/defaultLanguage")->Value(), "ChineseSimplified");
+    EXPECT_EQ(own->GetProperty("localization/force")->Value(), "true");
+    EXPECT_EQ(own->GetProperty("a")->Value(), "1") << "what the game does not name stays shared";
+
+    ConfigTools::ApplyPatch(R"({"localization":{"force":"false"}})", true, *own);
+    const auto restarted = ConfigTools::LoadConfig(std::optional<std::string>(packaged));
+    EXPECT_EQ(restarted->GetProperty("localization/force")->Value(), "false") << "the remote patch has the last word";
+    EXPECT_EQ(restarted->GetProperty("localization/defaultLanguage")->Value(), "ChineseSimplified");
+}
+
 TEST_F(ConfigToolsTest, APatchForAnotherPackagedConfigurationIsDropped) {
     ConfigTools::ApplyPatch(R"({"a":"5"})", true, *ConfigTools::LoadConfig(std::optional<std::string>("{}")));
     Engine::Store::SetString(ConfigTools::kPatchedConfigHashKey, "an older build");
