@@ -1,6 +1,7 @@
 // Talvessa's shipped game: the scene "Main" with its quarry and its rooftops, and the stuntman on his spring plate.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/bindings/double_earnings_manager.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
@@ -131,11 +133,53 @@ TEST_F(TalvessaContentTest, TheLaunchMeterAndTheDoubleEarningsOfferBothShowOnThe
     EXPECT_FALSE(meterBox.Overlaps(box(earnings->buttonRectAnim->object()))) << "the offer leaves the meter in sight";
     EXPECT_FALSE(meterBox.Overlaps(box(earnings->doubleEarningsCommonIndicator->object())))
         << "and so does the running multiplier's badge";
-    for (const char* shown : {"Upgrades", "Play", "TopBar"}) {
+    for (const char* shown : {"Upgrades", "Play", "TopBar", "Title/Name", "Title/Ribbon"}) {
         const auto* object = meter->object().Parent()->Find(shown);
         ASSERT_NE(object, nullptr) << shown;
         EXPECT_FALSE(meterBox.Overlaps(box(*object))) << shown;
     }
+    // The store's buttons come on the menu after the first run; the meter must leave them in sight and in reach.
+    const auto* storeButtons = Engine::SceneObject::FindNamed("StoreButtons");
+    ASSERT_NE(storeButtons, nullptr);
+    for (const char* button : {"Store", "Wheel", "Box"}) {
+        const auto* object = storeButtons->Find(button);
+        ASSERT_NE(object, nullptr) << button;
+        EXPECT_FALSE(meterBox.Overlaps(box(*object))) << button;
+    }
+}
+
+TEST_F(TalvessaContentTest, TheLaunchMetersPercentageNamesTheColourTheMarkerStandsIn) {
+    // While the marker swings the meter shows the power in steps of ten; a still of the menu must read the same as
+    // the bar: green where it says 100 %, yellow at 90 %, red at 80 %.
+    auto* meter = Engine::SceneObject::FindFirst<PowerIndicator>(true);
+    ASSERT_NE(meter, nullptr);
+    meter->GetComponent<GuiRectAnim>()->ShowImmediately();
+    const auto* power = meter->object().Find("Power");
+    ASSERT_NE(power, nullptr);
+    const auto colourAt = [&](float x) -> std::string {
+        for (const char* segment : {"Red L", "Yellow L", "Green", "Yellow R", "Red R"}) {
+            const auto* rect = meter->object().Find(std::string("Bar/") + segment)->GetComponent<Engine::RectTransform>();
+            const float middle = rect->anchoredPosition.x, half = rect->sizeDelta.x * 0.5f;
+            if (x >= middle - half && x <= middle + half) {
+                return std::string(segment).substr(0, std::string(segment).find(' '));
+            }
+        }
+        return "none";
+    };
+    const std::map<std::string, std::string> readout{{"Green", "100%"}, {"Yellow", "90%"}, {"Red", "80%"}};
+    std::map<std::string, int> seen;
+    for (int step = 0; step <= 60; ++step) {
+        for (int frame = 0; frame < 2; ++frame) {  // The percentage is written in the frame after the marker.
+            meter->t = step / 60.0f;                // One end of the bar to the other.
+            RunFrames(1);
+        }
+        const std::string colour = colourAt(meter->indicator->LocalPosition().x);
+        ASSERT_TRUE(readout.count(colour)) << "the marker at x " << meter->indicator->LocalPosition().x;
+        EXPECT_EQ(power->GetComponent<Engine::Text>()->text, readout.at(colour))
+            << "the marker at x " << meter->indicator->LocalPosition().x << " in " << colour;
+        ++seen[colour];
+    }
+    EXPECT_EQ(seen.size(), 3u) << "the swing crosses every colour";
 }
 
 TEST_F(TalvessaContentTest, TheLaunchMetersMarkerStaysBelowItsTitleAndPercentageAlongTheWholeBar) {
