@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -9,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_item.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace Engine {
@@ -23,8 +25,33 @@ ENGINE_TYPE(ParticleSystem, Renderer,
 namespace {
 constexpr float kGravity = 9.81f;  ///< m/s².
 
+constexpr int kPuffSide = 64;  ///< Pixels of the particles' picture.
+
+/// A soft round puff, white, its alpha falling from the middle to nothing at the rim: particles are drawn as quads,
+/// and a quad without a picture is a flat square.
+Texture2D& Puff() {
+    static const auto puff = [] {
+        auto texture = std::make_unique<Texture2D>(kPuffSide, kPuffSide, Color32{255, 255, 255, 0});
+        const float middle = (kPuffSide - 1) * 0.5f;
+        for (int y = 0; y < kPuffSide; ++y) {
+            for (int x = 0; x < kPuffSide; ++x) {
+                const float r = std::hypot(float(x) - middle, float(y) - middle) / (middle + 0.5f);
+                const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+                texture->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(255 * std::sqrt(a)))});
+            }
+        }
+        texture->Apply();
+        return texture;
+    }();
+    return *puff;
+}
+
 Material& ParticleMaterial() {
-    static Material material(Shader::Find("Particles/Alpha Blended"));
+    static Material material = [] {
+        Material made(Shader::Find("Particles/Alpha Blended"));
+        made.SetMainTexture(&Puff());
+        return made;
+    }();
     return material;
 }
 }  // namespace
