@@ -1,0 +1,250 @@
+// Every playable game keeps its hero in sight through a whole run, on a phone's portrait screen: the follow camera
+// and the props near the hero are content, and a camera that frames a dot, a body behind a block or a bike cut off by
+// the screen's edge is a picture the player cannot read. Each frame the hero's box is projected through the main
+// camera and looked at as the player sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/characters/ragdoll_controller.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/level/trigger_reset.hpp"
+#include "game/screens/power_indicator.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kBottomGauges = 230;  ///< The speed and boost gauges (a cockpit's dashboard) cover this much, px.
+constexpr float kTopBar = 110;        ///< The distance bar and the skip button, px from the top.
+
+/// How one game's run is played and how its hero must look.
+struct Game {
+    const char* label;  ///< The case's name.
+    const char* name;
+    bool riderIsHero;   ///< A flyer or a thrown stuntman: the body is the hero, not what launched it.
+    double holdSeconds; ///< How long the pointer is held after the start (a tap where the run needs only one).
+    float minPixels;    ///< The hero's least size on screen (the larger side of its box), px.
+    float meter = -1;   ///< Where a launch meter stands at the start (its needle time), or -1 where it swings on.
+};
+
+/// What a run looked like, frame by frame, from the start until the hero came to rest.
+struct Framing {
+    int frames = 0;
+    float smallest = 1e9f;   ///< The hero's least size on screen, px.
+    int outside = 0;         ///< Frames with the hero's centre off the screen or under the gauges.
+    int hidden = 0;          ///< Frames with scenery between the lens and the hero's centre.
+    int cut = 0;             ///< Frames with less than half of the hero's box on the screen.
+    std::string worst;       ///< What the first bad frame was, for the message.
+};
+
+class HeroInFrameTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Game> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Screen::SetSize(kWidth, kHeight);
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(GetParam().name);
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunSeconds(3);  // The first screen waits for the start logo to go.
+    }
+
+    /// The object whose meshes make the hero this frame: a tumbling rider is its ragdoll, which leaves the model.
+    static Engine::SceneObject* Hero(bool riderIsHero) {
+        if (riderIsHero) {
+            if (auto* rider = RagdollController::Ins()) {
+                return rider->physicRagdollEnabled && rider->ragdollObject ? rider->ragdollObject.Get()
+                                                                           : &rider->object();
+            }
+        }
+        auto* vehicle = Engine::SceneObject::FindFirst<RearWheelDrive>();
+        return vehicle ? &vehicle->object() : nullptr;
+    }
+
+    static void Look(const Engine::SceneObject& hero, Framing& framing) {
+        auto* camera = Engine::Camera::Main();
+        if (!camera) {
+            return;
+        }
+        std::vector<Engine::Renderer*> meshes;
+        hero.FindAllInChildren(meshes);
+        // A rider thrown off a vehicle is no longer part of it: the vehicle is what its own meshes show.
+        const auto* rider = RagdollController::Ins();
+        const Engine::SceneObject* thrown = rider && rider->physicRagdollEnabled && rider->ragdollObject
+                                                ? rider->ragdollObject.Get()
+                                                : nullptr;
+        bool any = false;
+        Engine::Bounds box;
+        for (auto* mesh : meshes) {
+            if (!mesh->IsActiveAndEnabled() || (thrown && &hero != thrown && mesh->object().IsChildOf(*thrown))) {
+                continue;
+            }
+            const Engine::Bounds part = mesh->WorldBounds();
+            if (!any) {
+                box = part;
+                any = true;
+            } else {
+                box.Encapsulate(part);
+            }
+        }
+        if (!any) {
+            return;
+        }
+        ++framing.frames;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Engine::Vec3 point{corner & 1 ? box.Max().x : box.Min().x, corner & 2 ? box.Max().y : box.Min().y,
+                                     corner & 4 ? box.Max().z : box.Min().z};
+            const Engine::Vec3 screen = camera->WorldToScreenPoint(point);
+            left = std::min(left, screen.x);
+            right = std::max(right, screen.x);
+            bottom = std::min(bottom, screen.y);
+            top = std::max(top, screen.y);
+        }
+        const auto note = [&](const std::string& what) {
+            if (framing.worst.empty()) {
+                framing.worst = what + " at frame " + std::to_string(framing.frames) + ": box x " +
+                                std::to_string(int(left)) + ".." + std::to_string(int(right)) + ", y " +
+                                std::to_string(int(bottom)) + ".." + std::to_string(int(top));
+            }
+        };
+        const float size = std::max(right - left, top - bottom);
+        framing.smallest = std::min(framing.smallest, size);
+        const Engine::Vec3 centre = camera->WorldToScreenPoint(box.center);
+        if (centre.z <= 0 || centre.x < 0 || centre.x > kWidth || centre.y < kBottomGauges ||
+            centre.y > kHeight - kTopBar) {
+            ++framing.outside;
+            note("off the screen");
+        }
+        const float shownWidth = std::max(0.0f, std::min(right, float(kWidth)) - std::max(left, 0.0f));
+        const float shownHeight = std::max(0.0f, std::min(top, float(kHeight)) - std::max(bottom, kBottomGauges));
+        if (shownWidth * shownHeight < 0.5f * (right - left) * (top - bottom)) {
+            ++framing.cut;
+            note("cut by the edge");
+        }
+        const Engine::Vec3 lens = camera->transform().Position();
+        if (const auto* cover = Cover(hero, lens, box)) {
+            ++framing.hidden;
+            note("behind " + cover->object().Path());
+        }
+    }
+
+    /// A mesh of the scenery that the line from the lens to the hero's middle passes through before it comes near
+    /// the hero: what the player would see in the hero's place. The ground the hero lies on is met only at the end.
+    static const Engine::Renderer* Cover(const Engine::SceneObject& hero, Engine::Vec3 lens, const Engine::Bounds& box) {
+        const Engine::Vec3 toHero = box.center - lens;
+        const float reach = toHero.Length() - std::max(1.0f, box.extents.Length());
+        if (reach <= 0) {
+            return nullptr;
+        }
+        const Engine::Vec3 direction = toHero.Normalized();
+        std::vector<Engine::MeshRenderer*> meshes;
+        for (const auto* scene : Engine::Scenes::Loaded()) {
+            for (auto* root : scene->Roots()) {
+                root->FindAllInChildren(meshes);
+            }
+        }
+        for (const auto* mesh : meshes) {
+            if (!mesh->IsActiveAndEnabled() || mesh->object().IsChildOf(hero)) {
+                continue;
+            }
+            // A box of the scenery, as drawn: the line in the mesh's own frame against its own box.
+            const Engine::Bounds own = mesh->LocalBounds();
+            const Engine::Vec3 from = mesh->transform().InverseTransformPoint(lens);
+            const Engine::Vec3 to = mesh->transform().InverseTransformPoint(lens + direction * reach);
+            float enter = 0, leave = 1;
+            bool misses = false;
+            for (int axis = 0; axis < 3 && !misses; ++axis) {
+                const float a = from[axis], d = to[axis] - from[axis];
+                const float low = own.Min()[axis], high = own.Max()[axis];
+                if (std::abs(d) < 1e-6f) {
+                    misses = a < low || a > high;
+                    continue;
+                }
+                float t0 = (low - a) / d, t1 = (high - a) / d;
+                if (t0 > t1) {
+                    std::swap(t0, t1);
+                }
+                enter = std::max(enter, t0);
+                leave = std::min(leave, t1);
+                misses = enter > leave;
+            }
+            if (!misses) {
+                return mesh;
+            }
+        }
+        return nullptr;
+    }
+
+    Framing Play() {
+        const Game& game = GetParam();
+        Framing framing;
+        if (auto* meter = Engine::SceneObject::FindFirst<PowerIndicator>(); meter && game.meter >= 0) {
+            meter->t = game.meter;
+        }
+        GameManager::Instance()->StartGameplay();
+        RunFrames(20);
+        Engine::Input::PressAt({0.5f, 0.4f});
+        int restFrames = 0;
+        for (int frame = 0; frame < 60 * 60 && restFrames < 60; ++frame) {
+            if (frame == static_cast<int>(game.holdSeconds * 60)) {
+                Engine::Input::Release();
+            }
+            RunFrames(1);
+            if (const auto* hero = Hero(game.riderIsHero)) {
+                Look(*hero, framing);
+            }
+            // A second after the run ends, at rest or in the sea, as the player sees it.
+            restFrames += RearWheelDrive::carStopped || TriggerReset::isReseted ? 1 : 0;
+        }
+        Engine::Input::Release();
+        EXPECT_GE(restFrames, 60) << "the run came to its end";
+        return framing;
+    }
+};
+
+TEST_P(HeroInFrameTest, TheHeroStaysReadableAndInSightFromTheStartToRest) {
+    const Framing framing = Play();
+    const float share = 0.03f * static_cast<float>(framing.frames);  // A cut or a swing of the camera, no more.
+    ASSERT_GT(framing.frames, 60);
+    EXPECT_GE(framing.smallest, GetParam().minPixels) << "the hero is never a dot";
+    EXPECT_LE(framing.outside, share) << framing.worst;
+    EXPECT_LE(framing.cut, share) << framing.worst;
+    EXPECT_LE(framing.hidden, share) << framing.worst;
+    std::printf("%s: %d frames, smallest %.0f px, outside %d, cut %d, hidden %d\n", GetParam().label, framing.frames,
+                framing.smallest, framing.outside, framing.cut, framing.hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
+                         ::testing::Values(Game{"Marvesh", "Marvesh", false, 30, 60},
+                                           Game{"Corvanth", "Corvanth", false, 30, 60},
+                                           Game{"Torvik", "Torvik", true, 30, 40},
+                                           Game{"TorvikChinese", "TorvikChinese", true, 30, 40},
+                                           // A short glide comes down on the first island, a long one in the sea.
+                                           Game{"SorvaneIsland", "Sorvane", true, 3.5, 60},
+                                           Game{"SorvaneSea", "Sorvane", true, 6.5, 35},  // Under the water.
+                                           // The throws at the ends of the meter, in the middle and between.
+                                           Game{"TalvessaWeak", "Talvessa", true, 0.05, 60, 0},
+                                           Game{"TalvessaFair", "Talvessa", true, 0.05, 60, 0.3f},
+                                           Game{"TalvessaFull", "Talvessa", true, 0.05, 60, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
