@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kObjectProperties[] = {"name", "layer", "tag", "active", "position", "rotation", "scale"};
 
-
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;

@@ -132,7 +132,8 @@ void ParticleSystem::Spawn() {
     if (particles_.size() == particles_.capacity()) {
         // Room for a burst or a steady stream at once, rather than a string of growths while it plays.
         constexpr size_t kFirstRoom = 64;
-        particles_.reserve(std::min(static_cast<size_t>(maxParticles), std::max(kFirstRoom, 2 * particles_.capacity())));
+        particles_.reserve(
+            std::min(static_cast<size_t>(maxParticles), std::max(kFirstRoom, 2 * particles_.capacity())));
     }
     Vec3 direction;
     Vec3 offset;

@@ -26,8 +26,8 @@ public:
 
     /// The configuration read at the first call (or again with `forceReload`); later calls return the same one.
     static std::shared_ptr<Config> LoadConfig(bool forceReload = false);
-    /// A configuration from `configText`, the game's own values and the stored patch; the cached one is left alone. Malformed text
-    /// raises InvalidJsonFormatException after logging it.
+    /// A configuration from `configText`, the game's own values and the stored patch; the cached one is left alone.
+    /// Malformed text raises InvalidJsonFormatException after logging it.
     static std::shared_ptr<Config> LoadConfig(const std::optional<std::string>& configText);
     /// The packaged text, or the compressed copy, or (when asked) the streaming-assets copy.
     static std::optional<std::string> LoadConfigText(bool checkStreamingAssets = false);

@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -392,7 +392,8 @@ objects:
     EXPECT_EQ(south.transform().LocalPosition(), Engine::Vec3(0, 0, -10));
     for (SceneObject* post : {&street->Child(1), &south, FindRoot("Corner")}) {
         ASSERT_NE(post, nullptr);
-        EXPECT_EQ(post->GetComponent<Garage::Motor>()->headlight.Get(), post->Find("Head")->GetComponent<Garage::Lamp>())
+        EXPECT_EQ(post->GetComponent<Garage::Motor>()->headlight.Get(),
+                  post->Find("Head")->GetComponent<Garage::Lamp>())
             << post->Name();
     }
     EXPECT_EQ(FindRoot("Corner")->transform().LocalScale(), Engine::Vec3(2, 2, 2));

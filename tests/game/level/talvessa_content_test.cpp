@@ -158,7 +158,8 @@ TEST_F(TalvessaContentTest, TheLaunchMetersPercentageNamesTheColourTheMarkerStan
     ASSERT_NE(power, nullptr);
     const auto colourAt = [&](float x) -> std::string {
         for (const char* segment : {"Red L", "Yellow L", "Green", "Yellow R", "Red R"}) {
-            const auto* rect = meter->object().Find(std::string("Bar/") + segment)->GetComponent<Engine::RectTransform>();
+            const auto* rect =
+                meter->object().Find(std::string("Bar/") + segment)->GetComponent<Engine::RectTransform>();
             const float middle = rect->anchoredPosition.x, half = rect->sizeDelta.x * 0.5f;
             if (x >= middle - half && x <= middle + half) {
                 return std::string(segment).substr(0, std::string(segment).find(' '));
@@ -170,7 +171,7 @@ TEST_F(TalvessaContentTest, TheLaunchMetersPercentageNamesTheColourTheMarkerStan
     std::map<std::string, int> seen;
     for (int step = 0; step <= 60; ++step) {
         for (int frame = 0; frame < 2; ++frame) {  // The percentage is written in the frame after the marker.
-            meter->t = step / 60.0f;                // One end of the bar to the other.
+            meter->t = step / 60.0f;               // One end of the bar to the other.
             RunFrames(1);
         }
         const std::string colour = colourAt(meter->indicator->LocalPosition().x);
@@ -247,9 +248,12 @@ TEST_F(TalvessaContentTest, AStuntmanThrownOutOfEitherLevelInAnyDirectionEndsThe
         const char* way;
     };
     const Case cases[] = {
-        {0, {0, 30, 160}, "far past the quarry's end"},  {0, {70, 60, 10}, "over the quarry's right wall"},
-        {0, {-70, 60, 10}, "over its left wall"},         {0, {0, 60, -70}, "back over the pillar"},
-        {1, {0, 30, 170}, "far past the last roof"},      {1, {-90, 40, 20}, "off the side of the town"},
+        {0, {0, 30, 160}, "far past the quarry's end"},
+        {0, {70, 60, 10}, "over the quarry's right wall"},
+        {0, {-70, 60, 10}, "over its left wall"},
+        {0, {0, 60, -70}, "back over the pillar"},
+        {1, {0, 30, 170}, "far past the last roof"},
+        {1, {-90, 40, 20}, "off the side of the town"},
         {1, {0, 400, 0}, "up into the sky"},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
-#include "engine/scene/transform.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
@@ -39,20 +39,20 @@ constexpr float kTopBar = 110;        ///< The distance bar and the skip button,
 struct Game {
     const char* label;  ///< The case's name.
     const char* name;
-    bool riderIsHero;   ///< A flyer or a thrown stuntman: the body is the hero, not what launched it.
-    double holdSeconds; ///< How long the pointer is held after the start (a tap where the run needs only one).
-    float minPixels;    ///< The hero's least size on screen (the larger side of its box), px.
-    float meter = -1;   ///< Where a launch meter stands at the start (its needle time), or -1 where it swings on.
+    bool riderIsHero;    ///< A flyer or a thrown stuntman: the body is the hero, not what launched it.
+    double holdSeconds;  ///< How long the pointer is held after the start (a tap where the run needs only one).
+    float minPixels;     ///< The hero's least size on screen (the larger side of its box), px.
+    float meter = -1;    ///< Where a launch meter stands at the start (its needle time), or -1 where it swings on.
 };
 
 /// What a run looked like, frame by frame, from the start until the hero came to rest.
 struct Framing {
     int frames = 0;
-    float smallest = 1e9f;   ///< The hero's least size on screen, px.
-    int outside = 0;         ///< Frames with the hero's centre off the screen or under the gauges.
-    int hidden = 0;          ///< Frames with scenery between the lens and the hero's centre.
-    int cut = 0;             ///< Frames with less than half of the hero's box on the screen.
-    std::string worst;       ///< What the first bad frame was, for the message.
+    float smallest = 1e9f;  ///< The hero's least size on screen, px.
+    int outside = 0;        ///< Frames with the hero's centre off the screen or under the gauges.
+    int hidden = 0;         ///< Frames with scenery between the lens and the hero's centre.
+    int cut = 0;            ///< Frames with less than half of the hero's box on the screen.
+    std::string worst;      ///< What the first bad frame was, for the message.
 };
 
 class HeroInFrameTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Game> {
@@ -88,9 +88,8 @@ protected:
         hero.FindAllInChildren(meshes);
         // A rider thrown off a vehicle is no longer part of it: the vehicle is what its own meshes show.
         const auto* rider = RagdollController::Ins();
-        const Engine::SceneObject* thrown = rider && rider->physicRagdollEnabled && rider->ragdollObject
-                                                ? rider->ragdollObject.Get()
-                                                : nullptr;
+        const Engine::SceneObject* thrown =
+            rider && rider->physicRagdollEnabled && rider->ragdollObject ? rider->ragdollObject.Get() : nullptr;
         bool any = false;
         Engine::Bounds box;
         for (auto* mesh : meshes) {
@@ -149,7 +148,8 @@ protected:
 
     /// A mesh of the scenery that the line from the lens to the hero's middle passes through before it comes near
     /// the hero: what the player would see in the hero's place. The ground the hero lies on is met only at the end.
-    static const Engine::Renderer* Cover(const Engine::SceneObject& hero, Engine::Vec3 lens, const Engine::Bounds& box) {
+    static const Engine::Renderer* Cover(const Engine::SceneObject& hero, Engine::Vec3 lens,
+                                         const Engine::Bounds& box) {
         const Engine::Vec3 toHero = box.center - lens;
         const float reach = toHero.Length() - std::max(1.0f, box.extents.Length());
         if (reach <= 0) {

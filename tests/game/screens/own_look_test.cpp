@@ -1,0 +1,82 @@
+// The menu and the store of every playable game, as shipped: the menu names the game with a tagline that fits what
+// it plays, each vehicle of its garage has a picture of its own, and the store's tab and the mystery box name what
+// the game sells, in its family's words.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/content/resources.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/localization/label.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+struct Shop {
+    const char* game;
+    const char* tabKey;     ///< The vehicle tab's word.
+    const char* newKey;     ///< The mystery box's "new vehicle" line.
+    const char* firstStat;  ///< The first bar's name.
+    const char* title;      ///< The name over the menu.
+    const char* tagline;    ///< The tagline's key.
+};
+
+class OwnLookTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Shop> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(GetParam().game);
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunFrames(2);
+    }
+
+    static std::string KeyAt(const char* board, const char* path) {
+        const auto* root = Engine::SceneObject::FindNamed(board);
+        const auto* object = root ? root->Find(path) : nullptr;
+        const auto* label = object ? object->GetComponent<Vantorel::UI::Label>() : nullptr;
+        return label ? label->LocaleKey() : std::string("<no label at ") + path + ">";
+    }
+};
+
+TEST_P(OwnLookTest, EveryVehicleHasItsOwnPictureAndTheStoreSaysWhatItSells) {
+    const auto* garage = Engine::SceneObject::FindFirst<NewCarCounterManager>(true);
+    ASSERT_NE(garage, nullptr);
+    std::set<std::string> pictures;
+    for (const auto& vehicle : garage->carParameters) {
+        EXPECT_FALSE(vehicle.picture.empty()) << vehicle.name << " has no picture";
+        EXPECT_TRUE(Engine::Resources::Exists(vehicle.picture + ".svg")) << vehicle.name << ": " << vehicle.picture;
+        EXPECT_TRUE(pictures.insert(vehicle.picture).second) << vehicle.name << " shares its picture";
+    }
+    EXPECT_EQ(KeyAt("CoinsStore", "TopBar/Vehicles/Label"), GetParam().tabKey);
+    EXPECT_EQ(KeyAt("CoinsStore", "Tabs/Vehicles/Panel/Scroll/Viewport/Content/Car/Speed/Name"), GetParam().firstStat);
+    EXPECT_EQ(KeyAt("MysteryBoxPopup", "Panel/Car/Label"), GetParam().newKey);
+}
+
+TEST_P(OwnLookTest, TheMenuNamesTheGameWithATaglineThatFitsIt) {
+    const auto* name = Engine::SceneObject::FindNamed("PlayMenu");
+    const auto* text = name ? name->Find("Title/Name") : nullptr;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<Engine::Text>()->text, GetParam().title);
+    EXPECT_EQ(KeyAt("PlayMenu", "Title/Tagline"), GetParam().tagline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayableGames, OwnLookTest,
+    ::testing::Values(
+        Shop{"Marvesh", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "MARVESH", "how_far_can_you_jump"},
+        Shop{"Corvanth", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "CORVANTH", "tagline_rally"},
+        Shop{"Torvik", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
+        Shop{"TorvikChinese", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
+        Shop{"Sorvane", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "SORVANE", "tagline_flyers"},
+        Shop{"Talvessa", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "TALVESSA",
+             "tagline_throws"}),
+    [](const auto& info) { return std::string(info.param.game); });
+
+}  // namespace
