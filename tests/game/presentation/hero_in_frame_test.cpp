@@ -63,6 +63,8 @@ protected:
         Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
         Engine::Resources::SetVariant(GetParam().name);
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        // Past the first-run tutorials, whose hand stops the run while nobody holds the screen.
+        Engine::Store::SetInt("attemptsEndCounter", 3);
         Engine::Frame::Start("Main");
         RunSeconds(3);  // The first screen waits for the start logo to go.
     }
