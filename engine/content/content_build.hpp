@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/content_node.hpp"
+#include "engine/core/object.hpp"
 
 namespace Engine {
 class Component;
@@ -115,6 +116,13 @@ private:
     /// Built components whose type carries a ContentCheck, with where they were written.
     std::vector<std::pair<Component*, Node>> checks_;
     std::vector<std::pair<SceneObject*, bool>> tops_;  ///< With the active flag the file gives them.
+    /// The batch's components with the entry they were written at, for their content tools.
+    struct BuiltComponent {
+        Ref<Component> component;
+        const std::string* file;
+        int line;
+    };
+    std::vector<BuiltComponent> built_;
     std::vector<SceneObject*> sceneRoots_;
     std::vector<std::string> chain_;  ///< The templates being resolved for a scene's entries.
 };

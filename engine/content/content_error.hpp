@@ -20,4 +20,11 @@ private:
     int line_;
 };
 
+/// What a component's content tools find wrong with what the file gave it; the loader turns it into a
+/// `ContentError` at the component's entry.
+class ContentProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace Engine

@@ -607,6 +607,7 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
         if (type->FindAttribute<ContentCheck>() != nullptr) {
             checks_.emplace_back(&component, item);
         }
+        built_.push_back({component, item.file, item.line});
     }
 }
 
@@ -688,6 +689,22 @@ void Builder::Finish() {
         object->SetActive(active);
     }
     tops_.clear();
+    auto built = std::move(built_);
+    built_.clear();
+    if (built.empty()) {
+        return;
+    }
+    Scenes::WhenActive([built = std::move(built)] {
+        for (const auto& entry : built) {
+            if (auto* component = entry.component.Get()) {
+                try {
+                    ComponentAccess::ContentBuilt(*component);
+                } catch (const ContentProblem& problem) {
+                    throw ContentError(entry.file ? *entry.file : std::string("?"), entry.line, problem.what());
+                }
+            }
+        }
+    });
 }
 
 void Builder::RunChecks() {
@@ -708,6 +725,7 @@ void Builder::Abandon() {
         DestroyNow(*object);
     }
     tops_.clear();
+    built_.clear();
     references_.clear();
 }
 

@@ -89,6 +89,10 @@ protected:
     virtual void OnQuit() {}
     /// After this component was copied from `original`: fix up what a field copy cannot.
     virtual void OnCopied(const Component& /*original*/) {}
+    /// The content tools of a component read from a file: called once the batch it was built in is switched on
+    /// (the level's other objects and colliders are in place). A `ContentProblem` thrown here is a content error
+    /// at the component's entry.
+    virtual void OnContentBuilt() {}
 
     // Contacts and triggers of the 3D and 2D physics, delivered after the step. Only components that override a
     // stay hook are told, step after step, that a contact goes on.
@@ -137,6 +141,7 @@ enum QuietHook : uint8_t {
 
 /// For the engine's own systems (physics, rendering, UI) that deliver hooks to components.
 struct ComponentAccess {
+    static void ContentBuilt(Component& c) { c.OnContentBuilt(); }
     static void CollisionEnter(Component& c, const Collision& x) { c.OnCollisionEnter(x); }
     static void CollisionStay(Component& c, const Collision& x) { c.OnCollisionStay(x); }
     static void CollisionExit(Component& c, const Collision& x) { c.OnCollisionExit(x); }

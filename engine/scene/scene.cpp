@@ -58,6 +58,15 @@ void Scenes::SetSource(std::function<bool(std::string_view name)> has,
     World().sceneSourcePrefetch = std::move(prefetch);
 }
 
+void Scenes::WhenActive(std::function<void()> call) {
+    auto& world = World();
+    if (world.loading != nullptr && world.loading->building_) {
+        world.whenActive.push_back(std::move(call));
+    } else {
+        call();
+    }
+}
+
 void Scenes::Register(std::string name, SceneBuilder builder) {
     World().registeredScenes[std::move(name)] = std::move(builder);
 }
@@ -93,6 +102,7 @@ SceneWorld::BuildResult SceneWorld::BuildScene(std::string_view name, Scene& sce
 
 void SceneWorld::DiscardBuilt(std::unique_ptr<Scene> scene) {
     auto& world = World();
+    world.whenActive.clear();
     for (auto& root : scene->roots_) {
         world.DiscardUnborn(std::move(root));
     }
@@ -266,6 +276,9 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
         }
     }
     world.RunActivation(marked);
+    for (auto& call : std::exchange(world.whenActive, {})) {
+        Guard(call, [&] { return fmt::format("the content tools of the scene {}", scene.name_); });
+    }
     world.loading = outer;
     *request.state = kDone;
     Scenes::SceneLoaded().Raise(scene, request.mode);

@@ -78,6 +78,10 @@ public:
     static std::vector<Scene*> Loaded();  ///< In load order; the kept objects' scene is not listed.
     static Scene& Kept();
 
+    /// Runs `call` once the objects being built are active: at once outside a scene's build, else right after that
+    /// scene's objects have been created. What it throws is reported as that scene's.
+    static void WhenActive(std::function<void()> call);
+
     /// Raised after a scene has been built and its objects created.
     static Event<Scene&, LoadMode>& SceneLoaded();
     static Event<Scene&>& SceneUnloaded();

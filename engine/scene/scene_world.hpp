@@ -115,6 +115,8 @@ public:
     Scene* loading = nullptr;  ///< The scene being built and activated.
     /// Roots that a scene's builder kept across loads; they are activated with that scene.
     std::vector<Ref<SceneObject>> keptWhileBuilding;
+    /// Calls that wait for the scene being built to be activated.
+    std::vector<std::function<void()>> whenActive;
     std::deque<SceneRequest> sceneRequests;
     std::unordered_map<std::string, SceneBuilder> registeredScenes;
     std::function<bool(std::string_view)> sceneSourceHas;
