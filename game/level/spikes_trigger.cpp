@@ -8,7 +8,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/level/obstacle_move.hpp"
+#include "game/level/moving_obstacles.hpp"
 #include "game/vehicles/damage/car_damage_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 
