@@ -32,10 +32,14 @@ LEVELS = {
         "road": (118, 410),
         "path": [(0, 122), (0, 150), (0, 170), (2, 188), (4.5, 204), (5, 222), (3, 240), (0, 256), (0, 292),
                  (0, 320)],
-        "works": (-1, 214),
+        "works": (-4.2, 214),
         "lanes": [(-20, 40, 410, 6, ["Traffic/Hatchback", "Traffic/HatchbackTeal", "Traffic/BoxTruck"]),
                   (-26, 410, 40, 5, ["Traffic/Hatchback", "Traffic/BoxTruck"])],
-        "guide": (118, 290),
+        "guide": (118, 262),
+        # The shared target stands nearer the landing: a car that lands well drives on into it.
+        "target": 250,
+        # The props a highway keeps clear: the lanes past the first crates and fence stay open.
+        "clear": ["Props/Barrels A", "Props/Tyres A", "Props/Tyres B", "Props/Crates C"],
     },
     "Canyon": {
         "extends": "Levels/Level2",
@@ -50,7 +54,7 @@ LEVELS = {
         "road": (154, 436),
         "path": [(0, 158), (0, 190), (0, 220), (-2.5, 240), (-6, 258), (-6.5, 276), (-3.5, 294), (0, 310), (0, 332),
                  (0, 360)],
-        "works": (0, 267),
+        "works": (4.2, 267),
         "lanes": [(20, 160, 430, 5, ["Traffic/BoxTruck", "Traffic/HatchbackTeal"]),
                   (-22, 430, 160, 5, ["Traffic/Hatchback", "Traffic/BoxTruck", "Traffic/HatchbackTeal"])],
         "guide": (154, 332),
@@ -83,8 +87,13 @@ def level(name, spec):
             "  %s/MeshRenderer.material: KrosswenVerge" % spec["ground"],
             "  %s/MeshRenderer.material: KrosswenAsphalt" % spec["strip"],
             # The car drives on after its landing: the ground does not brake it to a stand.
-            "  %s/active: false" % spec["brake"],
-            "children:"]
+            "  %s/active: false" % spec["brake"]]
+    if "target" in spec:
+        out += ["  Target/position: [0, 9.2, %s]" % f(spec["target"]),
+                "  Target Approach/position: [0, 7, %s]" % f(spec["target"] - 10)]
+    for prop in spec.get("clear", []):
+        out.append("  %s/active: false" % prop)
+    out += ["children:"]
     out += ["  - name: Road Markings", "    children:"]
     for i, z in enumerate(range(int(z0) + 4, int(z1), 12)):
         out.append("      - " + box("Dash %d" % i, (0, 0.03, z), (0.3, 0.02, 5), "KrosswenMarking",

@@ -54,6 +54,23 @@ std::vector<Engine::Transform*> ActiveDescendants(const Engine::Transform& paren
     return result;
 }
 
+std::vector<Engine::Transform*> CheckedWayPoints(const Engine::Component& owner, std::string_view kind,
+                                                 const Engine::Transform& parent,
+                                                 const std::function<bool(const Engine::Transform&)>& onRoad) {
+    auto marks = ActiveDescendants(parent);
+    if (marks.size() < 2) {
+        throw Engine::ContentProblem(fmt::format("the {} '{}' needs two way points or more below '{}'", kind,
+                                                 owner.object().Name(), parent.object().Name()));
+    }
+    for (auto* mark : marks) {
+        if (!onRoad(*mark)) {
+            throw Engine::ContentProblem(fmt::format("the way point '{}' of the {} '{}' has no road below it",
+                                                     mark->object().Path(), kind, owner.object().Name()));
+        }
+    }
+    return marks;
+}
+
 void RacePath::OnCreate() {
     Ins = *this;
     halfRoadWidth = laneWidth * static_cast<float>(lanes) * 0.5f;
@@ -63,21 +80,12 @@ void RacePath::OnContentBuilt() {
     if (!spline.points.empty() || !wayPointsParent) {
         return;
     }
-    const auto marks = ActiveDescendants(*wayPointsParent);
-    if (marks.size() < 2) {
-        throw Engine::ContentProblem(fmt::format("the race path '{}' needs two way points or more below '{}'",
-                                                 object().Name(), wayPointsParent->object().Name()));
-    }
-    for (auto* mark : marks) {
-        const auto* point = mark->object().GetComponent<PathPoint>();
+    const auto marks = CheckedWayPoints(*this, "race path", *wayPointsParent, [](const Engine::Transform& mark) {
+        const auto* point = mark.object().GetComponent<PathPoint>();
         Engine::RaycastHit hit;
         const float height = point && point->onlyDown ? kOnlyDownHeight : kRayHeight;
-        if (!(point && (point->noRay || point->ignore)) && !RoadBelow(mark->Position(), height, hit)) {
-            throw Engine::ContentProblem(
-                fmt::format("the way point '{}' of the race path '{}' has no road below it", mark->object().Path(),
-                            object().Name()));
-        }
-    }
+        return (point && (point->noRay || point->ignore)) || RoadBelow(mark.Position(), height, hit);
+    });
     ClampWaypoints();
     CreateSpline();
     for (auto* mark : marks) {

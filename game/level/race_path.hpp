@@ -1,8 +1,10 @@
 #pragma once
 // The centre line of a race road, laid through way points dropped onto the road when the level loads.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -19,6 +21,11 @@ class RacePath;
 
 /// The active objects below `parent` (children, grandchildren ...), in hierarchy order, without the parent itself.
 std::vector<Engine::Transform*> ActiveDescendants(const Engine::Transform& parent);
+/// The way points below `parent` of the `kind` ("race path", "traffic") `owner`, checked for the content tools:
+/// two or more, each `onRoad`; otherwise a content problem naming the owner and the way point.
+std::vector<Engine::Transform*> CheckedWayPoints(const Engine::Component& owner, std::string_view kind,
+                                                 const Engine::Transform& parent,
+                                                 const std::function<bool(const Engine::Transform&)>& onRoad);
 
 /// A place on one of the scene's race roads: the answer of the nearest-road search.
 struct RacePoint {

@@ -32,18 +32,10 @@ void Traffic::OnContentBuilt() {
     if (!spline.points.empty() || !wayPointsParent) {
         return;
     }
-    const auto marks = ActiveDescendants(*wayPointsParent);
-    if (marks.size() < 2) {
-        throw Engine::ContentProblem(fmt::format("the traffic '{}' needs two way points or more below '{}'",
-                                                 object().Name(), wayPointsParent->object().Name()));
-    }
-    for (auto* mark : marks) {
+    CheckedWayPoints(*this, "traffic", *wayPointsParent, [](const Engine::Transform& mark) {
         Engine::RaycastHit hit;
-        if (!PathPoint::GetRay(mark->Position(), hit, {"Road"})) {
-            throw Engine::ContentProblem(fmt::format("the way point '{}' of the traffic '{}' has no road below it",
-                                                     mark->object().Path(), object().Name()));
-        }
-    }
+        return PathPoint::GetRay(mark.Position(), hit, {"Road"});
+    });
     if (vehicles.empty()) {
         CreateTraffic();
     } else {
