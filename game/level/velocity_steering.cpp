@@ -9,7 +9,7 @@
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/level/move_object.hpp"
+#include "game/level/moving_obstacles.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 
 ENGINE_TYPE(TriggerChangeRigidbody, Engine::Component,
