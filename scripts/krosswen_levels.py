@@ -75,23 +75,23 @@ def box(name, pos, size, material, extra=""):
             % (name, ", ".join(f(p) for p in pos), ", ".join(f(s) for s in size), material, extra))
 
 
-def level(name, spec):
-    z0, z1 = spec["road"]
+def level(name, plan):
+    z0, z1 = plan["road"]
     mid = (z0 + z1) / 2
-    out = ["# " + spec["about"],
+    out = ["# " + plan["about"],
            "# Written by scripts/krosswen_levels.py: change the layout there.",
-           "extends: " + spec["extends"], "name: World", "overrides:"]
-    for key, value in spec["look"].items():
+           "extends: " + plan["extends"], "name: World", "overrides:"]
+    for key, value in plan["look"].items():
         out.append('  SceneLook.%s: "%s"' % (key, value))
-    out += ["  %s/layer: Road" % spec["ground"],
-            "  %s/MeshRenderer.material: KrosswenVerge" % spec["ground"],
-            "  %s/MeshRenderer.material: KrosswenAsphalt" % spec["strip"],
+    out += ["  %s/layer: Road" % plan["ground"],
+            "  %s/MeshRenderer.material: KrosswenVerge" % plan["ground"],
+            "  %s/MeshRenderer.material: KrosswenAsphalt" % plan["strip"],
             # The car drives on after its landing: the ground does not brake it to a stand.
-            "  %s/active: false" % spec["brake"]]
-    if "target" in spec:
-        out += ["  Target/position: [0, 9.2, %s]" % f(spec["target"]),
-                "  Target Approach/position: [0, 7, %s]" % f(spec["target"] - 10)]
-    for prop in spec.get("clear", []):
+            "  %s/active: false" % plan["brake"]]
+    if "target" in plan:
+        out += ["  Target/position: [0, 9.2, %s]" % f(plan["target"]),
+                "  Target Approach/position: [0, 7, %s]" % f(plan["target"] - 10)]
+    for prop in plan.get("clear", []):
         out.append("  %s/active: false" % prop)
     out += ["children:"]
     out += ["  - name: Road Markings", "    children:"]
@@ -112,7 +112,7 @@ def level(name, spec):
                     "          - " + box("Arm", (-side * 0.9, 5.9, 0), (1.9, 0.16, 0.2), "KrosswenLampPost"),
                     "          - " + box("Light", (-side * 1.7, 5.75, 0), (0.7, 0.14, 0.4), "KrosswenLamp",
                                          ", castShadows: false")]
-    wx, wz = spec["works"]
+    wx, wz = plan["works"]
     out += ["  - name: Road Works", "    position: [%s, 0, %s]" % (f(wx), f(wz)), "    children:",
             "      - " + box("Barrier", (0, 0.6, 0), (3.2, 1.2, 0.4), "KrosswenWorks"),
             "      - " + box("Stripe", (0, 0.75, -0.21), (3.0, 0.3, 0.02), "VehicleWhite", ", castShadows: false"),
@@ -121,11 +121,11 @@ def level(name, spec):
         out.append("      - {name: Cone %d, position: [%s, 0.4, %s], components: [MeshRenderer: {shape: {cylinder: "
                    "[0.45, 0.8]}, material: KrosswenWorks}]}" % (i, f(cx), f(cz)))
     out += ["  - name: Race Marks", "    children:"]
-    for i, (x, z) in enumerate(spec["path"]):
+    for i, (x, z) in enumerate(plan["path"]):
         out.append("      - {name: \"%d\", position: [%s, 3, %s]}" % (i, f(x), f(z)))
     out += ["  - name: Race Path", "    components:",
             "      - RacePath: {wayPointsParent: {ref: Race Marks}, lanes: 2, laneWidth: 5}"]
-    for li, (x, a, b, count, templates) in enumerate(spec["lanes"]):
+    for li, (x, a, b, count, templates) in enumerate(plan["lanes"]):
         lane = "Lane %d" % (li + 1)
         out += ["  - name: %s Road" % lane, "    position: [%s, 0.02, %s]" % (f(x), f((a + b) / 2)),
                 "    components:",
@@ -140,7 +140,7 @@ def level(name, spec):
                 "      - Traffic: {wayPointsParent: {ref: %s Marks}, maxVehicles: %d, speedMultiplier: 0.32, "
                 "repositioningOnStart: true, forceVectorUp: true, carTemplates: [%s]}"
                 % (lane, count, ", ".join(templates))]
-    g0, g1 = spec["guide"]
+    g0, g1 = plan["guide"]
     out += ["  - name: Guide Start", "    position: [0, 0.08, %s]" % f(g0),
             "  - name: Guide End", "    position: [0, 0.08, %s]" % f(g1),
             "  - name: Guide Line", "    components:",
@@ -185,12 +185,12 @@ def vehicle(name, colour, length, height, truck):
 def main():
     os.makedirs(os.path.join(ROOT, "Levels"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "Traffic"), exist_ok=True)
-    for name, spec in LEVELS.items():
+    for name, plan in LEVELS.items():
         with open(os.path.join(ROOT, "Levels", name + ".yaml"), "w") as out:
-            out.write(level(name, spec))
-    for spec in VEHICLES:
-        with open(os.path.join(ROOT, "Traffic", spec[0] + ".yaml"), "w") as out:
-            out.write(vehicle(*spec))
+            out.write(level(name, plan))
+    for plan in VEHICLES:
+        with open(os.path.join(ROOT, "Traffic", plan[0] + ".yaml"), "w") as out:
+            out.write(vehicle(*plan))
 
 
 if __name__ == "__main__":

@@ -409,11 +409,11 @@ def main():
         write("common/UI/Pictures/Flags/%s.svg" % flag, flag_svg(main_colour, stripe))
     for material, colour in MATERIALS.items():
         write("common/Levels/Materials/%s.yaml" % material, 'Material: {colors: {_Color: "%s"}}\n' % colour)
-    for game, spec in GAMES.items():
-        for i, tuning in enumerate(spec["opponents"]):
+    for game, plan in GAMES.items():
+        for i, tuning in enumerate(plan["opponents"]):
             write("common/Racers/Materials/%sSuit%d.yaml" % (game, i + 1), 'Material: {colors: {_Color: "%s"}}\n' % tuning[3])
             write("common/Racers/%sOpponent%d.yaml" % (game, i + 1), racer_template(game, i, tuning))
-        for slot, (name, kind, way) in enumerate(spec["levels"]):
+        for slot, (name, kind, way) in enumerate(plan["levels"]):
             level, clip = level_yaml(game, name, kind, way)
             write("variants/%s/Levels/%s.yaml" % (game, name), level)
             write("variants/%s/Levels/Routes/%s/Scene.yaml" % (game, name), "# The route of %s, baked by scripts/race_levels.py.\n%s" % (name, clip))
