@@ -20,7 +20,7 @@ using Engine::Vec3;
 using LevelTesting::LevelTest;
 
 /// One piece of a wall: a kinematic box of 1 m at `position`, under the object "Wall".
-struct PieceSpec {
+struct PieceLayout {
     std::string name;
     Vec3 position;
     bool grounded = false;
@@ -30,20 +30,20 @@ struct PieceSpec {
 class ShutterTest : public LevelTest {
 protected:
     /// A structure of `pieces` with its config and a completion bar, built as a level would hold it.
-    static void BuildWall(const std::vector<PieceSpec>& pieces) {
+    static void BuildWall(const std::vector<PieceLayout>& pieces) {
         auto& wall = SceneObject::Create("Wall");
         auto& config = SceneObject::Create("Shutter").AddComponent<ShutterPartsConfig>();
         SceneObject::Create("CompletionBar").AddComponent<Engine::Image>();
         std::vector<ShutterPart*> made;
-        for (const PieceSpec& spec : pieces) {
-            auto& piece = SceneObject::Create(spec.name, &wall);
-            piece.transform().SetPosition(spec.position);
+        for (const PieceLayout& layout : pieces) {
+            auto& piece = SceneObject::Create(layout.name, &wall);
+            piece.transform().SetPosition(layout.position);
             piece.AddComponent<Engine::BoxCollider>();
             auto& body = piece.AddComponent<Engine::Body>();
             body.mass = 20;
             body.kinematic = true;
             auto& part = piece.AddComponent<ShutterPart>();
-            part.isGrounded = spec.grounded;
+            part.isGrounded = layout.grounded;
             made.push_back(&part);
             config.sceneShutterParts.emplace_back(&part);
         }
@@ -67,7 +67,7 @@ protected:
 };
 
 /// A tower of three with only the bottom grounded, and a loose block beside it.
-std::vector<PieceSpec> Tower() {
+std::vector<PieceLayout> Tower() {
     return {{"Bottom", {0, 0.5f, 10}, true, {}},
             {"Middle", {0, 1.5f, 10}, false, {{"Bottom", 0}}},
             {"Top", {0, 2.5f, 10}, false, {{"Middle", 0}}}};
