@@ -13,6 +13,7 @@
 #include "framework/localization/label.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "engine/ui/selectable.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -35,6 +36,18 @@ protected:
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
         Engine::Frame::Start("Main");
         RunFrames(2);
+    }
+
+    void TearDown() override {
+        // The framework asks for consent when it starts; an answer lets its waiting task end before the process
+        // does.
+        if (auto* accept = Engine::SceneObject::FindNamed("ConsentAccept")) {
+            if (auto* button = accept->GetComponent<Engine::Button>()) {
+                button->Press();
+                RunFrames(3);
+            }
+        }
+        EngineTest::TearDown();
     }
 
     static std::string KeyAt(const char* board, const char* path) {

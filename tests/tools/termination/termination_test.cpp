@@ -114,6 +114,11 @@ protected:
 };
 
 TEST_F(Termination, APlaytestThatDrawsEndsAtTheNextFrame) {
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // Both programs draw here, and the rasteriser's code generator frees its buffers with a call that the address
+    // sanitizer takes for a mismatch and aborts on; the sanitizers' builds draw nothing elsewhere either.
+    GTEST_SKIP() << "the rasteriser cannot run under the address sanitizer";
+#endif
     std::ofstream(folder / "long.play") << "shot started.png\nwait 600\n";
     const pid_t pid = Start({VANTOREL_PLAYTEST, "--variant", "Marvesh", "--data-dir", (folder / "data").string(),
                              "--seed", "1", "--draw", "long.play"});
@@ -126,6 +131,11 @@ TEST_F(Termination, APlaytestThatDrawsEndsAtTheNextFrame) {
 }
 
 TEST_F(Termination, ABenchTellsTheGameItMeasuresAndEndsWithIt) {
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // Both programs draw here, and the rasteriser's code generator frees its buffers with a call that the address
+    // sanitizer takes for a mismatch and aborts on; the sanitizers' builds draw nothing elsewhere either.
+    GTEST_SKIP() << "the rasteriser cannot run under the address sanitizer";
+#endif
     const pid_t pid = Start({VANTOREL_BENCH});
     std::vector<pid_t> children;
     ASSERT_TRUE(WaitFor(
