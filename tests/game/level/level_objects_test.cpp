@@ -27,17 +27,9 @@ namespace {
 
 using Engine::SceneObject;
 using Engine::Vec3;
+using LevelTesting::CarBody;
+using LevelTesting::ExpectNear;
 using LevelTesting::LevelTest;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what = {}) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-Engine::Body& CarBody() {
-    return *SceneObject::FindNamed("Car")->GetComponent<Engine::Body>();
-}
 
 using ApproachTest = LevelTest;
 
@@ -55,9 +47,7 @@ TEST_F(ApproachTest, AVillainIsMadeFromItsTemplateAndAMissingOneIsSkipped) {
     std::filesystem::create_directories(root / "Cars" / "Villain targets");
     std::ofstream(root / "Cars" / "Villain targets" / "Villain.yaml")
         << "name: Villain\ncomponents:\n  - BoxCollider: {size: [1, 2, 1]}\n";
-    StartWithScene("Main", [] {
-        SceneObject::Create("Villain Spot").AddComponent<VillainContainer>().scale = 2;
-    });
+    StartWithScene("Main", [] { SceneObject::Create("Villain Spot").AddComponent<VillainContainer>().scale = 2; });
     RunFrames(1);
     auto& container = *SceneObject::FindNamed("Villain Spot")->GetComponent<VillainContainer>();
     ASSERT_TRUE(container.instaniatedTarget);
@@ -76,7 +66,8 @@ TEST_F(ApproachTest, ThePlacementWrapsOrStopsAtTheLastAndAnEmptyListLeavesTheTar
     };
     const Case cases[] = {{4, 3, false, 1}, {4, 3, true, 2}, {0, 3, false, 0}, {7, 1, false, 0}, {3, 0, false, -1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(TargetController::PlacementIndex(c.index, c.count, c.useLast), c.expected) << c.index << "/" << c.count;
+        EXPECT_EQ(TargetController::PlacementIndex(c.index, c.count, c.useLast), c.expected)
+            << c.index << "/" << c.count;
     }
     StartWithScene("Main", [] {
         auto& target = SceneObject::Create("Target");
@@ -238,11 +229,10 @@ TEST_F(ObjectSwitchesTest, TheWeightedChoiceTakesTheCandidatesOfTheDrawOrElseThe
         int expected;
     };
     const Case cases[] = {
-        {{0.2f, 1}, 0.5f, 0.0f, 1},   // Only the second is a candidate.
-        {{0.2f, 1}, 0.1f, 0.0f, 0},   // Both are; the pick chooses.
-        {{0.2f, 1}, 0.1f, 0.99f, 1},
-        {{0, 0}, 0, 0.99f, 1},        // A draw of exactly 0 makes every entry a candidate.
-        {{0, 0}, 0.3f, 0.0f, 0},      // None and no fallback: every entry falls back.
+        {{0.2f, 1}, 0.5f, 0.0f, 1},                          // Only the second is a candidate.
+        {{0.2f, 1}, 0.1f, 0.0f, 0},                          // Both are; the pick chooses.
+        {{0.2f, 1}, 0.1f, 0.99f, 1}, {{0, 0}, 0, 0.99f, 1},  // A draw of exactly 0 makes every entry a candidate.
+        {{0, 0}, 0.3f, 0.0f, 0},                             // None and no fallback: every entry falls back.
         {{}, 0.3f, 0.0f, -1},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,17 @@
 
 namespace LevelTesting {
 
+inline void ExpectNear(Engine::Vec3 actual, Engine::Vec3 expected, float tolerance, const std::string& what = {}) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+/// The body of the player vehicle that `LevelTest` makes.
+inline Engine::Body& CarBody() {
+    return *Engine::SceneObject::FindNamed("Car")->GetComponent<Engine::Body>();
+}
+
 class LevelTest : public PresentationTesting::PresentationTest {
 protected:
     void SetUp() override {

@@ -13,17 +13,9 @@ namespace {
 using Engine::Quat;
 using Engine::SceneObject;
 using Engine::Vec3;
+using LevelTesting::CarBody;
+using LevelTesting::ExpectNear;
 using LevelTesting::LevelTest;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what = {}) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-Engine::Body& CarBody() {
-    return *SceneObject::FindNamed("Car")->GetComponent<Engine::Body>();
-}
 
 using PadsTest = LevelTest;
 
@@ -36,11 +28,10 @@ TEST_F(PadsTest, APadLaunchesAlongItsOwnAxisAtAMultipleOfTheSpeedNeverBelowItsMi
     };
     const Vec3 padForward{1, 0, 0};
     const Case cases[] = {
-        {{0, 0, 20}, 1.5f, 0, {30, 0, 0}},      // Whatever the previous direction.
-        {{0, 0, 20}, 0, 40, {40, 0, 0}},        // A zero factor leaves nothing to rescale: along the pad.
-        {{0, 0, 0}, 0, 40, {0, 0, 0}},          // A vehicle standing still stays still.
-        {{0, 0, 10}, 1, 25, {25, 0, 0}},
-        {{3, 0, 4}, 10, 0, {50, 0, 0}},
+        {{0, 0, 20}, 1.5f, 0, {30, 0, 0}},  // Whatever the previous direction.
+        {{0, 0, 20}, 0, 40, {40, 0, 0}},    // A zero factor leaves nothing to rescale: along the pad.
+        {{0, 0, 0}, 0, 40, {0, 0, 0}},      // A vehicle standing still stays still.
+        {{0, 0, 10}, 1, 25, {25, 0, 0}},   {{3, 0, 4}, 10, 0, {50, 0, 0}},
     };
     for (const Case& c : cases) {
         ExpectNear(SpeedPad::LaunchVelocity(c.velocity, padForward, c.powerFactor, c.minimum), c.expected, 1e-4f);
@@ -70,8 +61,8 @@ TEST_F(PadsTest, SlowDownStripsShareTheLaunchPowerByTheirNumberAndTakeAShareOfTh
     StartWithScene("Main", [] {
         AddRoster();
         for (int i = 0; i < 5; ++i) {
-            auto& strip = Zone<SlowDownTrigger>("Strip " + std::to_string(i), {0, 0, 100 + 10.0f * static_cast<float>(i)},
-                                                {4, 1, 1});
+            auto& strip = Zone<SlowDownTrigger>("Strip " + std::to_string(i),
+                                                {0, 0, 100 + 10.0f * static_cast<float>(i)}, {4, 1, 1});
             strip.decreasePower = true;
         }
     });

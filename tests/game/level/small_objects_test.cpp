@@ -16,11 +16,8 @@ namespace {
 
 using Engine::SceneObject;
 using Engine::Vec3;
+using LevelTesting::CarBody;
 using LevelTesting::LevelTest;
-
-Engine::Body& CarBody() {
-    return *SceneObject::FindNamed("Car")->GetComponent<Engine::Body>();
-}
 
 using SmallObjectsTest = LevelTest;
 
