@@ -30,6 +30,13 @@ void RunSystems(FramePhase phase) {
     }
 }
 
+void RunDrawPhase() {
+    const auto start = std::chrono::steady_clock::now();
+    RunSystems(FramePhase::Draw);
+    World().lastDrawMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void RunLoadStage(LoadStage stage) {
     auto& world = World();
     const int index = static_cast<int>(stage);
@@ -133,11 +140,8 @@ void Frame::Run() {
 
     RunSystems(FramePhase::Layout);
     world.lastDrawMilliseconds = 0;
-    if (world.drawing) {
-        const auto start = std::chrono::steady_clock::now();
-        RunSystems(FramePhase::Draw);
-        world.lastDrawMilliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (world.drawing && world.drawingEveryFrame) {
+        RunDrawPhase();
     }
     world.FreeDead();
     Scheduler::RunEndOfFrame();
@@ -155,6 +159,23 @@ void Frame::Run() {
 
 void Frame::SetDrawing(bool drawing) {
     World().drawing = drawing;
+}
+
+void Frame::SetDrawingEveryFrame(bool every) {
+    World().drawingEveryFrame = every;
+}
+
+bool Frame::DrawingEveryFrame() {
+    return World().drawingEveryFrame;
+}
+
+void Frame::DrawNow() {
+    if (!World().drawing) {
+        return;
+    }
+    // Objects that the end of the last frame made or moved have not been laid out or culled yet.
+    RunSystems(FramePhase::Layout);
+    RunDrawPhase();
 }
 
 bool Frame::Drawing() {

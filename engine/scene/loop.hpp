@@ -44,6 +44,13 @@ public:
     /// Whether drawing runs (false in tests and in playthroughs without --draw).
     static void SetDrawing(bool drawing);
     static bool Drawing();
+    /// While drawing is on, whether every frame draws (the default) or only `DrawNow`: a script that takes a few
+    /// pictures of a long run draws those alone, and everything else runs as it does when drawn.
+    static void SetDrawingEveryFrame(bool every);
+    static bool DrawingEveryFrame();
+    /// Lays out and draws the scene as the last frame left it, so that a picture of it can be read back. Does
+    /// nothing without drawing.
+    static void DrawNow();
     /// Real milliseconds the last frame spent in its Draw phase; 0 without drawing.
     static double LastDrawMilliseconds();
     /// Full names of the component classes that met OnCreate since the start, sorted.

@@ -141,6 +141,7 @@ public:
     std::vector<std::function<void()>> loadHooks[3];
     bool loadStageRan[3] = {};
     bool drawing = false;
+    bool drawingEveryFrame = true;
     bool running = false;
     bool paused = false;
     bool focused = true;

@@ -22,6 +22,7 @@ void EngineTest::SetUp() {
     // The store stays in memory: it is never opened on a file.
     Store::DeleteAll();
     Frame::SetDrawing(false);
+    Frame::SetDrawingEveryFrame(true);
 }
 
 void EngineTest::TearDown() {

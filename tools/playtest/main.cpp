@@ -1,5 +1,5 @@
 // playtest: plays a script against the real game on a virtual clock, as fast as it can.
-//   playtest --variant NAME --data-dir DIR [--seed N] [--now UNIX_SECONDS] [--draw] [--size WxH]
+//   playtest --variant NAME --data-dir DIR [--seed N] [--now UNIX_SECONDS] [--draw [--draw-every-frame]] [--size WxH]
 //            [--report FILE] [--trace FILE] [--kill-at-frame N] [--answer SERVICE=HOW]... [--offline] SCRIPT
 //   playtest ... --kills N --then SCRIPT2 [--jobs J] SCRIPT   kills the game at random frames of SCRIPT
 //   playtest ... --bad-values --then SCRIPT2 [--jobs J] SCRIPT   restarts it on spoilt copies of SCRIPT's data
@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "where the game keeps its progress")->required();
     app.add_option("--seed", options.seed, "seed of the random source and of the monkey")->capture_default_str();
     app.add_option("--now", options.now, "UTC seconds at the first frame")->capture_default_str();
-    app.add_flag("--draw", options.draw, "draw the frames, so that shots can be taken");
+    app.add_flag("--draw", options.draw, "draw the frames that the script's shots take");
+    bool drawEveryFrame = false;
+    app.add_flag("--draw-every-frame", drawEveryFrame, "with --draw: draw every frame, not only those shot");
     app.add_flag("--no-shots", options.skipShots, "skip the script's shots");
     app.add_option("--size", size, "screen size, WxH")->capture_default_str();
     app.add_option("--report", options.report, "write a JSON report here");
@@ -177,6 +179,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Frame::SetDrawing(options.draw);
+    // Drawing is most of a drawn playthrough's time, and the game runs the same whether a frame is drawn or not.
+    Engine::Frame::SetDrawingEveryFrame(drawEveryFrame);
 
     // Layout and the hit test work without a picture, so the same driver serves both.
     Playtest::UiDriver driver;

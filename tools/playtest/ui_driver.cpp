@@ -8,6 +8,7 @@
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/ui/event_system.hpp"
 
 namespace Playtest {
@@ -84,6 +85,9 @@ bool UiDriver::WriteShot(const std::string& file, std::string& error) {
     if (!Engine::Graphics::IsOpen()) {
         error = "run with --draw to take shots";
         return false;
+    }
+    if (!Engine::Frame::DrawingEveryFrame()) {
+        Engine::Frame::DrawNow();
     }
     if (!Engine::Graphics::SaveFramePng(file)) {
         error = fmt::format("cannot write '{}'", file);

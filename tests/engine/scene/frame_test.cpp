@@ -72,6 +72,18 @@ TEST_F(FrameTest, PhasesRunInTheFramesOrder) {
     Frame::SetDrawing(true);
     RunFrames(1);
     EXPECT_THAT(Journal(), ElementsAre("input", "solve", "contacts", "animation", "layout", "draw", "commit"));
+
+    // Drawn on demand: the frame leaves drawing out, and a picture asked for between frames is laid out anew.
+    Journal().clear();
+    Frame::SetDrawingEveryFrame(false);
+    RunFrames(1);
+    Frame::DrawNow();
+    EXPECT_THAT(Journal(),
+                ElementsAre("input", "solve", "contacts", "animation", "layout", "commit", "layout", "draw"));
+    Journal().clear();
+    Frame::SetDrawing(false);
+    Frame::DrawNow();
+    EXPECT_THAT(Journal(), ElementsAre());
 }
 
 TEST_F(FrameTest, PhysicsStepsFollowScaledTime) {
