@@ -1,6 +1,6 @@
 // bench: prints one `name value unit` line per figure of the engine and the games.
-//   bench                      every figure: the engine's here, each game's in a process of its own
-//   bench --game NAME [--draw] [--runs N]   one game's figures
+//   bench [FIGURE...]          every figure, or those named: the engine's here, each game's in a process of its own
+//   bench --game NAME [--draw] [--runs N] [FIGURE...]   one game's figures
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +8,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fnmatch.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -22,15 +25,43 @@
 extern char** environ;
 
 namespace Bench {
+
 void BenchCore();
 void BenchFramework();
 void BenchRender();
+
+std::vector<std::string>& Wanted() {
+    static std::vector<std::string> patterns;
+    return patterns;
 }
+
+bool IsWanted(std::string_view name) {
+    const std::string text(name);
+    return Wanted().empty() || std::any_of(Wanted().begin(), Wanted().end(), [&](const std::string& pattern) {
+               return fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
+           });
+}
+
+}  // namespace Bench
 
 namespace {
 
-/// The games the bench plays: a car game and a ragdoll game, where their content is there.
-const char* const kGames[] = {"Marvesh", "Talvessa"};
+/// The games that drive round a route by a throttle button, whose runs the bench's player does not play.
+const char* const kUnplayedGames[] = {"Amberlo", "Marrowin", "Quarlin"};
+
+/// Every game whose content is there, in the order of their names.
+std::vector<std::string> Games() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(App::ContentRoot(VANTOREL_CONTENT_DIR) / "variants")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && std::find(std::begin(kUnplayedGames), std::end(kUnplayedGames), name) ==
+                                        std::end(kUnplayedGames)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 int RunSelf(std::vector<std::string> arguments) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
@@ -58,13 +89,25 @@ int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     Bench::GameOptions game;
     std::string variant;
-    CLI::App app{"Prints the figures of the engine and the games, one `name value unit` a line."};
+    std::vector<std::string> figures;
+    CLI::App app{"Prints the figures of the engine and the games, one `name value unit` a line. Without --game it "
+                 "measures the engine, then every game in a process of its own, without drawing and drawn: more "
+                 "than an hour; name the figures to print to measure only what gives them."};
+    app.add_option("figures", figures, "print only these figures: names or shell patterns, such as "
+                                       "'Marvesh_undrawn_frame_p50', '*_start_to_menu' or 'pile_*'");
     app.add_option("--game", variant, "measure only this game");
     app.add_flag("--draw", game.draw, "with --game: draw its frames");
-    app.add_option("--runs", game.runs, "with --game: runs to play without drawing")->capture_default_str();
+    app.add_option("--runs", game.runs,
+                   fmt::format("runs each game plays: {} without drawing, {} drawn", Bench::kUndrawnRuns,
+                               Bench::kDrawnRuns));
     CLI11_PARSE(app, argc, argv);
+    Bench::Wanted() = figures;
+    const bool runsGiven = app.count("--runs") > 0;
     if (!variant.empty()) {
         game.variant = variant;
+        if (!runsGiven && game.draw) {
+            game.runs = Bench::kDrawnRuns;
+        }
         return Bench::BenchGame(game, processStart);
     }
 
@@ -73,12 +116,21 @@ int main(int argc, char** argv) {
     Bench::BenchFramework();
     Bench::BenchRender();
     int failures = 0;
-    for (const char* name : kGames) {
-        if (!std::filesystem::exists(App::ContentRoot(VANTOREL_CONTENT_DIR) / "variants" / name)) {
-            continue;
-        }
-        for (auto arguments : {std::vector<std::string>{"--game", name, "--runs", std::to_string(game.runs)},
-                               std::vector<std::string>{"--game", name, "--draw"}}) {
+    for (const std::string& name : Games()) {
+        for (const bool draw : {false, true}) {
+            Bench::GameOptions options{.variant = name, .draw = draw};
+            options.runs = runsGiven ? game.runs : draw ? Bench::kDrawnRuns : Bench::kUndrawnRuns;
+            const auto names = Bench::GameFigures(options);
+            if (std::none_of(names.begin(), names.end(), [](const std::string& figure) {
+                    return Bench::IsWanted(figure);
+                })) {
+                continue;  // None of its figures is asked for: the game is not played.
+            }
+            std::vector<std::string> arguments{"--game", name, "--runs", std::to_string(options.runs)};
+            if (draw) {
+                arguments.push_back("--draw");
+            }
+            arguments.insert(arguments.end(), figures.begin(), figures.end());
             failures += RunSelf(std::move(arguments)) != 0;
             if (Engine::Termination::Caught() != 0) {
                 return Engine::Termination::ExitStatus();

@@ -194,8 +194,22 @@ double BackToMenu(Player& player) {
     return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
 }
 
+std::string Prefix(const GameOptions& options) {
+    return fmt::format("{}_{}_", options.variant, options.draw ? "drawn" : "undrawn");
+}
+
+constexpr const char* kUndrawnFigures[] = {"start_to_menu",           "frame_p50",
+                                           "frame_p99",               "frame_allocations_p50",
+                                           "reload_between_runs_p50", "reload_between_runs_max",
+                                           "peak_memory"};
+constexpr const char* kDrawnFigures[] = {"run_540x960", "peak_memory"};
+
+std::string MemoryHoldFigure(int runs) {
+    return fmt::format("memory_after_{}_runs_vs_20", runs);
+}
+
 int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
-    const std::string prefix = fmt::format("{}_{}", options.variant, options.draw ? "drawn" : "undrawn");
+    const std::string prefix = Prefix(options);
     // The game's chatter would cost the frames it is measured in and bury the figures: only trouble is printed.
     Engine::Console::SetPrintLevel(Engine::LogType::Warning);
     auto clockSource = std::make_unique<Engine::VirtualClock>(1767225600.0);
@@ -206,6 +220,14 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     Engine::Device::SetReachability(Engine::Reachability::ViaLocalArea);
     const auto dataDir = std::filesystem::temp_directory_path() / fmt::format("vantorel-bench-{}", getpid());
     std::filesystem::create_directories(dataDir);
+    // The game's progress is thrown away however the measurement ends.
+    struct RemovedAtEnd {
+        std::filesystem::path folder;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removedAtEnd{dataDir};
     Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
     Engine::Resources::SetVariant(options.variant);
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
@@ -243,7 +265,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
         return 1;
     }
     if (!options.draw) {
-        Print(prefix + "_start_to_menu", startMs, "ms");
+        Print(prefix + "start_to_menu", startMs, "ms");
     }
 
     std::vector<double> frameMs;
@@ -300,26 +322,42 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
             total += ms;
         }
         // Drawn frames: the whole frame, drawing included, over the run.
-        Print(prefix + "_run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
+        Print(prefix + "run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
               "fps");
-        Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");
+        Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
         return 0;
     }
-    Print(prefix + "_frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
-    Print(prefix + "_frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
-    Print(prefix + "_frame_allocations_p50", Playtest::Percentile(drivingAllocations, 0.5), "per_frame");
-    Print(prefix + "_reload_between_runs_p50", Playtest::Percentile(reloads, 0.5), "ms");
-    Print(prefix + "_reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
+    Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
+    Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
+    Print(prefix + "frame_allocations_p50", Playtest::Percentile(drivingAllocations, 0.5), "per_frame");
+    Print(prefix + "reload_between_runs_p50", Playtest::Percentile(reloads, 0.5), "ms");
+    Print(prefix + "reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
           "ms");
-    Print(prefix + "_peak_memory", MemoryMb("VmHWM"), "MB");
+    Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
     if (after20 > 0 && runs > 20) {
-        Print(prefix + fmt::format("_memory_after_{}_runs_vs_20", runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
+        Print(prefix + MemoryHoldFigure(runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
     }
-    std::filesystem::remove_all(dataDir);
     return 0;
 }
 
 }  // namespace
+
+std::vector<std::string> GameFigures(const GameOptions& options) {
+    std::vector<std::string> names;
+    if (options.draw) {
+        for (const char* figure : kDrawnFigures) {
+            names.push_back(Prefix(options) + figure);
+        }
+        return names;
+    }
+    for (const char* figure : kUndrawnFigures) {
+        names.push_back(Prefix(options) + figure);
+    }
+    if (options.runs > 20) {
+        names.push_back(Prefix(options) + MemoryHoldFigure(options.runs));
+    }
+    return names;
+}
 
 int BenchGame(const GameOptions& options, Clock::time_point processStart) {
     Engine::Termination::Catch();
