@@ -72,7 +72,7 @@ ENGINE_TYPE(ResultScreenManager, Engine::Component,
                    slappingHero, yellowBar, levelWinBgAnim, superHeroGUI, startResultScreenAnimation, levelVariantBar,
                    useNextLevelProgressAnim, useSimpleProgressImage, nextImageButtonSpeed, nextImageButton,
                    nextImageButtonBackground, nextImageText, distanceLeftText, firstTotalRewardFloor,
-                   secondTotalRewardFloor, goLabelKey, comingSoonLabelKey),
+                   secondTotalRewardFloor, goLabelKey, comingSoonLabelKey, resultPlaceIndicatorOrigin),
             METHODS(ButtonGet, ButtonContinue, ButtonVideoAd, ButtonNextLevel));
 
 namespace {
