@@ -48,6 +48,41 @@ ROSTERS = {
         "vehicles": ["Launcher", "LauncherYellow"],
         "slots": {"plate": ("Plate", "VehicleRed"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
     },
+    "Mirobel": {
+        "kind": "launcher",
+        "vehicles": ["CameraDolly", "CameraDollyGold"],
+        "slots": {"plate": ("Plate", "VehicleRed"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Zephon": {
+        "kind": "launcher",
+        "vehicles": ["DropDeck", "DropDeckTeal"],
+        "slots": {"plate": ("Plate", "VehiclePurple"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Durnalt": {
+        "kind": "launcher",
+        "vehicles": ["Catapult", "CatapultSand"],
+        "slots": {"plate": ("Plate", "VehicleGreen"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Olvenna": {
+        "kind": "launcher",
+        "vehicles": ["KickPad", "KickPadBlue"],
+        "slots": {"plate": ("Plate", "VehicleGreen"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Hestrel": {
+        "kind": "launcher",
+        "vehicles": ["Sled", "SledRed"],
+        "slots": {"plate": ("Plate", "VehicleBlue"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Bralvin": {
+        "kind": "launcher",
+        "vehicles": ["CargoHatch", "CargoHatchOrange"],
+        "slots": {"plate": ("Plate", "VehicleBlue"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Gravold": {
+        "kind": "launcher",
+        "vehicles": ["RoofHatch", "RoofHatchNeon"],
+        "slots": {"plate": ("Plate", "VehiclePurple"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
 }
 
 # The tab icon of each family's store, drawn white and tinted by the tab.
