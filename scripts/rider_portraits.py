@@ -10,6 +10,10 @@ An outfit item's card shows the item in its colours on the first rider's figure,
     scripts/rider_portraits.py        # writes content/common/UI/Pictures/Riders/<prefsName>.svg
                                       # and content/common/UI/Pictures/Outfits/<itemType>.svg
 
+A game with riders of its own (content/variants/<Game>/Characters/<Game>Roster.yaml) gets their cards in its own
+content/variants/<Game>/UI/Pictures/Riders/, its figures and materials looked up in its folder first; the shared
+riders it sells keep the shared cards.
+
 Needs python3 and python3-yaml. Run it again after changing a figure or its materials.
 """
 
@@ -18,7 +22,9 @@ import sys
 
 import yaml
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "common")
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = os.path.join(CONTENT, "common")
+ROOTS = [ROOT]  # Where names are looked up, most specific first.
 OUT = os.path.join(ROOT, "UI", "Pictures", "Riders")
 OUTFITS_OUT = os.path.join(ROOT, "UI", "Pictures", "Outfits")
 SIZE = 256          # The picture's side, in pixels.
@@ -28,8 +34,12 @@ FADED_OUTLINE = "#7FA6CC"
 
 
 def load(path):
-    with open(os.path.join(ROOT, path + ".yaml"), encoding="utf-8") as f:
-        return yaml.safe_load(f)
+    for root in ROOTS:
+        full = os.path.join(root, path + ".yaml")
+        if os.path.exists(full):
+            with open(full, encoding="utf-8") as f:
+                return yaml.safe_load(f)
+    raise FileNotFoundError(path)
 
 
 def child(node, name):
@@ -214,6 +224,18 @@ def main():
         kind = item["itemType"]
         behind = item["groupType"] == "back"  # A cape is seen from behind.
         write(os.path.join(OUTFITS_OUT, kind + ".svg"), draw(first, item_frame(first, kind, behind), kind, behind))
+    for game in sorted(os.listdir(os.path.join(CONTENT, "variants"))):
+        own = os.path.join(CONTENT, "variants", game)
+        if not os.path.exists(os.path.join(own, "Characters", game + "Roster.yaml")):
+            continue
+        ROOTS[:] = [own, ROOT]
+        out = os.path.join(own, "UI", "Pictures", "Riders")
+        os.makedirs(out, exist_ok=True)
+        for rider in component(resolve(load(f"Characters/{game}Roster")), "CharacterManager")["characters"]:
+            if os.path.exists(os.path.join(own, "Characters", rider["name"] + ".yaml")):
+                figure = child(resolve(load("Characters/" + rider["name"])), "Model")
+                write(os.path.join(out, rider["prefsName"] + ".svg"), draw(figure))
+        ROOTS[:] = [ROOT]
 
 
 if __name__ == "__main__":

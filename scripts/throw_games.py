@@ -840,6 +840,7 @@ def gravold_site(m):
 # Each game: its number, its title and texts, its level colours, its levels, its launchers, its riders and its camera.
 GAMES = {
     "Mirobel": {
+        "ownRider": ("StuntDouble", "double", "stunt double", "#1E1E24", "#3A3A44", "#FFD86B", [1, 1, 1]),
         "rider": "stunt double", "ground": "the backlot",
         "what": "film scenes",
         "title": ("MIROBEL", "#FFD86B", "#2A1204EE", "#1B1B22E6"),
@@ -885,6 +886,7 @@ GAMES = {
         "camera": {"yaw": -45, "pitch": -35, "side": "from the left and a little ahead"},
     },
     "Zephon": {
+        "ownRider": ("Vlogger", "vlogger", "vlogger", "#E0338C", "#34D1C9", "#FFFFFF", [0.97, 1.02, 0.97]),
         "rider": "rider", "ground": "the skatepark",
         "what": "videos",
         "title": ("ZEPHON", "#FFFFFF", "#6A0F5AEE", "#E0338CE6"),
@@ -929,6 +931,7 @@ GAMES = {
         "camera": {"yaw": 50, "pitch": -32, "side": "from the right and a little ahead"},
     },
     "Durnalt": {
+        "ownRider": ("Agent", "agent", "agent", "#2A2E26", "#3E4636", "#1E1E22", [1.02, 1.03, 1.02]),
         "rider": "agent", "ground": "the outpost",
         "what": "missions",
         "title": ("DURNALT", "#D8E86A", "#1A2410EE", "#3A4A2AE6"),
@@ -971,6 +974,7 @@ GAMES = {
         "camera": {"yaw": 40, "pitch": -38, "side": "from the right and a little ahead"},
     },
     "Olvenna": {
+        "ownRider": ("Striker", "striker", "striker", "#1E8A3A", "#F4F4F0", "#FFD23D", [0.96, 1.04, 0.96]),
         "rider": "rider", "ground": "the pitch",
         "what": "videos",
         "title": ("OLVENNA", "#FFFFFF", "#0A3A14EE", "#1E8A3AE6"),
@@ -1015,6 +1019,7 @@ GAMES = {
         "camera": {"yaw": -40, "pitch": -36, "side": "from the left and a little ahead"},
     },
     "Hestrel": {
+        "ownRider": ("Skater", "skater", "skater", "#3A7AB8", "#1E2A4A", "#E8F6FF", [1, 1, 1]),
         "rider": "rider", "ground": "the frozen lake",
         "what": "videos",
         "title": ("HESTREL", "#E8F6FF", "#0A2A4AEE", "#3A7AB8E6"),
@@ -1058,6 +1063,7 @@ GAMES = {
         "camera": {"yaw": 45, "pitch": -33, "side": "from the right and a little ahead"},
     },
     "Bralvin": {
+        "ownRider": ("Diver", "diver", "diver", "#FFB23D", "#1E3A5A", "#FF8A3D", [1.03, 1, 1.03]),
         "rider": "diver", "ground": "the docks",
         "what": "missions",
         "title": ("BRALVIN", "#FFB23D", "#2A1404EE", "#1E3A5AE6"),
@@ -1099,6 +1105,7 @@ GAMES = {
         "camera": {"yaw": -50, "pitch": -37, "side": "from the left and a little ahead"},
     },
     "Gravold": {
+        "ownRider": ("Runner", "runner", "runner", "#8A3AE0", "#2A2A30", "#7CF7FF", [0.96, 1.05, 0.96]),
         "rider": "rider", "ground": "the avenue",
         "what": "videos",
         "title": ("GRAVOLD", "#7CF7FF", "#2A0A4AEE", "#3A1A6AE6"),
@@ -1238,6 +1245,45 @@ def write_screens(game, spec):
               {"extends": "UI/Boards/GamePlayBones", "name": "GamePlay"})
 
 
+# The riders: each game's own figure, free from the start, then the shared racer and astronaut the store sells.
+SKIN_PARTS = {
+    "suit": ["Pelvis/Chest/Chest Skin", "Pelvis/Chest/LeftUpperArm/LeftUpperArm Skin", "Pelvis/Chest/LeftUpperArm/LeftForeArm/LeftForeArm Skin",
+             "Pelvis/Chest/RightUpperArm/RightUpperArm Skin", "Pelvis/Chest/RightUpperArm/RightForeArm/RightForeArm Skin"],
+    "pants": ["Pelvis/Pelvis Skin", "Pelvis/LeftThigh/LeftThigh Skin", "Pelvis/LeftThigh/LeftShin/LeftShin Skin",
+              "Pelvis/RightThigh/RightThigh Skin", "Pelvis/RightThigh/RightShin/RightShin Skin"],
+}
+
+
+def write_riders(game, spec):
+    rider = spec["ownRider"]
+    name, prefs, what, suit, pants, helmet, scale = rider
+    base = f"Characters/Roster/Materials/{game}"
+    for part, colour in (("Suit", suit), ("Pants", pants), ("Helmet", helmet)):
+        write(game, f"Characters/Roster/Materials/{game}{part}.yaml", f"The {what}'s {part.lower()}.",
+              dump({"Material": flowed({"shader": "Standard", "colors": {"_Color": colour}, "floats": {"_Glossiness": 0.4}})}))
+        if part != "Helmet":
+            write(game, f"Characters/Roster/Materials/{game}{part}XRay.yaml", f"The {what}'s {part.lower()} seen through while a bone flashes.",
+                  dump({"Material": flowed({"shader": "Unlit/Transparent", "colors": {"_Color": colour + "50"}})}))
+    overrides = {}
+    for body in ("Model", "Ragdoll"):
+        overrides[f"{body}/scale"] = Flow(scale)
+        for kind, material in (("suit", "Suit"), ("pants", "Pants")):
+            for path in SKIN_PARTS[kind]:
+                overrides[f"{body}/{path}/MeshRenderer.material"] = f"{base}{material}"
+        overrides[f"{body}/Pelvis/Chest/Head/Helmet/MeshRenderer.material"] = f"{base}Helmet"
+    overrides.update({"RagdollSkeleton.bodyStandardMaterial": f"{base}Suit", "RagdollSkeleton.bodyTransparentMaterial": f"{base}SuitXRay",
+                      "RagdollSkeleton.bodyStandardMaterial2": f"{base}Pants", "RagdollSkeleton.bodyTransparentMateria2": f"{base}PantsXRay"})
+    write(game, f"Characters/{name}.yaml", f"{game}'s own rider, the {what}: the stuntman's figure in the game's colours.",
+          {"extends": "Characters/Stuntman", "name": name, "overrides": overrides})
+    write(game, f"Characters/{game}Roster.yaml", f"The riders of {game}'s store: its own {what} rides from the start; the racer is bought with coins\n"
+          "and the astronaut with gems, and the outfits are the shared ones.", {
+        "extends": "Characters/CharacterRoster", "name": "Character Roster", "overrides": {
+            "CharacterManager.characters": [
+                FlowMap({"name": name, "prefsName": prefs, "isDefaultUnlocked": True, "picture": f"UI/Pictures/Riders/{prefs}"}),
+                FlowMap({"name": "Racer", "prefsName": "racer", "currency": "coins", "price": 1000, "picture": "UI/Pictures/Riders/racer"}),
+                FlowMap({"name": "Astronaut", "prefsName": "astronaut", "currency": "gems", "price": 25, "picture": "UI/Pictures/Riders/astronaut"})]}})
+
+
 def write_game(game, spec):
     write(game, "variant.yaml", f"Where {game} looks its resources up: its own grounds, launchers and riders, then what the throwing\n"
           "games share (the launch meter, the run's board, the store's words), then the shared content.",
@@ -1254,7 +1300,8 @@ def write_game(game, spec):
     names.append((third, comment.split(":")[0]))
     for i, (name, what) in enumerate(names):
         write(game, f"scenes/Level{i + 1}.yaml", f"{what}, loaded into the scene \"Main\" when it is chosen.", {"objects": [{"template": f"Levels/{name}"}]})
-    write_launchers(game, spec)
+    write_riders(game, spec)
+    write_launchers(game, spec | {"roster": f"Characters/{game}Roster"})
     write_screens(game, spec)
 
 
