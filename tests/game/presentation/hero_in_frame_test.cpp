@@ -246,7 +246,16 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            // The throws at the ends of the meter, in the middle and between.
                                            Game{"TalvessaWeak", "Talvessa", true, 0.05, 60, 0},
                                            Game{"TalvessaFair", "Talvessa", true, 0.05, 60, 0.3f},
-                                           Game{"TalvessaFull", "Talvessa", true, 0.05, 60, 0.5f}),
+                                           Game{"TalvessaFull", "Talvessa", true, 0.05, 60, 0.5f},
+                                           // Talvessa's family, each thrown from its tower at the meter's middle;
+                                           // the first level of Zephon and Olvenna throws at full power anyway.
+                                           Game{"Mirobel", "Mirobel", true, 0.05, 60, 0.5f},
+                                           Game{"Zephon", "Zephon", true, 0.05, 60, 0},
+                                           Game{"Durnalt", "Durnalt", true, 0.05, 60, 0.3f},
+                                           Game{"Olvenna", "Olvenna", true, 0.05, 60, 0},
+                                           Game{"Hestrel", "Hestrel", true, 0.05, 60, 0.5f},
+                                           Game{"Bralvin", "Bralvin", true, 0.05, 60, 0},
+                                           Game{"Gravold", "Gravold", true, 0.05, 60, 0.3f}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -89,7 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         Shop{"TorvikChinese", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
         Shop{"Sorvane", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "SORVANE", "tagline_flyers"},
         Shop{"Talvessa", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "TALVESSA",
-             "tagline_throws"}),
+             "tagline_throws"},
+        Shop{"Mirobel", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "MIROBEL", "tagline_mirobel"},
+        Shop{"Zephon", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "ZEPHON", "tagline_zephon"},
+        Shop{"Durnalt", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "DURNALT", "tagline_durnalt"},
+        Shop{"Olvenna", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "OLVENNA", "tagline_olvenna"},
+        Shop{"Hestrel", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "HESTREL", "tagline_hestrel"},
+        Shop{"Bralvin", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "BRALVIN", "tagline_bralvin"},
+        Shop{"Gravold", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "GRAVOLD", "tagline_gravold"}),
     [](const auto& info) { return std::string(info.param.game); });
 
 }  // namespace
