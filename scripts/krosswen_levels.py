@@ -75,7 +75,12 @@ def box(name, pos, size, material, extra=""):
             % (name, ", ".join(f(p) for p in pos), ", ".join(f(s) for s in size), material, extra))
 
 
-def level(name, plan):
+def named(text, game, script):
+    """The road's text for another game of the family: its own materials, named after it, and its own script."""
+    return text.replace("scripts/krosswen_levels.py", "scripts/" + script).replace("Krosswen", game)
+
+
+def level(name, plan, game="Krosswen", script="krosswen_levels.py"):
     z0, z1 = plan["road"]
     mid = (z0 + z1) / 2
     out = ["# " + plan["about"],
@@ -151,10 +156,10 @@ def level(name, plan):
             "          linePoints: 40",
             "          correctTolerance: 1.5",
             "          lineHeightCurve: {keys: [{time: 0, value: 0}, {time: 1, value: 0}]}"]
-    return "\n".join(out) + "\n"
+    return named("\n".join(out) + "\n", game, script)
 
 
-def vehicle(name, colour, length, height, truck):
+def vehicle(name, colour, length, height, truck, game="Krosswen", script="krosswen_levels.py"):
     half = length / 2
     out = ["# A traffic %s of Krosswen's highways, driven along its lane by the traffic." % ("truck" if truck else "car"),
            "# Written by scripts/krosswen_levels.py.",
@@ -179,7 +184,7 @@ def vehicle(name, colour, length, height, truck):
             out.append("  - {name: Wheel %s%d, position: [%s, 0.36, %s], rotation: [0, 0, 90], components: "
                        "[MeshRenderer: {shape: {cylinder: [0.72, 0.3]}, material: VehicleTyre}]}"
                        % ("L" if side < 0 else "R", zi, f(side * (1.0 if truck else 0.85)), f(z)))
-    return "\n".join(out) + "\n"
+    return named("\n".join(out) + "\n", game, script)
 
 
 def main():
