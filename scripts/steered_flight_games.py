@@ -41,9 +41,9 @@ GAMES = {
     "Ostrevin": {
         "about": "the red-rock desert, flown in winged dune buggies",
         "vehicle": "winged buggy",
-        # The playthroughs' timing: seconds from the press to the drag in the air, then to the flight shot and
-        # to the landing shot, and from the press to the flight shot of the second level.
-        "play": (7.6, 0.8, 2.2),
+        # The playthroughs' timing: seconds from the drive shot to the drag in the air, from the drag's end to the
+        # landing shot, and from the press to the flight shot of the second level.
+        "play": (7.9, 1.8),
         "flight2": 14,
         "title": {"text": "OSTREVIN", "color": "#FFB23F", "outline": "#5A1E0AEE", "ribbon": "#B4471FE6",
                   "emblem": "UI/Pictures/Cars/buggy", "tagline": "tagline_ostrevin"},
@@ -89,9 +89,9 @@ GAMES = {
     "Feldrin": {
         "about": "the glacier, jumped in pickups with ski fins",
         "vehicle": "pickup",
-        # The playthroughs' timing: seconds from the press to the drag in the air, then to the flight shot and
-        # to the landing shot.
-        "play": (7.6, 0.8, 2.2),
+        # The playthroughs' timing: seconds from the drive shot to the drag in the air, and from the drag's end to
+        # the landing shot.
+        "play": (7.9, 1.8),
         "title": {"text": "FELDRIN", "color": "#E8F6FF", "outline": "#0F3A66EE", "ribbon": "#2E7FC4E6",
                   "emblem": "UI/Pictures/Cars/pickup", "tagline": "tagline_feldrin"},
         "camera": {"near": 8, "far": 12, "landing": 16},
@@ -140,9 +140,10 @@ GAMES = {
     "Ulvarin": {
         "about": "the jungle islands, flown in monster trucks with wings",
         "vehicle": "monster truck",
-        # The playthroughs' timing: seconds from the press to the drag in the air, then to the flight shot and
-        # to the landing shot; the heavy truck takes longer down the ramp.
-        "play": (10.0, 0.6, 1.6),
+        # The playthroughs' timing: seconds from the drive shot to the drag in the air, from the drag's end to the
+        # landing shot, and from the press to the flight shot of the second level; the heavy truck takes longer
+        # down the ramp.
+        "play": (10.6, 1.6),
         "flight2": 16,
         "title": {"text": "ULVARIN", "color": "#B8FF5A", "outline": "#0E3A1EEE", "ribbon": "#1E8A4AE6",
                   "emblem": "UI/Pictures/Cars/monster", "tagline": "tagline_ulvarin"},
@@ -189,9 +190,9 @@ GAMES = {
     "Wexlian": {
         "about": "the harbour city by night, jumped in winged saloons",
         "vehicle": "winged saloon",
-        # The playthroughs' timing: seconds from the press to the drag in the air, then to the flight shot and
-        # to the landing shot.
-        "play": (7.6, 0.8, 2.2),
+        # The playthroughs' timing: seconds from the drive shot to the drag in the air, and from the drag's end to
+        # the landing shot.
+        "play": (7.9, 1.8),
         "title": {"text": "WEXLIAN", "color": "#FF5AD8", "outline": "#1A0A3AEE", "ribbon": "#2A1A6AE6",
                   "emblem": "UI/Pictures/Cars/sedan", "tagline": "tagline_wexlian"},
         "camera": {"near": 8, "far": 11, "landing": 15},
@@ -622,19 +623,20 @@ START = ["until ConsentAccept 5", "tap ConsentAccept",
 
 def playthroughs(game, spec):
     """The first run's five shots, and a won level with the next one's first flight."""
-    drag, flight, landing = spec["play"]
+    drag, landing = spec["play"]
     first, second = spec["levels"][0]["name"], spec["levels"][1]["name"]
-    steer = ["wait %s" % fmt(drag), "# A drag to the right steers the %s in the air; back to the middle, it flies on." %
-             spec["vehicle"], "move 0.56 0.4", "wait 0.4", "move 0.5 0.4"]
-    run = ["press 0.5 0.4", "wait 3", "shot drive.png"] + steer + ["wait %s" % fmt(flight), "shot flight.png",
-                                                                   "wait %s" % fmt(landing), "shot landing.png",
-                                                                   "release"]
+    steer = ["wait %s" % fmt(drag), "# A drag to the right steers the %s in the air, and as long a drag to the left" %
+             spec["vehicle"], "# brings it back on its line (a turn back toward the middle only stops the steering).",
+             "move 0.56 0.4", "wait 0.4", "move 0.5 0.4", "wait 0.3", "shot flight.png", "move 0.44 0.4", "wait 0.4",
+             "move 0.5 0.4"]
+    # The first runs teach to hold: letting go stops the time until the run is over.
+    run = ["press 0.5 0.4", "wait 3", "shot drive.png"] + steer + ["wait %s" % fmt(landing), "shot landing.png"]
     lines = ["# A first run of %s from a fresh install, by pointer alone: consent, the menu, a hold that drives the"
              % game, "# %s down the ramp and off the edge, a drag that steers it in the air, its landing on %s"
              % (spec["vehicle"], first), "# and its run on into the target, and the won run's result page.",
              HEADER] + START + ["shot menu.png", "tap TapToPlay"] + run + [
         "# A run steered off its line may fall short of the target: won or not, it ends on its result page.",
-        "until ResultPage/Card/Title 40", "wait 4", "shot result.png", "expect attemptsEndCounter == 1"]
+        "until ResultPage/Card/Title 40", "release", "wait 4", "shot result.png", "expect attemptsEndCounter == 1"]
     write_play(game, "first_run.play", lines)
     # Held straight, the first run lands on the first level's target.
     run2 = ["press 0.5 0.4"]
@@ -646,7 +648,7 @@ def playthroughs(game, spec):
         "expect currentSelectedLevelPrefsID == 1", "until TapToPlay 20",
         "# A free spin of the fortune wheel may be due after a run; it is left for later.", "wait 3",
         "tap? FortuneWheel/Panel/Buttons/Close", "wait 1", "shot win_level2_menu.png", "tap? Play", "wait 0.5",
-        "tap? TapToPlay", "press 0.5 0.4", "wait %s" % fmt(spec.get("flight2", 3 + drag + 0.4 + flight)), "shot win_level2_flight.png",
+        "tap? TapToPlay", "press 0.5 0.4", "wait %s" % fmt(spec.get("flight2", 3 + drag + 0.7)), "shot win_level2_flight.png",
         "release", "wait 1"]
     write_play(game, "win_level.play", lines)
 
