@@ -238,6 +238,12 @@ TEST_P(HeroInFrameTest, TheHeroStaysReadableAndInSightFromTheStartToRest) {
 INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                          ::testing::Values(Game{"Marvesh", "Marvesh", false, 30, 60},
                                            Game{"Corvanth", "Corvanth", false, 30, 60},
+                                           // The winged vehicles steered in flight, and the mega-ramp van.
+                                           Game{"Ostrevin", "Ostrevin", false, 30, 60},
+                                           Game{"Feldrin", "Feldrin", false, 30, 60},
+                                           Game{"Ulvarin", "Ulvarin", false, 30, 60},
+                                           Game{"Wexlian", "Wexlian", false, 30, 60},
+                                           Game{"Yarrowen", "Yarrowen", false, 30, 60},
                                            Game{"Torvik", "Torvik", true, 30, 40},
                                            Game{"TorvikChinese", "TorvikChinese", true, 30, 40},
                                            // A short glide comes down on the first island, a long one in the sea.
