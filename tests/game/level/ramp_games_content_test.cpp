@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/level/particle_triggers.hpp"
+#include "game/level/pickups.hpp"
+#include "game/level/race_path.hpp"
+#include "game/level/scene_target.hpp"
+#include "game/level/starting_player_location.hpp"
+#include "game/level/traffic.hpp"
+#include "game/level/trigger_reset.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+
+/// A ramp game and what its levels must hold besides the ramp and the target.
+struct Game {
+    const char* name;
+    bool steeredInFlight;  ///< Coins hang beside the flight; every vehicle is steered in the air.
+    bool road;             ///< The vehicle drives on after its landing along a race road past traffic.
+};
+
+void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
+
+class RampGamesContentTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Game> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(GetParam().name);
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+    }
+};
+
+TEST_P(RampGamesContentTest, EveryLevelSlotRunsFromTheStartOverTheRampToATargetWithItsOwnObjects) {
+    const Game& game = GetParam();
+    for (const char* slot : {"Level1", "Level2", "Level3"}) {
+        StartWithScene("Empty", [] {});
+        Engine::Scenes::Load(slot);
+        RunFrames(2);
+        auto* start = StartingPlayerLocation::Instance();
+        auto* edge = SceneObject::FindFirst<ShowParticleTrigger>();
+        auto* target = SceneTarget::Ins();
+        ASSERT_TRUE(start && edge && target) << game.name << " " << slot;
+        const float edgeZ = edge->transform().Position().z;
+        EXPECT_LT(start->transform().Position().z, edgeZ) << game.name << " " << slot;
+        EXPECT_LT(edgeZ + 60, target->EndPos().z) << game.name << " " << slot << ": a real flight to the target";
+        EXPECT_GE(SceneObject::FindAll<TriggerReset>().size(), 4u) << game.name << " " << slot;
+        if (game.steeredInFlight) {
+            EXPECT_GE(SceneObject::FindAll<CoinsTriggerAdd>().size(), 2u) << game.name << " " << slot;
+        }
+        if (game.road) {
+            EXPECT_NE(SceneObject::FindFirst<RacePath>(), nullptr) << game.name << " " << slot;
+            EXPECT_GE(SceneObject::FindAll<Traffic>().size(), 2u) << game.name << " " << slot;
+        }
+    }
+}
+
+TEST_P(RampGamesContentTest, TheGarageHoldsTwoVehiclesOrMoreAndTheSteeredGamesSteerEveryOneInTheAir) {
+    std::vector<std::string> cars;
+    StartWithScene("Garage", [&] {
+        auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
+        for (const auto& entry : garage.GetComponent<NewCarCounterManager>()->carParameters) {
+            cars.push_back(entry.name);
+        }
+    });
+    ASSERT_GE(cars.size(), 2u);
+    for (const std::string& name : cars) {
+        StartWithScene("Car " + name, [&] { Engine::Resources::LoadTemplate("Cars/" + name)->Instantiate(); });
+        RunFrames(1);
+        auto* vehicle = SceneObject::FindFirst<RearWheelDrive>();
+        ASSERT_NE(vehicle, nullptr) << name;
+        EXPECT_EQ(vehicle->CanUseRotateOnInput(), GetParam().steeredInFlight) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RampGamesContentTest,
+                         ::testing::Values(Game{"Ostrevin", true, false}, Game{"Feldrin", true, false},
+                                           Game{"Ulvarin", true, false}, Game{"Wexlian", true, false},
+                                           Game{"Yarrowen", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
