@@ -18,12 +18,14 @@ constexpr double kRunHoldSeconds = 8;     ///< One hold of a run: long enough fo
 constexpr double kRunLetGoSeconds = 1.5;  ///< Between holds, so that a tap-to-take-off game takes off again.
 constexpr double kAdSeconds = 6;          ///< A test ad's countdown and a little: closed then, it pays.
 
-/// The menu's ways into a run.
-constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play"};
+/// The menu's ways into a run; the delivery games' run is the throttle held.
+constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
+constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kThrottle};
 /// What a finished run shows.
 constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
                                                              "ResultPage/Get", "ResultPage/NextLevel",
-                                                             "LiveOpsResultPage/Continue"};
+                                                             "LiveOpsResultPage/Continue", "Result/Card/Get",
+                                                             "Result/Card/Continue"};
 /// Buttons that move on or close what is up, the most particular first; never one that plays a video.
 constexpr std::initializer_list<const char*> kDismissButtons = {
     "TestAdClose",
@@ -34,6 +36,9 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "ResultPage/Get",
     "LiveOpsResultPage/Continue",
     "LiveOpsResultPage/Get",
+    "Result/Card/Continue",
+    "Result/Card/Get",
+    "Tutorial/Card/Button",
     "OfflineEarnings/Panel/Get",
     "MessageBox/Panel/Ok",
     "FortuneWheel/Panel/Claim/Card/Claim",
@@ -139,9 +144,11 @@ void Runner::Recover(const Command& command) {
                                   stage, command.number, shown.empty() ? " none of the known buttons" : shown,
                                   ActiveOnCanvas(), Engine::Time::Scale(), pictured ? " (see dead_end.png)" : ""));
     };
-    // Holds the screen until a result page comes up or the time is over; true when it came.
+    // Holds the screen (or the throttle, where there is one) until a result page comes up or the time is over;
+    // true when it came.
     const auto holdUntilResult = [&](double seconds) {
-        driver_.Press({0.5f, 0.4f});
+        std::string whyNot;
+        driver_.Press(driver_.TapPoint(kThrottle, whyNot).value_or(Engine::Vec2{0.5f, 0.4f}));
         for (int64_t i = 0; i < static_cast<int64_t>(seconds / kFrameSeconds); ++i) {
             Frame();
             if (AnyShown(kResultShown)) {
@@ -192,8 +199,16 @@ void Runner::Recover(const Command& command) {
         }
     }
 
-    // A run from the menu to its result page.
+    // A run from the menu to its result page. A delivery train loads only into a railcar: one is bought first,
+    // as the first level's tutorial has the player do.
     RunFor(1);
+    if (AnyTappable({kThrottle}) && TapFirstShown({"PlayMenu/Upgrades/Railcar"})) {
+        RunFor(1);
+        TapFirstShown({"Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
+        RunFor(1);
+        TapFirstShown({"Railcars/Card/Cancel"});
+        RunFor(1);
+    }
     while (!AnyShown(kResultShown)) {
         check("through a run to its result page");
         if (TapFirstShown(kStartButtons)) {
