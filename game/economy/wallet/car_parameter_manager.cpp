@@ -646,6 +646,9 @@ void CarParameterManager::HandleBoardShow(int shown) {
         } else if (IsVariant(MultiProjectTypeEnum::Brennick) && GameManager::AttemptsPerLevel() == 0) {
             if (menuUp) {
                 boards->HideControlls();
+                // The hidden controls hold the play button: without the pre-run's tap to play, a new level (and a
+                // fresh install) would show a menu with nothing that starts a run.
+                startPreRun();
             }
         } else if (firstRun) {
             if (menuUp) {

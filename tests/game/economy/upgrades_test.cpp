@@ -414,7 +414,7 @@ TEST_F(UpgradesTest, ANewLevelHidesTheUpgradesInTheGamesThatAskForIt) {
     const Case cases[] = {
         {MultiProjectTypeEnum::Marvesh, false, false}, {MultiProjectTypeEnum::Corvanth, true, true},
         {MultiProjectTypeEnum::Quarlin, true, true},   {MultiProjectTypeEnum::Istrand, true, false},
-        {MultiProjectTypeEnum::Brennick, true, false}, {MultiProjectTypeEnum::Pemvaro, false, false},
+        {MultiProjectTypeEnum::Brennick, true, true}, {MultiProjectTypeEnum::Pemvaro, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.variant));
