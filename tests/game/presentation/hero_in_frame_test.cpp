@@ -246,6 +246,11 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"Yarrowen", "Yarrowen", false, 30, 60},
                                            Game{"Torvik", "Torvik", true, 30, 40},
                                            Game{"TorvikChinese", "TorvikChinese", true, 30, 40},
+                                           Game{"Ruskell", "Ruskell", false, 30, 60},
+                                           // The bike; its simple rider comes loose but is no ragdoll rider.
+                                           Game{"Kaspern", "Kaspern", false, 30, 40},
+                                           Game{"Brennick", "Brennick", false, 30, 60},
+                                           Game{"Cadriel", "Cadriel", false, 30, 60},
                                            // A short glide comes down on the first island, a long one in the sea.
                                            Game{"SorvaneIsland", "Sorvane", true, 3.5, 60},
                                            Game{"SorvaneSea", "Sorvane", true, 6.5, 35},  // Under the water.
