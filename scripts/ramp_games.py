@@ -170,12 +170,6 @@ def scenery(kind, z0, z1, seed, mats, near=16):
                 parts.append(Node("Shard %d" % t, [0.8 * t - 0.8, h / 2, 0.4 * (t % 2)], [0, 20 * t, 12 * (t - 1)],
                                   components=[mesh({"box": [0.7, h, 0.7]}, mats[(k + t) % len(mats)])]))
             out.append(Node("Crystals %d" % i, pos, children=parts))
-        elif kind == "palm":
-            out.append(Node("Palm %d" % i, pos, children=[
-                Node("Trunk", [0, s * 1.2, 0], [0, 0, 6], components=[mesh({"cylinder": [0.35, s * 2.4]}, mats[0])]),
-                Node("Frond A", [0, s * 2.4, 0], [0, k % 90, 12], components=[mesh({"box": [s * 2.2, 0.15, 0.7]}, mats[1])]),
-                Node("Frond B", [0, s * 2.4, 0], [0, 90 + k % 90, -12], components=[mesh({"box": [s * 2.2, 0.15, 0.7]}, mats[1])]),
-            ]))
         elif kind == "mesa":
             out.append(Node("Butte %d" % i, [pos[0] * 1.6, 0, pos[2]], children=[
                 Node("Base", [0, s * 2, 0], components=[mesh({"box": [s * 4, s * 4, s * 3]}, mats[k % len(mats)])]),
@@ -220,10 +214,11 @@ GAMES = {
             ("OilCreek", "Levels/Level2", "over the oily creek at dusk onto the far yard, barrels afloat below",
              {"skyTop": "#3E3552", "skyHorizon": "#E38A4A", "skyBottom": "#5E4A3E", "fogColor": "#C78A5E",
               "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E5A50"}, "creek", None),
-            ("ScrapyardNight", "Levels/Level1", "the scrapyard by night under its floodlights",
-             {"skyTop": "#141A2E", "skyHorizon": "#4A4E6E", "skyBottom": "#2A2A36", "fogColor": "#3A3E58",
-              "fogStart": 50, "fogEnd": 260, "ambientLight": "#5A5C70"}, "yard", 232),
         ],
+        # The third slot: the first level under another sky.
+        "again": ("ScrapyardNight", "the scrapyard by night under its floodlights",
+                  {"skyTop": "#141A2E", "skyHorizon": "#4A4E6E", "skyBottom": "#2A2A36", "fogColor": "#3A3E58",
+                   "fogStart": 50, "fogEnd": 260, "ambientLight": "#5A5C70"}),
     },
     "Kaspern": {
         "about": "Kaspern: the trail bike with its simple rider, who flies off at the landing and wins at the target.",
@@ -254,17 +249,18 @@ GAMES = {
             ("Gorge", "Levels/Level2", "over the mountain gorge at golden hour onto the far meadow",
              {"skyTop": "#5A6EA8", "skyHorizon": "#F6CC7A", "skyBottom": "#8A9A6A", "fogColor": "#EED6A0",
               "fogStart": 50, "fogEnd": 300, "ambientLight": "#7A7060"}, "gorge", None),
-            ("PineTrailRain", "Levels/Level1", "the pine trail under a grey rain sky",
-             {"skyTop": "#5E6A72", "skyHorizon": "#A8B4B0", "skyBottom": "#5E6E5E", "fogColor": "#9AA6A2",
-              "fogStart": 40, "fogEnd": 240, "ambientLight": "#5E6662"}, "trail", 250),
         ],
+        # The third slot: the first level under another sky.
+        "again": ("PineTrailRain", "the pine trail under a grey rain sky",
+                  {"skyTop": "#5E6A72", "skyHorizon": "#A8B4B0", "skyBottom": "#5E6E5E", "fogColor": "#9AA6A2",
+                   "fogStart": 40, "fogEnd": 240, "ambientLight": "#5E6662"}),
     },
     "Brennick": {
         "about": "Brennick: the monster trucks of the night stadium, crushing car stacks under a wide view, the "
                  "camera orbiting the win.",
         "folders": ["variants/Brennick", "common"],
-        "title": ("BRENNICK", "#C8FF3A", "#142200EE", "#1E2A3AE6", "tagline_crush", "UI/Pictures/Cars/monster",
-                  "lime on a night-blue ribbon, under its monster truck"),
+        "title": ("BRENNICK", "#FFD21E", "#0A1440EE", "#2A4AD8E6", "tagline_crush", "UI/Pictures/Cars/monster",
+                  "stadium yellow on an electric-blue ribbon, under its monster truck"),
         "camera": {"CameraMove.deltaVector0": "[0, 10, 0]", "CameraMove.deltaVector1": "[0, 15, 0]",
                    "CameraMove.deltaVector2": "[0, 15, 0]", "CameraMove.flyingAndLandingTargetDelta": "[0, 24, 0]",
                    "Main Camera/position": "[0, 10, 0]"},
@@ -274,28 +270,30 @@ GAMES = {
                    ("Hauler", "CAR_VAN", "UI/Pictures/Cars/van", 1.1, 1200, True)],
         # The stadium's trucks are stripped for the show: lighter than the shared monster truck and van, so that
         # they are quick off the start and still wide.
-        "cars": [("Crusher", "Cars/Monster", "the monster truck in lime, stripped to 1,300 kg", {"Body.mass": 1300}),
-                 ("Hauler", "Cars/Van", "the van in pink and black, stripped to 1,200 kg", {"Body.mass": 1200})],
-        "roster_about": "the lime monster truck, free, and the hauler van, both wide",
-        "vehicle_paint": {"VehiclePurple": ("#7AC943", 0.7), "VehicleOrange": ("#1E1E24", 0.5),
-                          "VehicleYellow": ("#E84A8A", 0.7)},
-        "palette": {"Hill": "#3E4E3A", "Dark": "#30343E", "Rail": "#C8FF3A", "Sand": "#6A5A48", "Mesa": "#5A4E42",
-                    "Water": "#1E7A9A", "Leaves": "#2E6A4E", "LeavesDark": "#1E4A3A", "Trunk": "#5A4632",
+        "cars": [("Crusher", "Cars/Monster", "the monster truck in electric blue and stadium yellow, stripped to 1,300 kg", {"Body.mass": 1300}),
+                 ("Hauler", "Cars/Van", "the van in stadium yellow, stripped to 1,200 kg", {"Body.mass": 1200})],
+        "roster_about": "the blue and yellow crusher, free, and the yellow hauler van, both wide",
+        "vehicle_paint": {"VehiclePurple": ("#2A5AFF", 0.7), "VehicleOrange": ("#FFD21E", 0.6),
+                          "VehicleYellow": ("#FFD21E", 0.7)},
+        "palette": {"Hill": "#3E4E3A", "Dark": "#30343E", "Rail": "#FFD21E", "Sand": "#6A5A48", "Mesa": "#5A4E42",
+                    "Water": "#5A4632", "Leaves": "#2E6A4E", "LeavesDark": "#1E4A3A", "Trunk": "#5A4632",
                     "Crate": "#7A6A52", "Rock": "#5A5E66"},
         "props": {"Wreck1": "#B83A3A", "Wreck2": "#3A6AB8", "Wreck3": "#D8B83A", "Mast": "#3A3E48",
-                  "Light": "#FFF6C8", "Stand": "#2A2E38", "Palm": "#6A4E32", "Frond": "#3E9A4A", "Banner": "#C8FF3A"},
+                  "Light": "#FFF6C8", "Stand": "#2A2E38", "Tyre": "#1E1E22", "Banner": "#FFD21E"},
         "levels": [
             ("Stadium", "Levels/Level1", "the stadium at night under its floodlights: stacks of wrecks to crush on "
                                          "the landing",
              {"skyTop": "#0E1024", "skyHorizon": "#3A3E6A", "skyBottom": "#1E2030", "fogColor": "#2A2E4A",
               "fogStart": 60, "fogEnd": 300, "ambientLight": "#6A6C88"}, "stadium", 196),
-            ("Lagoon", "Levels/Level2", "over the turquoise lagoon at noon onto the palm beach",
-             {"skyTop": "#2E9AE8", "skyHorizon": "#CFF6F2", "skyBottom": "#5EC8C0", "fogColor": "#C6EEEA",
-              "fogStart": 60, "fogEnd": 340, "ambientLight": "#70808A"}, "lagoon", None),
-            ("StadiumDawn", "Levels/Level1", "the stadium at dawn, the floodlights still on",
-             {"skyTop": "#3A4A8A", "skyHorizon": "#F2A6B0", "skyBottom": "#5A4E6A", "fogColor": "#D69AA8",
-              "fogStart": 60, "fogEnd": 300, "ambientLight": "#7A6E80"}, "stadium", 196),
+            ("MudBowl", "Levels/Level2", "over the mud pit at a stormy dusk onto the far paddock, tyres afloat in the "
+                                        "mud",
+             {"skyTop": "#2E2A3E", "skyHorizon": "#B0789A", "skyBottom": "#4A3E3A", "fogColor": "#8A6E7A",
+              "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E6270"}, "mud", None),
         ],
+        # The third slot: the first level under another sky.
+        "again": ("StadiumDawn", "the stadium at dawn, the floodlights still on",
+                  {"skyTop": "#3A4A8A", "skyHorizon": "#F2A6B0", "skyBottom": "#5A4E6A", "fogColor": "#D69AA8",
+                   "fogStart": 60, "fogEnd": 300, "ambientLight": "#7A6E80"}),
     },
     "Cadriel": {
         "about": "Cadriel: the desert canyon buggies, wide-view, through shield gates that keep them whole; no flag, "
@@ -327,10 +325,11 @@ GAMES = {
             ("CrystalGulch", "Levels/Level2", "over the blue gulch at violet dusk onto a field of crystals",
              {"skyTop": "#2A1E5A", "skyHorizon": "#D87AA8", "skyBottom": "#5A3A6A", "fogColor": "#B87AA8",
               "fogStart": 50, "fogEnd": 290, "ambientLight": "#6E5E80"}, "gulch", None),
-            ("RedCanyonNight", "Levels/Level1", "the red canyon under the stars",
-             {"skyTop": "#0A0E22", "skyHorizon": "#4A3A5E", "skyBottom": "#2E1E26", "fogColor": "#3A2E4A",
-              "fogStart": 50, "fogEnd": 260, "ambientLight": "#5E5068"}, "canyon", None),
         ],
+        # The third slot: the first level under another sky.
+        "again": ("RedCanyonNight", "the red canyon under the stars",
+                  {"skyTop": "#0A0E22", "skyHorizon": "#4A3A5E", "skyBottom": "#2E1E26", "fogColor": "#3A2E4A",
+                   "fogStart": 50, "fogEnd": 260, "ambientLight": "#5E5068"}),
     },
 }
 
@@ -386,15 +385,16 @@ def level_children(variant, kind):
             banner("Finish Banner", 186, 0, 16, p("Mast"), p("Banner")),
             scenery("floodlight", 120, 420, 5, [p("Mast"), p("Light"), p("Stand")], near=18),
         ]
-    if kind == "lagoon":
+    if kind == "mud":
         return [
-            floats("Lagoon Floats", 139, [p("Wreck3"), p("Wreck1")]),
+            floats("Mud Floats", 139, [p("Tyre"), p("Wreck3")]),
             stack("Wreck Stack A", 0, 220, 3, 2, [2.0, 1.2, 4.0], [p("Wreck1"), p("Wreck2"), p("Wreck3")], mass=60,
                   points=(30, 60), clips=("hitmetal",)),
             stack("Wreck Stack B", 0, 300, 4, 2, [2.0, 1.2, 4.0], [p("Wreck2"), p("Wreck3"), p("Wreck1")], mass=60,
                   points=(30, 60), clips=("hitmetal",)),
             banner("Finish Banner", 440, 0, 16, p("Mast"), p("Banner")),
-            scenery("palm", 160, 480, 29, [p("Palm"), p("Frond")]),
+            scenery("floodlight", 160, 480, 29, [p("Mast"), p("Light"), p("Stand")], near=18),
+            scenery("scrap", 170, 470, 41, [p("Tyre"), p("Wreck1"), p("Wreck2")], near=30),
         ]
     if kind == "canyon":
         return [
@@ -530,7 +530,10 @@ def write_game(variant, plan):
     for name, colour in plan["props"].items():
         write(variant, "materials/%s/%s.yaml" % (variant, name), ["# %s's %s." % (variant, name.lower()), gen]
               + material(colour))
-    for slot, (name, extends, about, look, kind, target) in enumerate(plan["levels"], start=1):
+    first = plan["levels"][0]
+    name, about, look = plan["again"]
+    levels = plan["levels"] + [(name, first[1], about, look, first[4], first[5])]
+    for slot, (name, extends, about, look, kind, target) in enumerate(levels, start=1):
         write_level(variant, name, extends, about, look, kind, target)
         write(variant, "scenes/Level%d.yaml" % slot, ["# %s's level %d, %s, loaded into the scene \"Main\" when it is "
                                                       "chosen." % (variant, slot, about), gen, "objects:",

@@ -90,7 +90,9 @@ TEST_P(RampGamesContentTest, TheGarageHoldsTwoVehiclesOrMoreAndTheSteeredGamesSt
 INSTANTIATE_TEST_SUITE_P(Games, RampGamesContentTest,
                          ::testing::Values(Game{"Ostrevin", true, false}, Game{"Feldrin", true, false},
                                            Game{"Ulvarin", true, false}, Game{"Wexlian", true, false},
-                                           Game{"Yarrowen", false, true}),
+                                           Game{"Yarrowen", false, true}, Game{"Ruskell", false, false},
+                                           Game{"Kaspern", false, false}, Game{"Brennick", false, false},
+                                           Game{"Cadriel", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
