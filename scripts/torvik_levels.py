@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the hill of Torvik's first level: a motocross hill with a table top.
+"""Writes the hills of Torvik's first two levels: a motocross hill with a table top, and a town's stepped streets.
 
-The shared ramp levels run one drop into one kicker. Torvik's hill keeps the shared level's take-off lip (so the
+The shared ramp levels run one drop into one kicker. Torvik's hills keep the shared level's take-off lip (so the
 landing ground, the distance posts and the target stay where the shared level has them) and lay their own profile
 of the eleven track pieces back up the hill from it, with the rails, the trestle pillars under them, the start
-and the downhill trigger moved to match. The dressing of the level (its look, props and scenery) is in its own
+and the downhill trigger moved to match. The dressing of each level (its look, props and scenery) is in its own
 file, which extends the hill written here:
 
-    scripts/torvik_levels.py    # writes content/variants/Torvik/Levels/MotocrossHill.yaml
+    scripts/torvik_levels.py    # writes content/variants/Torvik/Levels/{MotocrossHill,TownHill}.yaml
 
 Needs python3 and its yaml module. Run it again after changing a profile below.
 """
@@ -32,6 +32,14 @@ HILLS = {
         "pieces": [(0, 18.15), (9, 6.2), (21, 6.3), (25, 27.0), (12, 6.2), (0, 12.0), (-7, 8.0), (0, 10.0),
                    (7, 8.0), (-12, 10.0), (-24, 6.2)],
         "stretch": 5,
+    },
+    "TownHill": {
+        "extends": "Levels/Level3",
+        "about": "Torvik's town hill: the road drops down two steep streets with a gentler one between, then climbs\n"
+                 "# the long kicker out over the roofs.",
+        "pieces": [(0, 18.15), (7.5, 6.2), (18, 6.5), (24, 30.0), (10, 7.0), (16, 22.0), (8, 6.5), (0, 14.0),
+                   (-8, 6.5), (-18, 6.5), (-28, 6.0)],
+        "stretch": 7,
     },
 }
 
