@@ -13,6 +13,7 @@
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/skidmarks.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/game/level/level_test.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -34,12 +35,7 @@ protected:
 
 TEST_F(CorvanthContentTest, EveryCarOfTheGarageLeansAfterTheTakeOffWhenDraggedAndNoFurther) {
     std::vector<std::string> cars;
-    StartWithScene("Garage", [&] {
-        auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
-        for (const auto& entry : garage.GetComponent<NewCarCounterManager>()->carParameters) {
-            cars.push_back(entry.name);
-        }
-    });
+    StartWithScene("Garage", [&] { cars = LevelTesting::GarageCarNames(); });
     ASSERT_GE(cars.size(), 2u);
     for (const std::string& name : cars) {
         StartWithScene("Drive " + name, [&] {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
@@ -23,6 +24,17 @@ inline void ExpectNear(Engine::Vec3 actual, Engine::Vec3 expected, float toleran
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+/// The names of the vehicles in the running game's garage, in its order, from an instance of its roster made in the
+/// scene being built.
+inline std::vector<std::string> GarageCarNames() {
+    std::vector<std::string> cars;
+    auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
+    for (const auto& entry : garage.GetComponent<NewCarCounterManager>()->carParameters) {
+        cars.push_back(entry.name);
+    }
+    return cars;
 }
 
 /// The body of the player vehicle that `LevelTest` makes.

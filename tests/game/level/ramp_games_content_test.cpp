@@ -18,6 +18,7 @@
 #include "game/level/trigger_reset.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/game/level/level_test.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -71,12 +72,7 @@ TEST_P(RampGamesContentTest, EveryLevelSlotRunsFromTheStartOverTheRampToATargetW
 
 TEST_P(RampGamesContentTest, TheGarageHoldsTwoVehiclesOrMoreAndTheSteeredGamesSteerEveryOneInTheAir) {
     std::vector<std::string> cars;
-    StartWithScene("Garage", [&] {
-        auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
-        for (const auto& entry : garage.GetComponent<NewCarCounterManager>()->carParameters) {
-            cars.push_back(entry.name);
-        }
-    });
+    StartWithScene("Garage", [&] { cars = LevelTesting::GarageCarNames(); });
     ASSERT_GE(cars.size(), 2u);
     for (const std::string& name : cars) {
         StartWithScene("Car " + name, [&] { Engine::Resources::LoadTemplate("Cars/" + name)->Instantiate(); });
