@@ -85,6 +85,17 @@ ROSTERS = {
     },
 }
 
+# The games whose vehicles are the shared cars in their own paint: the shared car's picture, repainted, with the
+# wing that the steered-flight games bolt on top. Slots as above, and the shared picture and paint it starts from.
+REPAINTS = {
+    "Ostrevin": {"vehicles": ["Soarer", "SoarerTeal"], "base": ("buggy", "VehicleGreen")},
+    "Feldrin": {"vehicles": ["Glacier", "GlacierWhite"], "base": ("pickup", "VehicleBlue")},
+    "Ulvarin": {"vehicles": ["Jungle", "JungleGold"], "base": ("monster", "VehiclePurple")},
+    "Wexlian": {"vehicles": ["Nightwing", "NightwingBlack"], "base": ("sedan", "VehicleRed")},
+    "Yarrowen": {"vehicles": ["StuntVan", "StuntPickup"], "base": None},
+}
+YARROWEN_BASES = {"StuntVan": ("van", "VehicleYellow"), "StuntPickup": ("pickup", "VehicleBlue")}
+
 # The tab icon of each family's store, drawn white and tinted by the tab.
 FAMILY_ICONS = {"bikes": "bike", "flyers": "flyer", "throws": "launcher"}
 
@@ -103,21 +114,33 @@ def find(game, path):
     raise FileNotFoundError(f"{path} in {game}")
 
 
+RENDERERS = ("/MeshRenderer.material", "/SkinnedMeshRenderer.material")
+
+
+def renderer_part(path):
+    """The part a material override names, or None where it names no renderer's material."""
+    for suffix in RENDERERS:
+        if path.endswith(suffix):
+            return path[: -len(suffix)]
+    return None
+
+
 def materials(node, prefix=""):
     """Part path -> material name of every mesh in the tree as written."""
     found = {}
     for component in node.get("components") or []:
-        if isinstance(component, dict) and "MeshRenderer" in component:
-            material = (component["MeshRenderer"] or {}).get("material")
-            if material:
-                found[prefix.rstrip("/")] = material
+        for renderer in ("MeshRenderer", "SkinnedMeshRenderer"):
+            if isinstance(component, dict) and renderer in component:
+                material = (component[renderer] or {}).get("material")
+                if material:
+                    found[prefix.rstrip("/")] = material
     for child in node.get("children") or []:
         name = child.get("name")
         if name:
             found.update(materials(child, prefix + name + "/"))
             for path, value in (child.get("overrides") or {}).items():
-                if path.endswith("/MeshRenderer.material"):
-                    found[prefix + name + "/" + path[: -len("/MeshRenderer.material")]] = value
+                if renderer_part(path) is not None:
+                    found[prefix + name + "/" + renderer_part(path)] = value
     return found
 
 
@@ -127,8 +150,8 @@ def vehicle_materials(game, name):
     found = vehicle_materials(game, base.split("/")[-1]) if base else {}
     found.update(materials(entry))
     for path, value in (entry.get("overrides") or {}).items():
-        if path.endswith("/MeshRenderer.material"):
-            found[path[: -len("/MeshRenderer.material")]] = value
+        if renderer_part(path) is not None:
+            found[renderer_part(path)] = value
         elif path == "MeshRenderer.material":
             found[""] = value
     return found
@@ -239,7 +262,28 @@ def write(path, text):
         f.write(text)
 
 
+def repaint(game, name, base):
+    """The shared car's picture in the vehicle's own paint, with its wing on top where it has one."""
+    picture, paint = base
+    with open(os.path.join(CONTENT, "common", "UI", "Pictures", "Cars", picture + ".svg"), encoding="utf-8") as f:
+        text = f.read()
+    found = vehicle_materials(game, name)
+    text = text.replace(colour(game, paint), colour(game, found.get("Shell/Body", paint)))
+    if "Fins/Wing" in found:
+        wing = colour(game, found["Fins/Wing"])
+        tip = colour(game, found.get("Fins/Wing Tip L", found["Fins/Wing"]))
+        text = text.replace("</svg>", f'<path d="M118 30 v-10 M150 30 v-10" stroke="{OUTLINE}" stroke-width="5"/>'
+                                      f'<rect x="60" y="8" width="150" height="13" rx="6" fill="{wing}" '
+                                      f'stroke="{OUTLINE}" stroke-width="4"/><rect x="196" y="0" width="12" '
+                                      f'height="24" rx="4" fill="{tip}" stroke="{OUTLINE}" stroke-width="3"/></svg>')
+    return text
+
+
 def main():
+    for game, roster in REPAINTS.items():
+        for name in roster["vehicles"]:
+            out = os.path.join(CONTENT, "variants", game, "UI", "Pictures", "Roster", name.lower() + ".svg")
+            write(out, repaint(game, name, roster["base"] or YARROWEN_BASES[name]))
     for game, roster in ROSTERS.items():
         for name in roster["vehicles"]:
             found = vehicle_materials(game, name)

@@ -46,7 +46,7 @@ GAMES = {
         "play": (7.9, 1.8),
         "flight2": 14,
         "title": {"text": "OSTREVIN", "color": "#FFB23F", "outline": "#5A1E0AEE", "ribbon": "#B4471FE6",
-                  "emblem": "UI/Pictures/Cars/buggy", "tagline": "tagline_ostrevin"},
+                  "emblem": "UI/Pictures/Roster/soarer", "tagline": "tagline_ostrevin"},
         # Low behind the buggy: a small car under wide wings.
         "camera": {"near": 7, "far": 10, "landing": 14},
         "palette": {"Hill": "#D98A4E", "Sand": "#F0C58A", "Dark": "#6B4A3A", "Rail": "#2FB5B0", "Water": "#3E9FB8",
@@ -55,8 +55,8 @@ GAMES = {
         "materials": {"Wing": "#FFF4DE", "WingTip": "#2FB5B0", "Ring": "#FFE27A", "Cactus": "#5E9A4A",
                       "Mesa": "#B8562E", "MesaTop": "#D9824A", "PaintA": "#F06A28", "PaintB": "#2FB5B0"},
         "wing": {"span": 5.2, "chord": 1.2, "y": 2.1, "z": -0.3, "fin": True},
-        "cars": [("Soarer", "Cars/Buggy", "CAR_SOARER", "UI/Pictures/Cars/buggy", 1.0, 900, "PaintA"),
-                 ("SoarerTeal", "Cars/Buggy", "CAR_SOARER_TEAL", "UI/Pictures/Cars/buggy", 1.1, 850, "PaintB")],
+        "cars": [("Soarer", "Cars/Buggy", "CAR_SOARER", 1.0, 900, "PaintA"),
+                 ("SoarerTeal", "Cars/Buggy", "CAR_SOARER_TEAL", 1.1, 850, "PaintB")],
         # The buggies turn in the air: a drag yaws them and pushes them sideways.
         "steer": {"useInputRotationFromFirstGame": "true", "inputRotationMinMax": 14, "inputRotationSpeed": 3},
         "levels": [
@@ -93,7 +93,7 @@ GAMES = {
         # the landing shot.
         "play": (7.9, 1.8),
         "title": {"text": "FELDRIN", "color": "#E8F6FF", "outline": "#0F3A66EE", "ribbon": "#2E7FC4E6",
-                  "emblem": "UI/Pictures/Cars/pickup", "tagline": "tagline_feldrin"},
+                  "emblem": "UI/Pictures/Roster/glacier", "tagline": "tagline_feldrin"},
         "camera": {"near": 8, "far": 12, "landing": 16},
         "palette": {"Hill": "#E8F0F6", "Sand": "#CFE3EE", "Dark": "#4A5A70", "Rail": "#E8383D", "Water": "#2E6E9E",
                     "Leaves": "#2F6E5A", "LeavesDark": "#245848", "Trunk": "#5A4030", "TargetWhite": "#FFFFFF",
@@ -103,8 +103,8 @@ GAMES = {
                       "Snow": "#F8FBFF", "Floe": "#DDF2FB", "PaintA": "#D8282E", "PaintB": "#F2F4F6",
                       "Flag": "#FFC83D"},
         "wing": {"span": 3.6, "chord": 0.9, "y": 2.15, "z": -1.9, "fin": False},
-        "cars": [("Glacier", "Cars/Pickup", "CAR_GLACIER", "UI/Pictures/Cars/pickup", 1.0, 1100, "PaintA"),
-                 ("GlacierWhite", "Cars/Pickup", "CAR_GLACIER_WHITE", "UI/Pictures/Cars/pickup", 1.1, 1050,
+        "cars": [("Glacier", "Cars/Pickup", "CAR_GLACIER", 1.0, 1100, "PaintA"),
+                 ("GlacierWhite", "Cars/Pickup", "CAR_GLACIER_WHITE", 1.1, 1050,
                   "PaintB")],
         # The pickups lean in the air: a drag rolls them, and their down-force carries them to that side.
         "steer": {"useInputRotation": "true", "inputRotationMinMax": 22, "inputRotationSpeed": 4},
@@ -146,7 +146,7 @@ GAMES = {
         "play": (10.6, 1.6),
         "flight2": 16,
         "title": {"text": "ULVARIN", "color": "#B8FF5A", "outline": "#0E3A1EEE", "ribbon": "#1E8A4AE6",
-                  "emblem": "UI/Pictures/Cars/monster", "tagline": "tagline_ulvarin"},
+                  "emblem": "UI/Pictures/Roster/jungle", "tagline": "tagline_ulvarin"},
         # Further back than the cars' camera: the truck stands tall on its giant wheels.
         "camera": {"near": 10, "far": 14, "landing": 18},
         "palette": {"Hill": "#4E9A3E", "Sand": "#F2E2A8", "Dark": "#5A4A3A", "Rail": "#FF7A2E", "Water": "#1FB8B0",
@@ -157,8 +157,8 @@ GAMES = {
                       "PalmTrunk": "#8A6A3A", "Barrel": "#E8383D", "PaintA": "#3AA83A", "PaintB": "#FFB21F",
                       "Log": "#6A4A2A"},
         "wing": {"span": 5.6, "chord": 1.4, "y": 3.0, "z": -0.6, "fin": True},
-        "cars": [("Jungle", "Cars/Monster", "CAR_JUNGLE", "UI/Pictures/Cars/monster", 1.0, 1400, "PaintA"),
-                 ("JungleGold", "Cars/Monster", "CAR_JUNGLE_GOLD", "UI/Pictures/Cars/monster", 1.1, 1350, "PaintB")],
+        "cars": [("Jungle", "Cars/Monster", "CAR_JUNGLE", 1.0, 1400, "PaintA"),
+                 ("JungleGold", "Cars/Monster", "CAR_JUNGLE_GOLD", 1.1, 1350, "PaintB")],
         "steer": {"useInputRotationFromFirstGame": "true", "inputRotationMinMax": 12, "inputRotationSpeed": 3},
         "levels": [
             {"name": "Lagoon", "extends": "Levels/Level2",
@@ -194,7 +194,7 @@ GAMES = {
         # the landing shot.
         "play": (7.9, 1.8),
         "title": {"text": "WEXLIAN", "color": "#FF5AD8", "outline": "#1A0A3AEE", "ribbon": "#2A1A6AE6",
-                  "emblem": "UI/Pictures/Cars/sedan", "tagline": "tagline_wexlian"},
+                  "emblem": "UI/Pictures/Roster/nightwing", "tagline": "tagline_wexlian"},
         "camera": {"near": 8, "far": 11, "landing": 15},
         "palette": {"Hill": "#3A3F52", "Sand": "#2A2E3E", "Dark": "#2A2E3E", "Rail": "#FF5AD8", "Water": "#1A3A6A",
                     "Leaves": "#3A6A5A", "LeavesDark": "#2A4A4A", "Trunk": "#3A2E2A", "TargetWhite": "#F2F2FF",
@@ -205,8 +205,8 @@ GAMES = {
                       "NeonBlue": "#5AE8FF", "Tower": "#22263A", "Container": "#E8503A", "ContainerB": "#3A8AE8",
                       "PaintA": "#7A3AE8", "PaintB": "#1E1E2A"},
         "wing": {"span": 3.2, "chord": 0.7, "y": 1.5, "z": -1.9, "fin": True},
-        "cars": [("Nightwing", "Cars/Sedan", "CAR_NIGHTWING", "UI/Pictures/Cars/sedan", 1.0, 1000, "PaintA"),
-                 ("NightwingBlack", "Cars/Sedan", "CAR_NIGHTWING_BLACK", "UI/Pictures/Cars/sedan", 1.1, 950,
+        "cars": [("Nightwing", "Cars/Sedan", "CAR_NIGHTWING", 1.0, 1000, "PaintA"),
+                 ("NightwingBlack", "Cars/Sedan", "CAR_NIGHTWING_BLACK", 1.1, 950,
                   "PaintB")],
         "steer": {"useInputRotation": "true", "inputRotationMinMax": 18, "inputRotationSpeed": 5},
         "levels": [
@@ -539,7 +539,7 @@ def level(game, plan):
 
 
 def car(game, spec, plan):
-    name, base, key, picture, speed, weight, paint = plan
+    name, base, key, speed, weight, paint = plan
     wing = spec["wing"]
     span, chord, y, z = wing["span"], wing["chord"], wing["y"], wing["z"]
     lines = ["# %s's %s: the shared %s in its own paint, with fins that a sideways drag in the air steers by."
@@ -581,9 +581,10 @@ def game_files(game, spec):
               % game, "# (or a rewarded video at once).", HEADER, "name: Garage", "components:",
               "  - NewCarCounterManager:", "      selectCarAfterUnlocked: true", "      _timeIntervalForNewCar: 43200",
               "      carParameters:"]
-    for name, base, key, picture, speed, weight, paint in spec["cars"]:
-        roster.append("        - {name: %s, displayNameKey: %s, picture: %s, speedMultiplier: %s, weight: %d}"
-                      % (name, key, picture, fmt(speed), weight))
+    # The store cards are drawn by scripts/roster_pictures.py.
+    for name, base, key, speed, weight, paint in spec["cars"]:
+        roster.append("        - {name: %s, displayNameKey: %s, picture: UI/Pictures/Roster/%s, speedMultiplier: %s, "
+                      "weight: %d}" % (name, key, name.lower(), fmt(speed), weight))
     write(game, "Vehicles/Roster.yaml", roster)
     for plan in spec["levels"]:
         level(game, plan)

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Shop{"Marvesh", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "MARVESH", "how_far_can_you_jump"},
         Shop{"Corvanth", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "CORVANTH", "tagline_rally"},
+        Shop{"Ostrevin", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "OSTREVIN", "tagline_ostrevin"},
+        Shop{"Feldrin", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "FELDRIN", "tagline_feldrin"},
+        Shop{"Ulvarin", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "ULVARIN", "tagline_ulvarin"},
+        Shop{"Wexlian", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "WEXLIAN", "tagline_wexlian"},
+        Shop{"Yarrowen", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "YARROWEN", "tagline_yarrowen"},
         Shop{"Torvik", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
         Shop{"TorvikChinese", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
         Shop{"Sorvane", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "SORVANE", "tagline_flyers"},
