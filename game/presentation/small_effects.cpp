@@ -18,7 +18,12 @@ ENGINE_TYPE(SelfDestruct, Engine::Component, FIELDS(selfdestruct_in));
 ENGINE_TYPE(AspectObject, Engine::Component, FIELDS(scaleMultiplier, minScale, maxScale));
 ENGINE_TYPE(TransformSpeed, Engine::Component, FIELDS(target, speedText, smoothingFactor));
 
-void ScrollUV_Clouds::OnStart() {
+void ScrollUV_Clouds::OnStart() { Init(); }
+
+void ScrollUV_Clouds::Init() {
+    if (initialised_) {
+        return;
+    }
     renderer_ = GetComponent<Engine::Renderer>();
     if (!renderer_) {
         SetEnabled(false);

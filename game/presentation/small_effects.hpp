@@ -24,6 +24,9 @@ public:
 
     /// For authored triggers: stops or resumes the drift.
     void DoActivateTrigger() { scroll = !scroll; }
+    /// Takes its renderer's material; at its start, or earlier for a fader that fades that material.
+    void Init();
+    Engine::Material* mat() const { return material_; }
 
 protected:
     void OnStart() override;
