@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shop{"Ulvarin", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "ULVARIN", "tagline_ulvarin"},
         Shop{"Wexlian", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "WEXLIAN", "tagline_wexlian"},
         Shop{"Yarrowen", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "YARROWEN", "tagline_yarrowen"},
+        Shop{"Gastellan", "store_tab_vehicles", "mystery_new_car", "car_select_speed", "GASTELLAN", "tagline_towing"},
         Shop{"Torvik", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
         Shop{"TorvikChinese", "store_tab_bikes", "mystery_new_bike", "car_select_speed", "TORVIK", "tagline_bikes"},
         Shop{"Sorvane", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "SORVANE", "tagline_flyers"},

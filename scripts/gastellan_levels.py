@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes Gastellan's farm levels: the shared mega-ramp levels turned into country roads ending in a brick wall.
+
+Each level extends a shared ramp level, gives it the farm's late-summer look, swaps the target for a brick wall
+across the landing road (touching it wins), and adds the living scenery: a shuttle gate and spinning turnstiles on
+the road that the hauler knocks loose, a parked lorry whose trailer comes off when hit, a windmill, a train that
+crosses the fields, a plane over every third run, lanes of tractors on the farm tracks, a crop-duster that dives
+over the landing and pulls up, and sheep grazing beside the road.
+
+    scripts/gastellan_levels.py    # writes content/variants/Gastellan/Levels/{Pastures,Quarry}.yaml
+                                   # and content/variants/Gastellan/Clips/*/*.yaml
+
+Needs python3 only. Run it again after changing a layout below.
+"""
+
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "variants", "Gastellan")
+
+# Each level: the shared level it extends, its look, the landing ground, where the wall stands (z), the road
+# objects' places (z), and the scenery's sides (x).
+LEVELS = {
+    "Pastures": {
+        "extends": "Levels/Level1",
+        "about": "Gastellan's first farm: the meadow ramp over the bay onto a country road that ends in a brick wall.\n"
+                 "# The hauler lands, its trailer long gone, and rolls on through the gate and the turnstiles into\n"
+                 "# the wall while the train crosses the fields and the tractors work the tracks.",
+        "look": {"skyTop": "#4F8FD6", "skyHorizon": "#FFE6A8", "skyBottom": "#B8C98A", "fogColor": "#F3E2B0",
+                 "ambientLight": "#8A8466"},
+        "ground": "Island 1",
+        "strip": "Landing Strip",
+        "brake": "Landing Brake",
+        "wall": 203,
+        "gate": 188,
+        "turnstiles": 196,
+        "lorry": (-9, 190),
+        "sheep": [(11, 186), (13.5, 193), (-12, 205)],
+        "windmill": (-30, 185),
+        "train": 300,
+        "lanes": (34, 140, 250),
+        "duster": (-22, 45, 120),
+        # The road past the landing is the hauler's: the shared crates, barrels and tyres go; the fences stay.
+        "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Tyres A",
+                  "Props/Tyres B"],
+    },
+    "Quarry": {
+        "extends": "Levels/Level3",
+        "about": "Gastellan's second farm: from the mountain top over the sound onto the quarry road, walled at its\n"
+                 "# end with bricks. A longer flight, the same living farm around the landing.",
+        "look": {"skyTop": "#6E7FC9", "skyHorizon": "#FFD3A0", "skyBottom": "#C2A77A", "fogColor": "#EBCDA0",
+                 "ambientLight": "#8A7A66"},
+        "ground": "Island 1",
+        "strip": "Landing Strip",
+        "brake": "Landing Brake",
+        "wall": 302,
+        "gate": 284,
+        "turnstiles": 292,
+        "lorry": (9, 276),
+        "sheep": [(-11, 268), (-13, 274), (12, 290)],
+        "windmill": (32, 290),
+        "train": 410,
+        "lanes": (-36, 260, 370),
+        "duster": (25, 55, 230),
+        "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Barrels B",
+                  "Props/Tyres A", "Props/Tyres B"],
+    },
+}
+
+
+def f(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def vec(v):
+    return "[" + ", ".join(f(x) for x in v) + "]"
+
+
+def box(name, pos, size, material, extra="", comps=""):
+    return ("{name: %s, position: %s, components: [MeshRenderer: {shape: {box: %s}, material: %s%s}%s]}"
+            % (name, vec(pos), vec(size), material, extra, comps))
+
+
+def brick_wall(z):
+    out = ["  - name: Brick Wall", "    position: [0, 0, %s]" % f(z), "    children:"]
+    for row in range(3):
+        for col in range(9):
+            x = -8 + col * 2 + (1 if row % 2 else 0) - (0.5 if row % 2 else 0)
+            material = "GastellanBrick" if (row + col) % 3 else "GastellanBrickDark"
+            out.append("      - {name: Brick %d-%d, layer: sceneTargetBricks, position: %s, components: "
+                       "[MeshRenderer: {shape: {box: [1.94, 0.94, 0.9]}, material: %s}, "
+                       "BoxCollider: {size: [2, 1, 0.9], trigger: true}, Body: {mass: 30, kinematic: true}, "
+                       "FinishBrick: {}]}" % (row, col, vec((x, 0.5 + row, 0)), material))
+    return out
+
+
+def road_objects(plan):
+    out = ["  - name: Gate", "    position: [-4, 0, %s]" % f(plan["gate"]),
+           "    components:", "      - ObstacleMove: {endPosTrans: {ref: Gate End}, animationTime: 2.2, intervalTime: 0.6}",
+           "    children:",
+           "      - " + box("Bar", (0, 1.1, 0), (5, 0.3, 0.3), "GastellanWhite"),
+           "      - " + box("Post", (-2.5, 0.6, 0), (0.3, 1.2, 0.3), "GastellanRed"),
+           "  - name: Gate End", "    position: [4, 0, %s]" % f(plan["gate"])]
+    z = plan["turnstiles"]
+    out += ["  - name: Turnstiles", "    children:"]
+    for i, x in enumerate((-4.4, 4.4)):
+        other = "Turnstiles/Turnstile %d" % (1 - i)
+        out += ["      - name: Turnstile %d" % i, "        position: [%s, 1, %s]" % (f(x), f(z)),
+                "        components:",
+                "          - BoxCollider: {size: [3.4, 0.3, 0.3]}",
+                "          - Body: {mass: 25, kinematic: true, useGravity: false}",
+                "          - Rotate: {rotateSpeed: [0, %d, 0], useScaledTime: true, disableOnCollision: true, "
+                "disableRigidKinematicOnCollision: true, vehicleVelocityFactorOnCollision: 0.6, "
+                "disableWithCollision: [{ref: %s}], pointsToAdd: [40, 61]}" % (90 if i == 0 else -90, other),
+                "        children:",
+                "          - " + box("Arm", (0, 0, 0), (3.4, 0.3, 0.3), "GastellanRed"),
+                "          - " + box("Hub", (0, 0, 0), (0.5, 0.5, 0.5), "GastellanWhite")]
+    lx, lz = plan["lorry"]
+    out += ["  - name: Parked Lorry", "    position: [%s, 0, %s]" % (f(lx), f(lz)), "    children:",
+            "      - name: Cab", "        position: [0, 1.2, 3]", "        components:",
+            "          - MeshRenderer: {shape: {box: [2.4, 2.2, 2.2]}, material: GastellanGreen}",
+            "          - BoxCollider: {size: [2.4, 2.2, 2.2]}",
+            "          - Body: {mass: 3000, kinematic: true}",
+            "      - name: Trailer", "        position: [0, 1.4, -1.6]", "        components:",
+            "          - MeshRenderer: {shape: {box: [2.4, 2.0, 6.4]}, material: GastellanHay}",
+            "          - BoxCollider: {size: [2.4, 2.0, 6.4]}",
+            "          - Body: {mass: 800, kinematic: true}",
+            "          - FixedJoint: {connectedBody: {ref: Parked Lorry/Cab}}",
+            "          - TrailerPhysics: {joint: {ref: Parked Lorry/Trailer}, relatedKinematics: []}",
+            "        children:",
+            "          - " + box("Bale A", (0, 1.35, 1.5), (2.0, 0.7, 1.2), "GastellanHayLight"),
+            "          - " + box("Bale B", (0, 1.35, -1.2), (2.0, 0.7, 1.2), "GastellanHayLight")]
+    return out
+
+
+def scenery(plan):
+    out = []
+    wx, wz = plan["windmill"]
+    out += ["  - name: Windmill", "    position: [%s, 0, %s]" % (f(wx), f(wz)), "    children:",
+            "      - " + box("Tower", (0, 6, 0), (3, 12, 3), "GastellanWhite"),
+            "      - " + box("Roof", (0, 12.6, 0), (3.6, 1.2, 3.6), "GastellanRed"),
+            "      - name: Sails", "        position: [0, 11, -1.8]", "        components:",
+            "          - RotateConstant: {angleSpeed: -1.2, axis1: [0, 0, 1], randStartPos: true}",
+            "        children:",
+            "          - " + box("Sail A", (0, 0, 0), (0.8, 14, 0.1), "GastellanSail"),
+            "          - " + box("Sail B", (0, 0, 0), (14, 0.8, 0.1), "GastellanSail")]
+    tz = plan["train"]
+    out += ["  - name: Train", "    position: [0, 0, %s]" % f(tz), "    components:",
+            "      - AnimationPlayer: {clip: Clips/Train/Anim, playAutomatically: false}",
+            "      - TrainAnim: {}", "    children:",
+            "      - " + box("Rails", (0, 0.1, 0), (400, 0.2, 2.6), "GastellanRail"),
+            "      - name: Wagons", "        position: [-220, 0, 0]", "        children:",
+            "          - " + box("Engine", (0, 2, 0), (9, 3.4, 3), "GastellanGreen"),
+            "          - " + box("Funnel", (3, 4.2, 0), (0.9, 1.4, 0.9), "GastellanRail")]
+    for i in range(4):
+        out.append("          - " + box("Wagon %d" % i, (-10 - 10 * i, 1.8, 0), (9, 2.8, 2.8),
+                                         "GastellanRed" if i % 2 else "GastellanHay"))
+    out += ["  - name: Plane", "    position: [0, 60, %s]" % f(tz - 100), "    components:",
+            "      - AnimationPlayer: {clip: Clips/Plane/Anim, playAutomatically: false}",
+            "      - PlaneAnim: {}", "    children:",
+            "      - name: Craft", "        position: [0, 0, -300]", "        children:",
+            "          - " + box("Fuselage", (0, 0, 0), (1.6, 1.6, 11), "GastellanWhite"),
+            "          - " + box("Wings", (0, 0, 1), (16, 0.25, 2.2), "GastellanRed"),
+            "          - " + box("Tail", (0, 1.2, -4.8), (0.25, 2.4, 1.6), "GastellanRed")]
+    lx, l0, l1 = plan["lanes"]
+    out += ["  - name: Farm Tracks", "    position: [%s, 0, %s]" % (f(lx), f(l0)), "    components:", "      - LanesAnim: {}",
+            "    children:"]
+    for i in range(3):
+        out += ["      - name: Tractor %d" % i, "        position: [%s, 0, 0]" % f(i * 6 - 6),
+                "        components:",
+                "          - AnimationPlayer: {clip: Clips/%s/Anim, playAutomatically: false}" % ("Tractor" if i % 2 == 0 else "TractorBack"),
+                "          - Body: {mass: 500, kinematic: true}",
+                "          - BoxCollider: {size: [2.2, 2.2, 3.6], trigger: true}",
+                "          - LaneAnim: {waveID: %d}" % (i * 2),
+                "        children:",
+                "          - " + box("Body", (0, 1.1, 0), (1.8, 1.2, 3), "GastellanRed"),
+                "          - " + box("Cab", (0, 2.1, -0.6), (1.4, 1.0, 1.2), "GastellanGlass"),
+                "          - {name: Big Wheel L, position: [-1, 0.8, -0.8], rotation: [0, 0, 90], components: "
+                "[MeshRenderer: {shape: {cylinder: [1.6, 0.5]}, material: VehicleTyre}]}",
+                "          - {name: Big Wheel R, position: [1, 0.8, -0.8], rotation: [0, 0, 90], components: "
+                "[MeshRenderer: {shape: {cylinder: [1.6, 0.5]}, material: VehicleTyre}]}"]
+    dx, dy, dz = plan["duster"]
+    out += ["  - name: Crop Duster", "    position: [%s, %s, %s]" % (f(dx), f(dy), f(dz)), "    components:",
+            "      - Body: {mass: 900, useGravity: false}",
+            "      - Airplane: {fixedVelocity: 22, lerpSpeedSpeed: 6, lerpRotationSpeed: 6, "
+            "targetRotationEuler: [-80, 0, 0], flyUpDelay: 9, flyUpRotation: [-130, 0, 0]}",
+            "    children:",
+            "      - " + box("Fuselage", (0, -0.2, 0), (1.2, 5.5, 1.2), "GastellanYellow"),
+            "      - " + box("Wings", (0, 0.4, 0), (9, 1.3, 0.2), "GastellanYellow"),
+            "      - " + box("Tail", (0, -2.4, 0.6), (2.8, 0.8, 0.15), "GastellanRed")]
+    for i, (sx, sz) in enumerate(plan["sheep"]):
+        out += ["  - name: Sheep %d" % i, "    position: [%s, 0, %s]" % (f(sx), f(sz)),
+                "    rotation: [0, %d, 0]" % (40 + 70 * i), "    components:",
+                "      - AnimationPlayer: {clip: Clips/Sheep/Graze, clips: [Clips/Sheep/Graze, Clips/Sheep/Look], playAutomatically: false}",
+                "      - Body: {mass: 60}",
+                "      - BoxCollider: {size: [1.1, 1.1, 1.6]}",
+                "      - Sheep: {animationsNames: [Graze, Look]}",
+                "    children:",
+                "      - " + box("Wool", (0, 0.8, 0), (1.1, 0.8, 1.5), "GastellanWool"),
+                "      - name: Head", "        position: [0, 0.95, 0.85]", "        children:",
+                "          - " + box("Face", (0, 0, 0), (0.45, 0.45, 0.5), "GastellanFace")]
+        for j, (lx2, lz2) in enumerate([(-0.35, 0.5), (0.35, 0.5), (-0.35, -0.5), (0.35, -0.5)]):
+            out.append("      - " + box("Leg %d" % j, (lx2, 0.25, lz2), (0.18, 0.5, 0.18), "GastellanFace"))
+    return out
+
+
+def level(name, plan):
+    out = ["# " + plan["about"],
+           "# Written by scripts/gastellan_levels.py: change the layout there.",
+           "extends: " + plan["extends"], "name: World", "overrides:"]
+    for key, value in plan["look"].items():
+        out.append('  SceneLook.%s: "%s"' % (key, value))
+    out += ["  %s/MeshRenderer.material: GastellanGrass" % plan["ground"],
+            "  %s/MeshRenderer.material: GastellanGravel" % plan["strip"],
+            # The hauler rolls on after its landing into the wall: the ground does not brake it to a stand.
+            "  %s/active: false" % plan["brake"],
+            # The brick wall is the target.
+            "  Target/active: false"]
+    for prop in plan.get("clear", []):
+        out.append("  %s/active: false" % prop)
+    out += ["children:"]
+    out += brick_wall(plan["wall"])
+    out += road_objects(plan)
+    out += scenery(plan)
+    return "\n".join(out) + "\n"
+
+
+def curve(keys):
+    return "{keys: [%s]}" % ", ".join("{time: %s, value: %s}" % (f(t), f(v)) for t, v in keys)
+
+
+CLIPS = {
+    "Train/Anim": ("The train's pass over the fields, from one edge of the farm to the other in twelve seconds.", 12,
+                  "Once", [("Wagons", "localPosition.x", [(0, -220), (12, 260)])]),
+    "Plane/Anim": ("A plane's pass high over the farm in ten seconds.", 10, "Once",
+                  [("Craft", "localPosition.z", [(0, -300), (10, 300)])]),
+    "Tractor/Anim": ("A tractor's run up its farm track in eighteen seconds.", 18, "Once",
+                   [("", "localPosition.z", [(0, 0), (18, 120)])]),
+    "TractorBack/Anim": ("A tractor's run down its farm track in eighteen seconds.", 18, "Once",
+                       [("", "localPosition.z", [(0, 120), (18, 0)])]),
+    "Sheep/Graze": ("A sheep's head down to the grass and up again, two seconds.", 2, "Once",
+              [("Head", "localPosition.y", [(0, 0.95), (0.8, 0.45), (1.4, 0.45), (2, 0.95)])]),
+    "Sheep/Look": ("A sheep's look round, one and a half seconds.", 1.5, "Once",
+             [("Head", "localPosition.x", [(0, 0), (0.5, 0.2), (1, -0.2), (1.5, 0)])]),
+}
+
+
+def clip(about, length, wrap, curves):
+    out = ["# " + about, "# Written by scripts/gastellan_levels.py.", "AnimationClip:", "  length: %s" % f(length),
+           "  wrapMode: " + wrap, "  curves:"]
+    for path, prop, keys in curves:
+        out.append('    - {path: "%s", property: %s, curve: %s}' % (path, prop, curve(keys)))
+    return "\n".join(out) + "\n"
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "Levels"), exist_ok=True)
+    os.makedirs(os.path.join(ROOT, "Clips"), exist_ok=True)
+    for name, plan in LEVELS.items():
+        with open(os.path.join(ROOT, "Levels", name + ".yaml"), "w") as out:
+            out.write(level(name, plan))
+    for name, spec in CLIPS.items():
+        os.makedirs(os.path.dirname(os.path.join(ROOT, "Clips", name)), exist_ok=True)
+        with open(os.path.join(ROOT, "Clips", name + ".yaml"), "w") as out:
+            out.write(clip(*spec))
+
+
+if __name__ == "__main__":
+    main()
