@@ -8,6 +8,7 @@ onto the road and lays the splines when the level loads, so only the points a pe
 
     scripts/krosswen_levels.py    # writes content/variants/Krosswen/Levels/{Highway,Canyon}.yaml
                                   # and content/variants/Krosswen/Traffic/*.yaml
+                                  # and content/variants/Krosswen/Clips/Dragon/*.yaml
 
 Needs python3 only. Run it again after changing a layout below.
 """
@@ -58,6 +59,9 @@ LEVELS = {
         "lanes": [(20, 160, 430, 5, ["Traffic/BoxTruck", "Traffic/HatchbackTeal"]),
                   (-22, 430, 160, 5, ["Traffic/Hatchback", "Traffic/BoxTruck", "Traffic/HatchbackTeal"])],
         "guide": (154, 332),
+        # A castle on the far bank with its dragon, which breathes fire at the car as it lands and drives past; the
+        # interceptor carries its gun on this road (Cars/Interceptor).
+        "dragon": (27, 300),
     },
 }
 
@@ -145,6 +149,8 @@ def level(name, plan, game="Krosswen", script="krosswen_levels.py"):
                 "      - Traffic: {wayPointsParent: {ref: %s Marks}, maxVehicles: %d, speedMultiplier: 0.32, "
                 "repositioningOnStart: true, forceVectorUp: true, carTemplates: [%s]}"
                 % (lane, count, ", ".join(templates))]
+    if "dragon" in plan:
+        out += castle(*plan["dragon"])
     g0, g1 = plan["guide"]
     out += ["  - name: Guide Start", "    position: [0, 0.08, %s]" % f(g0),
             "  - name: Guide End", "    position: [0, 0.08, %s]" % f(g1),
@@ -157,6 +163,58 @@ def level(name, plan, game="Krosswen", script="krosswen_levels.py"):
             "          correctTolerance: 1.5",
             "          lineHeightCurve: {keys: [{time: 0, value: 0}, {time: 1, value: 0}]}"]
     return named("\n".join(out) + "\n", game, script)
+
+
+def castle(x, z):
+    """A castle tower beside the road with a dragon hanging on its wall, facing the road."""
+    side = 1 if x > 0 else -1
+    out = ["  - name: Castle", "    position: [%s, 0, %s]" % (f(x), f(z)), "    children:",
+           "      - " + box("Keep", (0, 4, 0), (8, 8, 8), "KrosswenStone"),
+           "      - " + box("Battlement", (0, 8.6, 0), (9, 1.2, 9), "KrosswenStone")]
+    for i, (cx, cz) in enumerate([(-3.8, -3.8), (3.8, -3.8), (-3.8, 3.8), (3.8, 3.8)]):
+        out.append("      - " + box("Merlon %d" % i, (cx, 9.8, cz), (1.2, 1.2, 1.2), "KrosswenStone"))
+    out += ["      - " + box("Gate", (-side * 4.02, 2, 0), (0.1, 4, 3), "VehicleTrim", ", castShadows: false"),
+            # The dragon hangs on the wall toward the road and watches the car; its zone covers the road.
+            "  - name: Dragon", "    position: [%s, 5, %s]" % (f(x - side * 5), f(z)),
+            "    rotation: [0, %d, 0]" % (-90 * side),
+            "    components:",
+            "      - AnimationPlayer: {clip: Clips/Dragon/Hang, clips: [Clips/Dragon/Hang, Clips/Dragon/Breathe]}",
+            "      - BoxCollider: {size: [50, 20, 30], center: [0, 0, %s], trigger: true}" % f(abs(x) - 5),
+            "      - CastleDragon: {jawFireParticle: {ref: Dragon/Head/Fire}, idleAnimName: Hang, "
+            "fireAnimName: Breathe, gameplayTargetPos: [%s, 4.5, %s], startLookingDelay: 3, fireParticlesDelay: 0.4}"
+            % (f(x - side * 8), f(z)),
+            "    children:",
+            "      - " + box("Body", (0, 0, -0.5), (2.2, 2.0, 4.5), "KrosswenDragon"),
+            "      - " + box("Belly", (0, -0.6, -0.3), (1.8, 0.9, 3.6), "KrosswenDragonBelly"),
+            "      - " + box("Tail", (0, -1.2, -4.2), (0.7, 0.7, 4), "KrosswenDragon"),
+            "      - name: Wings", "        children:",
+            "          - " + box("Wing L", (-3.2, 0.8, -0.5), (4.5, 0.2, 2.6), "KrosswenDragonWing"),
+            "          - " + box("Wing R", (3.2, 0.8, -0.5), (4.5, 0.2, 2.6), "KrosswenDragonWing"),
+            "      - name: Head", "        position: [0, 1.2, 2.8]", "        children:",
+            "          - " + box("Skull", (0, 0, 0), (1.4, 1.2, 1.8), "KrosswenDragon"),
+            "          - " + box("Jaw", (0, -0.6, 0.4), (1.2, 0.35, 1.4), "KrosswenDragonBelly"),
+            "          - " + box("Eye L", (-0.5, 0.3, 0.7), (0.2, 0.2, 0.2), "KrosswenLamp", ", castShadows: false"),
+            "          - " + box("Eye R", (0.5, 0.3, 0.7), (0.2, 0.2, 0.2), "KrosswenLamp", ", castShadows: false"),
+            "          - name: Fire", "            position: [0, -0.4, 1.2]", "            active: false",
+            "            components:",
+            "              - ParticleSystem: {looping: true, duration: 2, rateOverTime: 90, startLifetime: 0.9, "
+            "startSpeed: 16, startSize: 1.4, startColor: \"#FF8A1E\", gravityModifier: -0.2, "
+            "angle: 14, radius: 0.3, simulationSpace: World}"]
+    return out
+
+
+def dragon_clip(name, about, length, flap, head):
+    return "\n".join(["# " + about, "# Written by scripts/krosswen_levels.py.", "AnimationClip:",
+                      "  length: %s" % f(length), "  wrapMode: Loop", "  curves:",
+                      '    - {path: "Wings", property: localPosition.y, curve: {keys: [{time: 0, value: 0}, '
+                      '{time: %s, value: %s}, {time: %s, value: 0}]}}' % (f(length / 2), f(flap), f(length)),
+                      '    - {path: "Head", property: localPosition.y, curve: {keys: [{time: 0, value: 1.2}, '
+                      '{time: %s, value: %s}, {time: %s, value: 1.2}]}}' % (f(length / 2), f(head), f(length))]) + "\n"
+
+
+DRAGON_CLIPS = [("Hang", "The dragon hangs on its castle, wings beating slowly, two seconds.", 2, 0.6, 1.35),
+                ("Breathe", "The dragon's fire: head thrust down and wings wide, one second, held while it burns.", 1,
+                 1.1, 0.7)]
 
 
 def vehicle(name, colour, length, height, truck, game="Krosswen", script="krosswen_levels.py"):
@@ -193,6 +251,10 @@ def main():
     for name, plan in LEVELS.items():
         with open(os.path.join(ROOT, "Levels", name + ".yaml"), "w") as out:
             out.write(level(name, plan))
+    os.makedirs(os.path.join(ROOT, "Clips", "Dragon"), exist_ok=True)
+    for name, about, length, flap, head in DRAGON_CLIPS:
+        with open(os.path.join(ROOT, "Clips", "Dragon", name + ".yaml"), "w") as out:
+            out.write(dragon_clip(name, about, length, flap, head))
     for plan in VEHICLES:
         with open(os.path.join(ROOT, "Traffic", plan[0] + ".yaml"), "w") as out:
             out.write(vehicle(*plan))
