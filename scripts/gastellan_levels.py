@@ -14,6 +14,10 @@ Needs python3 only. Run it again after changing a layout below.
 """
 
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from krosswen_levels import box, f  # noqa: E402  The road writer's number and box helpers.
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "variants", "Gastellan")
 
@@ -67,17 +71,8 @@ LEVELS = {
 }
 
 
-def f(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
-
-
 def vec(v):
     return "[" + ", ".join(f(x) for x in v) + "]"
-
-
-def box(name, pos, size, material, extra="", comps=""):
-    return ("{name: %s, position: %s, components: [MeshRenderer: {shape: {box: %s}, material: %s%s}%s]}"
-            % (name, vec(pos), vec(size), material, extra, comps))
 
 
 def brick_wall(z):
