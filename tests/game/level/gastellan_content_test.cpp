@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/resources.hpp"
+#include "engine/content/template.hpp"
+#include "engine/physics3d/joints.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/level/ambient_loops.hpp"
+#include "game/level/rotate.hpp"
+#include "game/level/scene_creatures.hpp"
+#include "game/level/scene_target.hpp"
+#include "game/level/scene_vehicles.hpp"
+#include "game/level/starting_player_location.hpp"
+#include "game/level/trailer.hpp"
+#include "game/vehicles/damage/detach_trailer.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+
+class GastellanContentTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Gastellan");
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+    }
+};
+
+TEST_F(GastellanContentTest, EachFarmRoadEndsInABrickWallPastTheLandingAmongItsLivingScenery) {
+    for (const char* slot : {"Level1", "Level2"}) {
+        StartWithScene("Empty", [] {});
+        Engine::Scenes::Load(slot);
+        RunFrames(2);
+        auto* start = StartingPlayerLocation::Instance();
+        ASSERT_NE(start, nullptr) << slot;
+        EXPECT_EQ(SceneTarget::Ins(), nullptr) << slot << ": the wall is the target";
+        const auto bricks = SceneObject::FindAll<FinishBrick>();
+        EXPECT_EQ(bricks.size(), 27u) << slot;
+        for (auto* brick : bricks) {
+            EXPECT_EQ(brick->object().Layer(), FinishBrick::BrickLayerValue()) << slot;
+        }
+        EXPECT_GT(bricks.front()->transform().Position().z, start->transform().Position().z + 150) << slot;
+        EXPECT_EQ(SceneObject::FindAll<Rotate>().size(), 2u) << slot << ": the turnstiles";
+        EXPECT_NE(SceneObject::FindFirst<TrailerPhysics>(), nullptr) << slot;
+        EXPECT_EQ(SceneObject::FindAll<Sheep>().size(), 3u) << slot;
+        EXPECT_NE(SceneObject::FindFirst<TrainAnim>(), nullptr) << slot;
+        EXPECT_NE(SceneObject::FindFirst<PlaneAnim>(), nullptr) << slot;
+        EXPECT_EQ(SceneObject::FindAll<LaneAnim>().size(), 3u) << slot;
+        EXPECT_NE(SceneObject::FindFirst<Airplane>(), nullptr) << slot;
+    }
+}
+
+TEST_F(GastellanContentTest, EveryVehicleOfTheGarageTowsATrailerOnAJointThatComesOffAfterTheTakeOff) {
+    std::vector<NewCarCounterManager::CarSettings> cars;
+    StartWithScene("Garage", [&] {
+        auto& garage = Engine::Resources::LoadTemplate("Vehicles/Roster")->Instantiate();
+        cars = garage.GetComponent<NewCarCounterManager>()->carParameters;
+    });
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_FALSE(cars[0].itsWideVehicle) << "the narrow hauler first";
+    EXPECT_TRUE(cars[1].itsWideVehicle);
+    for (const auto& car : cars) {
+        StartWithScene("Car " + car.name, [&] { Engine::Resources::LoadTemplate("Cars/" + car.name)->Instantiate(); });
+        RunFrames(1);
+        auto* vehicle = SceneObject::FindFirst<RearWheelDrive>();
+        ASSERT_NE(vehicle, nullptr) << car.name;
+        auto* trailer = vehicle->object().Find("Hay Trailer");
+        ASSERT_NE(trailer, nullptr) << car.name;
+        EXPECT_NE(trailer->GetComponent<DetachTrailer>(), nullptr) << car.name;
+        auto* joint = trailer->GetComponent<Engine::CharacterJoint>();
+        ASSERT_NE(joint, nullptr) << car.name;
+        EXPECT_EQ(joint->connectedBody.Get(), vehicle->Rigid()) << car.name;
+    }
+}
+
+}  // namespace
