@@ -223,7 +223,7 @@ GAMES = {
     "Kaspern": {
         "about": "Kaspern: the trail bike with its simple rider, who flies off at the landing and wins at the target.",
         "folders": ["variants/Kaspern", "variants/Torvik", "bikes", "common"],
-        "title": ("KASPERN", "#EFFFF0", "#1E4A2AEE", "#2F9E5AE6", "tagline_trail", "UI/Pictures/Roster/scrambler",
+        "title": ("KASPERN", "#EFFFF0", "#1E4A2AEE", "#2F9E5AE6", "tagline_trail", "UI/Pictures/Roster/trailbike",
                   "white on a pine-green ribbon, under its bike"),
         "camera": {"CameraMove.deltaVector0": "[0, 7.5, 0]", "CameraMove.deltaVector1": "[0, 10, 0]",
                    "CameraMove.deltaVector2": "[0, 10, 0]", "CameraMove.flyingAndLandingTargetDelta": "[0, 14, 0]",
@@ -231,8 +231,8 @@ GAMES = {
                    "Main Camera/position": "[0, 7.5, 0]"},
         "camera_about": "near the bike, as Torvik's, a little higher and turned more to the side, so that the rider "
                         "who stays in the picture after he has come loose is seen flying toward the target",
-        "roster": [("TrailBike", "BIKE_TRAIL", "UI/Pictures/Roster/scrambler", 1.0, 780, False),
-                   ("SummitBike", "BIKE_SUMMIT", "UI/Pictures/Roster/enduro", 1.1, 720, False)],
+        "roster": [("TrailBike", "BIKE_TRAIL", "UI/Pictures/Roster/trailbike", 1.0, 780, False),
+                   ("SummitBike", "BIKE_SUMMIT", "UI/Pictures/Roster/summitbike", 1.1, 720, False)],
         "roster_about": "the green trail bike, free, and the white summit bike",
         "vehicle_paint": {},
         "palette": {"Hill": "#5E9E4A", "Dark": "#3E4A3A", "Rail": "#8E6A3A", "Sand": "#B59A6A", "Mesa": "#8A7A5A",

@@ -38,6 +38,16 @@ ROSTERS = {
             "board": ("Shell/Number Board", "VehicleWhite"),
         },
     },
+    "Kaspern": {
+        "kind": "bike",
+        "vehicles": ["TrailBike", "SummitBike"],
+        "slots": {
+            "tank": ("Shell/Tank", "VehicleRed"),
+            "fender": ("Shell/Front Fender", "VehicleWhite"),
+            "tail": ("Shell/Tail", "VehicleRed"),
+            "board": ("Shell/Number Board", "VehicleWhite"),
+        },
+    },
     "Sorvane": {
         "kind": "flyer",
         "vehicles": ["Flyer", "FlyerBlue"],
