@@ -196,11 +196,11 @@ GAMES = {
         "about": "Ruskell: the scrapyard ramp car. Pickups and vans, rusted and patched, down the junk ramp into piles "
                  "of scrap.",
         "folders": ["variants/Ruskell", "common"],
-        "title": ("RUSKELL", "#FFE1B0", "#4A2410EE", "#B5522BE6", "tagline_scrapyard", "UI/Pictures/Cars/pickup",
+        "title": ("RUSKELL", "#FFE1B0", "#4A2410EE", "#B5522BE6", "tagline_scrapyard", "UI/Pictures/Roster/pickup",
                   "rust orange on a patched-iron ribbon, under its pickup"),
         "camera": None,
-        "roster": [("Pickup", "CAR_PICKUP", "UI/Pictures/Cars/pickup", 1.0, 1400, False),
-                   ("Van", "CAR_VAN", "UI/Pictures/Cars/van", 1.08, 1700, False)],
+        "roster": [("Pickup", "CAR_PICKUP", "UI/Pictures/Roster/pickup", 1.0, 1400, False),
+                   ("Van", "CAR_VAN", "UI/Pictures/Roster/van", 1.08, 1700, False)],
         "roster_about": "the rusted pickup, free, and the patched van",
         "vehicle_paint": {"VehicleBlue": ("#B5522B", 0.25), "VehicleYellow": ("#7E8A3A", 0.25)},
         "palette": {"Hill": "#8C7A5E", "Dark": "#4B4640", "Rail": "#C7662E", "Sand": "#A3896A", "Mesa": "#7D6A55",
@@ -259,15 +259,15 @@ GAMES = {
         "about": "Brennick: the monster trucks of the night stadium, crushing car stacks under a wide view, the "
                  "camera orbiting the win.",
         "folders": ["variants/Brennick", "common"],
-        "title": ("BRENNICK", "#FFD21E", "#0A1440EE", "#2A4AD8E6", "tagline_crush", "UI/Pictures/Cars/monster",
+        "title": ("BRENNICK", "#FFD21E", "#0A1440EE", "#2A4AD8E6", "tagline_crush", "UI/Pictures/Roster/crusher",
                   "stadium yellow on an electric-blue ribbon, under its monster truck"),
         "camera": {"CameraMove.deltaVector0": "[0, 10, 0]", "CameraMove.deltaVector1": "[0, 15, 0]",
                    "CameraMove.deltaVector2": "[0, 15, 0]", "CameraMove.flyingAndLandingTargetDelta": "[0, 24, 0]",
                    "Main Camera/position": "[0, 10, 0]"},
         "camera_about": "farther from the vehicle than the shared camera, for the wide trucks and the stacks they "
                         "crush",
-        "roster": [("Crusher", "CAR_MONSTER", "UI/Pictures/Cars/monster", 1.0, 1300, True),
-                   ("Hauler", "CAR_VAN", "UI/Pictures/Cars/van", 1.1, 1200, True)],
+        "roster": [("Crusher", "CAR_MONSTER", "UI/Pictures/Roster/crusher", 1.0, 1300, True),
+                   ("Hauler", "CAR_VAN", "UI/Pictures/Roster/hauler", 1.1, 1200, True)],
         # The stadium's trucks are stripped for the show: lighter than the shared monster truck and van, so that
         # they are quick off the start and still wide.
         "cars": [("Crusher", "Cars/Monster", "the monster truck in electric blue and stadium yellow, stripped to 1,300 kg", {"Body.mass": 1300}),
@@ -299,7 +299,7 @@ GAMES = {
         "about": "Cadriel: the slate canyon buggies, wide-view, through shield gates that keep them whole; no flag, "
                  "the camera turned to the finish.",
         "folders": ["variants/Cadriel", "common"],
-        "title": ("CADRIEL", "#FFE8D0", "#1A1A3AEE", "#5A6AA8E6", "tagline_canyon", "UI/Pictures/Cars/buggy",
+        "title": ("CADRIEL", "#FFE8D0", "#1A1A3AEE", "#5A6AA8E6", "tagline_canyon", "UI/Pictures/Roster/buggy",
                   "peach on a slate-blue ribbon, under its buggy"),
         "camera": {"CameraMove.deltaVector0": "[0, 9.5, 0]", "CameraMove.deltaVector1": "[0, 14, 0]",
                    "CameraMove.deltaVector2": "[0, 14, 0]", "CameraMove.flyingAndLandingTargetDelta": "[0, 22, 0]",
@@ -307,8 +307,8 @@ GAMES = {
                    "Main Camera/position": "[0, 9.5, 0]"},
         "camera_about": "a little farther than the shared camera and turned less far round in the air, so that the "
                         "canyon's far side stays in the wide flight view",
-        "roster": [("Buggy", "CAR_BUGGY", "UI/Pictures/Cars/buggy", 1.0, 750, True),
-                   ("Sedan", "CAR_SEDAN", "UI/Pictures/Cars/sedan", 1.1, 1000, True)],
+        "roster": [("Buggy", "CAR_BUGGY", "UI/Pictures/Roster/buggy", 1.0, 750, True),
+                   ("Sedan", "CAR_SEDAN", "UI/Pictures/Roster/sedan", 1.1, 1000, True)],
         "roster_about": "the blaze-orange buggy, free, and the sand sedan, both wide",
         "vehicle_paint": {"VehicleGreen": ("#FF7A1E", 0.7), "VehicleRed": ("#E8C07A", 0.6)},
         "palette": {"Hill": "#5A6A8A", "Dark": "#2A2E44", "Rail": "#E8F0FF", "Sand": "#9AA8C8", "Mesa": "#4A5A7A",

@@ -96,13 +96,20 @@ ROSTERS = {
 }
 
 # The games whose vehicles are the shared cars in their own paint: the shared car's picture, repainted, with the
-# wing that the steered-flight games bolt on top. Slots as above, and the shared picture and paint it starts from.
+# wing that the steered-flight games bolt on top. Slots as above, and the shared picture and paint it starts from
+# (one for all the game's vehicles, or one for each).
 REPAINTS = {
     "Ostrevin": {"vehicles": ["Soarer", "SoarerTeal"], "base": ("buggy", "VehicleGreen")},
     "Feldrin": {"vehicles": ["Glacier", "GlacierWhite"], "base": ("pickup", "VehicleBlue")},
     "Ulvarin": {"vehicles": ["Jungle", "JungleGold"], "base": ("monster", "VehiclePurple")},
     "Wexlian": {"vehicles": ["Nightwing", "NightwingBlack"], "base": ("sedan", "VehicleRed")},
     "Yarrowen": {"vehicles": ["StuntVan", "StuntPickup"], "base": None},
+    "Ruskell": {"vehicles": ["Pickup", "Van"],
+                "base": {"Pickup": ("pickup", "VehicleBlue"), "Van": ("van", "VehicleYellow")}},
+    "Brennick": {"vehicles": ["Crusher", "Hauler"],
+                 "base": {"Crusher": ("monster", "VehiclePurple"), "Hauler": ("van", "VehicleYellow")}},
+    "Cadriel": {"vehicles": ["Buggy", "Sedan"],
+                "base": {"Buggy": ("buggy", "VehicleGreen"), "Sedan": ("sedan", "VehicleRed")}},
 }
 YARROWEN_BASES = {"StuntVan": ("van", "VehicleYellow"), "StuntPickup": ("pickup", "VehicleBlue")}
 
@@ -168,7 +175,11 @@ def vehicle_materials(game, name):
 
 
 def colour(game, material):
-    for folder in folders(game):
+    return colour_in(folders(game), material, game)
+
+
+def colour_in(search, material, game="common"):
+    for folder in search:
         for candidate in (os.path.join(CONTENT, folder, "materials", material + ".yaml"),
                           os.path.join(CONTENT, folder, material + ".yaml")):
             if os.path.exists(candidate):
@@ -278,7 +289,8 @@ def repaint(game, name, base):
     with open(os.path.join(CONTENT, "common", "UI", "Pictures", "Cars", picture + ".svg"), encoding="utf-8") as f:
         text = f.read()
     found = vehicle_materials(game, name)
-    text = text.replace(colour(game, paint), colour(game, found.get("Shell/Body", paint)))
+    # The picture is drawn in the shared paint, which a game may repaint under the same material's name.
+    text = text.replace(colour_in(["common"], paint), colour(game, found.get("Shell/Body", paint)))
     if "Fins/Wing" in found:
         wing = colour(game, found["Fins/Wing"])
         tip = colour(game, found.get("Fins/Wing Tip L", found["Fins/Wing"]))
@@ -293,7 +305,8 @@ def main():
     for game, roster in REPAINTS.items():
         for name in roster["vehicles"]:
             out = os.path.join(CONTENT, "variants", game, "UI", "Pictures", "Roster", name.lower() + ".svg")
-            write(out, repaint(game, name, roster["base"] or YARROWEN_BASES[name]))
+            base = roster["base"] or YARROWEN_BASES[name]
+            write(out, repaint(game, name, base[name] if isinstance(base, dict) else base))
     for game, roster in ROSTERS.items():
         for name in roster["vehicles"]:
             found = vehicle_materials(game, name)
