@@ -21,6 +21,14 @@ CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "conten
 OUTLINE = "#2B3A5C"
 HELMET = "Characters/Rider/Materials/RiderHelmet"  # The riders' own helmet, where a vehicle keeps it.
 
+# What a bike's drawing colours, on the scrambler's frame that the bike games share.
+BIKE_SLOTS = {
+    "tank": ("Shell/Tank", "VehicleRed"),
+    "fender": ("Shell/Front Fender", "VehicleWhite"),
+    "tail": ("Shell/Tail", "VehicleRed"),
+    "board": ("Shell/Number Board", "VehicleWhite"),
+}
+
 # The games, their vehicles and what each drawing colours: slot -> (part path, fallback material).
 ROSTERS = {
     "Corvanth": {
@@ -31,22 +39,12 @@ ROSTERS = {
     "Torvik": {
         "kind": "bike",
         "vehicles": ["Scrambler", "Enduro"],
-        "slots": {
-            "tank": ("Shell/Tank", "VehicleRed"),
-            "fender": ("Shell/Front Fender", "VehicleWhite"),
-            "tail": ("Shell/Tail", "VehicleRed"),
-            "board": ("Shell/Number Board", "VehicleWhite"),
-        },
+        "slots": BIKE_SLOTS,
     },
     "Kaspern": {
         "kind": "bike",
         "vehicles": ["TrailBike", "SummitBike"],
-        "slots": {
-            "tank": ("Shell/Tank", "VehicleRed"),
-            "fender": ("Shell/Front Fender", "VehicleWhite"),
-            "tail": ("Shell/Tail", "VehicleRed"),
-            "board": ("Shell/Number Board", "VehicleWhite"),
-        },
+        "slots": BIKE_SLOTS,
     },
     "Sorvane": {
         "kind": "flyer",
