@@ -1,6 +1,7 @@
 #pragma once
 // TODO(unbuilt): the bonus level; only what the economy calls so far.
 
+#include "engine/core/store.hpp"
 #include "engine/scene/component.hpp"
 #include "game/flow/scene_singleton.hpp"
 
@@ -19,6 +20,10 @@ public:
         const auto* manager = Instance();
         return manager && manager->liveOpsType == type;
     }
+    /// The next mission within the current scene variant, stored.
+    static int MissionIndex() { return Engine::Store::GetInt("lomi", 0); }
+    /// Scene variants completed, stored.
+    static int VariantIndex() { return Engine::Store::GetInt("lovi", 0); }
     Mission currentMission;
     bool allMissionsDone = false;  ///< Every mission of the bonus level is done.
 

@@ -400,13 +400,20 @@ void CarParameterManager::ChangeEngineVal(int value) {
     ChangeLevel(kEngine, value);
 }
 void CarParameterManager::ChangeEngineVal(bool up) {
-    ChangeLevel(kEngine, up ? 1 : -1);
+    MoveByArrow(kEngine, up);
 }
 void CarParameterManager::ChangeTiresVal(int value) {
     ChangeLevel(kBoost, value);
 }
 void CarParameterManager::ChangeTiresVal(bool up) {
-    ChangeLevel(kBoost, up ? 1 : -1);
+    MoveByArrow(kBoost, up);
+}
+
+void CarParameterManager::MoveByArrow(Track track, bool up) {
+    if (up && GlobalLevel(track) >= MaxUnlocked(track)) {
+        return;  // The arrows never pass the highest level bought.
+    }
+    ChangeLevel(track, up ? 1 : -1);
 }
 void CarParameterManager::ChangeOfflineEarningVal(int value) {
     ChangeLevel(kOffline, value);
@@ -589,7 +596,8 @@ void CarParameterManager::UpdateButtonStates() {
         const bool affordable = CanAfford(price);
         const bool offered = !affordable && videoAdMask_[track];
         if (track != kOffline && MaxUnlocked(track) >= downgradeFromLevelIndex - 1) {
-            const bool symmetric = useUpgradesPerLevel || GlobalLevel(track) < MaxUnlocked(track);
+            // The up arrow only climbs back to the highest level bought; past it a level is bought, not taken.
+            const bool symmetric = GlobalLevel(track) < MaxUnlocked(track);
             button->SetState(offered ? State::customizeForVideo : State::customizeForCoins, symmetric);
         } else {
             button->SetState(offered ? State::forVideo : State::forCoins);

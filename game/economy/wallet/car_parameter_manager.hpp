@@ -173,6 +173,7 @@ private:
     void UpdateButtonStates();
     void PlayLevelUpSound(Track track);
     void PopLevelUp(Track track);
+    void MoveByArrow(Track track, bool up);
 
     void HandleBoardShow(int board);
     void HandleBoardHide(int board);

@@ -258,7 +258,7 @@ TEST_F(UpgradesTest, VirelleCountsEachLevelsUpgradesOnItsOwn) {
     EXPECT_EQ(manager.engineUpgradeIndex(), 61);
     EXPECT_EQ(engine->myLevelIndex, 4);
     EXPECT_EQ(engine->state, State::customizeForCoins);  // Highest level 61: past the arrows' threshold.
-    EXPECT_TRUE(Symmetric(engine));
+    EXPECT_FALSE(Symmetric(engine));                     // At the highest level bought: no up arrow.
 
     levels.SetCurrentLevel(1);
     manager.UpdateCurrentCarParameters();
@@ -281,6 +281,25 @@ TEST_F(UpgradesTest, ACustomisableButtonBelowItsHighestLevelMovesByItsArrowsOnly
     EXPECT_EQ(manager.engineUpgradeIndex(), 39);
     EXPECT_EQ(LevelText(engine), "40");  // Level 39 reads as the 40th.
     EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 60);
+}
+
+// The games that count upgrades per level used to show the up arrow at every level from 49 on, and each press of it
+// added a level for nothing, without end.
+TEST_F(UpgradesTest, PerLevelArrowsNeverPassTheHighestLevelBought) {
+    UseVariant(MultiProjectTypeEnum::Quillon);
+    Store::SetInt("engineUpgradeIndex", 61);
+    Store::SetInt("maxUnlockedEngineUpgradeIndex", 61);
+    auto& manager = Build(0);
+    ASSERT_TRUE(manager.useUpgradesPerLevel);
+    EXPECT_EQ(engine->state, State::customizeForCoins);
+    EXPECT_FALSE(Symmetric(engine));
+    for (int press = 0; press < 3; ++press) {
+        manager.ChangeEngineVal(true);
+    }
+    EXPECT_EQ(manager.engineUpgradeIndex(), 61);
+    EXPECT_EQ(manager.maxUnlockedEngineUpgradeIndex(), 61);
+
+    EXPECT_FALSE(Symmetric(engine));
 }
 
 TEST_F(UpgradesTest, ASpoiltHighestLevelStillLetsTheNextLevelBeBought) {
