@@ -25,6 +25,7 @@
 #include "game/screens/animated_object.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/layout_helpers.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
 
 ENGINE_TYPE(LinePart, Engine::Component, FIELDS(rectTrans, trans, completed, currentPos, currentSize, currentRot));
 ENGINE_TYPE(LineCreator, Engine::Component,
@@ -252,6 +253,9 @@ void LineCreator::OnCreate() {
     HookBoards();
     if (clearLinesToggle) {
         clearLinesToggle->SetIsOnWithoutNotify(ClearLines());
+    }
+    if (!canvas) {
+        canvas = FindInParents<Engine::Canvas>(true);
     }
     cam3D = Engine::Camera::Main();
     SetControlsInteractable(false);
@@ -751,10 +755,14 @@ void LineCreator::HandleEngineUpgrade(int /*level*/) {
 }
 
 void LineCreator::StartGameplay() {
-    if (canStartGame || !startOnlyWhenChunks) {
-        if (auto* manager = GameManager::Instance()) {
-            manager->StartGameplay();
-        }
+    if (!canStartGame && startOnlyWhenChunks) {
+        return;
+    }
+    // On a play menu with the pre-run board the start goes through it, so that its tap-to-play goes away too.
+    if (auto* preRun = PreGameplayBoard::Instance(); preRun && preRun->allowStartGameplay) {
+        preRun->StartGameplay();
+    } else if (auto* manager = GameManager::Instance()) {
+        manager->StartGameplay();
     }
 }
 

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes Quillon's generated content: the drawing panel of the play menu with its prepared line, and the three
+levels, each a shared island whose downhill gives way to a showroom tower and a ramp of hinged pieces that the
+drawn line tilts.
+
+Run from the repository root: scripts/quillon_content.py
+"""
+
+import math
+import pathlib
+
+import yaml
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+COMMON = ROOT / "content" / "common"
+OUT = ROOT / "content" / "variants" / "Quillon"
+
+PIECE_LENGTH = 4.0  # Metres of ramp per drawn part.
+PIECE_COUNT = 20  # The most parts a player can own.
+PART_LENGTH = 55  # Canvas units of a finished part on the panel.
+LINE_START = (-185, 62)  # Where the pen rests on the panel, from its centre.
+
+# The prepared line: (degrees below the horizontal, parts); negative climbs. Four steep parts down, two easing off,
+# one that climbs into the take-off.
+PREPARED = [(30, 4), (10, 2), (-15, 1)]
+
+LEVELS = [
+    # (slot, shared level, template name, comment, sky and fog, ramp and tower colours)
+    {
+        "slot": 1, "base": "Levels/Level1", "name": "Showroom",
+        "comment": "Quillon's first level: the showroom tower over the meadow island at noon.",
+        "look": {"skyTop": "#2F7FE0", "skyHorizon": "#FBE7C6", "skyBottom": "#9CCB8E", "fogColor": "#F6E5CC",
+                 "ambientLight": "#6E7480"},
+        "deck": "QuillonDeck", "rail": "QuillonRail", "tower": "QuillonTower",
+    },
+    {
+        "slot": 2, "base": "Levels/Level2", "name": "Riverside",
+        "comment": "Quillon's second level: the tower over the river islands in the late afternoon.",
+        "look": {"skyTop": "#5A62C8", "skyHorizon": "#FFC78A", "skyBottom": "#7FB08A", "fogColor": "#F4C9A0",
+                 "ambientLight": "#7A6A70"},
+        "deck": "QuillonDeckTeal", "rail": "QuillonRail", "tower": "QuillonTowerDark",
+    },
+    {
+        "slot": 3, "base": "Levels/Level3", "name": "Nightfall",
+        "comment": "Quillon's third level: the tallest tower, over the long island at dusk.",
+        "look": {"skyTop": "#1D2B6B", "skyHorizon": "#E77B7B", "skyBottom": "#3E5A6E", "fogColor": "#B77A8C",
+                 "ambientLight": "#6A6C8C"},
+        "deck": "QuillonDeckViolet", "rail": "QuillonRail", "tower": "QuillonTowerDark",
+    },
+]
+
+MATERIALS = {
+    "QuillonDeck": "#FF5A36",
+    "QuillonDeckTeal": "#1FB8A6",
+    "QuillonDeckViolet": "#9A5CFF",
+    "QuillonRail": "#FFFFFF",
+    "QuillonTower": "#3B4A6B",
+    "QuillonTowerDark": "#2A2F45",
+}
+
+
+def prepared_parts():
+    """The prepared line's parts on the panel, as "x;y;length;rotation" with the editor's rotation rule."""
+    x, y = LINE_START
+    parts = []
+    for down, count in PREPARED:
+        direction = (math.cos(math.radians(down)), -math.sin(math.radians(down)))
+        # A part turned by r carries its up direction (0, 1) to (-sin r, cos r).
+        rotation = math.degrees(math.atan2(-direction[0], direction[1])) % 360
+        for _ in range(count):
+            parts.append((round(x, 2), round(y, 2), PART_LENGTH, round(rotation, 3)))
+            x += direction[0] * PART_LENGTH
+            y += direction[1] * PART_LENGTH
+    return parts
+
+
+def prepared_drop():
+    """Forward run and drop of the ramp the prepared line makes, in metres."""
+    run = drop = 0.0
+    for down, count in PREPARED:
+        run += count * PIECE_LENGTH * math.cos(math.radians(down))
+        drop += count * PIECE_LENGTH * math.sin(math.radians(down))
+    return run, drop
+
+
+def flow(value):
+    return yaml.safe_dump(value, default_flow_style=True, sort_keys=False, width=100000).strip()
+
+
+def ramp_piece(index, level):
+    """One hinged piece: its deck and rails run from its own origin along +z, the next piece hangs at its end."""
+    # The deck's profile is convex: a swept face looks away from the profile's middle.
+    deck = {"shape": {"sweep": {"profile": [[4.2, -0.5], [4.2, 0.0], [-4.2, 0.0], [-4.2, -0.5]],
+                                "path": [[0, 0, -0.05], [0, 0, PIECE_LENGTH + 0.05]]}},
+            "material": f"Levels/Materials/{level['deck']}"}
+    piece = {
+        "name": f"Piece {index}",
+        "position": [0, 0, 0 if index == 0 else PIECE_LENGTH],
+        "components": [],
+    }
+    if index == 0:
+        piece["components"].append({"DrawedRampController": {"angleDiff": 90, "partsCount": PIECE_COUNT}})
+        piece["components"].append({"MeshRenderer": deck})
+    else:
+        piece["components"].append({"MeshRenderer": deck})
+    piece["components"] += [
+        {"BoxCollider": {"size": [8, 0.5, PIECE_LENGTH], "center": [0, -0.25, PIECE_LENGTH / 2]}},
+        {"BoxCollider": {"size": [0.4, 1.0, PIECE_LENGTH], "center": [-4.2, 0, PIECE_LENGTH / 2]}},
+        {"BoxCollider": {"size": [0.4, 1.0, PIECE_LENGTH], "center": [4.2, 0, PIECE_LENGTH / 2]}},
+    ]
+    # A white stripe down the middle gives the tilt of each piece a line to read by.
+    rails = [{"name": f"Rail {side}", "position": [x, 0.3, PIECE_LENGTH / 2],
+              "components": [{"MeshRenderer": {"shape": {"box": [0.3, 0.6, PIECE_LENGTH]},
+                                               "material": f"Levels/Materials/{level['rail']}"}}]}
+             for side, x in (("L", -4.2), ("R", 4.2))] if index > 0 else []
+    piece["children"] = rails + ([] if index == 0 else [{"name": "Stripe", "position": [0, 0.02, PIECE_LENGTH / 2],
+                          "components": [{"MeshRenderer": {"shape": {"box": [0.5, 0.02, PIECE_LENGTH - 0.6]},
+                                                           "material": f"Levels/Materials/{level['rail']}",
+                                                           "castShadows": False}}]}])
+    return piece
+
+
+def chain(level):
+    """The ramp's pieces, each the first child of the one before."""
+    root = None
+    for index in reversed(range(PIECE_COUNT)):
+        piece = ramp_piece(index, level)
+        if root is not None:
+            piece["children"].insert(0, root)
+        root = piece
+    return root
+
+
+def level_file(level):
+    base = yaml.safe_load((COMMON / (level["base"] + ".yaml")).read_text())
+    children = {child.get("name"): child for child in base["children"] if "name" in child}
+    jump = children["Jump Trigger"]["position"]
+    run, drop = prepared_drop()
+    end_height = jump[1] - 1.5
+    ramp_z = jump[2] - run - 3
+    top = end_height + drop
+    pad_length = 12
+    lines = [
+        f"# {level['comment']} Generated by scripts/quillon_content.py.",
+        "# The shared downhill is gone: the car waits on the tower's pad and rolls down the ramp the player drew,",
+        "# whose pieces tilt to the drawn parts; the take-off, the landing field and the target are the island's own.",
+        f"extends: {level['base']}",
+        "name: World",
+        "overrides:",
+    ]
+    for key, value in level["look"].items():
+        lines.append(f"  SceneLook.{key}: \"{value}\"")
+    for group in ("Track", "Rails", "Pillars"):
+        lines.append(f"  {group}/active: false")
+    lines.append("  Ramp Edge/active: false")
+    lines.append(f"  Start/position: {flow([0, round(top + 1.1, 2), round(ramp_z - pad_length / 2, 2)])}")
+    lines.append(f"  Downhill Trigger/position: {flow([0, round(top + 2, 2), round(ramp_z + 1, 2)])}")
+    pad = {
+        "name": "Showroom",
+        "position": [0, round(top, 2), round(ramp_z, 2)],
+        "children": [
+            {"name": "Pad", "position": [0, -0.5, -pad_length / 2],
+             "components": [{"MeshRenderer": {"shape": {"box": [9, 1, pad_length]},
+                                              "material": f"Levels/Materials/{level['tower']}"}},
+                            {"BoxCollider": {"size": [9, 1, pad_length]}}]},
+            {"name": "Pad Lip", "position": [0, 0.01, -pad_length / 2],
+             "components": [{"MeshRenderer": {"shape": {"box": [8, 0.02, pad_length - 1]},
+                                              "material": f"Levels/Materials/{level['deck']}",
+                                              "castShadows": False}}]},
+            {"name": "Tower", "position": [0, -round(top, 2) / 2 - 0.5, -pad_length / 2],
+             "components": [{"MeshRenderer": {"shape": {"box": [6, round(top, 2), 6]},
+                                              "material": f"Levels/Materials/{level['tower']}"}},
+                            {"BoxCollider": {"size": [6, round(top, 2), 6]}}]},
+            {"name": "Back Wall", "position": [0, 1.5, -pad_length + 0.3],
+             "components": [{"MeshRenderer": {"shape": {"box": [9, 3, 0.6]},
+                                              "material": f"Levels/Materials/{level['tower']}"}},
+                            {"BoxCollider": {"size": [9, 3, 0.6]}}]},
+            chain(level),
+        ],
+    }
+    lines.append("children:")
+    body = yaml.safe_dump([pad], sort_keys=False, width=120, default_flow_style=None)
+    lines += ["  " + line if line else line for line in body.splitlines()]
+    return "\n".join(lines) + "\n"
+
+
+def tablet_file():
+    parts = prepared_parts()
+    prepared = []
+    for index, (x, y, length, rotation) in enumerate(parts):
+        prepared.append(
+            f"          - {{name: Prepared {index + 1}, rotation: [0, 0, {rotation}], components: [RectTransform: {{anchorMin: [0.5, 0.5], "
+            f"anchorMax: [0.5, 0.5], pivot: [0.5, 0], anchoredPosition: [{x}, {y}], sizeDelta: [12, {length}]}}, "
+            f"LinePart: {{}}]}}")
+    template = (ROOT / "scripts" / "quillon_tablet.yaml.in").read_text()
+    return template.replace("@PREPARED@", "\n".join(prepared)).replace(
+        "@HAND@", f"[{LINE_START[0]}, {LINE_START[1]}]")
+
+
+def material_file(name, colour):
+    return (f"# A colour of Quillon's towers and ramps. Generated by scripts/quillon_content.py.\n"
+            f"Material: {{colors: {{_Color: \"{colour}\"}}}}\n")
+
+
+def main():
+    (OUT / "UI" / "Screens").mkdir(parents=True, exist_ok=True)
+    (OUT / "UI" / "Screens" / "LaunchMeter.yaml").write_text(tablet_file())
+    (OUT / "Levels" / "Materials").mkdir(parents=True, exist_ok=True)
+    (OUT / "scenes").mkdir(parents=True, exist_ok=True)
+    for name, colour in MATERIALS.items():
+        (OUT / "Levels" / "Materials" / f"{name}.yaml").write_text(material_file(name, colour))
+    for level in LEVELS:
+        (OUT / "Levels" / f"{level['name']}.yaml").write_text(level_file(level))
+        (OUT / "scenes" / f"Level{level['slot']}.yaml").write_text(
+            f"# Quillon's level {level['slot']}, loaded into the scene \"Main\" when it is chosen.\n"
+            f"objects:\n  - template: Levels/{level['name']}\n")
+
+
+if __name__ == "__main__":
+    main()
