@@ -77,6 +77,21 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+/// The parts in the stored line's form, joined by "#".
+std::string LineText(const std::vector<const LinePart*>& parts) {
+    std::string lines;
+    for (const auto* part : parts) {
+        if (!part) {
+            continue;
+        }
+        if (!lines.empty()) {
+            lines += "#";
+        }
+        lines += part->GetStringValue();
+    }
+    return lines;
+}
+
 float Angle360(float degrees) {
     float angle = std::fmod(degrees, 360.0f);
     return angle < 0 ? angle + 360.0f : angle;
@@ -632,17 +647,11 @@ bool LineCreator::RevertPreparedLine() {
     if (tutorialRampLines.empty()) {
         return false;
     }
-    std::string lines;
+    std::vector<const LinePart*> parts;
     for (const auto& part : tutorialRampLines) {
-        if (!part) {
-            continue;
-        }
-        if (!lines.empty()) {
-            lines += "#";
-        }
-        lines += part->GetStringValue();
+        parts.push_back(part.Get());
     }
-    SetSavedLastLines(lines);
+    SetSavedLastLines(LineText(parts));
     RevertLastLinesAndCreateIt = true;
     return RevertLines();
 }
@@ -767,19 +776,14 @@ void LineCreator::StartGameplay() {
 }
 
 void LineCreator::SaveLines() {
-    const int available = Available();
-    std::string lines;
-    for (int i = 0; i < std::min(available, kPartCount); ++i) {
+    std::vector<const LinePart*> parts;
+    for (int i = 0; i < std::min(Available(), kPartCount); ++i) {
         const auto* part = lineParts[static_cast<size_t>(i)].Get();
-        if (!part || !part->completed) {
-            continue;
+        if (part && part->completed) {
+            parts.push_back(part);
         }
-        if (!lines.empty()) {
-            lines += "#";
-        }
-        lines += part->GetStringValue();
     }
-    SetSavedLastLines(lines);
+    SetSavedLastLines(LineText(parts));
     RevertLastLinesAndCreateIt = true;
 }
 
