@@ -74,7 +74,7 @@ public:
     bool clearLinesOnSucces = true;   ///< A won run starts the next one from an empty line.
     Engine::Ref<Engine::Canvas> canvas;
     Engine::Ref<Engine::RectTransform> handPointer;  ///< The drawing hand; its pivot is the fingertip.
-    Engine::Ref<LinePart> linePart;                  ///< Part 0, the template of the others.
+    Engine::Ref<LinePart> linePart;                  ///< The first part, the template of the others.
     std::array<Engine::Ref<LinePart>, kPartCount> lineParts;
     Engine::Ref<LinePart> prevPart;
     Engine::Ref<LinePart> currentPart;  ///< The part being drawn.
