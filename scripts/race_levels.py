@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the downhill race levels of Seftavi and Fennoch: the route of each level, baked from its way points into
-the clip "Scene" that the racers play, the road laid along it, the scenery beside it, the pack of named opponents
-and the finish. Run from the repository's root; it rewrites the files it owns and nothing else.
+"""Writes the downhill race levels of Seftavi, Fennoch and Lorquin: the route of each level, baked from its way points
+into the clip "Scene" that the racers play, the road laid along it, the scenery beside it, the pack of named
+opponents and the finish (with Lorquin's podium, where the winner waves in the cutscene after a won race). Run from the repository's root; it rewrites the files it owns and nothing else.
 
     scripts/race_levels.py
 """
@@ -173,6 +173,25 @@ GAMES = {
         "opponents": [(0.94, 0.5, 2.8, "#7B2CD3"), (0.96, 0.2, -3.4, "#D32C8E"), (0.91, 0.8, 1.6, "#E0662C"),
                       (0.95, 0.0, -2.0, "#2CB5D3")],
     },
+    "Lorquin": {
+        "vehicle": "cart",
+        "podium": True,
+        "levels": [
+            ("OldTown", "town", [(0, 55, 0), (0, 52, 40), (12, 46, 85), (26, 39, 130), (8, 31, 175), (-18, 24, 220),
+                                 (-10, 17, 265), (4, 11, 305), (0, 7, 340)]),
+            ("Orchard", "orchard", [(0, 62, 0), (0, 59, 40), (-14, 52, 85), (-26, 44, 130), (-6, 35, 175),
+                                    (18, 27, 220), (12, 19, 265), (-4, 12, 310), (0, 8, 350)]),
+            ("SeaCliffs", "cliffs", [(0, 66, 0), (0, 63, 40), (16, 55, 85), (28, 46, 130), (6, 37, 175),
+                                     (-20, 28, 220), (-12, 19, 265), (2, 12, 310), (0, 8, 350)]),
+        ],
+        "looks": {
+            "town": ("#E07A3A", "#FBD9A8", "#B97A5A", "#F5CFA0", "#8A6A5A", "LorquinCobble", "LorquinTerracotta", "LorquinShutter"),
+            "orchard": ("#5AA8E8", "#EAF6E0", "#A8C890", "#E6F2DA", "#7A8A70", "LorquinTarmac", "LorquinHedge", "LorquinBlossom"),
+            "cliffs": ("#2F8FD8", "#DDF2FA", "#8CC4D8", "#DDF2FA", "#708A96", "LorquinTarmac", "LorquinChalk", "LorquinGorse"),
+        },
+        "opponents": [(0.93, 0.5, 3.0, "#E0662C"), (0.96, 0.2, -3.2, "#2C9BD3"), (0.9, 0.8, 1.8, "#D3C12C"),
+                      (0.95, 0.0, -2.4, "#C22C5A")],
+    },
 }
 
 MATERIALS = {
@@ -181,6 +200,9 @@ MATERIALS = {
     "SeftaviLine": "#F5F1E6", "SeftaviGate": "#D33A2C",
     "FennochIce": "#D6ECF7", "FennochSnowbank": "#FFFFFF", "FennochFir": "#1F5A48", "FennochBlueRock": "#7C8FB0",
     "FennochTimber": "#8A5A3C", "FennochLine": "#3A7BD5", "FennochGate": "#7B2CD3",
+    "LorquinCobble": "#9A8C80", "LorquinTerracotta": "#C8643C", "LorquinShutter": "#3C7A6A", "LorquinTarmac": "#55585E",
+    "LorquinHedge": "#3E7A34", "LorquinBlossom": "#F4B8CC", "LorquinChalk": "#EDEBE2", "LorquinGorse": "#D8B82A",
+    "LorquinLine": "#FFFFFF", "LorquinGate": "#E0662C", "LorquinHay": "#E2C46A", "LorquinPodium": "#F2F2F2",
 }
 
 
@@ -195,7 +217,7 @@ def scenery(kind, pts, look, rng):
             off = s * (11 + (rng() * 10))
             q = side(p, yaw, off)
             name = "Prop %d%s" % (i, "L" if s < 0 else "R")
-            if kind in ("mountain", "snow"):
+            if kind in ("mountain", "snow", "orchard"):
                 h = 4 + rng() * 5
                 out.append("      - name: %s\n        position: %s\n        children:\n"
                            "          - {name: Trunk, position: [0, %.2f, 0], components: [MeshRenderer: {shape: {cylinder: [0.5, %.2f]}, material: Levels/Materials/Trunk}]}\n"
@@ -205,7 +227,7 @@ def scenery(kind, pts, look, rng):
                     r = side(p, yaw, s * (24 + rng() * 8))
                     out.append("      - {name: %s Rock, position: %s, rotation: [0, %.0f, 0], components: [MeshRenderer: {shape: {box: [%.1f, %.1f, %.1f]}, material: Levels/Materials/%s}]}"
                                % (name, v((r[0], r[1] + 2, r[2])), rng() * 90, 6 + rng() * 6, 6 + rng() * 10, 6 + rng() * 6, wall))
-            elif kind in ("canyon", "gorge"):
+            elif kind in ("canyon", "gorge", "cliffs"):
                 h = 14 + rng() * 16
                 r = side(p, yaw, s * (13 + rng() * 3))
                 out.append("      - {name: %s, position: %s, rotation: [0, %.1f, 0], components: [MeshRenderer: {shape: {box: [5, %.1f, 11]}, material: Levels/Materials/%s}]}"
@@ -225,7 +247,7 @@ def scenery(kind, pts, look, rng):
 
 def road(pts, game, material):
     out = []
-    line = "SeftaviLine" if game == "Seftavi" else "FennochLine"
+    line = game + "Line"
     for i in range(len(pts) - 1):
         a, b = pts[i], pts[i + 1]
         mid = tuple((a[0][k] + b[0][k]) / 2 for k in range(3))
@@ -266,6 +288,14 @@ def racer_template(game, index, tuning):
                 "      - {name: Wheel R, position: [0, 0.42, -0.72], rotation: [0, 0, 90], components: [MeshRenderer: {shape: {cylinder: [0.84, 0.2]}, material: VehicleTyre}]}\n"
                 % suit)
         seat = 0.98
+    elif GAMES[game]["vehicle"] == "cart":
+        ride = ("      - {name: Box, position: [0, 0.45, 0], components: [MeshRenderer: {shape: {box: [0.9, 0.35, 1.6]}, material: Racers/Materials/%s}]}\n"
+                "      - {name: Wheel FL, position: [-0.5, 0.22, 0.6], rotation: [0, 0, 90], components: [MeshRenderer: {shape: {cylinder: [0.44, 0.1]}, material: VehicleTyre}]}\n"
+                "      - {name: Wheel FR, position: [0.5, 0.22, 0.6], rotation: [0, 0, 90], components: [MeshRenderer: {shape: {cylinder: [0.44, 0.1]}, material: VehicleTyre}]}\n"
+                "      - {name: Wheel RL, position: [-0.5, 0.22, -0.6], rotation: [0, 0, 90], components: [MeshRenderer: {shape: {cylinder: [0.44, 0.1]}, material: VehicleTyre}]}\n"
+                "      - {name: Wheel RR, position: [0.5, 0.22, -0.6], rotation: [0, 0, 90], components: [MeshRenderer: {shape: {cylinder: [0.44, 0.1]}, material: VehicleTyre}]}\n"
+                % suit)
+        seat = 0.7
     else:
         ride = ("      - {name: Deck, position: [0, 0.35, 0], components: [MeshRenderer: {shape: {box: [0.8, 0.12, 1.7]}, material: Racers/Materials/%s}]}\n"
                 "      - {name: Nose, position: [0, 0.5, 0.9], rotation: [-35, 0, 0], components: [MeshRenderer: {shape: {box: [0.8, 0.1, 0.45]}, material: Racers/Materials/%s}]}\n"
@@ -307,7 +337,7 @@ def racer_template(game, index, tuning):
             "          - {name: Place, position: [-0.75, 0, 0], components: [TextMesh: {text: \"\", fontSize: 64, fontStyle: Bold, characterSize: 0.05, color: \"#FFE27A\"}, Vantorel.Localization.LocalizedMeshLabel: {}]}\n"
             "          - {name: Flag, position: [-0.2, 0, 0], components: [SpriteRenderer: {size: [0.42, 0.28]}]}\n"
             "          - {name: Nick, position: [0.55, 0, 0], components: [TextMesh: {text: \"\", fontSize: 48, characterSize: 0.04, color: \"#FFFFFF\"}, Vantorel.Localization.LocalizedMeshLabel: {}]}\n"
-            % (index + 1, game, "bike" if GAMES[game]["vehicle"] == "bike" else "sled", ride, seat, suit, suit, suit, suit))
+            % (index + 1, game, GAMES[game]["vehicle"], ride, seat, suit, suit, suit, suit))
 
 
 def level_yaml(game, name, kind, way):
@@ -386,7 +416,43 @@ def level_yaml(game, name, kind, way):
             % (name, total, kind, route, look[0], look[1], look[2], look[3], look[4], "\n".join(slabs),
                v(plaza), end_yaw, look[5], "\n".join(props), route, route, opponents, countries,
                ", ".join("{ref: End Points/Point %d}" % k for k in range(6)), "\n".join(ends),
-               v(gate_at[0]), gate_at[1], game, game, game, v((end[0], end[1] - 30, end[2])))), clip
+               v(gate_at[0]), gate_at[1], game, game, game, v((end[0], end[1] - 30, end[2])))
+            + (podium(game, pts, plaza, end_yaw) if GAMES[game].get("podium") else "")), clip
+
+
+def podium(game, pts, plaza, yaw):
+    """Lorquin's straw bales at the road's edges, which a cart steered too wide knocks aside, and the winner's podium
+    on the finish plaza with the cutscene's camera before it: after a won race the rider's figure waves from it."""
+    bales = []
+    for n, i in enumerate(range(6, len(pts) - 6, 7)):
+        p, road_yaw, pitch, _ = pts[i]
+        q = side(p, road_yaw, 6.3 if n % 2 else -6.3, 0.55)
+        bales.append("      - {name: Bale %d, position: %s, rotation: [%.1f, %.1f, 0], components: [MeshRenderer: {shape: {box: [1.2, 1.1, 2.2]}, material: Levels/Materials/%sHay}, "
+                     "BoxCollider: {size: [1.2, 1.1, 2.2], trigger: true}, Body: {mass: 30, kinematic: true}, "
+                     "KinematicRigid: {pointsToAdd: {x: 10, y: 20}, showTriggerEnterParticles: true, triggerEnterParticles: destroyParticles}]}"
+                     % (n, v(q), pitch, road_yaw, game))
+    r = math.radians(yaw)
+    at = (plaza[0] + math.cos(r) * 8, plaza[1] + 0.5, plaza[2] - math.sin(r) * 8)
+    return ("  - name: Bales\n"
+            "    children:\n%s\n"
+            "  - name: Cutscene\n"
+            "    components:\n"
+            "      - CutscenesController: {camera: {ref: Cutscene/Camera}, wavingAnimation: true, anchor: {ref: Cutscene/Podium/Anchor}, duration: 3, delay: 0.6}\n"
+            "    children:\n"
+            "      - name: Podium\n"
+            "        position: %s\n"
+            "        children:\n"
+            "          - {name: Step, position: [0, 0.3, 0], components: [MeshRenderer: {shape: {box: [2.4, 0.6, 2.4]}, material: Levels/Materials/%sPodium}]}\n"
+            "          - {name: Top, position: [0, 0.65, 0], components: [MeshRenderer: {shape: {box: [1.6, 0.1, 1.6]}, material: Levels/Materials/%sGate}]}\n"
+            "          - {name: Left Step, position: [-2.2, 0.2, 0], components: [MeshRenderer: {shape: {box: [2, 0.4, 2]}, material: Levels/Materials/%sPodium}]}\n"
+            "          - {name: Right Step, position: [2.2, 0.12, 0], components: [MeshRenderer: {shape: {box: [2, 0.24, 2]}, material: Levels/Materials/%sPodium}]}\n"
+            "          - {name: Anchor, position: [0, 0.7, 0]}\n"
+            "      - name: Camera\n"
+            "        position: %s\n"
+            "        rotation: [12, 0, 0]\n"
+            "        components:\n"
+            "          - Camera: {fieldOfView: 50, farClip: 400, depth: 1}\n"
+            % ("\n".join(bales), v(at), game, game, game, game, v((at[0], at[1] + 3.0, at[2] - 9.5))))
 
 
 def flag_svg(main, stripe):
