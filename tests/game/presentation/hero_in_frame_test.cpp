@@ -255,6 +255,11 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            // A short glide comes down on the first island, a long one in the sea.
                                            Game{"SorvaneIsland", "Sorvane", true, 3.5, 60},
                                            Game{"SorvaneSea", "Sorvane", true, 6.5, 35},  // Under the water.
+                                           // Seen from the helmet once it glides in; the follow camera frames the
+                                           // flyer on its platform and where it comes down.
+                                           Game{"SorvaneFPV", "SorvaneFPV", true, 3.5, 60},
+                                           // A run along the headland to its edge, the leap and the glide.
+                                           Game{"Nimbrel", "Nimbrel", true, 4, 40},
                                            // The throws at the ends of the meter, in the middle and between.
                                            Game{"TalvessaWeak", "Talvessa", true, 0.05, 60, 0},
                                            Game{"TalvessaFair", "Talvessa", true, 0.05, 60, 0.3f},
