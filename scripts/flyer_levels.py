@@ -59,29 +59,30 @@ def write(game, name, extends, comment, look, children, overrides=None):
         f.write("\n".join(lines) + "\n")
 
 
+def fpv_level(name, extends, comment, look, rings, points, balloons, band):
+    """A level of SorvaneFPV: a level of Sorvane's with its own sky, rings of coins down the way and balloons."""
+    hoops = [ring("Ring %d" % i, p, 5, "SorvaneFPV/Ring", points) for i, p in enumerate(rings)]
+    hung = [balloon("Balloon %d" % i, p, "SorvaneFPV/Balloon" + colour, band) for i, (p, colour) in enumerate(balloons)]
+    write("SorvaneFPV", name, extends, comment, look, [Node("Rings", children=hoops), Node("Balloons", children=hung)])
+
+
 def sorvane_fpv():
-    lagoon_rings = [ring("Ring %d" % i, p, 5, "SorvaneFPV/Ring", 60) for i, p in
-                    enumerate([[0, 34, 45], [-4, 28, 85], [3, 23, 125], [0, 17, 165]])]
-    lagoon_balloons = [balloon("Balloon %d" % i, p, m, "VehicleWhite") for i, (p, m) in enumerate(
-        [([14, 30, 70], "SorvaneFPV/BalloonRed"), ([-16, 24, 115], "SorvaneFPV/BalloonBlue"),
-         ([9, 20, 150], "SorvaneFPV/BalloonRed"), ([-7, 15, 190], "SorvaneFPV/BalloonBlue")])]
-    write("SorvaneFPV", "Lagoon", "Levels/Bay",
-          ["SorvaneFPV's first level: Sorvane's bay as a lagoon at noon, turquoise over white sand. Four rings of coins",
-           "lead down from the platform to the target on the far island, and balloons hang beside the way."],
-          {"skyTop": "#1C8FE0", "skyHorizon": "#E6FBFF", "skyBottom": "#7FE0E8", "fogColor": "#DDF7FA", "fogStart": 100,
-           "fogEnd": 460, "ambientLight": "#7A8088"},
-          [Node("Rings", children=lagoon_rings), Node("Balloons", children=lagoon_balloons)])
-    mesa_rings = [ring("Ring %d" % i, p, 5, "SorvaneFPV/Ring", 80) for i, p in
-                  enumerate([[0, 50, 60], [5, 44, 110], [-5, 38, 160], [0, 32, 210], [0, 27, 245]])]
-    mesa_balloons = [balloon("Balloon %d" % i, p, m, "VehicleYellow") for i, (p, m) in enumerate(
-        [([-14, 48, 90], "SorvaneFPV/BalloonBlue"), ([15, 42, 140], "SorvaneFPV/BalloonRed"),
-         ([-12, 36, 200], "SorvaneFPV/BalloonBlue")])]
-    write("SorvaneFPV", "Mesa", "Levels/Peaks",
-          ["SorvaneFPV's second level: Sorvane's peaks as a red mesa under a hot afternoon sky, the spires of sandstone,",
-           "five rings of coins down the valley and balloons drifting between the spires."],
-          {"skyTop": "#3A78C8", "skyHorizon": "#FFD9A0", "skyBottom": "#E89A5A", "fogColor": "#F2C890", "fogStart": 110,
-           "fogEnd": 460, "ambientLight": "#80685A"},
-          [Node("Rings", children=mesa_rings), Node("Balloons", children=mesa_balloons)])
+    fpv_level("Lagoon", "Levels/Bay",
+              ["SorvaneFPV's first level: Sorvane's bay as a lagoon at noon, turquoise over white sand. Four rings of",
+               "coins lead down from the platform to the target on the far island, and balloons hang beside the way."],
+              {"skyTop": "#1C8FE0", "skyHorizon": "#E6FBFF", "skyBottom": "#7FE0E8", "fogColor": "#DDF7FA",
+               "fogStart": 100, "fogEnd": 460, "ambientLight": "#7A8088"},
+              [[0, 34, 45], [-4, 28, 85], [3, 23, 125], [0, 17, 165]], 60,
+              [([14, 30, 70], "Red"), ([-16, 24, 115], "Blue"), ([9, 20, 150], "Red"), ([-7, 15, 190], "Blue")],
+              "VehicleWhite")
+    fpv_level("Mesa", "Levels/Peaks",
+              ["SorvaneFPV's second level: Sorvane's peaks as a red mesa under a hot afternoon sky, the spires of",
+               "sandstone, five rings of coins down the valley and balloons drifting between the spires."],
+              {"skyTop": "#3A78C8", "skyHorizon": "#FFD9A0", "skyBottom": "#E89A5A", "fogColor": "#F2C890",
+               "fogStart": 110, "fogEnd": 460, "ambientLight": "#80685A"},
+              [[0, 50, 60], [5, 44, 110], [-5, 38, 160], [0, 32, 210], [0, 27, 245]], 80,
+              [([-14, 48, 90], "Blue"), ([15, 42, 140], "Red"), ([-12, 36, 200], "Blue")],
+              "VehicleYellow")
 
 
 def run_up(top, z_from, z_edge, width, rock, turf):
