@@ -147,7 +147,7 @@ def nimbrel():
            "target on the far island; the podium stands beside it."],
           {"skyTop": "#5E86B8", "skyHorizon": "#F4E2C0", "skyBottom": "#B8C4B0", "fogColor": "#EDE0C6", "fogStart": 90,
            "fogEnd": 420, "ambientLight": "#78746A"},
-          [upgrades([0, 5, 12], [0, 8, 20], [0, 320, 220], [0, 760, 540]),
+          [upgrades([0, 5, 12], [0, 8, 20], [0, 320, 220], [0, 575, 460]),
            Node("Headland", [0, 19.5, -12], components=[mesh({"box": [16, 39, 30]}, "Nimbrel/Chalk"), box([16, 39, 30])],
                 children=[Node("Cap", [0, 19.6, 0], components=[mesh({"box": [16.4, 0.4, 30.4]}, "Levels/Materials/Hill")]),
                           Node("Scree", [0, -14, 14], rotation=[-20, 0, 0], components=[mesh({"box": [15, 14, 6]}, "Nimbrel/Chalk")])])]
@@ -162,7 +162,7 @@ def nimbrel():
            "on the plateau beside the target."],
           {"skyTop": "#0C1A3A", "skyHorizon": "#3FD7A0", "skyBottom": "#1A3550", "fogColor": "#24485A", "fogStart": 90,
            "fogEnd": 420, "ambientLight": "#5A6A88"},
-          [upgrades([0, 5, 13], [0, 8, 22], [0, 330, 240], [0, 770, 580])]
+          [upgrades([0, 5, 13], [0, 8, 22], [0, 330, 240], [0, 585, 460])]
           + run_up(54.2, -30, 7, 8, "Levels/Materials/Rock", "Levels/Materials/Snow")
           + [Node("Kites", children=kites([[-12, 46, 80], [12, 40, 140], [-8, 33, 210]],
                                           ["Nimbrel/Pennant", "VehicleBlue", "VehicleYellow"])),
