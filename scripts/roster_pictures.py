@@ -51,6 +51,16 @@ ROSTERS = {
         "vehicles": ["Flyer", "FlyerBlue"],
         "slots": {"pad": ("Pad/Rim", "VehicleOrange"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
     },
+    "SorvaneFPV": {
+        "kind": "flyer",
+        "vehicles": ["Wingsuit", "WingsuitLime"],
+        "slots": {"pad": ("Platform/Deck", "VehicleTrim"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
+    "Nimbrel": {
+        "kind": "flyer",
+        "vehicles": ["Leaper", "LeaperGold"],
+        "slots": {"pad": ("Block", "VehicleRed"), "helmet": ("Rider/Model/Pelvis/Chest/Chest Skin", HELMET)},
+    },
     "Talvessa": {
         "kind": "launcher",
         "vehicles": ["Launcher", "LauncherYellow"],
