@@ -140,35 +140,45 @@ def upgrades(start_min, start_max, fly_min, fly_max):
         % (fmt(start_min), fmt(start_max), fmt(fly_min), fmt(fly_max))])
 
 
-def nimbrel():
-    write("Nimbrel", "Headland", "Levels/Bay",
-          ["Nimbrel's first level: Sorvane's bay in autumn, a chalk headland in place of the lighthouse. The leaper runs",
-           "along the turf to the edge while the player holds, leaps over the sea past the kites and glides to the",
-           "target on the far island; the podium stands beside it."],
-          {"skyTop": "#5E86B8", "skyHorizon": "#F4E2C0", "skyBottom": "#B8C4B0", "fogColor": "#EDE0C6", "fogStart": 90,
-           "fogEnd": 420, "ambientLight": "#78746A"},
-          [upgrades([0, 5, 12], [0, 8, 20], [0, 320, 220], [0, 575, 460]),
-           Node("Headland", [0, 19.5, -12], components=[mesh({"box": [16, 39, 30]}, "Nimbrel/Chalk"), box([16, 39, 30])],
-                children=[Node("Cap", [0, 19.6, 0], components=[mesh({"box": [16.4, 0.4, 30.4]}, "Levels/Materials/Hill")]),
-                          Node("Scree", [0, -14, 14], rotation=[-20, 0, 0], components=[mesh({"box": [15, 14, 6]}, "Nimbrel/Chalk")])])]
-          + run_up(40, -26, 3, 8, "Nimbrel/Chalk", "Levels/Materials/Hill")
-          + [Node("Kites", children=kites([[10, 33, 60], [-12, 27, 105], [8, 21, 150]],
-                                          ["VehicleRed", "VehicleBlue", "VehicleYellow"])),
-             cutscene([12, 0.5, 236])],
-          overrides={"Start/position": [0, 40, -22], "Lighthouse/active": False})
-    write("Nimbrel", "Aurora", "Levels/Peaks",
-          ["Nimbrel's second level: Sorvane's peaks by night under a green aurora. The run-up leads along a ridge to",
-           "the summit's edge, the leaper glides down the moonlit valley between the spires, and the podium waits",
-           "on the plateau beside the target."],
-          {"skyTop": "#0C1A3A", "skyHorizon": "#3FD7A0", "skyBottom": "#1A3550", "fogColor": "#24485A", "fogStart": 90,
-           "fogEnd": 420, "ambientLight": "#5A6A88"},
-          [upgrades([0, 5, 13], [0, 8, 22], [0, 330, 240], [0, 585, 460])]
-          + run_up(54.2, -30, 7, 8, "Levels/Materials/Rock", "Levels/Materials/Snow")
-          + [Node("Kites", children=kites([[-12, 46, 80], [12, 40, 140], [-8, 33, 210]],
-                                          ["Nimbrel/Pennant", "VehicleBlue", "VehicleYellow"])),
-             cutscene([12, 12.3, 292])],
-          overrides={"Start/position": [0, 54.2, -26]})
+# Nimbrel's levels: name, the level it is built on, comment, sky, the leap's upgrades, the run-up (top, from, edge,
+# ground, turf), the kites and their sails, the podium, and where the start moves.
+NIMBREL_LEVELS = [
+    ("Headland", "Levels/Bay",
+     ["Nimbrel's first level: Sorvane's bay in autumn, a chalk headland in place of the lighthouse. The leaper runs",
+      "along the turf to the edge while the player holds, leaps over the sea past the kites and glides to the",
+      "target on the far island; the podium stands beside it."],
+     {"skyTop": "#5E86B8", "skyHorizon": "#F4E2C0", "skyBottom": "#B8C4B0", "fogColor": "#EDE0C6", "fogStart": 90,
+      "fogEnd": 420, "ambientLight": "#78746A"},
+     ([0, 5, 12], [0, 8, 20], [0, 320, 220], [0, 575, 460]),
+     (40, -26, 3, "Nimbrel/Chalk", "Levels/Materials/Hill"),
+     [([10, 33, 60], "VehicleRed"), ([-12, 27, 105], "VehicleBlue"), ([8, 21, 150], "VehicleYellow")],
+     [12, 0.5, 236],
+     {"Start/position": [0, 40, -22], "Lighthouse/active": False}),
+    ("Aurora", "Levels/Peaks",
+     ["Nimbrel's second level: Sorvane's peaks by night under a green aurora. The run-up leads along a ridge to",
+      "the summit's edge, the leaper glides down the moonlit valley between the spires, and the podium waits",
+      "on the plateau beside the target."],
+     {"skyTop": "#0C1A3A", "skyHorizon": "#3FD7A0", "skyBottom": "#1A3550", "fogColor": "#24485A", "fogStart": 90,
+      "fogEnd": 420, "ambientLight": "#5A6A88"},
+     ([0, 5, 13], [0, 8, 22], [0, 330, 240], [0, 585, 460]),
+     (54.2, -30, 7, "Levels/Materials/Rock", "Levels/Materials/Snow"),
+     [([-12, 46, 80], "Nimbrel/Pennant"), ([12, 40, 140], "VehicleBlue"), ([-8, 33, 210], "VehicleYellow")],
+     [12, 12.3, 292],
+     {"Start/position": [0, 54.2, -26]}),
+]
 
+
+def nimbrel():
+    for name, extends, comment, look, leap, (top, z_from, z_edge, ground, turf), flown, podium_at, moved in NIMBREL_LEVELS:
+        children = [upgrades(*leap)]
+        if name == "Headland":
+            # The chalk headland that stands in the lighthouse's place and carries the run-up.
+            children.append(Node("Headland", [0, 19.5, -12], components=[mesh({"box": [16, 39, 30]}, "Nimbrel/Chalk"), box([16, 39, 30])],
+                                 children=[Node("Cap", [0, 19.6, 0], components=[mesh({"box": [16.4, 0.4, 30.4]}, "Levels/Materials/Hill")]),
+                                           Node("Scree", [0, -14, 14], rotation=[-20, 0, 0], components=[mesh({"box": [15, 14, 6]}, "Nimbrel/Chalk")])]))
+        children += run_up(top, z_from, z_edge, 8, ground, turf)
+        children += [Node("Kites", children=kites([at for at, _ in flown], [sail for _, sail in flown])), cutscene(podium_at)]
+        write("Nimbrel", name, extends, comment, look, children, overrides=moved)
 
 if __name__ == "__main__":
     sorvane_fpv()
