@@ -249,9 +249,10 @@ void CarSelectPanel::CarTypeControllerInitialized() {
     if (!race) {
         return;
     }
-    auto buttons = MakeButtons(race->Cars.size());
+    const auto types = race->CarTypes();
+    auto buttons = MakeButtons(types.size());
     for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->Init(race->Cars[i], race->GetSprite(race->Cars[i]));
+        buttons[i]->Init(types[i], race->GetSprite(types[i]));
     }
     carButtons = buttons;
     PlaceButtons();

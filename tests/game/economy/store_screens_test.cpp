@@ -22,6 +22,7 @@
 #include "game/economy/wallet/car_2d_parameters.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/modes/car_type_controller.hpp"
+#include "game/modes/cartype/car_type.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/economy/economy_test.hpp"
 
@@ -249,10 +250,13 @@ class VehicleTabTest : public StoreScreensTest {
 protected:
     /// The race's vehicle panel with `count` types, in a list ten times taller than its view.
     UI::CarSelect::CarSelectPanel& RacePanel(int count) {
-        auto& race = Make<CarTypeController>("Race");
+        auto& raceObject = Engine::SceneObject::Create("Race");
+        raceObject.SetActive(false);
         for (int i = 0; i < count; ++i) {
-            race.Cars.push_back(static_cast<CarTypeEnum>(i));
+            Engine::SceneObject::Create("Type", &raceObject).AddComponent<CarType>().carType = static_cast<CarTypeEnum>(i);
         }
+        raceObject.AddComponent<CarTypeController>();
+        raceObject.SetActive(true);
         auto& root = Engine::SceneObject::Create("Vehicles", &CanvasRoot());
         root.AddComponent<Engine::RectTransform>().sizeDelta = {400, 400};
         auto& content = Engine::SceneObject::Create("Content", &root);
