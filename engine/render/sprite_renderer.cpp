@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/content/resources.hpp"
+#include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/render/camera.hpp"
@@ -10,11 +12,12 @@
 #include "engine/render/material.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace Engine {
 
-ENGINE_TYPE(SpriteRenderer, Renderer, FIELDS(color, size, flipX, flipY));
+ENGINE_TYPE(SpriteRenderer, Renderer, FIELDS(color, size, flipX, flipY, picture, pixelWidth));
 ENGINE_TYPE(LineRenderer, Renderer, FIELDS(positions, useWorldSpace, loop, startWidth, endWidth, startColor, endColor));
 ENGINE_TYPE(TrailRenderer, Renderer,
             FIELDS(time, minVertexDistance, startWidth, endWidth, startColor, endColor, emitting));
@@ -53,6 +56,28 @@ Vec3 Unit(Vec3 v) {
 }
 
 }  // namespace
+
+Texture* SpriteRenderer::LoadPicture(const std::string& picture, int pixelWidth) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<Texture2D>> drawn;
+    const auto key = std::make_pair(picture, pixelWidth);
+    if (const auto found = drawn.find(key); found != drawn.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<Texture2D> texture;
+    if (const auto file = Resources::Locate(picture + ".svg")) {
+        // Only drawing reads the pixels; a frame without it needs the size alone.
+        texture = Frame::Drawing() ? Texture2D::Load(*file, pixelWidth) : Texture2D::LoadUndecoded(*file, pixelWidth);
+    } else {
+        Console::Error("No picture '{}'", picture);
+    }
+    return (drawn[key] = std::move(texture)).get();
+}
+
+void SpriteRenderer::OnCreate() {
+    if (!picture.empty() && !sprite_) {
+        SetSprite(LoadPicture(picture, pixelWidth));
+    }
+}
 
 void SpriteRenderer::SetSprite(Texture* texture) {
     sprite_ = texture;

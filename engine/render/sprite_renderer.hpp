@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/color.hpp"
@@ -20,13 +21,20 @@ public:
     Vec2 size{1, 1};  ///< Metres.
     bool flipX = false;
     bool flipY = false;
+    std::string picture;   ///< An SVG of the content, without ".svg", drawn into the sprite when it is created.
+    int pixelWidth = 256;  ///< The picture is drawn this many pixels wide.
 
     Texture* GetSprite() const { return sprite_; }
     void SetSprite(Texture* texture);
+    /// A content SVG drawn at that width, shared by every renderer that shows it; null when it cannot be read.
+    static Texture* LoadPicture(const std::string& picture, int pixelWidth);
 
     void Collect(std::vector<DrawItem>& out) override;
     bool DrawsShadow() const override { return false; }
     Bounds LocalBounds() const override;
+
+protected:
+    void OnCreate() override;
 
 private:
     Texture* sprite_ = nullptr;
