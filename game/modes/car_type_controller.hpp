@@ -62,8 +62,11 @@ class CarTypeParams {
 public:
     std::string editorName;
     CarTypeEnum carType = CarTypeEnum::None;
-    Engine::Sprite sprite;
+    std::string sprite;  ///< Picture path (buttons, shop, picker).
     int coinsPrice = 0;  ///< Coins; 0 or less is unlocked from the start.
+
+    /// The picture, drawn once and shared; empty without one.
+    Engine::Sprite Picture() const;
 
     bool IsUnlocked() const { return isUnlocked_; }
     void SetIsUnlocked(bool unlocked) { isUnlocked_ = unlocked; }

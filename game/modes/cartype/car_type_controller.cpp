@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/bindings/event_manager.hpp"
@@ -17,6 +18,7 @@
 #include "game/modes/cartype/chunk_finish.hpp"
 #include "game/modes/cartype/chunk_type.hpp"
 #include "game/modes/chunk_picker.hpp"
+#include "game/screens/ui_picture.hpp"
 
 ENGINE_ENUM(CarTypeEnum, None, Mustang, Jeep, Snowmobile, MoonRover, Tank, Train, FormulaF1, Cessna, Boat, MonsterTruck,
             Porche, Lambo, YellowJeep, Hummer, SnowWRC, SnowOldCar, MarsRover, Ufo, TankWheels, TankJeep, TrainSteam,
@@ -33,12 +35,22 @@ namespace {
 constexpr int kOpponentTypeTries = 5000;
 /// The opponent's first vehicle sits this far behind the player's.
 constexpr float kOpponentStartX = -3;
+/// Vehicle pictures of the buttons and the shop are drawn this wide.
+constexpr int kPicturePixels = 256;
 
 std::string UnlockKey(CarTypeEnum type) {
     return CarTypeController::CarUnlockedPrefsName + std::to_string(static_cast<int>(type));
 }
 
 }  // namespace
+
+Engine::Sprite CarTypeParams::Picture() const {
+    Engine::Sprite picture;
+    if (!sprite.empty()) {
+        picture.texture = UiPicture::Load(sprite, kPicturePixels);
+    }
+    return picture;
+}
 
 std::string CarTypeName(CarTypeEnum type) {
     if (type == CarTypeEnum::None) {
@@ -153,7 +165,7 @@ int CarTypeController::GetCoinsPrice(CarTypeEnum type) const {
 Engine::Sprite CarTypeController::GetSprite(CarTypeEnum type) const {
     for (const auto& entry : carParams) {
         if (entry.carType == type) {
-            return entry.sprite;
+            return entry.Picture();
         }
     }
     return {};

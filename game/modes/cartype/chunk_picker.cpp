@@ -315,7 +315,7 @@ void ChunkPicker::CreateSpritesPool() {
     }
     for (const auto& entry : race->CarParams()) {
         if (race->IsCarUnlocked(entry.carType)) {
-            spritePool_.push_back(entry.sprite);
+            spritePool_.push_back(entry.Picture());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ protected:
             for (size_t i = 0; i < types.size(); ++i) {
                 CarTypeParams entry;
                 entry.carType = types[i];
-                entry.sprite.texture = Sprite(i);
+                entry.sprite = Picture(i);
                 entry.coinsPrice = i < prices.size() ? prices[i] : 0;
                 race->carParams.push_back(entry);
             }
@@ -133,12 +134,13 @@ protected:
         RunFrames(1);
     }
 
-    /// A distinct picture per type, so that sprites can be told apart.
-    Engine::Texture* Sprite(size_t index) {
-        while (textures_.size() <= index) {
-            textures_.push_back(std::make_unique<Engine::Texture2D>());
-        }
-        return textures_[index].get();
+    /// A picture of its own per type, so that sprites can be told apart.
+    std::string Picture(size_t index) {
+        const auto name = "Pictures/type" + std::to_string(index);
+        std::filesystem::create_directories(root_ / "Pictures");
+        std::ofstream(root_ / (name + ".svg"))
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+        return name;
     }
 
     /// The kinds of the placed chunks, by their pool name.
@@ -166,7 +168,6 @@ protected:
 
 private:
     std::filesystem::path root_;
-    std::vector<std::unique_ptr<Engine::Texture2D>> textures_;
 };
 
 const std::vector<T> kTypes{T::Mustang, T::Jeep, T::Boat, T::Snowmobile, T::Cessna};
