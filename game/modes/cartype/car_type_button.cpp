@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/format.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -131,6 +132,7 @@ void CarTypeButtonController::LevelCreated(CarType* /*player*/, CarType* /*oppon
         if (i >= buttons_.size()) {
             auto* parent = buttonsParent ? &buttonsParent->object() : originalButton->object().Parent();
             auto& copy = Engine::SceneObject::Copy(originalButton->object(), parent);
+            copy.SetName(Engine::Format("{0}{1}", originalButton->object().Name(), i));  // One name a slot.
             buttons_.emplace_back(copy.GetComponent<CarTypeButton>());
         }
         if (buttons_[i]) {

@@ -106,7 +106,7 @@ Engine::Routine ChunkPicker::StartUp() {
     buttons_.clear();
     if (buttonsParent) {
         std::vector<CarTypeButton*> found;
-        buttonsParent->object().FindAllInChildren(found, true);
+        buttonsParent->object().FindAllInChildren(found, false);  // Not the row's inactive template.
         buttons_.assign(found.begin(), found.end());
     }
     buttonsSprites_.assign(buttons_.size(), {});
