@@ -417,17 +417,13 @@ children:
         components:
           - AnimatedObject: {{animDuration: 1.4, useScale: true, scaleCurve: {{keys: [{{time: 0, value: 0}}, {{time: 0.2, value: 1.2}}, {{time: 0.35, value: 1}}, {{time: 1.2, value: 1}}, {{time: 1.4, value: 0}}]}}}}
         children:
-          - name: Coin
-            position: [-0.9, 0, 0]
-            components:
-              - SpriteRenderer: {{picture: UI/Pictures/coin, pixelWidth: 96, size: [0.7, 0.7], sortingOrder: 40}}
           - name: Text
-            position: [0.4, 0, 0]
+            position: [0, 0, 0]
             components:
-              - TextMesh: {{text: "", fontSize: 64, characterSize: 0.12, color: "#FFD23D", sortingOrder: 41}}
+              - TextMesh: {{text: "", fontSize: 64, characterSize: 0.06, color: "#FFD23D", sortingOrder: 41}}
           - name: Sparkle
             components:
-              - ParticleSystem: {{playOnAwake: false, looping: false, duration: 0.5, startLifetime: 0.7, startSpeed: 3, startSize: 0.25, startColor: "#FFE066", rateOverTime: 40, gravityModifier: 0.4, shape: Sphere, radius: 0.3, sortingOrder: 39}}
+              - ParticleSystem: {{playOnAwake: false, looping: false, duration: 0.5, startLifetime: 0.7, startSpeed: 3, startSize: 0.18, startColor: "#FFE066", rateOverTime: 30, gravityModifier: 0.4, shape: Sphere, radius: 0.3, sortingOrder: 39}}
   # The opponent drives a lane further back: smaller, greyed and drawn behind.
   - name: OpponentLane
     position: [0, 0.45, 0.6]

@@ -116,9 +116,10 @@ void CoinsPerfect::PlaceContent() {
     if (!coinsContent || !car_) {
         return;
     }
-    coinsContentPos_ = {car_->WorldPosition().x + coinsContentShift.x, car_->LocalPosition().y + coinsContentShift.y,
-                        coinsContent->Position().z + coinsContentShift.z};
-    coinsContent->SetPosition(coinsContentPos_);
+    // The depth stays the one kept at the start; only x and y follow the vehicle.
+    coinsContentPos_.x = car_->WorldPosition().x + coinsContentShift.x;
+    coinsContentPos_.y = car_->LocalPosition().y + coinsContentShift.y;
+    coinsContent->SetPosition({coinsContentPos_.x, coinsContentPos_.y, coinsContentPos_.z + coinsContentShift.z});
 }
 
 void CoinsPerfect::ShowCount(int value) {
