@@ -24,6 +24,8 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/level/trigger_reset.hpp"
+#include "game/modes/car_type_controller.hpp"
+#include "game/modes/cartype/car_type.hpp"
 #include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
@@ -78,7 +80,12 @@ protected:
             }
         }
         auto* vehicle = Engine::SceneObject::FindFirst<RearWheelDrive>();
-        return vehicle ? &vehicle->object() : nullptr;
+        if (vehicle) {
+            return &vehicle->object();
+        }
+        // The car-type race: the vehicle the player drives now.
+        auto* race = CarTypeController::Instance();
+        return race && race->CurrentCar ? &race->CurrentCar->object() : nullptr;
     }
 
     static void Look(const Engine::SceneObject& hero, Framing& framing) {
@@ -215,7 +222,8 @@ protected:
                 Look(*hero, framing);
             }
             // A second after the run ends, at rest or in the sea, as the player sees it.
-            restFrames += RearWheelDrive::carStopped || TriggerReset::isReseted ? 1 : 0;
+            const bool raceOver = CarTypeController::Instance() && !GameManager::inGameplay && frame > 60;
+            restFrames += RearWheelDrive::carStopped || TriggerReset::isReseted || raceOver ? 1 : 0;
         }
         Engine::Input::Release();
         EXPECT_GE(restFrames, 60) << "the run came to its end";
@@ -252,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"Kaspern", "Kaspern", false, 30, 40},
                                            Game{"Brennick", "Brennick", false, 30, 60},
                                            Game{"Cadriel", "Cadriel", false, 30, 60},
+                                           Game{"Lunaveth", "Lunaveth", false, 0.1, 60},
                                            // A short glide comes down on the first island, a long one in the sea.
                                            Game{"SorvaneIsland", "Sorvane", true, 3.5, 60},
                                            Game{"SorvaneSea", "Sorvane", true, 6.5, 35},  // Under the water.
