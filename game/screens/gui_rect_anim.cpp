@@ -369,3 +369,37 @@ void GuiRectAnim::OnFrame() {
         OnHideEndEvent.Invoke();
     }
 }
+
+namespace Panels {
+
+void Show(const Engine::Ref<GuiRectAnim>& panel) {
+    if (panel) {
+        panel->Show();
+    }
+}
+
+void Hide(const Engine::Ref<GuiRectAnim>& panel) {
+    if (panel) {
+        panel->Hide();
+    }
+}
+
+void HideNow(const Engine::Ref<GuiRectAnim>& panel) {
+    if (panel) {
+        panel->HideImmediately();
+    }
+}
+
+void ShowAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels) {
+    for (const auto& panel : panels) {
+        Show(panel);
+    }
+}
+
+void HideAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels, bool now) {
+    for (const auto& panel : panels) {
+        now ? HideNow(panel) : Hide(panel);
+    }
+}
+
+}  // namespace Panels

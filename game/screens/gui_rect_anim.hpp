@@ -96,3 +96,13 @@ private:
     bool isPrepared_ = false;
     bool isAnimating_ = false;
 };
+
+/// The panels a screen may or may not have been given: each call passes over an unset one.
+namespace Panels {
+void Show(const Engine::Ref<GuiRectAnim>& panel);
+void Hide(const Engine::Ref<GuiRectAnim>& panel);
+void HideNow(const Engine::Ref<GuiRectAnim>& panel);
+void ShowAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels);
+/// `now`: without the slide.
+void HideAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels, bool now);
+}  // namespace Panels

@@ -90,16 +90,8 @@ constexpr float kCarBonusShare = 0.2f;         ///< Of the bonus, for a vehicle 
 constexpr Engine::Vec3 kGetAside{-275, 0, 0};  ///< Where the Get button goes when two buttons share the row.
 constexpr Engine::Vec3 kNextAside{-275, -190, 0};
 
-void Show(const Engine::Ref<GuiRectAnim>& panel) {
-    if (panel) {
-        panel->Show();
-    }
-}
-void Hide(const Engine::Ref<GuiRectAnim>& panel) {
-    if (panel) {
-        panel->Hide();
-    }
-}
+using Panels::Hide;
+using Panels::Show;
 void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
     if (object) {
         object->SetActive(active);

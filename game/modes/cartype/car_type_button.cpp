@@ -82,12 +82,24 @@ void CarTypeButton::EnableButton(bool selected) {
     ShowSelection(selected);
 }
 
+namespace {
+
+/// Stores a shown state kept as -1 (never set), 0 or 1; whether it changed.
+bool Changes(int& shown, bool value) {
+    const int state = value ? 1 : 0;
+    if (state == shown) {
+        return false;
+    }
+    shown = state;
+    return true;
+}
+
+}  // namespace
+
 void CarTypeButton::ShowSelection(bool selected) {
-    const int state = selected ? 1 : 0;
-    if (state == selected_) {
+    if (!Changes(selected_, selected)) {
         return;
     }
-    selected_ = state;
     if (selectedObject) {
         selectedObject->SetActive(selected);
     }
@@ -208,11 +220,9 @@ void CarShopBadge::Refresh() {
 }
 
 void CarShopBadge::ShowBadge(bool shown) {
-    const int state = shown ? 1 : 0;
-    if (state == shown_) {
+    if (!Changes(shown_, shown)) {
         return;
     }
-    shown_ = state;
     for (const auto& badge : badgeObjects) {
         if (badge) {
             badge->SetActive(shown);

@@ -39,21 +39,8 @@ constexpr const char* kCoinsButtonRemoteKey = "_GAME_PICKER_BUTTON_COINS_STATE";
 constexpr float kPriceGrowth = 0.125f;
 constexpr double kSpinLead = 0.33;  ///< Seconds before the buttons start to turn.
 
-void ShowAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels) {
-    for (const auto& panel : panels) {
-        if (panel) {
-            panel->Show();
-        }
-    }
-}
-
-void HideAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels, bool now) {
-    for (const auto& panel : panels) {
-        if (panel) {
-            now ? panel->HideImmediately() : panel->Hide();
-        }
-    }
-}
+using Panels::HideAll;
+using Panels::ShowAll;
 
 }  // namespace
 

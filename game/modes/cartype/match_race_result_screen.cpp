@@ -47,23 +47,9 @@ bool PlayerHolds() {
     return Engine::Input::GetMouseButton(0) || Engine::Input::TouchCount() > 0 || Engine::Input::AnyKey();
 }
 
-void Show(const Engine::Ref<GuiRectAnim>& panel) {
-    if (panel) {
-        panel->Show();
-    }
-}
-
-void Hide(const Engine::Ref<GuiRectAnim>& panel) {
-    if (panel) {
-        panel->Hide();
-    }
-}
-
-void HideNow(const Engine::Ref<GuiRectAnim>& panel) {
-    if (panel) {
-        panel->HideImmediately();
-    }
-}
+using Panels::Hide;
+using Panels::HideNow;
+using Panels::Show;
 
 void SetTexts(const std::vector<Engine::Ref<Engine::Text>>& texts, const std::string& text) {
     for (const auto& label : texts) {
@@ -275,9 +261,7 @@ Engine::Routine MatchRaceResultScreen::BoardAnimation() {
         multiplierIndicator->StartCounter();
     }
     StartRoutine(CoinsVideoMultiplierCor(), "CoinsVideoMultiplierCor");
-    for (const auto& panel : panelAnims) {
-        Show(panel);
-    }
+    Panels::ShowAll(panelAnims);
     if (itsVictory_) {
         if (auto* rateMe = RateMeController::Instance()) {
             rateMe->TryForceRateMeOnNextAttempt();
