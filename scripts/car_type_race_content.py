@@ -434,7 +434,9 @@ children:
 {track_children}
 """
     write("Levels/RaceTrack.yaml", text)
-    write("scenes/Level1.yaml", HEADER + "# Lunaveth's one race scene; every race regenerates its track.\nobjects:\n  - template: Levels/RaceTrack\n")
+    # The race lives in the scene "Main", beside the store whose vehicle tab lists its types; every race builds its
+    # own track, so the one level scene holds nothing.
+    write("scenes/Level1.yaml", HEADER + "# Lunaveth's level slot: the race is in the scene \"Main\".\nobjects: []\n")
 
 
 if __name__ == "__main__":
