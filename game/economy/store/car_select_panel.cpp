@@ -256,6 +256,8 @@ void CarSelectPanel::CarTypeControllerInitialized() {
     }
     carButtons = buttons;
     PlaceButtons();
+    // The panel may come up after the store's tab asked for a refresh: the buttons show their lock at once.
+    RefreshButtons();
     ButtonsCreatedEvent.Raise();
 }
 
