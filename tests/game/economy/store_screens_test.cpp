@@ -249,13 +249,19 @@ TEST_F(CurrencyPageTest, ANameThatIsNoAppIsSkippedAndTheRestKeepTheirOrder) {
 class VehicleTabTest : public StoreScreensTest {
 protected:
     /// The race's vehicle panel with `count` types, in a list ten times taller than its view.
-    UI::CarSelect::CarSelectPanel& RacePanel(int count) {
+    UI::CarSelect::CarSelectPanel& RacePanel(int count, const std::vector<int>& prices = {}) {
         auto& raceObject = Engine::SceneObject::Create("Race");
         raceObject.SetActive(false);
         for (int i = 0; i < count; ++i) {
             Engine::SceneObject::Create("Type", &raceObject).AddComponent<CarType>().carType = static_cast<CarTypeEnum>(i);
         }
-        raceObject.AddComponent<CarTypeController>();
+        auto& race = raceObject.AddComponent<CarTypeController>();
+        for (size_t i = 0; i < prices.size(); ++i) {
+            CarTypeParams entry;
+            entry.carType = static_cast<CarTypeEnum>(i);
+            entry.coinsPrice = prices[i];
+            race.carParams.push_back(entry);
+        }
         raceObject.SetActive(true);
         auto& root = Engine::SceneObject::Create("Vehicles", &CanvasRoot());
         root.AddComponent<Engine::RectTransform>().sizeDelta = {400, 400};
@@ -292,6 +298,16 @@ TEST_F(VehicleTabTest, TheRaceListScrollsToThePendingTypeByBands) {
     EXPECT_EQ(UI::CarSelect::CarSelectPanel::ShowSliderOnID, -1);
     // x = 4 / 9 falls in the middle band: (x - 0.33) / 0.33 from the top.
     EXPECT_NEAR(scroll->NormalizedPosition().y, 1 - (4.0f / 9 - 0.33f) / 0.33f, 0.01f);
+}
+
+TEST_F(VehicleTabTest, TheRaceButtonsShowTheirLockBeforeTheTabIsShown) {
+    Start(MultiProjectTypeEnum::Lunaveth);
+    auto& panel = RacePanel(3, {0, 1500, 0});
+    ASSERT_EQ(panel.CarButtons().size(), 3u);
+    // The store's tab may ask for a refresh before the panel has made its buttons.
+    EXPECT_EQ(panel.CarButtons()[0]->ButtonStateValue(), 1);
+    EXPECT_EQ(panel.CarButtons()[1]->ButtonStateValue(), 0) << "a priced type starts locked";
+    EXPECT_EQ(panel.CarButtons()[2]->ButtonStateValue(), 1);
 }
 
 TEST_F(VehicleTabTest, ASingleButtonStaysAtTheTop) {
