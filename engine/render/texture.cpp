@@ -182,7 +182,7 @@ std::optional<float> PlainSvgLength(std::string_view tag, std::string_view name)
 }
 
 /// The size an SVG is drawn at `width` pixels wide, worked out from its own width and height as the decoder does
-/// (the height rounded up); none when the file does not give them plainly or the picture would be too large.
+/// (both sides rounded up); none when the file does not give them plainly or the picture would be too large.
 std::optional<std::pair<int, int>> SvgSizeAt(std::span<const uint8_t> bytes, int width) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const size_t open = text.find("<svg");
@@ -196,12 +196,16 @@ std::optional<std::pair<int, int>> SvgSizeAt(std::span<const uint8_t> bytes, int
     if (!ownWidth || !ownHeight) {
         return std::nullopt;
     }
+    // As the decoder sizes it: both sides scaled in single precision and rounded up, so that a width such as 90
+    // drawn at 48 comes out one pixel wider than asked.
     const float scale = static_cast<float>(width) / *ownWidth;
+    const float drawnWidth = std::ceil(*ownWidth * scale);
     const float height = std::ceil(*ownHeight * scale);
-    if (width > Texture2D::kMaxSide || !(height >= 1) || height > static_cast<float>(Texture2D::kMaxSide)) {
+    const auto side = static_cast<float>(Texture2D::kMaxSide);
+    if (!(drawnWidth >= 1) || drawnWidth > side || !(height >= 1) || height > side) {
         return std::nullopt;
     }
-    return std::pair{width, static_cast<int>(height)};
+    return std::pair{static_cast<int>(drawnWidth), static_cast<int>(height)};
 }
 }  // namespace
 
