@@ -629,11 +629,12 @@ def level(game, m, spec, comment):
     ]
     if raised:
         # The target stands on a stage above the floor: the throw must carry further and higher to break it.
-        objects.append(group("Stage", [solid("Deck", (0, 4.5, 0), (20, 9, 8), m["Stage"]),
-                                       deco("Edge", (0, 9.05, -4.02), "box", (20, 0.3, 0.06), m["StageTrim"], shadows=False),
-                                       solid("Stairs", (11, 2.2, 0), (2, 4.4, 6), m["StageTrim"])], (0, FLOOR_Y, 64)))
+        # The podium of the cutscene stands on the stage too, left of the target and in front of it.
+        objects.append(group("Stage", [solid("Deck", (0, 4.5, 0), (26, 9, 12), m["Stage"]),
+                                       deco("Edge", (0, 9.05, -6.02), "box", (26, 0.3, 0.06), m["StageTrim"], shadows=False),
+                                       solid("Stairs", (14, 2.2, 0), (2, 4.4, 8), m["StageTrim"])], (0, FLOOR_Y, 64)))
         objects.append(target((0, -5.8, 64), (1.8, 2.4, 1), m["TargetA"], m["TargetB"]))
-        objects.append(cutscene((-4.6, -10.6, 51.6), (14, -18, 0), (-6, -13, 57), m["Stage"], "VehicleYellow"))
+        objects.append(cutscene((-8.6, -10.6, 54.1), (14, -18, 0), (-10, -13, 59.5), m["StageTrim"], "VehicleYellow"))
     else:
         objects.append(target((0, -12.4, 70), (2.2, 3.2, 1), m["TargetA"], m["TargetB"]))
         objects.append(cutscene((6.9, -19.6, 56.6), (12, 20, 0), (9, -22, 62), m["StageTrim"], "VehicleYellow"))
@@ -746,7 +747,7 @@ def durnalt_canyon(m):
         out.append(deco(f"Mesa L{i + 1}", (-26, FLOOR_Y + 6 + (i % 2) * 3, z), "box", (10, 12 + (i % 2) * 6, 20), m["Rock"], rot=(0, 8 * (i % 3), 0)))
         out.append(deco(f"Mesa R{i + 1}", (26, FLOOR_Y + 7 + ((i + 1) % 2) * 3, z + 10), "box", (10, 14 + ((i + 1) % 2) * 6, 20), m["Rock"], rot=(0, -6 * (i % 3), 0)))
     out += [container(f"Container {i + 1}", x, z, rot, m[p], m["Steel"], hi) for i, (x, z, rot, p, hi) in
-            enumerate(((-14, 12, 10, "Door", 0), (-14, 12, 14, "Shell", 1), (13, 36, -8, "Shell", 0), (-12, 64, 80, "Door", 0), (14, 84, 4, "Door", 0)))]
+            enumerate(((-14, 12, 10, "Door", 0), (-14, 12, 14, "Shell", 1), (13, 36, -8, "Shell", 0), (-19, 66, 80, "Door", 0), (14, 84, 4, "Door", 0)))]
     out.append(radar("Radar 1", 12, 60, m["Steel"], m["Dish"]))
     out.append(group("Tent", [deco("Canvas", (0, 1.4, 0), "box", (4, 2.8, 5), m["Sandbag"]), deco("Ridge", (0, 3, 0), "wedge", (4, 0.6, 5), m["Shell"])], (-10, FLOOR_Y, 34)))
     return out
@@ -766,7 +767,7 @@ def olvenna_stadium(m):
 
 def olvenna_fair(m):
     out = [tent(f"Tent {i + 1}", x, z, d, m["Canvas"], m[s], m["Steel"]) for i, (x, z, d, s) in
-           enumerate(((-18, 8, 7, "Stripe1"), (19, 22, 6, "Stripe2"), (-20, 40, 8, "Stripe2"), (18, 58, 7, "Stripe1"), (-17, 84, 6, "Stripe1")))]
+           enumerate(((-18, 8, 7, "Stripe1"), (19, 22, 6, "Stripe2"), (-20, 40, 8, "Stripe2"), (19, 50, 7, "Stripe1"), (-17, 84, 6, "Stripe1")))]
     out.append(wheel("Big Wheel", 24, 88, 22, m["Steel"], [m["Stripe1"], m["Stripe2"], m["Lamp"]]))
     for i, z in enumerate((4, 30, 56, 82)):
         out.append(group(f"Bunting {i + 1}", [deco(f"Flag {k + 1}", (-20 + k * 2.5, 7 - abs(k - 8) * 0.12, 0), "box", (0.8, 0.9, 0.04), m["Stripe1"] if k % 2 else m["Stripe2"], rot=(0, 0, 45), shadows=False)
@@ -811,7 +812,7 @@ def bralvin_rig(m):
     out = [rig_tower(f"Rig {s}{i + 1}", x, z, h, m["Steel"], m["Flare"]) for i, (z, h) in enumerate(((10, 16), (48, 24), (86, 20))) for s, x in (("L", -22), ("R", 22))]
     for i, z in enumerate((20, 60, 100)):
         out.append(deco(f"Pipe L{i + 1}", (-14, FLOOR_Y + 0.6, z), "cylinder", (1.2, 24), m["Crane"], rot=(90, 0, 0)))
-        out.append(deco(f"Pipe R{i + 1}", (14, FLOOR_Y + 0.6, z + 10), "cylinder", (1.2, 24), m["Box2"], rot=(90, 0, 0)))
+        out.append(deco(f"Pipe R{i + 1}", (16.5, FLOOR_Y + 0.6, z + 10), "cylinder", (1.2, 24), m["Box2"], rot=(90, 0, 0)))
     out += [deco(f"Tank {i + 1}", (x, FLOOR_Y + 4, z), "cylinder", (7, 8), m["Box1"]) for i, (x, z) in enumerate(((-28, 30), (28, 66)))]
     out += rows(floodlight, (-18, 18), (30, 70), 14, m["Steel"], m["Flare"])
     return out
