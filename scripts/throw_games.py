@@ -932,7 +932,7 @@ GAMES = {
         "camera": {"yaw": 50, "pitch": -32, "side": "from the right and a little ahead"},
     },
     "Durnalt": {
-        "ownRider": ("Agent", "agent", "agent", "#2A2E26", "#3E4636", "#1E1E22", [1.02, 1.03, 1.02]),
+        "ownRider": ("Agent", "agent", "agent", "#1E1E22", "#34343A", "#1E1E22", [1.02, 1.03, 1.02]),
         "rider": "agent", "ground": "the outpost",
         "what": "missions",
         "title": ("DURNALT", "#D8E86A", "#1A2410EE", "#3A4A2AE6"),
@@ -975,7 +975,7 @@ GAMES = {
         "camera": {"yaw": 40, "pitch": -38, "side": "from the right and a little ahead"},
     },
     "Olvenna": {
-        "ownRider": ("Striker", "striker", "striker", "#1E8A3A", "#F4F4F0", "#FFD23D", [0.96, 1.04, 0.96]),
+        "ownRider": ("Striker", "striker", "striker", "#E03A3A", "#F4F4F0", "#FFD23D", [0.96, 1.04, 0.96]),
         "rider": "rider", "ground": "the pitch",
         "what": "videos",
         "title": ("OLVENNA", "#FFFFFF", "#0A3A14EE", "#1E8A3AE6"),
@@ -1106,7 +1106,7 @@ GAMES = {
         "camera": {"yaw": -50, "pitch": -37, "side": "from the left and a little ahead"},
     },
     "Gravold": {
-        "ownRider": ("Runner", "runner", "runner", "#8A3AE0", "#2A2A30", "#7CF7FF", [0.96, 1.05, 0.96]),
+        "ownRider": ("Runner", "runner", "runner", "#FFD23D", "#8A3AE0", "#7CF7FF", [0.96, 1.05, 0.96]),
         "rider": "rider", "ground": "the avenue",
         "what": "videos",
         "title": ("GRAVOLD", "#7CF7FF", "#2A0A4AEE", "#3A1A6AE6"),
