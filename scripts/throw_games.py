@@ -1185,6 +1185,16 @@ def launcher(kind, plate, trim):
     return group("Plate", extras, (0, -0.12, 0)) | {"components": [flowed(mesh("box", (1.8, 0.16, 1.8), plate))]}
 
 
+def waving_look(game):
+    """The waving figure of the run's end and the cutscene in the game's own rider's colours, so that the rider who
+    gets up is the one who was thrown."""
+    base = f"Characters/Roster/Materials/{game}"
+    looks = {f"{path[len('Pelvis/'):]}/MeshRenderer.material": f"{base}{material}"
+             for kind, material in (("suit", "Suit"), ("pants", "Pants")) for path in SKIN_PARTS[kind]}
+    looks["Chest/Head/Helmet/MeshRenderer.material"] = f"{base}Helmet"
+    return looks
+
+
 def write_launchers(game, spec):
     (first, _, _, plate), (second, _, _, plate2) = spec["launchers"]
     kind, trim = spec["launcherKind"]
@@ -1199,7 +1209,7 @@ def write_launchers(game, spec):
              "overrides": {"RagdollController.useCharacterManager": True}},
             {"name": "Happy Ending", "active": False,
              "components": [flowed({"AnimationPlayer": {"playAutomatically": False, "clips": ["Characters/Waving/Start", "Characters/Waving/Anim"]}})],
-             "children": [{"template": "Characters/Waving/Figure"}]},
+             "children": [{"template": "Characters/Waving/Figure", "scale": Flow(spec["ownRider"][6]), "overrides": waving_look(game)}]},
         ],
     }
     # The plate's own fields first, as the other templates write them.
