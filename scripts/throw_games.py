@@ -636,7 +636,9 @@ def level(game, m, spec, comment):
         objects.append(target((0, -5.8, 64), (1.8, 2.4, 1), m["TargetA"], m["TargetB"]))
         objects.append(cutscene((-8.6, -10.6, 54.1), (14, -18, 0), (-10, -13, 59.5), m["StageTrim"], "VehicleYellow"))
     else:
-        objects.append(target((0, -12.4, 70), (2.2, 3.2, 1), m["TargetA"], m["TargetB"]))
+        # Taller than the quarry's: the games that throw at full power on their first level carry the rider higher,
+        # and at the top of the upgrades he would fly over a target of the quarry's height.
+        objects.append(target((0, -9.4, 70), (2.2, 4.2, 1), m["TargetA"], m["TargetB"]))
         objects.append(cutscene((6.9, -19.6, 56.6), (12, 20, 0), (9, -22, 62), m["StageTrim"], "VehicleYellow"))
     objects.append(group("Scenery", spec["scenery"](m)))
     doc = {"name": "World", "components": [flowed({"SceneLook": {"skyTop": look[0], "skyHorizon": look[1], "skyBottom": look[2],
@@ -1434,6 +1436,8 @@ tap? ResultPage/Get
 wait 6
 tap? TestAdClose
 wait 1
+# A won page's button to the next level may still be coming in at the first look.
+tap? ResultPage/NextLevel
 tap? ResultPage/Continue
 wait 6
 tap? TestAdClose

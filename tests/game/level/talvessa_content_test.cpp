@@ -25,6 +25,7 @@
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "tests/game/level/thrown_rider_test.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -32,68 +33,12 @@ namespace {
 constexpr float kQuarryFloor = -22;  ///< Height of the quarry floor, m.
 constexpr int kRooftops = 1;         ///< The level of the crane over the old town.
 
-/// Where one throw of the stuntman ended.
-struct Throw {
-    float releaseZ = 0;  ///< Where the rider became a ragdoll, m along the level.
-    float restZ = 0;     ///< Where his body lay when the run ended, m along the level.
-    float restY = 0;     ///< How high it lay, m.
-    bool tumbled = false;
-    bool runEnded = false;
-    bool won = false;
-};
-
-class TalvessaContentTest : public Engine::Testing::EngineTest {
+class TalvessaContentTest : public ThrownRiderTest {
 protected:
     void SetUp() override { StartAt(0); }
 
     /// A fresh start of the game on the level with `prefsID`.
-    void StartAt(int prefsID) {
-        EngineTest::SetUp();
-        Engine::Store::SetInt("currentSelectedLevelPrefsID", prefsID);
-        Engine::Store::SetInt("lu" + std::to_string(prefsID), 1);
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant("Talvessa");
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-        Engine::Frame::Start("Main");
-        RunSeconds(3);  // The first screen waits for the start logo to go.
-    }
-
-    /// One run: the tap that starts it, and the tap that sends the punch glove; with `strongest` the level throws as
-    /// hard as its upgrades ever allow, else as hard as it does at the average upgrade level `upgrades`. A `toss`
-    /// sets the whole body's velocity, in m/s and world axes, as soon as he tumbles.
-    Throw Launch(bool strongest, float upgrades = 0, std::optional<Engine::Vec3> toss = std::nullopt) {
-        if (auto* level = LevelUpgrades::Ins()) {
-            level->startVelocityMin = strongest ? level->startVelocityMax : level->GetStartingVelocity(upgrades);
-        }
-        GameManager::Instance()->StartGameplay();
-        RunFrames(20);
-        auto* rider = RagdollController::Ins();
-        EXPECT_NE(rider, nullptr);
-        if (!rider) {
-            return {};
-        }
-        Engine::Input::PressAt({0.5f, 0.5f});
-        RunFrames(2);
-        Engine::Input::Release();
-        Throw thrown;
-        for (int frame = 0; frame < 60 * 40 && !RearWheelDrive::carStopped; ++frame) {
-            RunFrames(1);
-            if (rider->physicRagdollEnabled && !thrown.tumbled) {
-                thrown.tumbled = true;
-                thrown.releaseZ = rider->position().z;
-                if (toss) {
-                    rider->SetWholeRagdollVelocity(*toss);
-                }
-            }
-            thrown.won = thrown.won || GameManager::win;
-        }
-        if (rider->ragdollMainRigid) {
-            thrown.restZ = rider->ragdollMainRigid->Position().z;
-            thrown.restY = rider->ragdollMainRigid->Position().y;
-        }
-        thrown.runEnded = RearWheelDrive::carStopped;
-        return thrown;
-    }
+    void StartAt(int prefsID) { ThrownRiderTest::StartAt("Talvessa", prefsID); }
 };
 
 TEST_F(TalvessaContentTest, APunchWithoutUpgradesFallsShortOnTheQuarryFloorAndTheStrongestReachesTheTarget) {
