@@ -16,8 +16,8 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/flow/scene_lookup.hpp"
-#include "game/modes/live_ops_manager.hpp"
-#include "game/modes/live_ops_timer.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_timer.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
 ENGINE_TYPE(LocalNotificationBinding, Engine::Component, FIELDS(showAtResultAnimEnd, showAfterGames));

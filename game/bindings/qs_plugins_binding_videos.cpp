@@ -31,9 +31,9 @@
 #include "game/modes/car_type_controller.hpp"
 #include "game/modes/chunk_picker.hpp"
 #include "game/modes/line_creator.hpp"
-#include "game/modes/live_ops_manager.hpp"
-#include "game/modes/live_ops_result_screen_controller.hpp"
-#include "game/modes/live_ops_timer.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_result_screen_controller.hpp"
+#include "game/modes/live_ops/live_ops_timer.hpp"
 #include "game/modes/match_race_result_screen.hpp"
 #include "game/modes/mini_game_manager.hpp"
 #include "game/screens/board_manager.hpp"
@@ -62,7 +62,7 @@ constexpr int kCrossPromoFillChecks = 51;
 /// The time scale of the game outside a video: the bonus level's in the sling game and in bonus-level mode.
 float LiveOpsTimeScale() {
     return MultiProject::IsCurrent(MultiProjectTypeEnum::Ombrix) || GameManager::liveOps
-               ? LiveOpsManager::liveOpsTimeScale
+               ? LiveOpsManager::liveOpsTimeScale()
                : 1.0f;
 }
 

@@ -23,7 +23,7 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/revive_controller.hpp"
 #include "game/flow/vibration.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/sfx_manager.hpp"
@@ -220,12 +220,12 @@ void GameManager::ShowFirstScreen() {
     if (ReviveController::ItsRevive) {
         ShowBoard(Board::playMenuRevive);
     } else if (liveOps && liveOpsManager) {
-        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale);
+        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
         liveOpsManager->InitMissions(false);
         ShowBoard(Board::liveOps_playMenu);
     } else if (IsCurrent(MultiProjectTypeEnum::Ombrix)) {
         // The slingshot bonus game always runs at the bonus level's pace; its missions need the manager.
-        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale);
+        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
         ShowBoard(Board::playMenu);
         if (liveOpsManager) {
             liveOpsManager->InitMissions(false);
@@ -386,7 +386,7 @@ void GameManager::ButtonShowLevelSelect() {
 
 void GameManager::ButtonLiveOps() {
     liveOps = true;
-    Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale);
+    Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
     if (auto* upgrades = CarParameterManager::Instance()) {
         upgrades->UpdateCurrentCarParameters();
     }

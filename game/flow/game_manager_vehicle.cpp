@@ -4,6 +4,9 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/car2d/car_controller.hpp"
+#include "game/vehicles/car2d/car_slingshot_controller.hpp"
+#include "game/vehicles/car2d/scene_car_2d.hpp"
+#include "game/vehicles/car2d/slingshot_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 

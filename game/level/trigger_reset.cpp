@@ -15,6 +15,9 @@
 #include "game/presentation/particle_effects.hpp"
 #include "game/presentation/sfx_manager.hpp"
 #include "game/vehicles/car2d/car_controller.hpp"
+#include "game/vehicles/car2d/car_slingshot_controller.hpp"
+#include "game/vehicles/car2d/scene_car_2d.hpp"
+#include "game/vehicles/car2d/slingshot_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 

@@ -20,7 +20,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/vibration.hpp"
 #include "game/modes/drawed_ramp_controller.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/presentation/sfx_manager.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -334,7 +334,7 @@ void LineCreator::TakePreparedLine() {
     if (alwaysUseTutorialRamp) {
         show = true;
     } else if (LiveOpsManager::Instance()) {
-        show = LiveOpsManager::MissionIndex() == 0 && LiveOpsManager::VariantIndex() == 0;
+        show = LiveOpsManager::missionIndex() == 0 && LiveOpsManager::variantIndex() == 0;
     } else {
         show = LevelSelectController::CurrentSelectedLevelIndex() == 0 &&
                LevelSelectController::CurrentVariantIndex() <= 0;

@@ -28,7 +28,7 @@
 #include "game/level/scene_target.hpp"
 #include "game/level/spikes_trigger.hpp"
 #include "game/level/trigger_reset.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/effect_maker.hpp"
 #include "game/presentation/flag_marker.hpp"

@@ -24,7 +24,7 @@
 #include "game/flow/game_tutorial.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/remote_value.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
 #include "game/screens/result_screen_manager.hpp"
@@ -348,7 +348,7 @@ void OfflineEarningsManager::HideNow() {
         boards->ShowBoard(boardToBack);
     }
     if (GameManager::inGameplay) {
-        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale);
+        Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
     }
 }
 

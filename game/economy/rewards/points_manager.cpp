@@ -18,7 +18,7 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/level/bonus_level_coin.hpp"
 #include "game/level/finish_target.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/hit_point_anim.hpp"
 #include "game/screens/result_screen_manager.hpp"

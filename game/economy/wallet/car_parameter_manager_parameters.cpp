@@ -6,7 +6,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
 #include "game/vehicles/speed_limit_per_level.hpp"
 
@@ -149,7 +149,7 @@ float CarParameterManager::GetStartTimeScale() const {
         return 1;
     }
     if (GameManager::liveOps) {
-        return LiveOpsManager::liveOpsTimeScale;
+        return LiveOpsManager::liveOpsTimeScale();
     }
     return currentParameters.startTimeScale;
 }

@@ -6,7 +6,7 @@
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/economy/wallet/car_parameter_values.hpp"
 #include "game/flow/game_manager.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
 #include "tests/game/economy/economy_test.hpp"
 
@@ -105,7 +105,7 @@ TEST_F(VehicleParametersTest, TheSpeedLimitFollowsTheEngineLevel) {
 
 TEST_F(VehicleParametersTest, TheBonusLevelBlendsTheMissionLevelsButKeepsThePlayersSpeedLimit) {
     auto& liveOps = Make<LiveOpsManager>("LiveOps");
-    liveOps.currentMission = {100, 50};
+    liveOps.missionsParameters = {{100, 50, 0}};
     GameManager::liveOps = true;
     auto& manager = Manager(0, 0, 0);
     manager.UpdateCurrentCarParameters();

@@ -10,7 +10,7 @@
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/local_notification_binding.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
-#include "game/modes/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"

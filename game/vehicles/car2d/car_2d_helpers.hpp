@@ -1,0 +1,37 @@
+#pragma once
+// What the 2D car and the slingshot's cars share: their knocks and how their wheels come off.
+
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics2d/physics2d.hpp"
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
+class WheelCollisions;
+
+namespace Car2D {
+
+/// The sounds of a 2D car's knocks, spaced out in game time: a horn now and then at something heavy, else a bang.
+struct HitSounds {
+    float nextHitSoundTime = 0;   ///< Game time.
+    float nextHornSoundTime = 0;  ///< Game time.
+
+    void Play(const Engine::Collision2D& contact);
+};
+
+/// Sparks at the first contact point of a hard knock, unless the other object keeps the car whole.
+void PlayHitParticles(const Engine::Collision2D& contact, float speed, const Engine::Transform& car);
+
+/// Switches the wheel joints off; with `throwThem` each wheel flies off with the car's motion, turned and scattered.
+void LoosenWheels(const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints, Engine::Vec2 velocity, float spin,
+                  bool throwThem);
+
+/// `v` turned counter-clockwise by `degrees`.
+Engine::Vec2 Rotated(Engine::Vec2 v, float degrees);
+
+/// The contact trackers' answer, else whether the wheel's body touches the given layers.
+bool WheelTouching(const Engine::Ref<Engine::WheelJoint2D>& joint, const WheelCollisions* tracker, uint32_t mask);
+
+}  // namespace Car2D

@@ -1,0 +1,122 @@
+// The bonus level: its missions and their stored progress, the cool-down, the result board and the slow motion.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
+#include "game/modes/live_ops/live_ops_result_screen_controller.hpp"
+#include "game/modes/live_ops/live_ops_scene.hpp"
+#include "game/modes/live_ops/live_ops_timer.hpp"
+#include "game/screens/rate_me_controller.hpp"
+#include "tests/game/game_content.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Store;
+using MultiProject::MultiProjectTypeEnum;
+
+class LiveOpsTest : public Engine::Testing::EngineTest {
+protected:
+    void TearDown() override {
+        GameManager::liveOps = false;
+        EngineTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    /// A slingshot bonus level of three missions paying 100, 200 and 300.
+    void Start(MultiProjectTypeEnum type) {
+        root_ = std::filesystem::temp_directory_path() / ("live_ops_" + std::to_string(getpid()));
+        GameTesting::UseBareGame(root_, type);
+        StartWithScene("Main", [] {
+            auto& manager = SceneObject::Create("LiveOps").AddComponent<LiveOpsManager>();
+            manager.liveOpsType = LiveOpsManager::LiveOpsEnumType::Slingshot2D;
+            manager.missionsParameters = {{0, 1, 100}, {2, 3, 200}, {4, 5, 300}};
+            auto& result = SceneObject::Create("Result").AddComponent<LiveOpsResultScreenController>();
+            result.nextRewardObject = &SceneObject::Create("Next Reward");
+            result.missionsCompletedObject = &SceneObject::Create("Completed");
+            SceneObject::Create("Rate Me").AddComponent<RateMeController>().SHOW_ONLY_ON_WIN = true;
+        });
+        RunFrames(1);
+    }
+
+    static LiveOpsManager& Manager() { return *LiveOpsManager::Instance(); }
+    static LiveOpsResultScreenController& Result() { return *LiveOpsResultScreenController::Instance(); }
+    static bool Shown(const char* name) {
+        const auto* object = SceneObject::FindNamed(name);
+        return object && object->ActiveSelf();
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(LiveOpsTest, AStoredMissionOutsideTheListPlaysTheFirst) {
+    Store::SetInt("lomi", 7);
+    Start(MultiProjectTypeEnum::Dravello);
+    Manager().InitMissions(false);
+    EXPECT_EQ(Manager().currentMissionIndex, 0);
+    EXPECT_EQ(Manager().currentParameters.rewardValue, 100);
+    EXPECT_EQ(Manager().currentParameters.boostUpgrade, 1);
+}
+
+TEST_F(LiveOpsTest, WinningAVariantsLastMissionStartsTheCoolDownWithoutATimerInTheScene) {
+    Store::SetInt("lomi", 2);
+    Start(MultiProjectTypeEnum::Dravello);
+    ASSERT_EQ(LiveOpsTimer::Instance(), nullptr);
+    Manager().InitMissions(false);
+    Manager().LiveOpsSuccess();
+    EXPECT_TRUE(Manager().allMissionsDone);
+    EXPECT_EQ(Store::GetInt("lomi", -1), 0);
+    EXPECT_EQ(Store::GetInt("lovi", -1), 1);
+    EXPECT_GT(Store::GetInt("LiveOpsTimer", -2), 0) << "the cool-down's start is stamped all the same";
+    Manager().LiveOpsSuccess();
+    EXPECT_EQ(Store::GetInt("lovi", -1), 1) << "a second success in the same mission changes nothing";
+}
+
+TEST_F(LiveOpsTest, TheSlingshotGamesLostLastMissionIsNoCompletedVariant) {
+    Store::SetInt("lomi", 2);
+    Start(MultiProjectTypeEnum::Ombrix);
+    Manager().InitMissions(false);
+    Result().ShowResultPage();
+    EXPECT_FALSE(Shown("Completed"));
+    EXPECT_TRUE(Shown("Next Reward"));
+    EXPECT_FALSE(RateMeController::forceShowRateMe) << "no rating asked after a loss";
+    EXPECT_EQ(Result().TotalGetReward(), 100) << "a lost mission pays a third of 300, with no earnings bonus here";
+}
+
+TEST_F(LiveOpsTest, TheSlingshotGamesWonLastMissionCompletesTheVariant) {
+    Store::SetInt("lomi", 2);
+    Start(MultiProjectTypeEnum::Ombrix);
+    Manager().InitMissions(false);
+    Manager().LiveOpsSuccess();
+    Result().ShowResultPage();
+    EXPECT_TRUE(Shown("Completed"));
+    EXPECT_FALSE(Shown("Next Reward"));
+    EXPECT_TRUE(RateMeController::forceShowRateMe);
+    EXPECT_EQ(Result().TotalGetReward(), 300);
+}
+
+TEST_F(LiveOpsTest, SlowMotionEndsAtOneEvenAtTheBonusLevelsPace) {
+    GameManager::liveOps = true;
+    Start(MultiProjectTypeEnum::Dravello);
+    auto& trigger = SceneObject::Create("Slow").AddComponent<LiveOpsSlowMotionTrigger>();
+    RunFrames(1);
+    Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
+    trigger.EnableSlowMotion();
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 0.2f);
+    trigger.DisableSlowMotion();
+    RunSeconds(2);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1);
+}
+
+}  // namespace
