@@ -205,8 +205,8 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                     node.Fail("an asset cannot refer to the objects of a scene");
                 }
                 for (size_t i = 0; i < node.Size(); ++i) {
-                    if (node.keys[i] != "ref" && node.keys[i] != "component") {
-                        node.items[i].Fail("a reference is written {ref: path, component: Type}, not with '" +
+                    if (node.keys[i] != "ref" && node.keys[i] != "component" && node.keys[i] != "index") {
+                        node.items[i].Fail("a reference is written {ref: path, component: Type, index: N}, not with '" +
                                            node.keys[i] + "'");
                     }
                 }
@@ -665,9 +665,14 @@ void Builder::ResolveReferences() {
                     component->Fail("unknown component type '" + name + "'");
                 }
             }
+            // With an index, the Nth component of that type on the object (two wheel joints on one chassis).
+            int skip = 0;
+            if (const Node* index = pending.node.Find("index")) {
+                skip = std::stoi(index->Scalar("a component index"));
+            }
             for (size_t i = 0; i < object.ComponentCount() && target == nullptr; ++i) {
                 Component& candidate = object.ComponentAt(i);
-                if (candidate.Type().IsA(*wanted)) {
+                if (candidate.Type().IsA(*wanted) && skip-- == 0) {
                     target = &candidate;
                 }
             }
