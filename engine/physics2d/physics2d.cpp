@@ -187,7 +187,10 @@ public:
         if (!s) {
             return;
         }
-        for (ColliderState* c : s->colliders) {
+        // Detaching takes each collider out of the body's list: walk a copy, or every other one keeps a fixture
+        // that dies with the body.
+        const std::vector<ColliderState*> colliders = s->colliders;
+        for (ColliderState* c : colliders) {
             DetachFixture(*c);
             c->body = nullptr;
             c->dirty = true;

@@ -242,5 +242,28 @@ TEST_F(Physics2DTest, ShapesRestOnTheGroundAndConstantForcePushes) {
     EXPECT_TRUE(std::isfinite(body.Velocity().x));
 }
 
+TEST_F(Physics2DTest, ABodyOfManyShapesLeavesThemWholeWhenItGoes) {
+    Track();
+    // A car body of several shapes, some of them on children, as the 2D cars are built.
+    auto& body = Box("Chassis", {0, 3}, {3, 0.6f}, 40);
+    body.AddComponent<CircleCollider2D>().radius = 0.3f;
+    for (int i = 0; i < 3; ++i) {
+        auto& piece = SceneObject::Create("Piece " + std::to_string(i));
+        piece.SetParent(&body);
+        piece.transform().SetLocalPosition({-1.0f + static_cast<float>(i), 0.5f, 0});
+        piece.AddComponent<BoxCollider2D>().size = {0.4f, 0.2f};
+    }
+    RunSteps(5);
+    DestroyNow(*body.GetComponent<Body2D>());
+    RunSteps(2);
+    // Its shapes now stand as scenery: a box dropped on them comes to rest on top.
+    auto& dropped = Box("Dropped", {0, 8}, {0.5f, 0.5f}, 1);
+    RunSteps(150);
+    EXPECT_GT(dropped.transform().Position().y, 3) << "the chassis shape still holds it up";
+    DestroyNow(body);  // Every shape goes with its object, none of them twice.
+    RunSteps(5);
+    EXPECT_EQ(SceneObject::FindNamed("Piece 0"), nullptr);
+}
+
 }  // namespace
 }  // namespace Physics2DTests
