@@ -377,11 +377,14 @@ void CarController::UpdateMotor() {
         currentMotorSpeed += (-speedF - currentMotorSpeed) * Engine::Math::Clamp01(t);
     }
     const Engine::WheelMotor2D motor{currentMotorSpeed, torqueF};
+    // Writing a motor switches it on.
     if (powerOnRearWheels && frontwheel) {
         frontwheel->SetMotor(motor);
+        frontwheel->SetUseMotor(true);
     }
     if (powerOnFrontWheels && backwheel) {
         backwheel->SetMotor(motor);
+        backwheel->SetUseMotor(true);
     }
 }
 

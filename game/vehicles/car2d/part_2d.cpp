@@ -258,7 +258,14 @@ void Part2D_CPI::EnableRigid(bool addForce, bool inverseForceX) {
     if (!Enabled()) {
         return;
     }
-    object().SetParent(nullptr, true);
+    // It leaves the car's body for the car's holder, so that it stays in the car's scene.
+    Engine::SceneObject* holder = nullptr;
+    if (auto* car = myCarController ? &myCarController->object() : nullptr) {
+        holder = car->Parent();
+    } else if (auto* slingshotCar = myCarClingshotController ? &myCarClingshotController->object() : nullptr) {
+        holder = slingshotCar->Parent();
+    }
+    object().SetParent(holder, true);
     if (polyColl2D) {
         polyColl2D->SetTrigger(false);
     }

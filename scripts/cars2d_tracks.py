@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""Writes the side-view tracks of the 2D car games: each track's ground line (collider and the swept ground under
+it), the start and the kicker ramp, the pit, the landing with its props, the finish zone and the flag pole, and the
+scenery behind it (hills in two rows for parallax, trees, clouds). Run from the repository root; the files it writes
+are checked in beside it."""
+
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def fmt(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
+
+
+def vec(*vs):
+    return "[" + ", ".join(fmt(float(v)) for v in vs) + "]"
+
+
+def points(ps):
+    return "[" + ", ".join(vec(x, y) for x, y in ps) + "]"
+
+
+def curve(p0, p1, steps, ease):
+    """Points from p0 to p1 (p0 left out) whose height follows an ease in and out."""
+    out = []
+    for i in range(1, steps + 1):
+        t = i / steps
+        k = (1 - math.cos(math.pi * t)) / 2 if ease else t
+        out.append((p0[0] + (p1[0] - p0[0]) * t, p0[1] + (p1[1] - p0[1]) * k))
+    return out
+
+
+def ground(name, line, material, edge_material, tag=None, depth=7.0, fill=60.0):
+    """A piece of ground: its top line collides on "ground2D", and a deep swept slab under it is what is seen."""
+    lines = [f"  - name: {name}", "    layer: ground2D"]
+    if tag:
+        lines.append(f"    tag: {tag}")
+    lines += [
+        "    components:",
+        f"      - EdgeCollider2D: {{points: {points(line)}, material: {{friction: 0.9, bounciness: 0}}}}",
+        "    children:",
+        f"      - {{name: Fill, components: [MeshRenderer: {{shape: {{sweep: {{profile: [[-{fmt(depth)}, 0], [{fmt(depth)}, 0], [{fmt(depth)}, -{fmt(fill)}], [-{fmt(depth)}, -{fmt(fill)}]], path: {path3(line)}}}}}, material: {material}}}]}}",
+        f"      - {{name: Top, position: [0, 0.02, 0], components: [MeshRenderer: {{shape: {{sweep: {{profile: [[-{fmt(depth + 0.1)}, 0.12], [{fmt(depth + 0.1)}, 0.12], [{fmt(depth + 0.1)}, -0.5], [-{fmt(depth + 0.1)}, -0.5]], path: {path3(line)}}}}}, material: {edge_material}}}]}}",
+    ]
+    return lines
+
+
+def path3(line):
+    return "[" + ", ".join(vec(x, y, 0) for x, y in line) + "]"
+
+
+def box(name, pos, size, material, rotation=0.0, extra=None, layer=None):
+    lines = [f"  - name: {name}"]
+    if layer:
+        lines.append(f"    layer: {layer}")
+    lines.append(f"    position: {vec(*pos)}")
+    if rotation:
+        lines.append(f"    rotation: {vec(0, 0, rotation)}")
+    lines.append("    components:")
+    lines.append(f"      - MeshRenderer: {{shape: {{box: {vec(*size)}}}, material: {material}}}")
+    for e in extra or []:
+        lines.append(f"      - {e}")
+    return lines
+
+
+def crate(name, x, y, size, material, mass):
+    return box(name, (x, y + size / 2, 0), (size, size, size), material,
+               extra=[f"BoxCollider2D: {{size: {vec(size, size)}}}", f"Body2D: {{mass: {fmt(float(mass))}}}"])
+
+
+def flag_pole(x, y, stars, colors):
+    """The finish pole: a trigger along its height scores the car's hit, and its flag rides with the car."""
+    height = stars[2] + 2.5
+    pole = [
+        "  - name: Finish Pole",
+        f"    position: {vec(x, y, 1.5)}",
+        "    components:",
+        "      - FinishFlag2D: {flagParent: {ref: Finish Pole/Flag}, flagMoveSpeed: 4, minLocalFlagY: 1.2, "
+        f"maxLocalFlagY: {fmt(height - 0.6)}, positionStar1: {{ref: Finish Pole/Star 1}}, positionStar2: {{ref: Finish Pole/Star 2}}, "
+        "positionStar3: {ref: Finish Pole/Star 3}}",
+        "    children:",
+        f"      - {{name: Pole, position: {vec(0, height / 2, 0)}, components: [MeshRenderer: {{shape: {{cylinder: {vec(0.3, height)}}}, material: Levels/Materials/PostWhite}}]}}",
+        f"      - {{name: Base, position: [0, 0.2, 0], components: [MeshRenderer: {{shape: {{box: [1.4, 0.4, 1.4]}}, material: Levels/Materials/Dark}}]}}",
+        f"      - {{name: Flag, position: [0.9, 1.5, 0], children: [{{name: Cloth, components: [MeshRenderer: {{shape: {{box: [1.6, 1.0, 0.06]}}, material: {colors['flag']}}}]}}]}}",
+        "      - name: Hit Zone",
+        "        position: [0, 0, -1.5]",
+        "        components:",
+        f"          - BoxCollider2D: {{size: [1.6, {fmt(height + 6)}], offset: [0, {fmt((height + 6) / 2)}], trigger: true}}",
+        "          - FinishFlagTrigger2D: {}",
+    ]
+    for i, h in enumerate(stars, start=1):
+        pole += [
+            f"      - name: Star {i}",
+            f"        position: {vec(-0.7, h, -0.2)}",
+            "        children:",
+            f"          - {{name: Mark, rotation: [90, 0, 0], components: [MeshRenderer: {{shape: {{cylinder: [0.9, 0.12]}}, material: Levels/Materials/CoinGold}}]}}",
+            f"          - {{name: Rim, position: [0, 0, 0.08], rotation: [90, 0, 0], components: [MeshRenderer: {{shape: {{cylinder: [1.1, 0.08]}}, material: Levels/Materials/Dark}}]}}",
+        ]
+    return pole
+
+
+def scenery(x0, x1, seed, colors):
+    """Two rows of hills behind the track (the far row moves slower across the view), trees and clouds."""
+    out = ["  - name: Scenery", "    children:"]
+    rnd = seed
+    def nxt():
+        nonlocal rnd
+        rnd = (rnd * 1103515245 + 12345) % 2**31
+        return rnd / 2**31
+    x = x0
+    i = 0
+    while x < x1:
+        d = 70 + 40 * nxt()
+        out.append(f"      - {{name: Far Hill {i}, position: {vec(x, -d * 0.55, 170)}, scale: [1, 0.55, 1], components: [MeshRenderer: {{shape: {{sphere: {fmt(d * 1.6)}}}, material: {colors['farHill']}}}]}}")
+        x += d * 1.1
+        i += 1
+    x = x0 - 10
+    i = 0
+    while x < x1:
+        d = 40 + 25 * nxt()
+        out.append(f"      - {{name: Hill {i}, position: {vec(x, -d * 0.42 - 6, 70)}, scale: [1, 0.45, 1], components: [MeshRenderer: {{shape: {{sphere: {fmt(d)}}}, material: {colors['nearHill']}}}]}}")
+        x += d * 0.8
+        i += 1
+    i = 0
+    x = x0
+    while x < x1:
+        h = 20 + 12 * nxt()
+        out.append(f"      - {{name: Cloud {i}, position: {vec(x, h + 14, 110)}, scale: [2.2, 0.8, 1], components: [MeshRenderer: {{shape: {{sphere: 8}}, material: Levels/Materials/Snow}}]}}")
+        x += 45 + 40 * nxt()
+        i += 1
+    return out
+
+
+def trees(spots, colors):
+    out = ["  - name: Trees", "    children:"]
+    for i, (x, y) in enumerate(spots):
+        out.append(f"      - {{name: Tree {i}, position: {vec(x, y, 9)}, children: [{{name: Trunk, position: [0, 1.5, 0], components: [MeshRenderer: {{shape: {{cylinder: [0.5, 3]}}, material: Levels/Materials/Trunk}}]}}, {{name: Crown, position: [0, 4.2, 0], components: [MeshRenderer: {{shape: {{sphere: 3.6}}, material: {colors['leaves']}}}]}}]}}")
+    return out
+
+
+def track(spec):
+    """One track: start at the origin, down to the kicker's lip, the pit, the landing and the finish."""
+    c = spec["colors"]
+    start_y = spec["startHeight"]
+    lip_x, lip_y = spec["lip"]
+    low_x, low_y = spec["low"]
+    ramp = [(-30.0, start_y), (6.0, start_y)]
+    ramp += curve((6.0, start_y), (low_x, low_y), 14, True)
+    ramp += curve((low_x, low_y), (lip_x, lip_y), 8, False)
+    pit_y = spec["pitDepth"]
+    land_x0, land_y0 = spec["landing"]
+    finish_x = spec["finishX"]
+    end_x = finish_x + 60
+    landing = [(land_x0 - 6, pit_y), (land_x0, land_y0)]
+    landing += curve((land_x0, land_y0), (land_x0 + 30, land_y0 - 4), 8, True)
+    landing += [(end_x, land_y0 - 4), (end_x + 4, land_y0 + 12)]
+    pit = [(lip_x - 1, pit_y), (land_x0 - 6, pit_y)]
+    ground_y = land_y0 - 4
+
+    lines = [f"# {spec['title']} (generated by scripts/cars2d_tracks.py)", "name: World", "components:",
+             f"  - SceneLook: {{skyTop: \"{c['skyTop']}\", skyHorizon: \"{c['skyHorizon']}\", skyBottom: \"{c['skyBottom']}\", fogColor: \"{c['skyHorizon']}\", fogStart: 220, fogEnd: 700, ambientLight: \"#7A7F8C\"}}",
+             "children:",
+             f"  - template: Cars2D/{spec['car']}", f"    position: {vec(0, start_y + 1.0, 0)}"]
+    lines += ground("Ramp", ramp, c["ground"], c["top"], tag="Ramp2D")
+    lines += ground("Pit", pit, c["pit"], c["pit"])
+    lines += ground("Landing", landing, c["ground"], c["top"])
+    # The lip of the kicker fires the take-off.
+    lines += ["  - name: Take-off", f"    position: {vec(lip_x - 0.6, lip_y + 1.5, 0)}", "    components:",
+              "      - BoxCollider2D: {size: [1.2, 5], trigger: true}", "      - JumpTrigger: {}"]
+    lines += box("Kicker Stripe", (lip_x - 1.4, lip_y + 0.05, -0.5), (2.4, 0.25, 7.4), "Levels/Materials/TargetRed",
+                 rotation=math.degrees(math.atan2(lip_y - low_y, lip_x - low_x)))
+    for i, (x, s) in enumerate(spec["pitCrates"]):
+        lines += crate(f"Pit Crate {i}", x, pit_y, s, "Levels/Materials/Crate", 20)
+    for i, (x, s) in enumerate(spec["landingCrates"]):
+        lines += crate(f"Crate {i}", x, ground_y, s, "Levels/Materials/Crate", 15)
+    for i, x in enumerate(spec.get("barrels", [])):
+        lines += box(f"Barrel {i}", (x, ground_y + 0.7, 0), (1.0, 1.4, 1.0), "Levels/Materials/Barrel",
+                     extra=["BoxCollider2D: {size: [1, 1.4]}", "Body2D: {mass: 8}"])
+    if spec.get("wall"):
+        wx, rows = spec["wall"]
+        for r in range(rows):
+            for k in range(2):
+                lines += box(f"Brick {r} {k}", (wx + k * 1.05, ground_y + 0.45 + r * 0.9, 0), (1.0, 0.85, 2.0),
+                             "Levels/Materials/WallA" if (r + k) % 2 else "Levels/Materials/WallB",
+                             extra=["BoxCollider2D: {size: [1, 0.85]}", "Body2D: {mass: 4}", "WallBrick2D: {}"])
+    # The finish: once the car rests inside, the run is won.
+    zone_from = land_x0 + 12
+    zone = end_x - zone_from
+    lines += ["  - name: Finish", f"    position: {vec(finish_x, ground_y, 0)}", "    components:",
+              f"      - BoxCollider2D: {{size: [{fmt(float(zone))}, 40], offset: [{fmt(zone_from + zone / 2 - finish_x)}, 15], trigger: true}}",
+              "      - FinishTrigger: {}"]
+    lines += flag_pole(finish_x + 2, ground_y, spec["stars"], c)
+    if spec.get("hint"):
+        hx, hy = spec["hint"]
+        lines += ["  - name: AirHint", f"    position: {vec(hx, hy, 0)}", "    components:",
+                  "      - BoxCollider2D: {size: [2, 30], trigger: true}",
+                  "      - MiniTouchTutorial: {showUntilGameAttempts: 2, tutorialContent: {ref: AirHint/Sign}, tutorialTimeScale: 0.25}",
+                  "    children:",
+                  "      - {name: Sign, position: [8, 7, -2], children: [{name: Board, components: [MeshRenderer: {shape: {box: [9, 2.2, 0.1]}, material: Levels/Materials/Dark}]}, {name: Text, position: [0, 0, -0.1], components: [TextMesh: {text: \"HOLD: NOSE UP\", fontSize: 64, fontStyle: Bold, characterSize: 0.09, anchor: MiddleCenter, color: \"#FFE27A\"}]}]}"]
+    lines += trees(spec["trees"], c)
+    lines += scenery(-80, end_x + 120, spec["seed"], c)
+    return "\n".join(lines) + "\n"
+
+
+MEADOW = {"skyTop": "#3E8FE0", "skyHorizon": "#CFEAF7", "skyBottom": "#9ED07A", "ground": "Levels/Materials/Hill",
+          "top": "Grass", "pit": "Levels/Materials/Rock", "farHill": "DravelloFarHill",
+          "nearHill": "DravelloNearHill", "leaves": "Levels/Materials/Leaves", "flag": "Accent"}
+CANYON = dict(MEADOW, skyTop="#E07B3E", skyHorizon="#F8D9A8", skyBottom="#C98A4B", ground="Levels/Materials/Mesa",
+              top="Levels/Materials/Sand", farHill="DravelloFarMesa", nearHill="Levels/Materials/Mesa",
+              leaves="Levels/Materials/Cactus", flag="VehicleBlue")
+SNOW = dict(MEADOW, skyTop="#5A78C8", skyHorizon="#E4ECF7", skyBottom="#C8D6EA", ground="Levels/Materials/Ice",
+            top="Levels/Materials/Snow", farHill="DravelloFarPeak", nearHill="Levels/Materials/Ice",
+            leaves="Levels/Materials/LeavesDark", flag="VehicleRed")
+
+TRACKS = [
+    ("Dravello", "Meadow", {"title": "Dravello's first track: green hills, a short kicker over a rocky pit, crates on the landing.",
+                            "car": "Hatchback", "colors": MEADOW, "startHeight": 18, "low": (56, 1), "lip": (70, 7.5),
+                            "pitDepth": -8, "landing": (92, 4), "finishX": 128, "stars": [2.0, 4.5, 7.0],
+                            "pitCrates": [(78, 2), (84, 2.5)], "landingCrates": [(112, 1.2), (113.3, 1.2), (112.6, 2.4)],
+                            "hint": (76, 12), "trees": [(-12, 18), (-22, 18), (40, 7), (150, -1), (170, -1)], "seed": 7}),
+    ("Dravello", "Canyon", {"title": "Dravello's second track: a red canyon, a steeper kicker and a wider gap, barrels and a brick wall.",
+                            "car": "Hatchback", "colors": CANYON, "startHeight": 24, "low": (62, 0), "lip": (82, 6.5),
+                            "pitDepth": -12, "landing": (122, 4), "finishX": 146, "stars": [1.6, 3.4, 5.2],
+                            "pitCrates": [(95, 3)], "landingCrates": [(136, 1.4)], "barrels": [150, 151.2],
+                            "wall": (160, 4), "trees": [(-15, 24), (30, 12), (170, 0), (190, 0)], "seed": 21}),
+    ("Dravello", "Glacier", {"title": "Dravello's third track: a frozen pass, the longest drop and a gap over the ice.",
+                             "car": "Hatchback", "colors": SNOW, "startHeight": 30, "low": (70, 0), "lip": (90, 7),
+                             "pitDepth": -14, "landing": (136, 4), "finishX": 162, "stars": [1.6, 3.6, 5.6],
+                             "pitCrates": [(104, 2), (112, 2.5)], "landingCrates": [(172, 1.3), (173.4, 1.3)],
+                             "wall": (185, 3), "trees": [(-12, 30), (-25, 30), (180, 0), (200, 0)], "seed": 33}),
+]
+
+
+def result_page():
+    """The result page of the 2D games: the shared one with the run's stars above its card."""
+    with open(os.path.join(ROOT, "common", "UI", "Boards", "ResultPage.yaml")) as f:
+        text = f.read()
+    marker = "  - ResultScreenManager: {"
+    refs = ", ".join("{ref: Stars/Star %d}" % i for i in range(1, 4))
+    text = text.replace(marker, marker + "starsReachedObjects: [" + refs + "], ", 1)
+    text = text.replace("  - BoardAnim: {", "  - BoardAnim: {gameObjects: [{ref: Stars}], ", 1)
+    text = text.replace("# The result of a run:", "# (Generated by scripts/cars2d_tracks.py from the shared result page, with the stars of the 2D tracks.)\n"
+                        "# The result of a run:", 1)
+    stars = ["  - name: Stars", "    components:",
+             "      - RectTransform: {anchorMin: [0.5, 1], anchorMax: [0.5, 1], anchoredPosition: [0, -34], sizeDelta: [240, 60]}",
+             "    children:"]
+    for i in range(1, 4):
+        x = (i - 2) * 72
+        stars += [f"      - name: Slot {i}", "        components:",
+                  f"          - RectTransform: {{anchorMin: [0.5, 0.5], anchorMax: [0.5, 0.5], anchoredPosition: [{x}, 0], sizeDelta: [60, 60]}}",
+                  "          - Image: {color: \"#0B143066\", raycastTarget: false, preserveAspect: true}",
+                  "          - UiPicture: {picture: UI/Pictures/star, pixelWidth: 128}",
+                  f"      - name: Star {i}", "        active: false", "        components:",
+                  f"          - RectTransform: {{anchorMin: [0.5, 0.5], anchorMax: [0.5, 0.5], anchoredPosition: [{x}, 0], sizeDelta: [64, 64]}}",
+                  "          - Image: {color: \"#FFD23F\", raycastTarget: false, preserveAspect: true}",
+                  "          - UiPicture: {picture: UI/Pictures/star, pixelWidth: 128}"]
+    return text.rstrip("\n") + "\n" + "\n".join(stars) + "\n"
+
+
+def main():
+    with open(os.path.join(ROOT, "cars2d", "UI", "Boards", "ResultPage.yaml"), "w") as f:
+        f.write(result_page())
+    for number, (variant, name, spec) in enumerate(TRACKS, start=1):
+        folder = os.path.join(ROOT, "variants", variant)
+        os.makedirs(os.path.join(folder, "Levels"), exist_ok=True)
+        os.makedirs(os.path.join(folder, "scenes"), exist_ok=True)
+        with open(os.path.join(folder, "Levels", f"{name}.yaml"), "w") as f:
+            f.write(track(spec))
+        with open(os.path.join(folder, "scenes", f"Level{number}.yaml"), "w") as f:
+            f.write(f"# {variant}'s track {number}, {name}, loaded into the scene \"Main\" when it is chosen "
+                    "(generated by scripts/cars2d_tracks.py).\nobjects:\n"
+                    f"  - template: Levels/{name}\n")
+
+
+if __name__ == "__main__":
+    main()
