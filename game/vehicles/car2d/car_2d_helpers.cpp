@@ -7,6 +7,7 @@
 #include "game/presentation/particle_controller.hpp"
 #include "game/presentation/sfx_manager.hpp"
 #include "game/vehicles/addons/wheel_collisions.hpp"
+#include "game/vehicles/car2d/part_2d.hpp"
 
 namespace Car2D {
 
@@ -62,6 +63,35 @@ void LoosenWheels(const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints, 
             const float scale = Engine::Random::Range(0.8f, 1.2f);
             wheel->SetVelocity(Rotated(velocity, angle) * scale);
             wheel->SetAngularVelocity(spin * Engine::Random::Range(1.0f, 1.5f));
+        }
+    }
+}
+
+Engine::Vec2 MoveWithWheels(Engine::Body2D& body, const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                            Engine::Vec2 position) {
+    const Engine::Vec2 offset = position - body.Position();
+    body.SetPosition(position);
+    for (const auto& joint : joints) {
+        if (auto* wheel = joint ? joint->connectedBody.Get() : nullptr) {
+            wheel->SetPosition(wheel->Position() + offset);
+        }
+    }
+    return offset;
+}
+
+void SetVelocityWithWheels(Engine::Body2D* body, const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                           const std::vector<Engine::Ref<Part2D_CPI>>& parts, Engine::Vec2 velocity) {
+    if (body) {
+        body->SetVelocity(velocity);
+    }
+    for (const auto& joint : joints) {
+        if (auto* wheel = joint ? joint->connectedBody.Get() : nullptr) {
+            wheel->SetVelocity(velocity);
+        }
+    }
+    for (const auto& part : parts) {
+        if (part) {
+            part->SetVelocity(velocity);
         }
     }
 }

@@ -10,6 +10,7 @@ namespace Engine {
 class Transform;
 }  // namespace Engine
 class WheelCollisions;
+class Part2D_CPI;
 
 namespace Car2D {
 
@@ -27,6 +28,14 @@ void PlayHitParticles(const Engine::Collision2D& contact, float speed, const Eng
 /// Switches the wheel joints off; with `throwThem` each wheel flies off with the car's motion, turned and scattered.
 void LoosenWheels(const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints, Engine::Vec2 velocity, float spin,
                   bool throwThem);
+
+/// Moves the car's body to `position` and its wheels by the same offset; returns the offset.
+Engine::Vec2 MoveWithWheels(Engine::Body2D& body, const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                            Engine::Vec2 position);
+
+/// Gives the car's body, its wheels and its loose-able pieces one velocity (a kinematic piece keeps its own).
+void SetVelocityWithWheels(Engine::Body2D* body, const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                           const std::vector<Engine::Ref<Part2D_CPI>>& parts, Engine::Vec2 velocity);
 
 /// `v` turned counter-clockwise by `degrees`.
 Engine::Vec2 Rotated(Engine::Vec2 v, float degrees);

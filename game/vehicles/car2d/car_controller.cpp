@@ -145,34 +145,16 @@ Engine::Vec3 CarController::MyPosition() const {
 }
 
 void CarController::SetMyPosition(Engine::Vec3 position) {
-    if (!carRigid) {
-        return;
-    }
-    posDiff2D = position.XY() - carRigid->Position();
-    carRigid->SetPosition(position.XY());
-    for (const auto& joint : wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
-            wheel->SetPosition(wheel->Position() + posDiff2D);
-        }
+    if (carRigid) {
+        posDiff2D = Car2D::MoveWithWheels(*carRigid, wheelJoints2D, position.XY());
     }
 }
 
 Engine::Vec2 CarController::MyVelocity() const { return carRigid ? carRigid->Velocity() : Engine::Vec2{}; }
 
 void CarController::SetMyVelocity(Engine::Vec2 velocity) {
-    if (!carRigid) {
-        return;
-    }
-    carRigid->SetVelocity(velocity);
-    for (const auto& joint : wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
-            wheel->SetVelocity(velocity);
-        }
-    }
-    for (const auto& part : allPartsCPI) {
-        if (part) {
-            part->SetVelocity(velocity);
-        }
+    if (carRigid) {
+        Car2D::SetVelocityWithWheels(carRigid.Get(), wheelJoints2D, allPartsCPI, velocity);
     }
 }
 

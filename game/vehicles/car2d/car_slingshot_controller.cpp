@@ -98,32 +98,14 @@ void CarSlingshotController::SetMyPosition(Engine::Vec3 position) {
     if (!carRigid) {
         return;
     }
-    posDiff2D = position.XY() - carRigid->Position();
-    carRigid->SetPosition(position.XY());
+    posDiff2D = Car2D::MoveWithWheels(*carRigid, wheelJoints2D, position.XY());
     transform().SetPosition(Engine::Vec3(position.XY(), transform().Position().z));
-    for (const auto& joint : wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
-            wheel->SetPosition(wheel->Position() + posDiff2D);
-        }
-    }
 }
 
 Engine::Vec2 CarSlingshotController::MyVelocity() const { return carRigid ? carRigid->Velocity() : Engine::Vec2{}; }
 
 void CarSlingshotController::SetMyVelocity(Engine::Vec2 velocity) {
-    if (carRigid) {
-        carRigid->SetVelocity(velocity);
-    }
-    for (const auto& joint : wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
-            wheel->SetVelocity(velocity);
-        }
-    }
-    for (const auto& part : allPartsCPI) {
-        if (part) {
-            part->SetVelocity(velocity);
-        }
-    }
+    Car2D::SetVelocityWithWheels(carRigid.Get(), wheelJoints2D, allPartsCPI, velocity);
 }
 
 void CarSlingshotController::FreezeCar() {
