@@ -197,13 +197,37 @@ GAMES = {
 MATERIALS = {
     "SeftaviAsphalt": "#4A4D55", "SeftaviRock": "#8C8A8F", "SeftaviPine": "#2E6B3E", "SeftaviDust": "#C98D5A",
     "SeftaviSandstone": "#C46A3E", "SeftaviScrub": "#7A8A3A", "SeftaviConcrete": "#B8B2AA", "SeftaviGlass": "#F2C27A",
-    "SeftaviLine": "#F5F1E6", "SeftaviGate": "#D33A2C",
+    "SeftaviLine": "#F5F1E6", "SeftaviGate": "#D33A2C", "SeftaviKicker": "#E0A04A", "SeftaviKickerStripe": "#1B1B1B",
     "FennochIce": "#D6ECF7", "FennochSnowbank": "#FFFFFF", "FennochFir": "#1F5A48", "FennochBlueRock": "#7C8FB0",
     "FennochTimber": "#8A5A3C", "FennochLine": "#3A7BD5", "FennochGate": "#7B2CD3",
     "LorquinCobble": "#9A8C80", "LorquinTerracotta": "#C8643C", "LorquinShutter": "#3C7A6A", "LorquinTarmac": "#55585E",
     "LorquinHedge": "#3E7A34", "LorquinBlossom": "#F4B8CC", "LorquinChalk": "#EDEBE2", "LorquinGorse": "#D8B82A",
     "LorquinLine": "#FFFFFF", "LorquinGate": "#E0662C", "LorquinHay": "#E2C46A", "LorquinPodium": "#F2F2F2",
 }
+
+
+# Kicker ramps on one side of a route: (share of the route, metres right of the middle; negative is left). A rider who
+# steers onto one is thrown off the bike: the race's crash, after which the revive is offered.
+KICKERS = {
+    "MountainRoad": [(0.30, 4.2)],
+}
+
+
+def kickers(name, pts, total, game):
+    """The kicker ramps of a level: a tilted board on the road and the take-off box over its lip."""
+    out = []
+    for k, (share, offset) in enumerate(KICKERS.get(name, [])):
+        p, yaw, pitch, _ = min(pts, key=lambda f: abs(f[3] - share * total))
+        q = side(p, yaw, offset)
+        out.append("      - name: Kicker%s\n"
+                   "        position: %s\n"
+                   "        rotation: [%.2f, %.2f, 0]\n"
+                   "        children:\n"
+                   "          - {name: Ramp, position: [0, 0.35, 0], rotation: [-14, 0, 0], components: [MeshRenderer: {shape: {box: [2.2, 0.2, 3]}, material: Levels/Materials/%sKicker}]}\n"
+                   "          - {name: Stripe, position: [0, 0.71, 1.4], rotation: [-14, 0, 0], components: [MeshRenderer: {shape: {box: [2.22, 0.06, 0.25]}, material: Levels/Materials/%sKickerStripe, castShadows: false}]}\n"
+                   "          - {name: Lip, position: [0, 1.2, 1.3], components: [BoxCollider: {size: [2.2, 2, 1]}, JumpTrigger: {}]}"
+                   % ("" if k == 0 else " %d" % (k + 1), v(q), pitch, yaw, game, game))
+    return out
 
 
 def scenery(kind, pts, look, rng):
@@ -353,7 +377,7 @@ def level_yaml(game, name, kind, way):
         return seed[0] / float(1 << 31)
 
     slabs = road(pts, game, look[5])
-    props = scenery(kind, pts, look, rng)
+    props = scenery(kind, pts, look, rng) + kickers(name, pts, total, game)
     end, end_yaw, _, _ = pts[-1]
     gate_at = pts[max(0, int(len(pts) * 0.97) - 1)]
     start = pts[0][0]

@@ -82,11 +82,16 @@ void CameraMove::SetPositionForGameplayAfterRevive() {
     const Engine::Vec3 place = race->GetPositionForCamera(offset);
     transform().SetPosition(place);
     camTrans->SetPosition(place);
-    const Engine::Vec3 toRacer = race->GetCurrentPlayerPos() - place;
+    const Engine::Vec3 racer = race->GetCurrentPlayerPos();
+    const Engine::Vec3 toRacer = racer - place;
     if (toRacer.Length() > 1e-5f) {
         targetRotation = Engine::Quat::LookRotation(toRacer);
         camTrans->SetRotation(targetRotation);
     }
+    // Until the race goes on, the start state turns the rig with the racer's heading, which the camera inside it
+    // would follow off the racer wherever the route has turned; it keeps looking at the racer instead, and the race
+    // takes the look point over when it runs.
+    SetCustomLookAtTarget(true, racer);
 }
 
 void CameraMove::FindLevelEnd() {

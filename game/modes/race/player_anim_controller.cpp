@@ -744,6 +744,11 @@ void OpponentAnimController::DoTrigger(Engine::Collider* collider) {
     if (!CanTriggerCollider(collider) || wasTriggered) {
         return;
     }
+    // Before its race runs the rider stands among the pack: on the start line, and after a revive where the pack
+    // stood a moment before the crash. The player's vehicle is placed there too, and throws nobody off by it.
+    if (gameplayAnim && !gameplayAnim->IsPlayingAnim() && !gameplayAnim->IsLevelEnd()) {
+        return;
+    }
     wasTriggered = true;
     Vibration::PlayHeavyVibe();
     if (auto* sounds = SfxManager::Instance()) {
