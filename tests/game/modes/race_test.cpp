@@ -20,6 +20,7 @@
 #include "game/modes/opponent_indicator_controller.hpp"
 #include "game/modes/race/opponent_names.hpp"
 #include "game/modes/race/opponent_racers.hpp"
+#include "game/modes/race/player_anim_controller.hpp"
 #include "game/modes/transform_move_on_input.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/support/engine_test.hpp"
@@ -59,7 +60,7 @@ protected:
         return racer;
     }
 
-    void BuildRace(const std::vector<Rival>& rivals) {
+    void BuildRace(const std::vector<Rival>& rivals, bool start = true) {
         StartWithScene("Main", [this, rivals] {
             manager = &SceneObject::Create("GameManager").AddComponent<GameManager>();
             auto& sampler = SceneObject::Create("Sampler");
@@ -79,7 +80,9 @@ protected:
             standings = &pack.AddComponent<OpponentIndicatorController>();
         });
         RunFrames(2);
-        manager->StartGameplay();
+        if (start) {
+            manager->StartGameplay();
+        }
     }
 
     /// The order the racers' own state calls for: finishers by finishing time, then the racing ones by progress,
@@ -193,6 +196,27 @@ TEST_F(RaceTest, PlacesFollowProgressThroughOvertakesACrashAndATieAndTheResultRo
         const bool out = order[i].Get() == opponents["Fast"];
         EXPECT_EQ(indicator.distanceTitle->GetText(), out ? "NA" : "204m") << order[i]->object().Name();
     }
+}
+
+// The player's vehicle is placed among the pack on the start line, and after a revive where the pack stood a moment
+// before the crash: a rider it touches there is not thrown off until its race runs.
+TEST_F(RaceTest, ARiderIsThrownOffOnlyOnceItsRaceRuns) {
+    BuildRace({{"Slow", 0.8f}, {"Fast", 1.6f}}, false);
+    auto* racer = opponents["Slow"];
+    auto& riderObject = racer->object().Child(0);
+    auto& rider = riderObject.AddComponent<OpponentAnimController>();
+    RunFrames(2);
+    rider.DoTrigger(nullptr);
+    EXPECT_FALSE(rider.wasTriggered) << "on the start line";
+    EXPECT_FALSE(racer->IsDestroyed());
+    EXPECT_EQ(riderObject.Parent(), &racer->object());
+    manager->StartGameplay();
+    RunFrames(10);
+    ASSERT_TRUE(racer->IsPlayingAnim());
+    rider.DoTrigger(nullptr);
+    EXPECT_TRUE(rider.wasTriggered) << "in the race";
+    EXPECT_TRUE(racer->IsDestroyed());
+    EXPECT_EQ(riderObject.Parent(), nullptr) << "the rider flies off its racer";
 }
 
 TEST_F(RaceTest, AVideoThatStopsTheClockLeavesTheMeasuredVelocitiesFinite) {
