@@ -11,6 +11,7 @@
 #include "engine/scene/transform.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/modes/gameplay_anim_controller.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/presentation/presentation_test.hpp"
@@ -174,6 +175,27 @@ TEST_F(CameraMoveTest, TheCustomLookPointIsRefusedOnceTheRunWindsDown) {
     camera->SetState(State::downhill);
     camera->SetCustomLookAtTarget(true, {1, 2, 3});
     EXPECT_TRUE(camera->useCustomLookAtTarget);
+}
+
+// After a revive the race stands where the route has turned; the start state turns the rig with the racer's
+// heading, and the camera must stay on the racer through the menu until the race goes on.
+TEST_F(CameraMoveTest, AfterARaceReviveTheMenuViewStaysOnTheRacer) {
+    SetVariant("Seftavi");
+    StartMain();
+    auto& race = SceneObject::Create("Race");
+    auto* racer = &race.AddComponent<GameplayAnimController>();
+    racer->playerObject = &body->transform();
+    body->transform().SetPosition({20, 1, 100});
+    body->transform().SetEulerAngles({0, -35, 0});
+    RunFrames(1);
+    camera->SetPositionForGameplayAfterRevive();
+    for (int second = 0; second < 4; ++second) {
+        RunSeconds(1);
+        const Vec3 onScreen = CarOnScreen();
+        EXPECT_GT(onScreen.z, 0) << second;
+        EXPECT_TRUE(onScreen.x > 0.2f && onScreen.x < 0.8f && onScreen.y > 0.1f && onScreen.y < 0.9f)
+            << "after " << second + 1 << " s: " << onScreen.x << ", " << onScreen.y;
+    }
 }
 
 TEST_F(CameraMoveTest, SomeGamesLookAtTheFinishFromHigher) {
