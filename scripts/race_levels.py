@@ -223,10 +223,11 @@ def kickers(name, pts, total, game):
                    "        position: %s\n"
                    "        rotation: [%.2f, %.2f, 0]\n"
                    "        children:\n"
-                   "          - {name: Ramp, position: [0, 0.35, 0], rotation: [-14, 0, 0], components: [MeshRenderer: {shape: {box: [2.2, 0.2, 3]}, material: Levels/Materials/%sKicker}]}\n"
-                   "          - {name: Stripe, position: [0, 0.71, 1.4], rotation: [-14, 0, 0], components: [MeshRenderer: {shape: {box: [2.22, 0.06, 0.25]}, material: Levels/Materials/%sKickerStripe, castShadows: false}]}\n"
+                   "          - {name: Ramp, position: [0, 0.45, 0], rotation: [-18, 0, 0], components: [MeshRenderer: {shape: {box: [2.2, 0.2, 3]}, material: Levels/Materials/%sKicker}]}\n"
+                   "          - {name: Stripe, position: [0, 0.92, 1.36], rotation: [-18, 0, 0], components: [MeshRenderer: {shape: {box: [2.22, 0.06, 0.3]}, material: Levels/Materials/%sKickerStripe, castShadows: false}]}\n"
+                   "          - {name: Riser, position: [0, 0.48, 1.45], components: [MeshRenderer: {shape: {box: [2.2, 0.96, 0.12]}, material: Levels/Materials/%sKickerStripe}]}\n"
                    "          - {name: Lip, position: [0, 1.2, 1.3], components: [BoxCollider: {size: [2.2, 2, 1]}, JumpTrigger: {}]}"
-                   % ("" if k == 0 else " %d" % (k + 1), v(q), pitch, yaw, game, game))
+                   % ("" if k == 0 else " %d" % (k + 1), v(q), pitch, yaw, game, game, game))
     return out
 
 
