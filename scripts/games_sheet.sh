@@ -2,18 +2,18 @@
 # Draws the README's sheet of the games: every game's first run played from a fresh install, one shot of each in the
 # middle of its run (the flight, the race in the pack, the train on its route), side by side with the game's name.
 #
-#     scripts/games_sheet.sh [OUT.png]    # default docs/shots/games.png; needs the release build and ImageMagick
+#     scripts/games_sheet.sh [OUT]    # default docs/shots/games.jpg; needs the release build and ImageMagick
 #
 # A game whose first run takes none of the shots below is named and left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/shots/games.png}
+out=${1:-docs/shots/games.jpg}
 playtest=$PWD/build/release/bin/playtest
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The shot that shows a game best, in order of preference.
-picks=(flight.png race.png pack.png driving.png drive.png)
+picks=(flight.png race.png pack.png perfect.png driving.png drive.png)
 
 for folder in content/variants/*/; do
     game=$(basename "$folder")
@@ -43,5 +43,5 @@ for folder in "$work"/*/; do
     fi
     args+=(-label "$game" "$shot")
 done
-montage "${args[@]}" -font "$(fc-match -f "%{file}" "Noto Sans:bold")" -tile 8x -geometry 180x320+4+4 -pointsize 16 -background "#1B2236" -fill white "$out"
+montage "${args[@]}" -font "$(fc-match -f "%{file}" "Noto Sans:bold")" -tile 8x -geometry 150x267+3+3 -pointsize 14 -background "#1B2236" -fill white -quality 85 "$out"
 echo "$out: $(( ${#args[@]} / 3 )) games"
