@@ -1,0 +1,262 @@
+// The clinic's doctor mini-games on the game clock: the tool following the pointer, spots treated under it, the
+// patience clock that waits for the first contact and stops with the game clock during a video, the unlock by a
+// video, and the heart monitor.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/animation_clip.hpp"
+#include "engine/animation/animation_player.hpp"
+#include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
+#include "game/modes/doctor_mini_game_target.hpp"
+#include "game/modes/doctor_mini_games.hpp"
+#include "game/modes/mini_game_base.hpp"
+#include "game/modes/mini_game_manager.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Vec3;
+
+/// A mini-game seen by an orthographic camera ten metres in front of it, with its pointer depth at 10 (world z 0)
+/// and a number of spots along x.
+class DoctorMiniGamesTest : public Engine::Testing::EngineTest {
+protected:
+    template <class Game>
+    Game& Build(const std::vector<Vec3>& spots, float patience = 4, float work = 0.5f) {
+        Game* made = nullptr;
+        StartWithScene("Main", [&] {
+            SceneObject::Create("GameManager").AddComponent<GameManager>();
+            SceneObject::Create("MiniGames").AddComponent<MiniGameManager>();
+            auto& cameraObject = SceneObject::Create("Camera");
+            cameraObject.transform().SetPosition({0, 0, -10});
+            auto& cam = cameraObject.AddComponent<Engine::Camera>();
+            cam.orthographic = true;
+            cam.orthographicSize = 10;
+            camera = &cam;
+            auto& root = SceneObject::Create("Game");
+            auto& toolObject = SceneObject::Create("Tool", &root);
+            toolObject.transform().SetLocalPosition({0, -20, 10});
+            auto& game = root.AddComponent<Game>();
+            game.tool = toolObject;
+            auto& depth = SceneObject::Create("Cursor depth", &root);
+            depth.transform().SetLocalPosition({0, 0, 10});
+            game.cursorDepth = depth;
+            game.camera = cam;
+            game.fingerOffset = {0, 0, 0};
+            game.patienceCurve = Engine::Curve::Linear(0, patience, 1, patience);
+            game.actionTime = Engine::Curve::Linear(0, work, 1, work);
+            game.radiusCurve = Engine::Curve::Linear(0, 1, 1, 1);
+            for (size_t i = 0; i < spots.size(); ++i) {
+                auto& spot = SceneObject::Create("Spot " + std::to_string(i), &root);
+                spot.transform().SetPosition(spots[i]);
+                auto& target = spot.AddComponent<DoctorMiniGameTarget>();
+                auto& point = SceneObject::Create("Point", &spot);
+                point.transform().SetPosition(spots[i]);
+                target.target = point;
+                auto& part = SceneObject::Create("Part", &spot);
+                part.transform().SetPosition(spots[i]);
+                target.movableElement = part;
+                game.allMiniGameTargets.push_back(target);
+            }
+            made = &game;
+        });
+        RunFrames(1);
+        return *made;
+    }
+
+    /// Holds the pointer where the tool lands on `world` (the tool moves one and a half times as far sideways).
+    void HoldToolAt(Vec3 world) {
+        const Vec3 screen = camera->WorldToScreenPoint({world.x / 1.5f, world.y, 0});
+        const auto rect = camera->PixelRect();
+        const Engine::Vec2 fraction{screen.x / rect.width, screen.y / rect.height};
+        if (!held_) {
+            Engine::Input::PressAt(fraction);
+            held_ = true;
+        } else {
+            Engine::Input::MoveTo(fraction);
+        }
+    }
+    void Release() {
+        Engine::Input::Release();
+        held_ = false;
+    }
+
+    Engine::Camera* camera = nullptr;
+
+private:
+    bool held_ = false;
+};
+
+TEST_F(DoctorMiniGamesTest, TheToolFollowsThePointerWithItsOffsetOnceTheInputDelayIsOver) {
+    auto& game = Build<DoctorMGRemoveMark>({{6, 6, 0}});
+    game.fingerOffset = {0, 2, 0};
+    game.StartMiniGame();
+    HoldToolAt({3, 1, 0});
+    RunFrames(1);
+    // The first frames of play fall inside the 0.05 s input delay.
+    EXPECT_FLOAT_EQ(game.tool->transform().Position().y, -20);
+    RunSeconds(0.1);
+    const Vec3 at = game.tool->transform().Position();
+    EXPECT_NEAR(at.x, 3, 1e-3);
+    EXPECT_NEAR(at.y, 1 + 2, 1e-3);
+    EXPECT_NEAR(at.z, 0, 1e-3);
+    Release();
+    RunSeconds(0.1);
+    EXPECT_NEAR(game.tool->transform().Position().y, 3, 1e-3) << "the tool stays where it was let go";
+}
+
+TEST_F(DoctorMiniGamesTest, ASpotUnderTheToolIsTreatedAfterItsWorkTimeAndKeepsItsProgressWhenLeft) {
+    auto& game = Build<DoctorMGRemoveMark>({{0, 0, 0}, {8, 0, 0}}, 10, 0.5f);
+    auto& first = *game.allMiniGameTargets[0];
+    game.StartMiniGame();
+    HoldToolAt({0, 0, 0});
+    RunSeconds(0.3);
+    const float halfWay = first.progress;
+    EXPECT_GT(halfWay, 0.2f);
+    EXPECT_LT(halfWay, 0.9f);
+    HoldToolAt({4, 5, 0});
+    RunSeconds(0.3);
+    EXPECT_FLOAT_EQ(first.progress, halfWay) << "away from the tool the spot keeps its progress";
+    HoldToolAt({0, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_TRUE(first.done);
+    EXPECT_FALSE(game.allMiniGameTargets[1]->done);
+    EXPECT_GT(MiniGameBase::collectedReward, 49.f);
+    HoldToolAt({8, 0, 0});
+    RunSeconds(0.6);
+    EXPECT_TRUE(game.isWin);
+    EXPECT_FALSE(game.isLose);
+    RunSeconds(0.3);
+    EXPECT_TRUE(GameManager::win);
+    EXPECT_FLOAT_EQ(MiniGameBase::MiniGameProgress, 1);
+}
+
+TEST_F(DoctorMiniGamesTest, PatienceWaitsForTheFirstContactStandsDuringAVideoAndLosesWhenItRunsOut) {
+    auto& game = Build<DoctorMGRemoveMark>({{0, 0, 0}, {8, 0, 0}}, 2, 100);
+    game.StartMiniGame();
+    RunSeconds(3);
+    EXPECT_FALSE(game.allowTimeFlow);
+    EXPECT_FLOAT_EQ(game.time, 0) << "no contact yet: the patience clock stands";
+    HoldToolAt({0, 0, 0});
+    RunSeconds(1);
+    EXPECT_TRUE(game.allowTimeFlow);
+    const float used = game.time;
+    EXPECT_NEAR(used, 1, 0.1);
+    const float progress = game.allMiniGameTargets[0]->progress;
+    Engine::Time::SetScale(0);  // a video is showing
+    RunSeconds(5);
+    EXPECT_FLOAT_EQ(game.time, used);
+    EXPECT_FLOAT_EQ(game.allMiniGameTargets[0]->progress, progress);
+    EXPECT_FALSE(game.isLose);
+    Engine::Time::SetScale(1);
+    RunSeconds(1.2);
+    EXPECT_TRUE(game.isLose);
+    EXPECT_FALSE(game.isWin);
+    RunSeconds(0.3);
+    EXPECT_FALSE(GameManager::win);
+    EXPECT_FALSE(game.IsDuring());
+    EXPECT_FALSE(game.tool->ActiveSelf());
+}
+
+TEST_F(DoctorMiniGamesTest, TheFinishClipsKeepTheirRealSpeedAndStayUndividedWhileTheClockStands) {
+    auto& game = Build<DoctorMGRemoveMark>({{0, 0, 0}});
+    auto& target = *game.allMiniGameTargets[0];
+    auto& player = target.object().AddComponent<Engine::AnimationPlayer>();
+    Engine::AnimationClip clip;
+    clip.length = 1;
+    player.AddClip(clip, "Anim");
+    target.anims = {player};
+    target.animSpeed = 1;
+    for (const auto& [scale, speed] : std::vector<std::pair<float, float>>{{0.5f, 2}, {1, 1}, {0, 1}}) {
+        Engine::Time::SetScale(scale);
+        target.PlayFinishAnimations();
+        EXPECT_FLOAT_EQ(player.State("Anim")->speed, speed) << "time scale " << scale;
+    }
+    Engine::Time::SetScale(1);
+}
+
+TEST_F(DoctorMiniGamesTest, ALevelsMiniGameIsUnlockedOnlyByTheValueFiveAndOpeningStoresIt) {
+    Build<DoctorMGRemoveMark>({});
+    auto* manager = MiniGameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const std::string key = MiniGameManager::UnlockKey(LevelSelectController::CurrentSelectedLevelIndex());
+    EXPECT_FALSE(manager->IsMiniGameUnlocked());
+    Engine::Store::SetInt(key, 4);
+    EXPECT_FALSE(manager->IsMiniGameUnlocked());
+    manager->OpenMinigame();
+    EXPECT_EQ(Engine::Store::GetInt(key), 5);
+    EXPECT_TRUE(manager->IsMiniGameUnlocked());
+    EXPECT_TRUE(GameManager::liveOps);
+}
+
+TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeatsOnTheMonitor) {
+    auto& game = Build<DoctorMGDefibrilator>({{0, 0, 0}, {3, 0, 0}}, 10, 0.3f);
+    auto& rest = SceneObject::Create("Rest");
+    rest.transform().SetPosition({0, -8, 0});
+    game.monitor.defibrilattoStartPos = rest;
+    Engine::Texture2D flat;
+    Engine::Texture2D beat;
+    game.monitor.defNoLifeSignal = flat;
+    game.monitor.defLifeSignal = beat;
+    auto& strip = SceneObject::Create("Strip");
+    std::vector<Engine::SpriteRenderer*> segments;
+    for (int i = 0; i < 5; ++i) {
+        auto& segment = SceneObject::Create("Segment", &strip).AddComponent<Engine::SpriteRenderer>();
+        segment.transform().SetLocalPosition({-6.8f + 2.2f * i, 0, 0});
+        segment.SetSprite(&flat);
+        game.monitor.defLines.push_back(segment);
+        segments.push_back(&segment);
+    }
+    game.StartMiniGame();
+    RunFrames(2);
+    ASSERT_TRUE(game.lastTarget);
+    auto& first = *game.allMiniGameTargets[0];
+    EXPECT_TRUE(first.object().ActiveSelf());
+    EXPECT_NEAR(first.movableElement->transform().Position().y, -8, 1e-3) << "a new electrode starts at rest";
+    HoldToolAt({0, 0, 0});
+    RunSeconds(0.6);
+    EXPECT_TRUE(first.done);
+    const int beats = static_cast<int>(std::count_if(segments.begin(), segments.end(),
+                                                     [&](auto* s) { return s->GetSprite() == &beat; }));
+    EXPECT_GE(beats, 1);
+    Release();
+    RunSeconds(0.2);
+    EXPECT_FALSE(game.allMiniGameTargets[1]->done) << "let go, the next electrode goes back to rest";
+}
+
+TEST_F(DoctorMiniGamesTest, AMonitorWithNoSegmentLeftOfTheBlipLineShowsNoBlipAndGoesOn) {
+    for (const std::vector<float>& xs : std::vector<std::vector<float>>{{}, {-1, 1, 3}, {-3.4f}}) {
+        HeartMonitor monitor;
+        Engine::Texture2D beat;
+        monitor.defLifeSignal = beat;
+        std::vector<SceneObject*> owned;
+        for (float x : xs) {
+            auto& segment = SceneObject::Create("Segment").AddComponent<Engine::SpriteRenderer>();
+            segment.transform().SetLocalPosition({x, 0, 0});
+            monitor.defLines.push_back(segment);
+        }
+        monitor.DefSignal();
+        for (const auto& segment : monitor.defLines) {
+            EXPECT_NE(segment->GetSprite(), &beat);
+        }
+        monitor.Defibrillator(false, false);
+    }
+}
+
+}  // namespace
