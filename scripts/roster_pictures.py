@@ -101,6 +101,11 @@ ROSTERS = {
         "vehicles": ["RoofHatch", "RoofHatchNeon"],
         "slots": {"plate": ("Plate", "VehiclePurple"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
     },
+    "Pemvaro": {
+        "kind": "launcher",
+        "vehicles": ["Gurney", "GurneyGold"],
+        "slots": {"plate": ("Plate", "VehicleBlue"), "helmet": ("Rider/Model/Pelvis/Chest/Head/Helmet", HELMET)},
+    },
 }
 
 # The games whose vehicles are the shared cars in their own paint: the shared car's picture, repainted, with the

@@ -840,6 +840,26 @@ def gravold_site(m):
     return out
 
 
+def pemvaro_grounds(m):
+    out = []
+    for i, z in enumerate((0, 22, 44, 66, 88, 110)):
+        out.append(building(f"Ward L{i + 1}", -27, z, 10, 16, 14 + (i * 5) % 9, m["Block"] if i % 2 else m["BlockDark"], m["Window"], m["WindowLit"], seed=120 + i))
+        out.append(building(f"Ward R{i + 1}", 27, z + 10, 10, 16, 12 + (i * 7) % 10, m["BlockDark"] if i % 2 else m["Block"], m["Window"], m["WindowLit"], seed=140 + i))
+    for i, (x, z) in enumerate(((-19, 14), (18, 40), (-18, 72), (19, 98))):
+        out.append(group(f"Red Cross {i + 1}", [deco("Bar", (0, 0, 0), "box", (0.4, 3, 0.4), m["Cross"]), deco("Beam", (0, 0, 0), "box", (0.4, 1, 3), m["Cross"])],
+                         (x, FLOOR_Y + 6, z)))
+    out += rows(street_lamp, (-12, 12), (8, 36, 64, 92), m["BlockDark"], m["Lamp"])
+    out += [deco(f"Path {i + 1}", (0, FLOOR_Y + 0.01, 6 + i * 10), "box", (0.3, 0.02, 4), m["Lamp"], shadows=False) for i in range(10)]
+    return out
+
+
+def pemvaro_garden(m):
+    out = [pine(f"Tree {s}{i + 1}", x, z, 6 + (i % 3) * 2, m["Trunk"], m["Leaves"]) for i, z in enumerate((4, 26, 48, 70, 92)) for s, x in (("L", -17), ("R", 18))]
+    out += [building(f"Wing {i + 1}", x, z, 12, 20, h, m["Block"], m["Window"], m["WindowLit"], seed=160 + i) for i, (x, z, h) in enumerate(((-30, 30, 16), (30, 60, 18), (-30, 96, 14)))]
+    out += rows(street_lamp, (-11, 11), (14, 50, 86), m["BlockDark"], m["Lamp"])
+    return out
+
+
 # Each game: its number, its title and texts, its level colours, its levels, its launchers, its riders and its camera.
 GAMES = {
     "Mirobel": {
@@ -1151,6 +1171,49 @@ GAMES = {
         "launcherKind": ("hatch", "VehicleWhite"),
         "launcherComment": "Gravold's launcher: a roof hatch on top of the tower block, with the rider standing on it. At the tap the\nwrecking ball swings into his back and throws him off the roof without a spin.",
         "camera": {"yaw": 42, "pitch": -34, "side": "from the right and a little ahead"},
+    },
+    "Pemvaro": {
+        "ownRider": ("Patient", "patient", "patient", "#9FD4E8", "#E8F4F8", "#F2D2B8", [1, 1, 1]),
+        "rider": "patient", "ground": "the hospital grounds",
+        "what": "treatments",
+        "title": ("PEMVARO", "#E8F8FF", "#0A4A5AEE", "#0E6A7AE6"),
+        "tagline": ("Throw the patient, then heal him!", "¡Lanza al paciente y luego cúralo!", "Брось пациента, потом вылечи!", "ارمِ المريض ثم عالجه!", "扔出病人，再治好他！"),
+        "colours": {
+            "Tower": ("#E8EEF2", "The white hospital tower the throw starts from."), "TowerTrim": ("#2AA7B8", "Its teal bands."),
+            "TowerLight": ("#BFEFFF", "Lit ward windows.", "#A0E4FF"), "Flag": ("#E03A3A", "The red-cross flag."),
+            "Ground": ("#A8B4B0", "The paved hospital yard."), "Wall": ("#DDE6EA", "The hospital walls."),
+            "Block": ("#E4ECEF", "Hospital wings."), "BlockDark": ("#B8C8D0", "Grey-blue wings."),
+            "Window": ("#3A6A80", "Ward windows."), "WindowLit": ("#CFF4FF", "Lit ward windows.", "#A8ECFF"),
+            "Cross": ("#E03A3A", "Red crosses.", "#FF3030"), "Lamp": ("#FFF4D8", "Yard lamps and path marks.", "#FFECC0"),
+            "Trunk": ("#6A4A30", "Tree trunks."), "Leaves": ("#5AA05A", "The garden's trees."),
+            "Pool": ("#4AA8C8", "The fountain pool."), "PoolRim": ("#DDE6EA", "Its white rim."),
+            "Stage": ("#2AA7B8", "The helipad deck."), "StageTrim": ("#FFFFFF", "Its white edge."),
+            "TargetA": ("#FFFFFF", "The target's white."), "TargetB": ("#E03A3A", "The target's red cross."),
+            "DeviceA": ("#2AA7B8", "The hospital bed that rams the patient."), "DeviceB": ("#E8EEF2", "Its white frame."), "DeviceC": ("#5A6A70", "The rail it runs on."),
+            "Cart": ("#C8D8E0", "Supply carts."), "Box": ("#E8D8B0", "Boxes of bandages."),
+        },
+        "levels": [
+            {"name": "HospitalYard", "layout": "tower", "device": "ram", "tower": "windows", "seed": 40,
+             "sky": ("#6AB0E8", "#EAF6FF", "#A8B8C0", "#DCE8EE", 80, 360, "#7A8A90"), "upgrades": TALVESSA_UPGRADES_1,
+             "props": "crate", "propColours": ["Cart", "Box"], "propSounds": WOOD, "pool": (-20, 44, 9, 14),
+             "splash": "#DDF4FF", "dust": "#D0D8DA", "scenery": pemvaro_grounds,
+             "comment": "Pemvaro's first treatment, the hospital yard: the patient is rammed off the hospital tower by a bed, flies\n"
+                        "between the wards and the red crosses, scatters the supply boxes and is cured when he breaks the red-cross\n"
+                        "target. The fountain pool ends a try."},
+            {"name": "HospitalGarden", "layout": "raised", "device": "ram", "tower": "bands", "seed": 41,
+             "sky": ("#F0A870", "#FFF0D8", "#B8A890", "#F4DCC0", 70, 340, "#8A7A6E"), "upgrades": TALVESSA_UPGRADES_2,
+             "props": "crate", "propColours": ["Box", "Cart"], "propSounds": WOOD,
+             "splash": "#DDF4FF", "dust": "#C8C0A8", "scenery": pemvaro_garden,
+             "comment": "Pemvaro's second treatment, the hospital garden at sunset: trees and the wings of the hospital, with the\n"
+                        "target on the helipad deck, higher than the first."},
+        ],
+        "third": ("HospitalYardNight", "HospitalYard", {"sky": ("#0E1A30", "#2A4A6A", "#141A24", "#243448", 0, 0, "#4A5668")},
+                  "Pemvaro's third treatment: the hospital yard again, at night, under a dark blue sky."),
+        "launchers": [("Gurney", "PEMVARO_GURNEY", ("Gurney", "Camilla", "Каталка", "نقالة", "担架车"), "VehicleBlue"),
+                      ("GurneyGold", "PEMVARO_GURNEY_GOLD", ("Gold gurney", "Camilla dorada", "Золотая каталка", "النقالة الذهبية", "金色担架车"), "VehicleYellow")],
+        "launcherKind": ("dolly", "VehicleWhite"),
+        "launcherComment": "Pemvaro's launcher: a gurney on top of the hospital tower, with the patient in his gown standing on it. At the\ntap the hospital bed rams into his back and throws him off the tower.",
+        "camera": {"yaw": -40, "pitch": -34, "side": "from the left and a little ahead"},
     },
 }
 

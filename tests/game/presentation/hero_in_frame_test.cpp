@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"Olvenna", "Olvenna", true, 0.05, 60, 0},
                                            Game{"Hestrel", "Hestrel", true, 0.05, 60, 0.5f},
                                            Game{"Bralvin", "Bralvin", true, 0.05, 60, 0},
-                                           Game{"Gravold", "Gravold", true, 0.05, 60, 0.3f}),
+                                           Game{"Gravold", "Gravold", true, 0.05, 60, 0.3f},
+                                           Game{"Pemvaro", "Pemvaro", true, 0.05, 60, 0.5f}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
