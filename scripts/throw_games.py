@@ -1173,7 +1173,7 @@ GAMES = {
         "camera": {"yaw": 42, "pitch": -34, "side": "from the right and a little ahead"},
     },
     "Pemvaro": {
-        "ownRider": ("Patient", "patient", "patient", "#9FD4E8", "#E8F4F8", "#F2D2B8", [1, 1, 1]),
+        "ownRider": ("Patient", "patient", "patient", "#4FA3D1", "#2E4A6A", "#F2D2B8", [1, 1, 1]),
         "rider": "patient", "ground": "the hospital grounds",
         "what": "treatments",
         "title": ("PEMVARO", "#E8F8FF", "#0A4A5AEE", "#0E6A7AE6"),
@@ -1181,7 +1181,7 @@ GAMES = {
         "colours": {
             "Tower": ("#E8EEF2", "The white hospital tower the throw starts from."), "TowerTrim": ("#2AA7B8", "Its teal bands."),
             "TowerLight": ("#BFEFFF", "Lit ward windows.", "#A0E4FF"), "Flag": ("#E03A3A", "The red-cross flag."),
-            "Ground": ("#A8B4B0", "The paved hospital yard."), "Wall": ("#DDE6EA", "The hospital walls."),
+            "Ground": ("#5E6C6A", "The grey paving of the hospital yard."), "Wall": ("#DDE6EA", "The hospital walls."),
             "Block": ("#E4ECEF", "Hospital wings."), "BlockDark": ("#B8C8D0", "Grey-blue wings."),
             "Window": ("#3A6A80", "Ward windows."), "WindowLit": ("#CFF4FF", "Lit ward windows.", "#A8ECFF"),
             "Cross": ("#E03A3A", "Red crosses.", "#FF3030"), "Lamp": ("#FFF4D8", "Yard lamps and path marks.", "#FFECC0"),
