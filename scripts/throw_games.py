@@ -667,6 +667,9 @@ def evening(game, base, name, spec, comment):
 
 TALVESSA_UPGRADES_1 = {"minUpgradeLvl": 0, "maxUpgradeLvl": 3.5, "startVelocityMin": [0, 6, 13], "startVelocityMax": [0, 10, 28]}
 TALVESSA_UPGRADES_2 = {"minUpgradeLvl": 4, "maxUpgradeLvl": 12, "startVelocityMin": [0, 5, 11], "startVelocityMax": [0, 10, 28]}
+# The clinic throws its patient whatever the launch meter says, so its raised level tops out a little lower than the
+# meter's usual stop would throw in the other games.
+PEMVARO_UPGRADES_2 = dict(TALVESSA_UPGRADES_2, startVelocityMax=[0, 9.5, 25])
 WOOD = ["woodBreak1", "woodBreak2"]
 
 
@@ -1201,7 +1204,7 @@ GAMES = {
                         "between the wards and the red crosses, scatters the supply boxes and is cured when he breaks the red-cross\n"
                         "target. The fountain pool ends a try."},
             {"name": "HospitalGarden", "layout": "raised", "device": "ram", "tower": "bands", "seed": 41,
-             "sky": ("#F0A870", "#FFF0D8", "#B8A890", "#F4DCC0", 70, 340, "#8A7A6E"), "upgrades": TALVESSA_UPGRADES_2,
+             "sky": ("#F0A870", "#FFF0D8", "#B8A890", "#F4DCC0", 70, 340, "#8A7A6E"), "upgrades": PEMVARO_UPGRADES_2,
              "props": "crate", "propColours": ["Box", "Cart"], "propSounds": WOOD,
              "splash": "#DDF4FF", "dust": "#C8C0A8", "scenery": pemvaro_garden,
              "comment": "Pemvaro's second treatment, the hospital garden at sunset: trees and the wings of the hospital, with the\n"

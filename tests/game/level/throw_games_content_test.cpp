@@ -46,7 +46,8 @@ TEST_P(ThrowGamesContentTest, EachLevelTakesAWeakThrowOnItsFloorAndTheStrongestI
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ThrowGamesContentTest,
-                         ::testing::Values("Mirobel", "Zephon", "Durnalt", "Olvenna", "Hestrel", "Bralvin", "Gravold"),
+                         ::testing::Values("Mirobel", "Zephon", "Durnalt", "Olvenna", "Hestrel", "Bralvin", "Gravold",
+                                           "Pemvaro"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
