@@ -130,7 +130,10 @@ void GameTutorial::OnFrame() {
     if (!IsHandTutorialEnabled || !GameManager::inGameplay) {
         return;
     }
-    if (HandTutorialShouldEnd()) {
+    // The bonus level is played by its own hint (a pull on the slingshot, not a hold), and the time stop would
+    // freeze the car as the band lets it go. Leaving the bonus level reloads the scene, which brings the tutorial
+    // of the next run back.
+    if (GameManager::liveOps || HandTutorialShouldEnd()) {
         HandTutorialDisable();
         return;
     }

@@ -22,6 +22,18 @@ using Engine::Store;
 
 class GameTutorialTest : public FlowTesting::FlowTest {
 protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        // The run's end flags are process-wide: one test's stop or hit would end the next one's hand at once.
+        RearWheelDrive::carStopped = false;
+        RearWheelDrive::firstHitDone = false;
+        GameManager::liveOps = false;
+    }
+    void TearDown() override {
+        GameManager::liveOps = false;
+        FlowTest::TearDown();
+    }
+
     /// "Main" with its manager, wallet and upgrades; every upgrade level costs `price`.
     void StartMain(int endedRuns, int coins, int price = 90) {
         Store::SetInt("attemptsEndCounter", endedRuns);
@@ -118,6 +130,26 @@ TEST_F(GameTutorialTest, TheSecondRunsHandEndsAtTheFirstHit) {
     RunFrames(1);
     EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
     EXPECT_EQ(Engine::Time::Scale(), 1);
+}
+
+TEST_F(GameTutorialTest, TheBonusLevelRunsWithoutTheHand) {
+    // The bonus level is taken from a scene whose second run's hand is due. Its slingshot is pulled and let go: a
+    // hand that stopped time on the let-go would freeze the car as the band fires it.
+    StartMain(1, 0);
+    AddTutorial();
+    ASSERT_TRUE(GameTutorial::IsHandTutorialEnabled);
+    GameManager::liveOps = true;
+    Engine::Time::SetScale(1.4f);
+    manager->StartGameplay();
+    RunFrames(2);
+    EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1.4f) << "nobody holds: the bonus level's time goes on";
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(2);
+    Engine::Input::Release();
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1.4f) << "let go: the car flies";
+    EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1);
 }
 
 TEST_F(GameTutorialTest, TheThirdTutorialGrantsWhatTheUpgradesStillCost) {
