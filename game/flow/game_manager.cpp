@@ -19,6 +19,7 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_tutorial.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/revive_controller.hpp"
@@ -386,6 +387,11 @@ void GameManager::ButtonShowLevelSelect() {
 
 void GameManager::ButtonLiveOps() {
     liveOps = true;
+    // The level's pre-run may be waiting for its tap to play: left up, its full-screen button would take the bonus
+    // level's first touch and start the level's run instead. Leaving the bonus level reloads the scene with it.
+    if (auto* preRun = PreGameplayBoard::Instance()) {
+        preRun->HideTapToPlay();
+    }
     Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
     if (auto* upgrades = CarParameterManager::Instance()) {
         upgrades->UpdateCurrentCarParameters();

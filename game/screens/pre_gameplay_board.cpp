@@ -565,6 +565,18 @@ void PreGameplayBoard::ShowTapToPlay() {
     }
 }
 
+void PreGameplayBoard::HideTapToPlay() {
+    isShown = false;
+    SetActive(tapToPlay, false);
+    SetActive(fullScreenButton, false);
+    if (tapToPlayAnim) {
+        tapToPlayAnim->Hide();
+    }
+    if (tutorialGuiAnim) {
+        tutorialGuiAnim->Hide();
+    }
+}
+
 void PreGameplayBoard::HideButtons() {
     PopupTweens::Hide(preGameplayButtonsGuiAnims);
 }

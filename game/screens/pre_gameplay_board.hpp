@@ -97,6 +97,8 @@ public:
     int LastButtonIndex() const;
     void SetLastButtonIndex(int index);
     void ShowTapToPlay();
+    /// Takes the waiting tap to play (it covers the whole screen) and the tutorial away without starting a run.
+    void HideTapToPlay();
     void HideButtons();
 
     /// The stored unlock key of an option button on a level: "h2l5".
