@@ -134,6 +134,43 @@ def rng(seed):
         yield k
 
 
+def gate_row(name, z, y, tilt, glass, label_colour="#FFFFFF"):
+    """A row of two math gates across the track: the vehicle steers into one, whose operation changes the value.
+
+    `y` is the height of the gates' middle, 1.6 m over the track; their zones keep clear of the track and its rails,
+    which would otherwise spend them before the vehicle comes."""
+    gates = []
+    for i, x in enumerate((-1.95, 1.95)):
+        gates.append(Node("Gate %d" % i, [x, 0, 0], components=[
+            mesh({"box": [3.7, 2.8, 0.12]}, glass, False), box([3.7, 2.4, 0.8], True), "MathWall: {}"],
+            children=[Node("Sign", [0, 0, -0.1], components=[
+                'TextMesh: {text: "+0", fontSize: 64, fontStyle: Bold, characterSize: 0.2, color: "%s"}'
+                % label_colour])]))
+    return Node(name, [0, y, z], [tilt, 0, 0], components=["MathWallRow: {}"], children=gates)
+
+
+def math_gates(name, rows, plus, minus):
+    """The level's gate rows under their controller, and the running value at the top of the screen while driving."""
+    return [
+        Node(name, components=["MathMultiplierController: {matPositive: %s, matNegative: %s, minMaxPosDiffX: 2.5}"
+                               % (plus, minus)],
+             children=[gate_row("Row %d" % (i + 1), z, y, tilt, plus) for i, (z, y, tilt) in enumerate(rows)]),
+        Node("Gate Value Canvas", components=[
+            "RectTransform: {}", "Canvas: {}",
+            "CanvasScaler: {uiScaleMode: ScaleWithScreenSize, referenceResolution: [540, 960], matchWidthOrHeight: 0}"],
+            children=[Node("GatePanel", components=[
+                "RectTransform: {anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0]}",
+                "GuiRectAnim: {myDirection: up, speed: 2}", "CommonBoardElement: {showOnBoards: [gamePlay]}"],
+                children=[Node("GateValue", components=[
+                    "RectTransform: {anchorMin: [0.5, 1], anchorMax: [0.5, 1], anchoredPosition: [0, -190], "
+                    "sizeDelta: [320, 90]}",
+                    'Text: {text: "0", fontSize: 72, fontStyle: Bold, alignment: MiddleCenter, color: "#FFFFFF", '
+                    'raycastTarget: false}',
+                    'Outline: {effectColor: "#2A1A0ACC", effectDistance: [3, -3]}',
+                    "MathMultiplierIndicator: {useMph: false}"])])]),
+    ]
+
+
 def scenery(kind, z0, z1, seed, mats, near=16):
     """Rows of scenery on both sides of the landing, every 9 to 16 m, in the game's own shapes."""
     out = []
@@ -211,14 +248,15 @@ GAMES = {
             ("Scrapyard", "Levels/Level1", "the junk ramp over the scrapyard under a dusty noon sky",
              {"skyTop": "#A7B4B8", "skyHorizon": "#EAD9B0", "skyBottom": "#A08A68", "fogColor": "#E0CFA6",
               "fogStart": 60, "fogEnd": 300, "ambientLight": "#7A7064"}, "yard", 232),
+            ("GateYard", "Levels/Level1", "the junk ramp through rows of math gates under a hazy morning sky",
+             {"skyTop": "#7FA6C8", "skyHorizon": "#F2E2C2", "skyBottom": "#9A8A6E", "fogColor": "#E6D8BA",
+              "fogStart": 60, "fogEnd": 300, "ambientLight": "#7C766A"}, "gates", 232),
             ("OilCreek", "Levels/Level2", "over the oily creek at dusk onto the far yard, barrels afloat below",
              {"skyTop": "#3E3552", "skyHorizon": "#E38A4A", "skyBottom": "#5E4A3E", "fogColor": "#C78A5E",
               "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E5A50"}, "creek", None),
         ],
-        # The third slot: the first level under another sky.
-        "again": ("ScrapyardNight", "the scrapyard by night under its floodlights",
-                  {"skyTop": "#141A2E", "skyHorizon": "#4A4E6E", "skyBottom": "#2A2A36", "fogColor": "#3A3E58",
-                   "fogStart": 50, "fogEnd": 260, "ambientLight": "#5A5C70"}),
+        # The gates' glass: green for adding and multiplying, red for taking away and dividing.
+        "glass": {"GatePlus": "#3AD06A88", "GateMinus": "#E0403A88"},
     },
     "Kaspern": {
         "about": "Kaspern: the trail bike with its simple rider, who flies off at the landing and wins at the target.",
@@ -350,6 +388,15 @@ def level_children(variant, kind):
                   clips=("hitmetal",)),
             wrecking_ball("Wrecking Ball", 0, 216, 12, p("Iron"), p("Rust")),
             scenery("scrap", 120, 420, 19, [p("Tyre"), p("Rust"), p("Iron")]),
+        ]
+    if kind == "gates":
+        # Two rows down the junk ramp and one on the flat before the kicker, then the yard's scrap to break.
+        return math_gates("Math Gates", [(30, 14.15, 16.04), (46, 9.55, 16.04), (84, 4.6, 0)], p("GatePlus"),
+                          p("GateMinus")) + [
+            car_pile("Car Pile L", -4, 166, [p("Rust"), p("Iron")]),
+            stack("Drum Stack", 0, 202, 4, 2, [1.1, 1.2, 1.1], [p("Hazard"), p("Rust")], mass=20, shape="cylinder",
+                  clips=("hitmetal",)),
+            scenery("scrap", 120, 420, 29, [p("Tyre"), p("Rust"), p("Iron")]),
         ]
     if kind == "creek":
         return [
@@ -530,9 +577,16 @@ def write_game(variant, plan):
     for name, colour in plan["props"].items():
         write(variant, "materials/%s/%s.yaml" % (variant, name), ["# %s's %s." % (variant, name.lower()), gen]
               + material(colour))
+    for name, colour in plan.get("glass", {}).items():
+        write(variant, "materials/%s/%s.yaml" % (variant, name), ["# %s's %s." % (variant, name.lower()), gen,
+                                                                  'Material: {shader: Unlit/Transparent, colors: '
+                                                                  '{_Color: "%s"}}' % colour])
     first = plan["levels"][0]
-    name, about, look = plan["again"]
-    levels = plan["levels"] + [(name, first[1], about, look, first[4], first[5])]
+    levels = list(plan["levels"])
+    if "again" in plan:
+        # The third slot: the first level under another sky.
+        name, about, look = plan["again"]
+        levels.append((name, first[1], about, look, first[4], first[5]))
     for slot, (name, extends, about, look, kind, target) in enumerate(levels, start=1):
         write_level(variant, name, extends, about, look, kind, target)
         write(variant, "scenes/Level%d.yaml" % slot, ["# %s's level %d, %s, loaded into the scene \"Main\" when it is "

@@ -6,9 +6,11 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/level/particle_triggers.hpp"
 #include "game/level/pickups.hpp"
 #include "game/level/race_path.hpp"
@@ -16,6 +18,7 @@
 #include "game/level/starting_player_location.hpp"
 #include "game/level/traffic.hpp"
 #include "game/level/trigger_reset.hpp"
+#include "game/modes/math_multiplier_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/game/level/level_test.hpp"
@@ -82,6 +85,41 @@ TEST_P(RampGamesContentTest, TheGarageHoldsTwoVehiclesOrMoreAndTheSteeredGamesSt
         EXPECT_EQ(vehicle->CanUseRotateOnInput(), GetParam().steeredInFlight) << name;
     }
 }
+
+// Ruskell's second level: its gate rows are found under the controller, every gate has its sign and its glass, the
+// first row only adds, no gate is spent by the track or its rails before a vehicle comes, and the value display
+// starts at 0.
+class GateLevelContentTest : public RampGamesContentTest {};
+
+TEST_P(GateLevelContentTest, TheGateLevelRollsEveryGateOfItsRowsAtLoad) {
+    StartWithScene("Empty", [] {});
+    Engine::Scenes::Load("Level2");
+    RunFrames(10);
+    auto* gates = SceneObject::FindFirst<MathMultiplierController>();
+    ASSERT_NE(gates, nullptr);
+    EXPECT_EQ(MathMultiplierController::MultiplierValue(), 0);
+    ASSERT_EQ(gates->wallRows.size(), 3u);
+    for (size_t r = 0; r < gates->wallRows.size(); ++r) {
+        const MathWallRow& row = *gates->wallRows[r];
+        ASSERT_EQ(row.walls.size(), 2u) << "row " << r;
+        for (const auto& wall : row.walls) {
+            const auto& params = wall->mathActionParams;
+            ASSERT_TRUE(wall->isInited && wall->wallIndicator && wall->rend) << "row " << r;
+            EXPECT_FALSE(wall->isTriggered) << "row " << r << ": spent by the level itself";
+            EXPECT_EQ(wall->wallIndicator->text, params.mathActionSign + std::to_string(params.mathValue));
+            EXPECT_EQ(wall->rend->SharedMaterial(), gates->MathMaterial(params.mathAction));
+            if (r == 0) {
+                EXPECT_EQ(params.mathAction, MathMultiplierController::MathActionEnum::add);
+            }
+        }
+    }
+    auto* display = SceneObject::FindFirst<MathMultiplierIndicator>();
+    ASSERT_TRUE(display && display->indicator);
+    EXPECT_EQ(display->indicator->GetText(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GateLevelContentTest, ::testing::Values(Game{"Ruskell", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Games, RampGamesContentTest,
                          ::testing::Values(Game{"Ostrevin", true, false}, Game{"Feldrin", true, false},
