@@ -253,10 +253,10 @@ def main():
     for name, plan in LEVELS.items():
         with open(os.path.join(ROOT, "Levels", name + ".yaml"), "w") as out:
             out.write(level(name, plan))
-    for name, spec in CLIPS.items():
+    for name, desc in CLIPS.items():
         os.makedirs(os.path.dirname(os.path.join(ROOT, "Clips", name)), exist_ok=True)
         with open(os.path.join(ROOT, "Clips", name + ".yaml"), "w") as out:
-            out.write(clip(*spec))
+            out.write(clip(*desc))
 
 
 if __name__ == "__main__":

@@ -538,15 +538,15 @@ def level(game, plan):
     write(game, "Levels/%s.yaml" % plan["name"], lines)
 
 
-def car(game, spec, plan):
+def car(game, desc, plan):
     name, base, key, speed, weight, paint = plan
-    wing = spec["wing"]
+    wing = desc["wing"]
     span, chord, y, z = wing["span"], wing["chord"], wing["y"], wing["z"]
     lines = ["# %s's %s: the shared %s in its own paint, with fins that a sideways drag in the air steers by."
-             % (game, "first vehicle" if name == spec["cars"][0][0] else "second vehicle", base.split("/")[1].lower()),
+             % (game, "first vehicle" if name == desc["cars"][0][0] else "second vehicle", base.split("/")[1].lower()),
              HEADER, "extends: " + base, "name: " + name, "overrides:"]
     lines += ["  %s.material: %s%s" % (path, game, paint) for path in PAINTED[base]]
-    lines += ["  RearWheelDrive.%s: %s" % (k, v) for k, v in spec["steer"].items()]
+    lines += ["  RearWheelDrive.%s: %s" % (k, v) for k, v in desc["steer"].items()]
     parts = [Node("Wing", [0, y, z], layer="Car", components=[mesh({"box": [span, 0.08, chord]}, game + "Wing")]),
              Node("Wing Tip L", [-span / 2, y + 0.2, z], layer="Car",
                   components=[mesh({"box": [0.08, 0.5, chord]}, game + "WingTip")]),
@@ -560,44 +560,44 @@ def car(game, spec, plan):
     write(game, "Cars/%s.yaml" % name, lines)
 
 
-def game_files(game, spec):
+def game_files(game, desc):
     write(game, "variant.yaml", ["# Where %s looks its resources up, most specific first: its own vehicles, levels and"
                                  % game, "# colours, then the shared content.", HEADER,
                                  "folders: [variants/%s, common]" % game])
     write(game, "MultiProjectTypeConfig.yaml", ["# The game this content builds.", HEADER,
                                                 "MultiProjectTypeConfig: {projectType: %s}" % game])
-    for key, colour in spec["palette"].items():
-        write(game, "Levels/Materials/%s.yaml" % key, ["# %s's %s, in the palette of %s." % (game, key, spec["about"]),
+    for key, colour in desc["palette"].items():
+        write(game, "Levels/Materials/%s.yaml" % key, ["# %s's %s, in the palette of %s." % (game, key, desc["about"]),
                                                        HEADER, 'Material: {colors: {_Color: "%s"}}' % colour])
-    for key, colour in spec["materials"].items():
+    for key, colour in desc["materials"].items():
         glow = key in ("Ring", "Neon", "NeonBlue", "WingTip") and game == "Wexlian" or key == "Ring"
         extra = ', _EmissionColor: "%s"' % colour if glow else ""
         write(game, "materials/%s%s.yaml" % (game, key),
               ["# %s's colour %s." % (game, key), HEADER,
                'Material: {shader: Standard, colors: {_Color: "%s"%s}}' % (colour, extra)])
-    for plan in spec["cars"]:
-        car(game, spec, plan)
+    for plan in desc["cars"]:
+        car(game, desc, plan)
     roster = ["# %s's garage: the first vehicle, free, and the second, which the countdown frees after twelve hours"
               % game, "# (or a rewarded video at once).", HEADER, "name: Garage", "components:",
               "  - NewCarCounterManager:", "      selectCarAfterUnlocked: true", "      _timeIntervalForNewCar: 43200",
               "      carParameters:"]
     # The store cards are drawn by scripts/roster_pictures.py.
-    for name, base, key, speed, weight, paint in spec["cars"]:
+    for name, base, key, speed, weight, paint in desc["cars"]:
         roster.append("        - {name: %s, displayNameKey: %s, picture: UI/Pictures/Roster/%s, speedMultiplier: %s, "
                       "weight: %d}" % (name, key, name.lower(), fmt(speed), weight))
     write(game, "Vehicles/Roster.yaml", roster)
-    for plan in spec["levels"]:
+    for plan in desc["levels"]:
         level(game, plan)
-    for slot, plan in enumerate(spec["levels"], 1):
+    for slot, plan in enumerate(desc["levels"], 1):
         write(game, "scenes/Level%d.yaml" % slot, ["# %s's level %d, loaded into the scene \"Main\" when it is chosen."
                                                    % (game, slot), HEADER, "objects:",
                                                    "  - template: Levels/%s" % plan["name"]])
-    slot3 = spec["slot3"]
+    slot3 = desc["slot3"]
     scene = ["# " + slot3["about"], HEADER, "objects:", "  - template: Levels/%s" % slot3["level"], "    overrides:"]
     scene += ["    " + line for line in look_overrides(slot3["look"]) + target_overrides(slot3["target"])]
     write(game, "scenes/Level3.yaml", scene)
-    t = spec["title"]
-    write(game, "UI/Screens/Title.yaml", ["# %s's name on the menu, over its vehicle, for %s." % (game, spec["about"]),
+    t = desc["title"]
+    write(game, "UI/Screens/Title.yaml", ["# %s's name on the menu, over its vehicle, for %s." % (game, desc["about"]),
                                           HEADER, "extends: UI/Screens/TitleLayout", "overrides:",
                                           "  Emblem/UiPicture.picture: %s" % t["emblem"],
                                           '  Name/Text.text: "%s"' % t["text"],
@@ -606,7 +606,7 @@ def game_files(game, spec):
                                           '  Ribbon/Image.color: "%s"' % t["ribbon"],
                                           "  Tagline/Vantorel.UI.Label.labelController.localizedStringKey: %s"
                                           % t["tagline"]])
-    c = spec["camera"]
+    c = desc["camera"]
     write(game, "Cameras/FollowCamera.yaml", [
         "# %s's follow camera: behind and above the vehicle, near enough that its fins read in the air." % game,
         HEADER, "extends: Cameras/FollowRig", "overrides:",
@@ -622,19 +622,19 @@ START = ["until ConsentAccept 5", "tap ConsentAccept",
          "tap? CharacterFirstChoose/Panel/Play", "wait 1", "until TapToPlay 10", "wait 1"]
 
 
-def playthroughs(game, spec):
+def playthroughs(game, desc):
     """The first run's five shots, and a won level with the next one's first flight."""
-    drag, landing = spec["play"]
-    first, second = spec["levels"][0]["name"], spec["levels"][1]["name"]
+    drag, landing = desc["play"]
+    first, second = desc["levels"][0]["name"], desc["levels"][1]["name"]
     steer = ["wait %s" % fmt(drag), "# A drag to the right steers the %s in the air, and as long a drag to the left" %
-             spec["vehicle"], "# brings it back on its line (a turn back toward the middle only stops the steering).",
+             desc["vehicle"], "# brings it back on its line (a turn back toward the middle only stops the steering).",
              "move 0.56 0.4", "wait 0.4", "move 0.5 0.4", "wait 0.3", "shot flight.png", "move 0.44 0.4", "wait 0.4",
              "move 0.5 0.4"]
     # The first runs teach to hold: letting go stops the time until the run is over.
     run = ["press 0.5 0.4", "wait 3", "shot drive.png"] + steer + ["wait %s" % fmt(landing), "shot landing.png"]
     lines = ["# A first run of %s from a fresh install, by pointer alone: consent, the menu, a hold that drives the"
              % game, "# %s down the ramp and off the edge, a drag that steers it in the air, its landing on %s"
-             % (spec["vehicle"], first), "# and its run on into the target, and the won run's result page.",
+             % (desc["vehicle"], first), "# and its run on into the target, and the won run's result page.",
              HEADER] + START + ["shot menu.png", "tap TapToPlay"] + run + [
         "# A run steered off its line may fall short of the target: won or not, it ends on its result page.",
         "until ResultPage/Card/Title 40", "release", "wait 4", "shot result.png", "expect attemptsEndCounter == 1"]
@@ -649,7 +649,7 @@ def playthroughs(game, spec):
         "expect currentSelectedLevelPrefsID == 1", "until TapToPlay 20",
         "# A free spin of the fortune wheel may be due after a run; it is left for later.", "wait 3",
         "tap? FortuneWheel/Panel/Buttons/Close", "wait 1", "shot win_level2_menu.png", "tap? Play", "wait 0.5",
-        "tap? TapToPlay", "press 0.5 0.4", "wait %s" % fmt(spec.get("flight2", 3 + drag + 0.7)), "shot win_level2_flight.png",
+        "tap? TapToPlay", "press 0.5 0.4", "wait %s" % fmt(desc.get("flight2", 3 + drag + 0.7)), "shot win_level2_flight.png",
         "release", "wait 1"]
     write_play(game, "win_level.play", lines)
 
@@ -661,9 +661,9 @@ def write_play(game, name, lines):
 
 
 def main():
-    for game, spec in GAMES.items():
-        game_files(game, spec)
-        playthroughs(game, spec)
+    for game, desc in GAMES.items():
+        game_files(game, desc)
+        playthroughs(game, desc)
 
 
 if __name__ == "__main__":

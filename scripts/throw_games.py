@@ -600,20 +600,20 @@ def start_tower(kind, m):
     return group("Tower", parts, (0, -11.5, 0))
 
 
-def level(game, m, spec, comment):
-    """One level of a thrown-rider game; `spec` says its look, `layout` its shape."""
-    look = spec["sky"]
-    raised = spec.get("layout") == "raised"
+def level(game, m, desc, comment):
+    """One level of a thrown-rider game; `desc` says its look, `layout` its shape."""
+    look = desc["sky"]
+    raised = desc.get("layout") == "raised"
     objects = [
         obj("Start", (0, 0, 0), None, None, [{"StartingPlayerLocation": {}}]),
-        obj("Launch Upgrades", None, None, None, [{"LevelUpgrades": spec["upgrades"]}]),
-        *device(spec["device"], m["DeviceA"], m["DeviceB"], m["DeviceC"]),
-        start_tower(spec["tower"], m),
-        group("Floor", [solid("Ground", (0, 0, 0), (64, 4, 190), m["Ground"])] + spec.get("floor", lambda m: [])(m), (0, FLOOR_Y - 2, 60)),
+        obj("Launch Upgrades", None, None, None, [{"LevelUpgrades": desc["upgrades"]}]),
+        *device(desc["device"], m["DeviceA"], m["DeviceB"], m["DeviceC"]),
+        start_tower(desc["tower"], m),
+        group("Floor", [solid("Ground", (0, 0, 0), (64, 4, 190), m["Ground"])] + desc.get("floor", lambda m: [])(m), (0, FLOOR_Y - 2, 60)),
         group("Side Walls", [solid("Wall L", (-35, 20, 0), (6, 44, 190), m["Wall"]), solid("Wall R", (35, 20, 0), (6, 44, 190), m["Wall"])] +
-              spec.get("walls", lambda m: [])(m), (0, FLOOR_Y - 2, 60)),
+              desc.get("walls", lambda m: [])(m), (0, FLOOR_Y - 2, 60)),
     ]
-    pool = spec.get("pool")
+    pool = desc.get("pool")
     if pool:
         px, pz, w, d = pool
         objects.append(group("Pool", [deco("Surface", (0, 0, 0), "plane", (w, d), m["Pool"], shadows=False),
@@ -623,9 +623,9 @@ def level(game, m, spec, comment):
     objects += [
         obj("Fall Reset", (0, -70, 60), None, None, [{"BoxCollider": {"size": [400, 20, 500], "trigger": True}}, {"TriggerReset": {}}]),
         {"template": "Levels/Bounds", "position": Flow([0, 0, 60])},
-        props(spec["props"], [m[p] for p in spec["propColours"]], Flow(spec["propSounds"]), spec["seed"]),
+        props(desc["props"], [m[p] for p in desc["propColours"]], Flow(desc["propSounds"]), desc["seed"]),
         pickups("VehicleYellow", "VehicleOrange", "#FFE27A"),
-        effects(spec["splash"], spec["dust"]),
+        effects(desc["splash"], desc["dust"]),
     ]
     if raised:
         # The target stands on a stage above the floor: the throw must carry further and higher to break it.
@@ -640,17 +640,17 @@ def level(game, m, spec, comment):
         # and at the top of the upgrades he would fly over a target of the quarry's height.
         objects.append(target((0, -9.4, 70), (2.2, 4.2, 1), m["TargetA"], m["TargetB"]))
         objects.append(cutscene((6.9, -19.6, 56.6), (12, 20, 0), (9, -22, 62), m["StageTrim"], "VehicleYellow"))
-    objects.append(group("Scenery", spec["scenery"](m)))
+    objects.append(group("Scenery", desc["scenery"](m)))
     doc = {"name": "World", "components": [flowed({"SceneLook": {"skyTop": look[0], "skyHorizon": look[1], "skyBottom": look[2],
                                                                  "fogColor": look[3], "fogStart": look[4], "fogEnd": look[5],
                                                                  "ambientLight": look[6]}})],
            "children": objects}
-    write(game, f"Levels/{spec['name']}.yaml", comment, doc)
+    write(game, f"Levels/{desc['name']}.yaml", comment, doc)
 
 
-def evening(game, base, name, spec, comment):
+def evening(game, base, name, desc, comment):
     """The third slot: the first level again at another hour, asking for more upgrades."""
-    look = spec["sky"]
+    look = desc["sky"]
     overrides = {
         "Launch Upgrades/LevelUpgrades.minUpgradeLvl": 10,
         "Launch Upgrades/LevelUpgrades.maxUpgradeLvl": 18,
@@ -658,7 +658,7 @@ def evening(game, base, name, spec, comment):
         "SceneLook.skyTop": look[0], "SceneLook.skyHorizon": look[1], "SceneLook.skyBottom": look[2],
         "SceneLook.fogColor": look[3], "SceneLook.ambientLight": look[6],
     }
-    overrides.update(spec.get("overrides", {}))
+    overrides.update(desc.get("overrides", {}))
     write(game, f"Levels/{name}.yaml", comment, {"extends": f"Levels/{base}", "name": "World", "overrides": overrides})
 
 
@@ -1263,9 +1263,9 @@ def waving_look(game):
     return looks
 
 
-def write_launchers(game, spec):
-    (first, _, _, plate), (second, _, _, plate2) = spec["launchers"]
-    kind, trim = spec["launcherKind"]
+def write_launchers(game, desc):
+    (first, _, _, plate), (second, _, _, plate2) = desc["launchers"]
+    kind, trim = desc["launcherKind"]
     doc = {
         "name": first, "layer": "Car",
         "components": [flowed({"Body": {"mass": 500, "freeze": "All", "useGravity": False}}),
@@ -1277,13 +1277,13 @@ def write_launchers(game, spec):
              "overrides": {"RagdollController.useCharacterManager": True}},
             {"name": "Happy Ending", "active": False,
              "components": [flowed({"AnimationPlayer": {"playAutomatically": False, "clips": ["Characters/Waving/Start", "Characters/Waving/Anim"]}})],
-             "children": [{"template": "Characters/Waving/Figure", "scale": Flow(spec["ownRider"][6]), "overrides": waving_look(game)}]},
+             "children": [{"template": "Characters/Waving/Figure", "scale": Flow(desc["ownRider"][6]), "overrides": waving_look(game)}]},
         ],
     }
     # The plate's own fields first, as the other templates write them.
     plate_obj = doc["children"][0]
     doc["children"][0] = {"name": "Plate", "layer": "Car", "position": plate_obj["position"], "components": plate_obj["components"], "children": plate_obj["children"]}
-    write(game, f"Cars/{first}.yaml", spec["launcherComment"] + "\nThe rider wears the character chosen in the store; after a win the cutscene copies him, in one piece, onto the\npodium.", doc)
+    write(game, f"Cars/{first}.yaml", desc["launcherComment"] + "\nThe rider wears the character chosen in the store; after a win the cutscene copies him, in one piece, onto the\npodium.", doc)
     write(game, f"Cars/{second}.yaml", f"{game}'s second launcher: the same plate repainted, with a stiffer spring that throws a little further.",
           {"extends": f"Cars/{first}", "name": second, "overrides": {
               "Plate/MeshRenderer.material": plate2,
@@ -1291,22 +1291,22 @@ def write_launchers(game, spec):
               "Rider/Ragdoll/Pelvis/Chest/Head/Helmet/MeshRenderer.material": plate2}})
     roster = {"name": "Garage", "components": [{"NewCarCounterManager": {
         "selectCarAfterUnlocked": True, "_timeIntervalForNewCar": 43200,
-        "carParameters": [FlowMap({"name": first, "displayNameKey": spec["launchers"][0][1], "picture": f"UI/Pictures/Roster/{first.lower()}",
+        "carParameters": [FlowMap({"name": first, "displayNameKey": desc["launchers"][0][1], "picture": f"UI/Pictures/Roster/{first.lower()}",
                                    "speedMultiplier": 1.0, "weight": 500}),
-                          FlowMap({"name": second, "displayNameKey": spec["launchers"][1][1], "picture": f"UI/Pictures/Roster/{second.lower()}",
+                          FlowMap({"name": second, "displayNameKey": desc["launchers"][1][1], "picture": f"UI/Pictures/Roster/{second.lower()}",
                                    "speedMultiplier": 1.1, "addMoreBoostFactor": 1.25, "weight": 500})]}}],
-        "children": [{"template": spec.get("roster", "Characters/CharacterRoster")}]}
+        "children": [{"template": desc.get("roster", "Characters/CharacterRoster")}]}
     write(game, "Vehicles/Roster.yaml", f"{game}'s launchers: the first free, the second freed by the countdown after twelve hours (or a rewarded\nvideo at once); and the riders the store offers.", roster)
 
 
-def write_screens(game, spec):
-    name, colour, outline, ribbon = spec["title"]
+def write_screens(game, desc):
+    name, colour, outline, ribbon = desc["title"]
     write(game, "UI/Screens/Title.yaml", f"{game}'s name on the menu, with the launch meter in the emblem's place above it.", {
         "extends": "UI/Screens/TitleLayout", "overrides": {
             "Emblem/active": False, "Name/RectTransform.anchoredPosition": Flow([0, -6]), "Name/RectTransform.sizeDelta": Flow([500, 80]),
             "Name/Text.text": name, "Name/Text.color": colour, "Name/Outline.effectColor": outline, "Ribbon/Image.color": ribbon,
             "Tagline/Vantorel.UI.Label.labelController.localizedStringKey": f"tagline_{game.lower()}"}})
-    c = spec["camera"]
+    c = desc["camera"]
     yaw = c["yaw"]
     lean = 1 if yaw > 0 else -1
     write(game, "Cameras/FollowCamera.yaml", f"{game}'s follow camera: over the rider's shoulder on the tower, then {c['side']} while he flies and tumbles,\n"
@@ -1319,7 +1319,7 @@ def write_screens(game, spec):
             "CameraMove.finishTargetRotationEuler": Flow([-55, 35 * lean, 0]),
             "CameraMove.additionalDeltaVectorCloseToTarget": Flow([0, 2, 0]),
             "CameraMove.rotationEulerCloseToTarget": Flow([-55, 30 * lean, 0])}})
-    if spec.get("bones"):
+    if desc.get("bones"):
         write(game, "UI/Boards/GamePlay.yaml", f"{game}'s run: the distance bar and the bone panel, shown while the skeleton may be.",
               {"extends": "UI/Boards/GamePlayBones", "name": "GamePlay"})
 
@@ -1333,8 +1333,8 @@ SKIN_PARTS = {
 }
 
 
-def write_riders(game, spec):
-    rider = spec["ownRider"]
+def write_riders(game, desc):
+    rider = desc["ownRider"]
     name, prefs, what, suit, pants, helmet, scale = rider
     base = f"Characters/Roster/Materials/{game}"
     for part, colour in (("Suit", suit), ("Pants", pants), ("Helmet", helmet)):
@@ -1363,25 +1363,25 @@ def write_riders(game, spec):
                 FlowMap({"name": "Astronaut", "prefsName": "astronaut", "currency": "gems", "price": 25, "picture": "UI/Pictures/Riders/astronaut"})]}})
 
 
-def write_game(game, spec):
+def write_game(game, desc):
     write(game, "variant.yaml", f"Where {game} looks its resources up: its own grounds, launchers and riders, then what the throwing\n"
           "games share (the launch meter, the run's board, the store's words), then the shared content.",
           {"folders": Flow([f"variants/{game}", "throws", "common"])})
     write(game, "MultiProjectTypeConfig.yaml", "The game this content builds.", {"MultiProjectTypeConfig": FlowMap({"projectType": game})})
-    m = Materials(game, spec["colours"])
+    m = Materials(game, desc["colours"])
     m.write()
     names = []
-    for lv in spec["levels"]:
+    for lv in desc["levels"]:
         level(game, m, lv, lv["comment"])
         names.append((lv["name"], lv["comment"].split(",")[0].split(":")[0]))
-    third, base, look, comment = spec["third"]
+    third, base, look, comment = desc["third"]
     evening(game, base, third, look, comment)
     names.append((third, comment.split(":")[0]))
     for i, (name, what) in enumerate(names):
         write(game, f"scenes/Level{i + 1}.yaml", f"{what}, loaded into the scene \"Main\" when it is chosen.", {"objects": [{"template": f"Levels/{name}"}]})
-    write_riders(game, spec)
-    write_launchers(game, spec | {"roster": f"Characters/{game}Roster"})
-    write_screens(game, spec)
+    write_riders(game, desc)
+    write_launchers(game, desc | {"roster": f"Characters/{game}Roster"})
+    write_screens(game, desc)
 
 
 # The games' texts, one block a language after the throwing games' own tagline.
@@ -1399,9 +1399,9 @@ SHARED_TEXTS = {
 
 def texts():
     entries = {}
-    for game, spec in GAMES.items():
-        entries[f"tagline_{game.lower()}"] = spec["tagline"]
-        for _, key, *names in spec["launchers"]:
+    for game, desc in GAMES.items():
+        entries[f"tagline_{game.lower()}"] = desc["tagline"]
+        for _, key, *names in desc["launchers"]:
             entries[key] = names[0]
     entries.update(SHARED_TEXTS)
     with open(CONFIG, encoding="utf-8") as f:
@@ -1563,20 +1563,20 @@ shot win_level2_result.png
 """
 
 
-def write_playthroughs(game, spec):
+def write_playthroughs(game, desc):
     folder = os.path.join(ROOT, "tests", "play", game)
     os.makedirs(folder, exist_ok=True)
-    words = {"game": game, "rider": spec["rider"], "ground": spec["ground"], "repeats": spec.get("winRuns", 4),
-             "runs": spec.get("winRuns", 4) + 1, "block": UPGRADE_AND_THROW}
+    words = {"game": game, "rider": desc["rider"], "ground": desc["ground"], "repeats": desc.get("winRuns", 4),
+             "runs": desc.get("winRuns", 4) + 1, "block": UPGRADE_AND_THROW}
     for name, text in (("first_run.play", FIRST_RUN), ("win_level.play", WIN_LEVEL)):
         with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
             f.write(text.format(**words))
 
 
 def main():
-    for game, spec in GAMES.items():
-        write_game(game, spec)
-        write_playthroughs(game, spec)
+    for game, desc in GAMES.items():
+        write_game(game, desc)
+        write_playthroughs(game, desc)
     texts()
 
 
