@@ -60,16 +60,6 @@ void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     }
 }
 
-void Show(const Engine::Ref<GuiRectAnim>& panel, bool show) {
-    if (!panel) {
-        return;
-    }
-    if (show) {
-        panel->Show();
-    } else {
-        panel->Hide();
-    }
-}
 }  // namespace
 
 ENGINE_TYPE(BonusLevelResultPage, Engine::Component,
@@ -86,9 +76,7 @@ void BonusLevelResultPage::OnStart() {
         subscribed_ = true;
     }
     for (const auto* panel : {&getButtonAnim, &videoButtonAnim, &videoAdRewardAnim, &continueButtonAnim, &boardAnim}) {
-        if (*panel) {
-            (*panel)->HideImmediately();
-        }
+        Panels::HideNow(*panel);
     }
     showBoardAnimOnlyOnce = true;
 }
@@ -120,29 +108,29 @@ void BonusLevelResultPage::HandleBoardHide(Board board) {
 Engine::Routine BonusLevelResultPage::HandleShowBoardCor() {
     const bool first = showBoardAnimOnlyOnce;
     co_await Engine::RealSeconds{first ? kFirstShowSeconds : kLaterShowSeconds};
-    Show(boardAnim, true);
+    Panels::Slide(boardAnim, true);
     if (first) {
         showBoardAnimOnlyOnce = false;
         ShowResultPage();
     }
     ShowButtons(!first && videoAdWasUsed);
-    Show(multiplierContentAnim, true);
+    Panels::Slide(multiplierContentAnim, true);
 }
 
 void BonusLevelResultPage::ShowButtons(bool afterVideo) {
-    Show(getButtonAnim, !afterVideo);
-    Show(continueButtonAnim, afterVideo);
+    Panels::Slide(getButtonAnim, !afterVideo);
+    Panels::Slide(continueButtonAnim, afterVideo);
     ScreenSounds::Play(Clip::buttonSlide);
-    Show(videoButtonAnim, !afterVideo);
-    Show(videoAdRewardAnim, afterVideo);
+    Panels::Slide(videoButtonAnim, !afterVideo);
+    Panels::Slide(videoAdRewardAnim, afterVideo);
 }
 
 void BonusLevelResultPage::HideResultPage() {
-    Show(multiplierContentAnim, false);
-    Show(videoButtonAnim, false);
-    Show(getButtonAnim, false);
-    Show(videoAdRewardAnim, false);
-    Show(continueButtonAnim, false);
+    Panels::Slide(multiplierContentAnim, false);
+    Panels::Slide(videoButtonAnim, false);
+    Panels::Slide(getButtonAnim, false);
+    Panels::Slide(videoAdRewardAnim, false);
+    Panels::Slide(continueButtonAnim, false);
 }
 
 void BonusLevelResultPage::ComputeReward() {
@@ -269,15 +257,15 @@ void BonusLevelResultPage::AddVideoReward() {
         multiplierIndicator->StopCounter(true);
         multiplierIndicator->DisableInputBlockers();
     }
-    Show(multiplierContentAnim, true);
-    Show(videoButtonAnim, false);
+    Panels::Slide(multiplierContentAnim, true);
+    Panels::Slide(videoButtonAnim, false);
     AddCoinsForVideo(EventManager::EventType::LIVE_OPS_RESULT_MULTIPLIER, true);
 }
 
 void BonusLevelResultPage::VideoAdCancelOrFail() {
     if (auto* boards = BoardManager::Instance(); boards && boards->CurrentBoardIs(Board::liveOps_resultPage)) {
-        Show(videoButtonAnim, true);
-        Show(multiplierContentAnim, true);
+        Panels::Slide(videoButtonAnim, true);
+        Panels::Slide(multiplierContentAnim, true);
     }
     videoAdWasUsed = false;
     if (multiplierIndicator) {

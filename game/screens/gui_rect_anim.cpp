@@ -390,6 +390,10 @@ void HideNow(const Engine::Ref<GuiRectAnim>& panel) {
     }
 }
 
+void Slide(const Engine::Ref<GuiRectAnim>& panel, bool shown) {
+    shown ? Show(panel) : Hide(panel);
+}
+
 void ShowAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels) {
     for (const auto& panel : panels) {
         Show(panel);

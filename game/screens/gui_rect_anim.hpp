@@ -102,6 +102,8 @@ namespace Panels {
 void Show(const Engine::Ref<GuiRectAnim>& panel);
 void Hide(const Engine::Ref<GuiRectAnim>& panel);
 void HideNow(const Engine::Ref<GuiRectAnim>& panel);
+/// Slides the panel in when `shown`, else out.
+void Slide(const Engine::Ref<GuiRectAnim>& panel, bool shown);
 void ShowAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels);
 /// `now`: without the slide.
 void HideAll(const std::vector<Engine::Ref<GuiRectAnim>>& panels, bool now);

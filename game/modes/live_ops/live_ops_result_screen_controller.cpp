@@ -38,17 +38,6 @@ void Play(Clip clip) {
     }
 }
 
-void Slide(const Engine::Ref<GuiRectAnim>& panel, bool show) {
-    if (!panel) {
-        return;
-    }
-    if (show) {
-        panel->Show();
-    } else {
-        panel->Hide();
-    }
-}
-
 void SetText(const Engine::Ref<Engine::Text>& text, std::string value) {
     if (text) {
         text->SetText(std::move(value));
@@ -77,9 +66,7 @@ void LiveOpsResultScreenController::OnStart() {
         boardsHooked_ = true;
     }
     for (const auto* panel : {&getButtonAnim, &videoButtonAnim, &videoAdRewardAnim, &continueButtonAnim, &boardAnim}) {
-        if (*panel) {
-            (*panel)->HideImmediately();
-        }
+        Panels::HideNow(*panel);
     }
     showBoardAnimOnlyOnce = true;
 }
@@ -103,39 +90,39 @@ void LiveOpsResultScreenController::HandleBoardHide(Board board) {
     if (board != Board::liveOps_resultPage) {
         return;
     }
-    Slide(videoButtonAnim, false);
-    Slide(getButtonAnim, false);
-    Slide(videoAdRewardAnim, false);
-    Slide(continueButtonAnim, false);
+    Panels::Slide(videoButtonAnim, false);
+    Panels::Slide(getButtonAnim, false);
+    Panels::Slide(videoAdRewardAnim, false);
+    Panels::Slide(continueButtonAnim, false);
 }
 
 Engine::Routine LiveOpsResultScreenController::HandleShowBoardCor() {
     if (showBoardAnimOnlyOnce) {
         co_await Engine::RealSeconds{kFirstShowDelay};
-        Slide(boardAnim, true);
+        Panels::Slide(boardAnim, true);
         showBoardAnimOnlyOnce = false;
         ShowResultPage();
         Play(Clip::buttonSlide);
-        Slide(getButtonAnim, true);
-        Slide(continueButtonAnim, false);
-        Slide(videoButtonAnim, true);
-        Slide(videoAdRewardAnim, false);
+        Panels::Slide(getButtonAnim, true);
+        Panels::Slide(continueButtonAnim, false);
+        Panels::Slide(videoButtonAnim, true);
+        Panels::Slide(videoAdRewardAnim, false);
         co_return;
     }
     co_await Engine::RealSeconds{kLaterShowDelay};
-    Slide(boardAnim, true);
+    Panels::Slide(boardAnim, true);
     if (videoAdWasUsed) {
-        Slide(getButtonAnim, false);
-        Slide(continueButtonAnim, true);
+        Panels::Slide(getButtonAnim, false);
+        Panels::Slide(continueButtonAnim, true);
         Play(Clip::buttonSlide);
-        Slide(videoButtonAnim, false);
-        Slide(videoAdRewardAnim, true);
+        Panels::Slide(videoButtonAnim, false);
+        Panels::Slide(videoAdRewardAnim, true);
     } else {
-        Slide(getButtonAnim, true);
+        Panels::Slide(getButtonAnim, true);
         Play(Clip::buttonSlide);
-        Slide(continueButtonAnim, false);
-        Slide(videoButtonAnim, true);
-        Slide(videoAdRewardAnim, false);
+        Panels::Slide(continueButtonAnim, false);
+        Panels::Slide(videoButtonAnim, true);
+        Panels::Slide(videoAdRewardAnim, false);
     }
 }
 
@@ -192,7 +179,7 @@ void LiveOpsResultScreenController::ShowResultPage() {
     SetText(nextRewardTxt, N0(next + Engine::Math::RoundToInt(m * static_cast<float>(next))));
 }
 
-void LiveOpsResultScreenController::HideResultPage() { Slide(boardAnim, false); }
+void LiveOpsResultScreenController::HideResultPage() { Panels::Slide(boardAnim, false); }
 
 void LiveOpsResultScreenController::SetFailTitle() {
     if (!congratulationsText || failGameTitleKeys.empty()) {
@@ -256,14 +243,14 @@ void LiveOpsResultScreenController::ButtonVideoAd() {
 }
 
 void LiveOpsResultScreenController::AddVideoReward() {
-    Slide(videoButtonAnim, false);
+    Panels::Slide(videoButtonAnim, false);
     AddCoinsForVideo(EventManager::EventType::LIVE_OPS_RESULT_MULTIPLIER, true);
 }
 
 void LiveOpsResultScreenController::VideoAdCancelOrFail() {
     videoAdWasUsed = false;
     if (auto* boards = BoardManager::Instance(); boards && boards->CurrentBoardIs(Board::resultPage)) {
-        Slide(videoButtonAnim, true);
+        Panels::Slide(videoButtonAnim, true);
     }
 }
 
