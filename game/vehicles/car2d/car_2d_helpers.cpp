@@ -72,7 +72,7 @@ Engine::Vec2 MoveWithWheels(Engine::Body2D& body, const std::vector<Engine::Ref<
     const Engine::Vec2 offset = position - body.Position();
     body.SetPosition(position);
     for (const auto& joint : joints) {
-        if (auto* wheel = joint ? joint->connectedBody.Get() : nullptr) {
+        if (auto* wheel = ConnectedBody(joint)) {
             wheel->SetPosition(wheel->Position() + offset);
         }
     }
@@ -85,7 +85,7 @@ void SetVelocityWithWheels(Engine::Body2D* body, const std::vector<Engine::Ref<E
         body->SetVelocity(velocity);
     }
     for (const auto& joint : joints) {
-        if (auto* wheel = joint ? joint->connectedBody.Get() : nullptr) {
+        if (auto* wheel = ConnectedBody(joint)) {
             wheel->SetVelocity(velocity);
         }
     }
@@ -93,6 +93,26 @@ void SetVelocityWithWheels(Engine::Body2D* body, const std::vector<Engine::Ref<E
         if (part) {
             part->SetVelocity(velocity);
         }
+    }
+}
+
+Engine::Body2D* ConnectedBody(const Engine::Ref<Engine::WheelJoint2D>& joint) {
+    return joint ? joint->connectedBody.Get() : nullptr;
+}
+
+void FindWheels(Engine::SceneObject& car, const Engine::Ref<Engine::WheelJoint2D>& front,
+                const Engine::Ref<Engine::WheelJoint2D>& back, std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                Engine::Ref<WheelCollisions>& frontTracker, Engine::Ref<WheelCollisions>& backTracker) {
+    std::vector<Engine::WheelJoint2D*> found;
+    car.GetComponents(found);
+    for (auto* joint : found) {
+        joints.emplace_back(joint);
+    }
+    if (auto* wheel = ConnectedBody(front)) {
+        frontTracker = wheel->FindInChildren<WheelCollisions>(true);
+    }
+    if (auto* wheel = ConnectedBody(back)) {
+        backTracker = wheel->FindInChildren<WheelCollisions>(true);
     }
 }
 
@@ -107,7 +127,7 @@ bool WheelTouching(const Engine::Ref<Engine::WheelJoint2D>& joint, const WheelCo
     if (tracker) {
         return tracker->IsTouching();
     }
-    auto* wheel = joint ? joint->connectedBody.Get() : nullptr;
+    auto* wheel = ConnectedBody(joint);
     return wheel && wheel->IsTouchingLayers(mask);
 }
 

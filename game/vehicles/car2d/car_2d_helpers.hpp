@@ -7,6 +7,7 @@
 #include "engine/physics2d/physics2d.hpp"
 
 namespace Engine {
+class SceneObject;
 class Transform;
 }  // namespace Engine
 class WheelCollisions;
@@ -36,6 +37,14 @@ Engine::Vec2 MoveWithWheels(Engine::Body2D& body, const std::vector<Engine::Ref<
 /// Gives the car's body, its wheels and its loose-able pieces one velocity (a kinematic piece keeps its own).
 void SetVelocityWithWheels(Engine::Body2D* body, const std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
                            const std::vector<Engine::Ref<Part2D_CPI>>& parts, Engine::Vec2 velocity);
+
+/// The wheel's body that the joint holds; none without the joint.
+Engine::Body2D* ConnectedBody(const Engine::Ref<Engine::WheelJoint2D>& joint);
+
+/// Adds the car's wheel joints to `joints`, and finds the contact trackers of its front and back wheels.
+void FindWheels(Engine::SceneObject& car, const Engine::Ref<Engine::WheelJoint2D>& front,
+                const Engine::Ref<Engine::WheelJoint2D>& back, std::vector<Engine::Ref<Engine::WheelJoint2D>>& joints,
+                Engine::Ref<WheelCollisions>& frontTracker, Engine::Ref<WheelCollisions>& backTracker);
 
 /// `v` turned counter-clockwise by `degrees`.
 Engine::Vec2 Rotated(Engine::Vec2 v, float degrees);

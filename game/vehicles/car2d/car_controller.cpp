@@ -65,10 +65,6 @@ void LoopSfx(Clip clip, float pitch, float volume) {
 
 bool Held() { return Engine::Input::GetMouseButton(0); }
 
-Engine::Body2D* ConnectedBody(const Engine::Ref<Engine::WheelJoint2D>& joint) {
-    return joint ? joint->connectedBody.Get() : nullptr;
-}
-
 }  // namespace
 
 // Statics.
@@ -127,7 +123,7 @@ void CarController::AddForce(Engine::Vec2 force, Engine::ForceKind2D mode) {
     }
     car->carRigid->AddForce(force, mode);
     for (const auto& joint : car->wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
+        if (auto* wheel = Car2D::ConnectedBody(joint)) {
             wheel->AddForce(force, mode);
         }
     }
@@ -176,17 +172,7 @@ void CarController::OnCreate() {
     if (cf2d) {
         cf2d->SetEnabled(true);
     }
-    std::vector<Engine::WheelJoint2D*> joints;
-    object().GetComponents(joints);
-    for (auto* joint : joints) {
-        wheelJoints2D.emplace_back(joint);
-    }
-    if (auto* wheel = ConnectedBody(frontwheel)) {
-        frontWheelCollision = wheel->FindInChildren<WheelCollisions>(true);
-    }
-    if (auto* wheel = ConnectedBody(backwheel)) {
-        backWheelCollision = wheel->FindInChildren<WheelCollisions>(true);
-    }
+    Car2D::FindWheels(object(), frontwheel, backwheel, wheelJoints2D, frontWheelCollision, backWheelCollision);
     capsule = GetComponent<Engine::CapsuleCollider2D>();
     ShareWheelMaterial();
     airTimeReset = true;
@@ -215,7 +201,7 @@ void CarController::CollectParts() {
 void CarController::ShareWheelMaterial() {
     wheelMatRef = {1, 0};
     for (const auto* joint : {&frontwheel, &backwheel}) {
-        if (auto* wheel = ConnectedBody(*joint)) {
+        if (auto* wheel = Car2D::ConnectedBody(*joint)) {
             std::vector<Engine::Collider2D*> colliders;
             wheel->object().FindAllInChildren(colliders, true);
             for (auto* collider : colliders) {

@@ -24,10 +24,6 @@ constexpr float kStopSpeed = 1.25f;  ///< m/s.
 constexpr int kCountedHits = 5;
 constexpr float kSparkleShare = 0.3f;  ///< Sparkles a m/s of the car's speed.
 
-Engine::Body2D* ConnectedBody(const Engine::Ref<Engine::WheelJoint2D>& joint) {
-    return joint ? joint->connectedBody.Get() : nullptr;
-}
-
 void Freeze(Engine::Body2D& body) {
     body.SetVelocity({});
     body.SetAngularVelocity(0);
@@ -59,17 +55,7 @@ void CarSlingshotController::OnCreate() {
     if (!carRigid) {
         carRigid = GetComponent<Engine::Body2D>();
     }
-    std::vector<Engine::WheelJoint2D*> joints;
-    object().GetComponents(joints);
-    for (auto* joint : joints) {
-        wheelJoints2D.emplace_back(joint);
-    }
-    if (auto* wheel = ConnectedBody(frontwheel)) {
-        frontWheelCollision = wheel->FindInChildren<WheelCollisions>(true);
-    }
-    if (auto* wheel = ConnectedBody(backwheel)) {
-        backWheelCollision = wheel->FindInChildren<WheelCollisions>(true);
-    }
+    Car2D::FindWheels(object(), frontwheel, backwheel, wheelJoints2D, frontWheelCollision, backWheelCollision);
     wheelCollisionMask = Engine::Layers::Mask({"Default", "ground2D", "car2D", "carPart2D"});
     for (const auto& particles : exhoustParticles) {
         if (particles) {
@@ -114,7 +100,7 @@ void CarSlingshotController::FreezeCar() {
         Freeze(*carRigid);
     }
     for (const auto& joint : wheelJoints2D) {
-        if (auto* wheel = ConnectedBody(joint)) {
+        if (auto* wheel = Car2D::ConnectedBody(joint)) {
             Freeze(*wheel);
         }
         if (joint) {
@@ -139,7 +125,7 @@ void CarSlingshotController::UnFreezeCar() {
             continue;
         }
         joint->SetEnabled(true);
-        if (auto* wheel = ConnectedBody(joint)) {
+        if (auto* wheel = Car2D::ConnectedBody(joint)) {
             Thaw(*wheel);
         }
     }
