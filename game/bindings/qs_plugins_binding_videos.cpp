@@ -275,10 +275,6 @@ void QSPluginsBinding::RouteVideoSuccess(BonusType bonus, bool itsFromTicket) {
             if (auto* miniGames = MiniGameManager::Instance()) {
                 miniGames->OpenMinigame();
             } else if (auto* timer = LiveOpsTimer::Instance()) {
-                // The offer that asked for the video closes too, or it would stay over the bonus level's menu.
-                if (auto* popup = BonusLevelPopup::Instance(); popup && BonusLevelPopup::IsShowed) {
-                    popup->Hide();
-                }
                 timer->UnlockLiveOpsForVideo();
             } else if (auto* popup = BonusLevelPopup::Instance()) {
                 popup->OpenLiveOps();

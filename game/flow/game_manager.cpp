@@ -19,7 +19,6 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_tutorial.hpp"
-#include "game/screens/pre_gameplay_board.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/flow/revive_controller.hpp"
@@ -29,6 +28,8 @@
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/sfx_manager.hpp"
 #include "game/screens/board_manager.hpp"
+#include "game/screens/bonus_level_popup.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
 #include "game/screens/start_logo_controller.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
@@ -391,6 +392,10 @@ void GameManager::ButtonLiveOps() {
     // level's first touch and start the level's run instead. Leaving the bonus level reloads the scene with it.
     if (auto* preRun = PreGameplayBoard::Instance()) {
         preRun->HideTapToPlay();
+    }
+    // So may the bonus offer whose video opened the level, whichever of its listeners took the reward.
+    if (auto* offer = BonusLevelPopup::IsShowed ? BonusLevelPopup::Instance() : nullptr) {
+        offer->Hide();
     }
     Engine::Time::SetScale(LiveOpsManager::liveOpsTimeScale());
     if (auto* upgrades = CarParameterManager::Instance()) {
