@@ -14,7 +14,7 @@
 #include "game/delivery/train_container.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/level/affect_on_kinematic_rigids.hpp"
-#include "game/level/disable_object_on_invisible.hpp"
+#include "game/level/visibility_switches.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 
 ENGINE_TYPE(TrainKinematicRigid, Engine::Component,

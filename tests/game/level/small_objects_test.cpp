@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/transform.hpp"
@@ -133,6 +134,27 @@ TEST_F(SmallObjectsTest, TimedAndPositionalSwitchesHideTheirObjects) {
     EXPECT_TRUE(SceneObject::FindNamed("Flash") != nullptr);
     RunSeconds(0.6);
     EXPECT_TRUE(SceneObject::FindNamed("Flash") == nullptr) << "a second after it was switched on";
+}
+
+TEST_F(SmallObjectsTest, ARailMeshOutOfViewHidesItsWagonAndItself) {
+    for (const bool own : {true, false}) {
+        StartWithScene("Rails " + std::to_string(own), [own] {
+            SceneObject::Create("Camera").AddComponent<Engine::Camera>();
+            auto& wagon = SceneObject::Create("Wagon");
+            auto& rail = SceneObject::Create("Rail");
+            rail.transform().SetPosition({0, 0, 10});
+            rail.AddComponent<Engine::MeshRenderer>().shape.box = Vec3::One();
+            auto& watcher = rail.AddComponent<DisableObjectOnInvisible>();
+            watcher.disableYourOwnObject = own;
+            watcher.objectsToDisable = {Engine::Ref<SceneObject>(&wagon)};
+        });
+        RunFrames(2);
+        ASSERT_TRUE(SceneObject::FindNamed("Wagon") != nullptr) << "seen, so kept";
+        SceneObject::FindNamed("Rail")->transform().SetPosition({0, 0, -10});  // Behind the camera.
+        RunFrames(2);
+        EXPECT_TRUE(SceneObject::FindNamed("Wagon") == nullptr);
+        EXPECT_EQ(SceneObject::FindNamed("Rail") != nullptr, !own);
+    }
 }
 
 TEST_F(SmallObjectsTest, AHostageWithNothingToDoOnlyLeavesItsHolderWhenTheRunStarts) {
