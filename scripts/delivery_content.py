@@ -495,8 +495,6 @@ def play_menu():
                 text("Value", (20, 0), (140, 56), "$0", 34, indent=i + 8),
                 text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8, extra=()) if False else text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8),
             ]),
-            panel("Level", (120, 0), (200, 64), "#2B3A5CCC", anchor=(0, 0.5), indent=i + 4, children=[
-                text("Value", (0, 0), (180, 56), "LEVEL 1", 30, indent=i + 8)]),
         ], indent=i),
         node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 8, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}", slide("up")], [cargo_panel], indent=i),
         node("Upgrades", [rect((0.5, 0), (0, 300), (520, 200)), "CanvasGroup: {}", slide("down")], upgrades, indent=i),
