@@ -38,6 +38,7 @@ struct ShaderTable {
         add("Unlit/Texture", RenderQueue::kGeometry, false, false, {});
         add("Unlit/Transparent", RenderQueue::kTransparent, false, true, {});
         add("Sprites/Default", RenderQueue::kTransparent, false, true, {});
+        add("Sprites/Arc", RenderQueue::kTransparent, false, true, {"_Arc2"});
         add("Particles/Additive", RenderQueue::kTransparent, false, true, {"_TintColor"});
         add("Particles/Alpha Blended", RenderQueue::kTransparent, false, true, {"_TintColor"});
         add("UI/Default", RenderQueue::kTransparent, false, true, {});

@@ -65,6 +65,9 @@ out vec3 vShadow;
 uniform vec4 uFogPlane;
 out float vFog;
 #endif
+#ifdef ARC
+out vec2 vArcUv;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -80,6 +83,9 @@ void main() {
 #endif
 #ifdef FOG
     vFog = dot(world.xyz, uFogPlane.xyz) + uFogPlane.w;
+#endif
+#ifdef ARC
+    vArcUv = aUv;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -113,6 +119,10 @@ uniform vec3 uFogColor;
 #ifdef ALPHA_TEST
 uniform float uCutoff;
 #endif
+#ifdef ARC
+in vec2 vArcUv;
+uniform float uArc;
+#endif
 
 #if SHADOWS > 0
 float Lightness() {
@@ -134,6 +144,16 @@ float Lightness() {
 #endif
 
 void main() {
+#ifdef ARC
+    // A ring round the quad's middle, drawn clockwise from the top as far as the arc's degrees.
+    vec2 d = vArcUv - 0.5;
+    float r = length(d) * 2.0;
+    float a = degrees(atan(d.x, d.y));
+    a = a < 0.0 ? a + 360.0 : a;
+    if (r > 1.0 || r < ARC_INNER || a > uArc) {
+        discard;
+    }
+#endif
 #ifdef TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
 #else
@@ -217,9 +237,11 @@ struct Features {
     int shadows = 0;  ///< 0 none, 1 one hard tap, 2 four soft taps.
     bool fog = false;
     bool alphaTest = false;
+    bool arc = false;  ///< The material's "_Arc2" cuts a ring out of the quad (the progress ring round a tool).
 
     int Key() const {
-        return (textured ? 1 : 0) | (lit ? 2 : 0) | shadows << 2 | (fog ? 16 : 0) | (alphaTest ? 32 : 0);
+        return (textured ? 1 : 0) | (lit ? 2 : 0) | shadows << 2 | (fog ? 16 : 0) | (alphaTest ? 32 : 0) |
+               (arc ? 64 : 0);
     }
 
     std::string Defines() const {
@@ -237,6 +259,9 @@ struct Features {
         if (alphaTest) {
             defines += "#define ALPHA_TEST\n";
         }
+        if (arc) {
+            defines += "#define ARC\n#define ARC_INNER 0.74\n";
+        }
         return defines;
     }
 };
@@ -245,7 +270,7 @@ struct Features {
 struct Program {
     GLuint id = 0;
     GLint viewProjection, shadowMatrix, uvTransform, color, mainTex, shadowMap, sunDirection, sunColor, ambient,
-        shadowStrength, shadowTexel, fogColor, fogPlane, cutoff, emission;
+        shadowStrength, shadowTexel, fogColor, fogPlane, cutoff, emission, arc;
     uint64_t cameraStamp = 0;  ///< The camera's uniforms were set for this drawing of a camera.
 
     void Find() {
@@ -265,6 +290,7 @@ struct Program {
         fogPlane = at("uFogPlane");
         cutoff = at("uCutoff");
         emission = at("uEmission");
+        arc = at("uArc");
     }
 };
 
@@ -761,6 +787,7 @@ bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
     const bool fogOff = material.IsKeywordEnabled("DISABLE_FOG") || material.GetFloat("_FogDisabled") != 0;
     features.fog = RenderSettings::Fog() && !fogOff;
     features.alphaTest = material.IsKeywordEnabled("_ALPHATEST_ON");
+    features.arc = material.GetShader().Declares("_Arc2");
     Program* program = ProgramFor(features);
     if (!program) {
         return false;
@@ -779,6 +806,9 @@ bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
     }
     const Color emission = material.GetColor("_EmissionColor");
     glUniform3f(p.emission, emission.r, emission.g, emission.b);
+    if (features.arc) {
+        glUniform1f(p.arc, material.HasValue("_Arc2") ? material.GetFloat("_Arc2") : 360.0f);
+    }
     if (features.alphaTest) {
         glUniform1f(p.cutoff, material.HasProperty("_Cutoff") && material.GetFloat("_Cutoff") > 0
                                   ? material.GetFloat("_Cutoff")

@@ -12,7 +12,6 @@
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/render/texture.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/vibration.hpp"
 #include "game/modes/doctor_mini_game_target.hpp"
@@ -64,6 +63,13 @@ void PlaceRing(MiniGameBase& game, Engine::Vec3 at) {
     if (!game.toolProgressBar) return;
     auto& ring = game.toolProgressBar->transform();
     ring.SetPosition({at.x, at.y, ring.Position().z});
+}
+
+/// Shows a monitor picture on a strip segment, drawn at the segment's own width.
+void ShowPicture(Engine::SpriteRenderer& segment, const std::string& picture) {
+    if (!picture.empty()) {
+        segment.SetSprite(Engine::SpriteRenderer::LoadPicture(picture, segment.pixelWidth));
+    }
 }
 
 bool InList(const std::vector<Engine::Ref<DoctorMiniGameTarget>>& list, const DoctorMiniGameTarget* target) {
@@ -206,7 +212,7 @@ void HeartMonitor::Defibrillator(bool won, bool limitBeats) {
             const auto& next = defLines[(i + 1) % defLines.size()];
             local.x = (next ? next->transform().LocalPosition().x : local.x) - defDelta;
             if (won) {
-                segment->SetSprite(defLifeSignal.Get());
+                ShowPicture(*segment, defLifeSignal);
                 if (!limitBeats) {
                     Play(ekgAliveAudio);
                 } else if (aliveAudioCounter < kMaxAliveBeats) {
@@ -214,7 +220,7 @@ void HeartMonitor::Defibrillator(bool won, bool limitBeats) {
                     aliveAudioCounter += 1;
                 }
             } else {
-                segment->SetSprite(defNoLifeSignal.Get());
+                ShowPicture(*segment, defNoLifeSignal);
             }
         }
         local.x += step;
@@ -233,10 +239,11 @@ void HeartMonitor::DefSignal() {
             nearest = segment.Get();
         }
     }
-    // A strip with no segment left of the blip line shows no blip this time; the sound still plays.
-    if (nearest) {
-        nearest->SetSprite(defLifeSignal.Get());
+    // A strip with no segment left of the blip line has no place for the beat: the blip is left out.
+    if (!nearest) {
+        return;
     }
+    ShowPicture(*nearest, defLifeSignal);
     Play(ekgAliveAudio);
 }
 

@@ -4,6 +4,7 @@
 // the defibrillator (drag electrodes onto the chest while a heart monitor scrolls).
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -14,7 +15,6 @@
 
 namespace Engine {
 class SpriteRenderer;
-class Texture;
 }  // namespace Engine
 class AnimatedObject;
 class AudioClipPlayer;
@@ -77,8 +77,8 @@ struct HeartMonitor {
     float defMaxX = 4;     ///< Local x beyond which a segment jumps back.
     float defDelta = 2.2f;  ///< Spacing behind the next segment of the chain.
     float defSpeed = 5;     ///< Local units per second to the right.
-    Engine::Ref<Engine::Texture> defLifeSignal;
-    Engine::Ref<Engine::Texture> defNoLifeSignal;
+    std::string defLifeSignal;    ///< Picture of a segment with a heartbeat ("UI/Pictures/...").
+    std::string defNoLifeSignal;  ///< Picture of a flat segment.
     Engine::Ref<Engine::SceneObject> defibrilattoStartPos;  ///< Rest position of the electrodes.
     std::vector<Engine::Ref<AnimatedObject>> animatonsOnEndAction;
     Engine::Ref<AudioClipPlayer> defibrilatorUseAudio;
@@ -91,7 +91,8 @@ struct HeartMonitor {
 
     /// Scrolls the strip; wrapped segments show a heartbeat once the game is won.
     void Defibrillator(bool won, bool limitBeats);
-    /// A heartbeat on the segment nearest the middle left of the blip line; nothing when none lies there.
+    /// A heartbeat on the segment nearest the middle left of the blip line, with its sound; nothing at all when
+    /// no segment lies there.
     void DefSignal();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "framework/localization/label.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
@@ -20,6 +21,7 @@
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/hit_point_anim.hpp"
+#include "game/screens/ui_picture.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 
@@ -191,14 +193,27 @@ void MiniGameManager::SetPatienceBar(float value) {
         }
     };
     if (value < 0.35f) {
-        patienceBar->sprite = redPatienceSprite;
+        SetPatienceLook(redPatienceSprite);
         pulse();
     } else if (value < 0.6f) {
-        patienceBar->sprite = orangePatienceSprite;
+        SetPatienceLook(orangePatienceSprite);
         pulse();
     } else if (value <= 1) {
-        patienceBar->sprite = defaultPatienceSprite;
+        SetPatienceLook(defaultPatienceSprite);
     }
+}
+
+void MiniGameManager::SetPatienceLook(const std::string& picture) {
+    if (picture.empty()) {
+        return;
+    }
+    const auto* drawn = patienceBar->GetComponent<UiPicture>();
+    Engine::Texture* texture = UiPicture::Load(picture, drawn ? drawn->pixelWidth : 128);
+    if (texture == nullptr || patienceBar->sprite.texture == texture) {
+        return;
+    }
+    patienceBar->sprite.texture = texture;
+    patienceBar->SetVerticesDirty();
 }
 
 void MiniGameManager::SetTotalProgressBar(float value) {

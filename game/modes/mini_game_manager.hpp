@@ -32,9 +32,10 @@ public:
     Engine::Ref<Engine::SceneObject> mainGamePlayPanel;
     Engine::Ref<GuiRectAnim> miniGamePanel;
     Engine::Ref<Engine::Image> patienceBar;
-    Engine::Sprite defaultPatienceSprite;  ///< Patience from 0.6.
-    Engine::Sprite orangePatienceSprite;   ///< From 0.35 up to 0.6.
-    Engine::Sprite redPatienceSprite;      ///< Below 0.35.
+    // The bar's three looks, as pictures ("UI/Pictures/..."), drawn at the bar picture's width.
+    std::string defaultPatienceSprite;  ///< Patience from 0.6.
+    std::string orangePatienceSprite;   ///< From 0.35 up to 0.6.
+    std::string redPatienceSprite;      ///< Below 0.35.
     Engine::Ref<AnimatedObject> patienceBarAnimation;
     Engine::Ref<Vantorel::UI::Label> surgeryProgressLabel;
     Engine::Ref<Engine::SceneObject> fingerLoopAnimation;  ///< Touch-and-hold hint; optional.
@@ -77,5 +78,6 @@ private:
     void ShowLockState();
     void BoardShow(BoardManager::Board board);
     void LevelLoaded(const std::string& sceneName, bool success, const std::vector<Engine::SceneObject*>& roots);
+    void SetPatienceLook(const std::string& picture);
     bool listensToBoards_ = false;
 };

@@ -25,6 +25,9 @@ namespace {
 using MultiProject::MultiProjectTypeEnum;
 /// The automatic sequence of the pre-run board drives the dial itself.
 inline constexpr MultiProject::VariantSet kDialDrivenByBoardVariants{MultiProjectTypeEnum::Istrand};
+/// The clinic throws at full power whatever the dial says, and its power is the one of the tool chosen for a
+/// mini-game: the dial never shows and never sets the power.
+inline constexpr MultiProject::VariantSet kNoDialVariants{MultiProjectTypeEnum::Pemvaro};
 
 constexpr float kMinLaunchPower = 0.1f;
 constexpr int kMinPerfectHitCoins = 100;
@@ -61,7 +64,7 @@ void PowerIndicator::OnStart() {
     if (perfectHitRewardAnim) {
         perfectHitRewardAnim->HideImmediately();
     }
-    if (!DebugController::GetDebugValue(DebugValueType::HUD_ENABLED)) {
+    if (!DebugController::GetDebugValue(DebugValueType::HUD_ENABLED) || kNoDialVariants.HasCurrent()) {
         if (rectAnim) {
             rectAnim->HideImmediately();
         }

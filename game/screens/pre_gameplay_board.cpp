@@ -12,6 +12,7 @@
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
+#include "game/modes/mini_game_base.hpp"
 #include "game/modes/mini_game_manager.hpp"
 #include "game/modes/weapon_animation_controller.hpp"
 #include "game/screens/board_manager.hpp"
@@ -43,6 +44,11 @@ void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
     if (object) {
         object->SetActive(active);
     }
+}
+
+/// The doctor board offers its tools only to a mini-game waiting for one; before a throw it is a plain tap to play.
+bool WaitsForTool(bool doctorBoard) {
+    return doctorBoard && MiniGameBase::Instance != nullptr && !MiniGameBase::Instance->miniGameStarded;
 }
 }  // namespace
 
@@ -182,7 +188,9 @@ void PreGameplayBoard::StartPreGameplay() {
     for (const auto& object : disableAfterStartPreGameplayState) {
         SetActive(object, false);
     }
-    PopupTweens::Show(preGameplayButtonsGuiAnims);
+    if (!PMSBoardVersion || WaitsForTool(PMSBoardVersion)) {
+        PopupTweens::Show(preGameplayButtonsGuiAnims);
+    }
     CollectHitObjects();
     if (GameManager::AttemptsCounter() == 0) {
         OfferOnlyFirstButton();
@@ -191,7 +199,7 @@ void PreGameplayBoard::StartPreGameplay() {
         return;
     }
     HideCrosspromo();
-    if (showOnStartPreGameplay) {
+    if (showOnStartPreGameplay && !WaitsForTool(PMSBoardVersion)) {
         showOnStartPreGameplay->Show();
     }
     if (invokeFirstButtonDownOnStartPreGameplay) {
@@ -228,7 +236,7 @@ void PreGameplayBoard::OfferOnlyFirstButton() {
         pose.SetLocalPosition({0, position.y, position.z});
         pose.SetLocalScale(pose.LocalScale() * 1.5f);
     }
-    if (PMSBoardVersion) {
+    if (WaitsForTool(PMSBoardVersion)) {
         if (!hitObjects.empty()) {
             SetActive(hitObjects.front(), true);
         }
@@ -239,7 +247,7 @@ void PreGameplayBoard::OfferOnlyFirstButton() {
 }
 
 void PreGameplayBoard::PreButtonAction(int buttonIndex) {
-    if (GameManager::inGameplay) {
+    if (GameManager::inGameplay || (PMSBoardVersion && !WaitsForTool(PMSBoardVersion))) {
         return;
     }
     SetLastButtonIndex(buttonIndex);

@@ -495,7 +495,8 @@ void ResultScreenManager::WriteBestScore() {
     } else if (kGroupG.HasCurrent()) {
         line = ResultTexts::Formatted("label_record", "{0}", "<color=#FFCC00>" + shown + "</color>");
     } else if (MultiProject::IsCurrent(Type::Pemvaro)) {
-        line = ResultTexts::Formatted("label_record", "{0}", "<color=#FFCC00>" + shown + "%</color>");
+        // A share of the way, not a distance: the record's words without the metres.
+        line = ResultTexts::Formatted("label_record_share", "{0}", "<color=#FFCC00>" + shown + "%</color>");
     } else if (record) {
         line = ResultTexts::Upper(title);
     } else {

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/animation/animation_clip.hpp"
 #include "engine/animation/animation_player.hpp"
+#include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -30,6 +35,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Engine::SceneObject;
 using Engine::Vec3;
 
@@ -210,16 +216,26 @@ TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeats
     auto& rest = SceneObject::Create("Rest");
     rest.transform().SetPosition({0, -8, 0});
     game.monitor.defibrilattoStartPos = rest;
-    Engine::Texture2D flat;
-    Engine::Texture2D beat;
-    game.monitor.defNoLifeSignal = flat;
-    game.monitor.defLifeSignal = beat;
+    // The monitor's two pictures, flat and with a beat.
+    const auto root = fs::temp_directory_path() / ("vantorel-monitor-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    for (const char* name : {"flat", "beat"}) {
+        std::ofstream(root / (std::string(name) + ".svg"))
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"><rect width="64" height="32"/></svg>)";
+    }
+    Engine::Resources::SetRoot(root);
+    game.monitor.defNoLifeSignal = "flat";
+    game.monitor.defLifeSignal = "beat";
     auto& strip = SceneObject::Create("Strip");
     std::vector<Engine::SpriteRenderer*> segments;
+    Engine::Texture* flat = nullptr;
+    Engine::Texture* beat = nullptr;
     for (int i = 0; i < 5; ++i) {
         auto& segment = SceneObject::Create("Segment", &strip).AddComponent<Engine::SpriteRenderer>();
+        flat = Engine::SpriteRenderer::LoadPicture("flat", segment.pixelWidth);
+        beat = Engine::SpriteRenderer::LoadPicture("beat", segment.pixelWidth);
         segment.transform().SetLocalPosition({-6.8f + 2.2f * i, 0, 0});
-        segment.SetSprite(&flat);
+        segment.SetSprite(flat);
         game.monitor.defLines.push_back(segment);
         segments.push_back(&segment);
     }
@@ -233,7 +249,9 @@ TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeats
     RunSeconds(0.6);
     EXPECT_TRUE(first.done);
     const int beats = static_cast<int>(std::count_if(segments.begin(), segments.end(),
-                                                     [&](auto* s) { return s->GetSprite() == &beat; }));
+                                                     [&](auto* s) { return s->GetSprite() == beat; }));
+    ASSERT_NE(beat, nullptr);
+    ASSERT_NE(flat, beat);
     EXPECT_GE(beats, 1);
     Release();
     RunSeconds(0.2);
@@ -243,8 +261,7 @@ TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeats
 TEST_F(DoctorMiniGamesTest, AMonitorWithNoSegmentLeftOfTheBlipLineShowsNoBlipAndGoesOn) {
     for (const std::vector<float>& xs : std::vector<std::vector<float>>{{}, {-1, 1, 3}, {-3.4f}}) {
         HeartMonitor monitor;
-        Engine::Texture2D beat;
-        monitor.defLifeSignal = beat;
+        monitor.defLifeSignal = "beat";
         std::vector<SceneObject*> owned;
         for (float x : xs) {
             auto& segment = SceneObject::Create("Segment").AddComponent<Engine::SpriteRenderer>();
@@ -253,7 +270,7 @@ TEST_F(DoctorMiniGamesTest, AMonitorWithNoSegmentLeftOfTheBlipLineShowsNoBlipAnd
         }
         monitor.DefSignal();
         for (const auto& segment : monitor.defLines) {
-            EXPECT_NE(segment->GetSprite(), &beat);
+            EXPECT_EQ(segment->GetSprite(), nullptr);
         }
         monitor.Defibrillator(false, false);
     }
