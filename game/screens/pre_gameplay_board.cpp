@@ -268,9 +268,11 @@ void PreGameplayBoard::PreButtonAction(int buttonIndex) {
         UnlockButton(buttonIndex, false);
         return;
     }
-    SetActive(tapToPlay, true);
-    if (tapToPlayAnim) {
-        tapToPlayAnim->Show();
+    if (!PMSBoardVersion) {  // The doctor board's choice starts the mini-game itself: nothing is left to tap.
+        SetActive(tapToPlay, true);
+        if (tapToPlayAnim) {
+            tapToPlayAnim->Show();
+        }
     }
     if (buttonIndex >= 0 && buttonIndex < 3 && buttonIndex < static_cast<int>(powerValues.size())) {
         PowerIndicator::power = powerValues[static_cast<size_t>(buttonIndex)];
