@@ -602,6 +602,8 @@ def live_ops_menu():
 
 
 TEXTS = {
+    # The clinic's record is a share of the way, not a distance.
+    "label_record_share": ("BEST: {0}", "RÉCORD: {0}", "РЕКОРД: {0}", "الأفضل: {0}", "最佳：{0}"),
     "Play": ("PLAY", "JUGAR", "ИГРАТЬ", "العب", "开始"),
     "Unlock": ("UNLOCK", "DESBLOQUEAR", "ОТКРЫТЬ", "افتح", "解锁"),
     "minigame_choose_tool": ("CHOOSE A TOOL", "ELIGE UNA HERRAMIENTA", "ВЫБЕРИ ИНСТРУМЕНТ", "اختر أداة", "选择工具"),
@@ -616,7 +618,7 @@ def texts():
     out, language = [], -1
     for line in lines:
         out.append(line)
-        if line.strip().startswith('"tagline_throws":'):
+        if line.strip().startswith('"label_record":'):
             language += 1
             pad = line[: len(line) - len(line.lstrip())]
             for key, values in TEXTS.items():

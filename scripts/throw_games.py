@@ -1177,6 +1177,7 @@ GAMES = {
     },
     "Pemvaro": {
         "ownRider": ("Patient", "patient", "patient", "#4FA3D1", "#2E4A6A", "#F2D2B8", [1, 1, 1]),
+        "noMeter": True,
         "rider": "patient", "ground": "the hospital grounds",
         "what": "treatments",
         "title": ("PEMVARO", "#E8F8FF", "#0A4A5AEE", "#0E6A7AE6"),
@@ -1428,7 +1429,7 @@ def json_string(text):
 
 
 # The playthroughs: a first run and a level won, by pointer alone from a fresh install, as Talvessa's.
-FIRST_RUN = """# A first run of {game} from a fresh install, by pointer alone: consent, the menu with the launch meter swinging,
+FIRST_RUN = """# A first run of {game} from a fresh install, by pointer alone: consent, {menu},
 # the tap to play, the tap that throws the {rider} off the tower, his flight over {ground}, the landing in which he
 # tumbles as a body, the result page, a rewarded video that multiplies the reward, and the next menu.
 # Written by scripts/throw_games.py: change the script, not this file.
@@ -1470,7 +1471,7 @@ expect coinsValueString > 0
 expect attemptsEndCounter == 1
 """
 
-UPGRADE_AND_THROW = """until LaunchMeter 20
+UPGRADE_AND_THROW = """until {mark} 20
 # A free spin of the fortune wheel may be due after a run; it is left for later.
 wait 4
 tap? FortuneWheel/Panel/Buttons/Close
@@ -1544,7 +1545,7 @@ repeat {repeats}
 # The first level has fallen and a later one is the one played.
 expect lu1 == 1
 expect currentSelectedLevelPrefsID > 0
-until LaunchMeter 20
+until {mark} 20
 wait 4
 tap? FortuneWheel/Panel/Buttons/Close
 wait 1.2
@@ -1566,8 +1567,11 @@ shot win_level2_result.png
 def write_playthroughs(game, desc):
     folder = os.path.join(ROOT, "tests", "play", game)
     os.makedirs(folder, exist_ok=True)
+    # The clinic shows no launch meter: its menu is there once its play button is.
+    mark = "Play" if desc.get("noMeter") else "LaunchMeter"
     words = {"game": game, "rider": desc["rider"], "ground": desc["ground"], "repeats": desc.get("winRuns", 4),
-             "runs": desc.get("winRuns", 4) + 1, "block": UPGRADE_AND_THROW}
+             "runs": desc.get("winRuns", 4) + 1, "block": UPGRADE_AND_THROW.format(mark=mark), "mark": mark,
+             "menu": "the menu" if desc.get("noMeter") else "the menu with the launch meter swinging"}
     for name, text in (("first_run.play", FIRST_RUN), ("win_level.play", WIN_LEVEL)):
         with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
             f.write(text.format(**words))

@@ -199,8 +199,13 @@ void PreGameplayBoard::StartPreGameplay() {
         return;
     }
     HideCrosspromo();
-    if (showOnStartPreGameplay && !WaitsForTool(PMSBoardVersion)) {
-        showOnStartPreGameplay->Show();
+    if (showOnStartPreGameplay) {
+        // A mini-game starts from its tool: a tap to play that a first menu put up goes.
+        if (WaitsForTool(PMSBoardVersion)) {
+            showOnStartPreGameplay->Hide();
+        } else {
+            showOnStartPreGameplay->Show();
+        }
     }
     if (invokeFirstButtonDownOnStartPreGameplay) {
         PreButtonAction(LastButtonIndex());
