@@ -485,14 +485,15 @@ def hud():
 
 
 def menu_button():
-    icons = [ui(f"Level{i + 1}", [rect([0, 0.5], [0, 0.5], [52, 2], [62, 62]), *image("#FFFFFF", pic(p), extra={"preserveAspect": True})], active=False)
+    icons = [ui(f"Level{i + 1}", [rect([0, 0.5], [0, 0.5], [40, 2], [54, 54]), *image("#FFFFFF", pic(p), extra={"preserveAspect": True})], active=False)
              for i, p in enumerate(("plaster", "forceps", "paddle"))]
-    return ui("MiniGame", [rect([0.5, 0], [0.5, 0], [0, 540], [340, 96]), *image("#2AA7B8", "UI/Pictures/button", raycast=True),
+    # Between the menu's spin and mystery-box shortcuts.
+    return ui("MiniGame", [rect([0.5, 0], [0.5, 0], [0, 540], [250, 90]), *image("#2AA7B8", "UI/Pictures/button", raycast=True),
                            flowed({"Button": {}}), flowed({"ButtonState": {"useScale": True, "upScale": [1, 1, 1], "downScale": [0.92, 0.92, 1]}}),
                            flowed({"GuiRectAnim": {"myDirection": "down", "speed": 1.6}})], [
         ui("Icons", [rect([0, 0], [1, 1], [0, 0], [0, 0])], icons),
-        ui("Label", [rect(CENTRE, CENTRE, [18, 2], [190, 70]), label("Unlock", size=40)]),
-        ui("Video", [rect([1, 0.5], [1, 0.5], [-44, 2], [50, 50]), *image("#FFFFFF", "UI/Pictures/video", extra={"preserveAspect": True})]),
+        ui("Label", [rect(CENTRE, CENTRE, [4, 2], [130, 60]), label("Unlock", size=34)]),
+        ui("Video", [rect([1, 0.5], [1, 0.5], [-34, 2], [42, 42]), *image("#FFFFFF", "UI/Pictures/video", extra={"preserveAspect": True})]),
         ui("Badge", [rect([1, 1], [1, 1], [-6, -6], [40, 40]), *image("#E03A3A", "UI/Pictures/disc")],
            [ui("Mark", [rect([0, 0], [1, 1], [0, 0], [0, 0]), flowed({"Text": {"text": "!", "fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#FFFFFF", "raycastTarget": False}})])]),
     ])
@@ -688,11 +689,12 @@ def playthrough():
         return ["release", "until LiveOpsResultPage/Get 20", "wait 2", f"shot {shot}", "tap LiveOpsResultPage/Get", "wait 6", "tap? TestAdClose"]
 
     # The ointment, lost: one spot touched starts the clock, then the tube waits beside him.
+    lines += ["until Boards/PlayMenu/MiniGame 20", "wait 5", "tap? FortuneWheel/Panel/Buttons/Close", "wait 1", "shot minigame_menu.png"]
     lines += open_game("ointment", 0)
     lines += ["shot minigame_ointment_tools.png", "tap PreRun/Tools/Tool1", "wait 1"]
     (x, y) = RASH[3]
     lines += drag_over([(x, y)], 0.3)
-    lines += drag_over([(2.2, -3.5)], 1)[1:]
+    lines += [line.replace("press", "move") for line in drag_over([(2.2, -3.5)], 1)]
     lines += ["wait 9", "shot minigame_ointment_patience.png", "wait 7", "expect coinsValueString > 0"]
     lines += finish("minigame_ointment_lost_result.png")
     # Won: over every spot in turn.

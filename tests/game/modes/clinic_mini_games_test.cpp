@@ -8,13 +8,16 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/modes/doctor_mini_games.hpp"
 #include "game/modes/mini_game_base.hpp"
 #include "game/modes/mini_game_manager.hpp"
+#include "engine/ui/graphic.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
+#include "game/screens/ui_picture.hpp"
 #include "tests/game/level/thrown_rider_test.hpp"
 
 namespace {
@@ -83,6 +86,29 @@ TEST_F(ClinicMiniGamesTest, EachLevelOpensItsOwnKindOfMiniGame) {
         EXPECT_EQ(typeid(*game), *kinds[level].second);
         EXPECT_TRUE(game->camera && game->camera->IsActiveAndEnabled());
         EXPECT_FALSE(game->allMiniGameTargets.empty());
+    }
+}
+
+TEST_F(ClinicMiniGamesTest, ThePatienceBarsLookChangesAtThreeFifthsAndAtSevenTwentieths) {
+    ASSERT_NE(Open(0), nullptr);
+    auto& manager = *MiniGameManager::Instance();
+    ASSERT_TRUE(manager.patienceBar);
+    const auto look = [&](const std::string& picture) {
+        return static_cast<Engine::Texture*>(
+            UiPicture::Load(picture, manager.patienceBar->GetComponent<UiPicture>()->pixelWidth));
+    };
+    const struct {
+        float value;
+        const std::string& picture;
+    } cases[] = {{1, manager.defaultPatienceSprite},  {0.6f, manager.defaultPatienceSprite},
+                 {0.59f, manager.orangePatienceSprite}, {0.35f, manager.orangePatienceSprite},
+                 {0.34f, manager.redPatienceSprite},   {0, manager.redPatienceSprite},
+                 {1.2f, manager.redPatienceSprite}};  // Above full the look stays.
+    for (const auto& c : cases) {
+        manager.SetPatienceBar(c.value);
+        ASSERT_NE(look(c.picture), nullptr);
+        EXPECT_EQ(manager.patienceBar->sprite.texture, look(c.picture)) << "patience " << c.value;
+        EXPECT_FLOAT_EQ(manager.patienceBar->fillAmount, c.value);
     }
 }
 
