@@ -297,7 +297,7 @@ def surgery():
     for i, (name, picture, (x, y)) in enumerate(THINGS):
         p = picture if "/" in picture else pic(picture)
         items.append(obj(name, (0, 0, SPOT_Z), None, None, [
-            flowed({"DoctorMiniGameTarget": {"anims": [ref(name, "AnimationPlayer")], "target": ref(f"{name}/Point"),
+            flowed({"DoctorMiniGameTarget": {"anims": [ref(name, "AnimationPlayer")], "target": ref(f"{name}/Point"), "marker": ref(f"{name}/Point"),
                                              "movableElement": ref(f"{name}/Thing"), "movableSprite": ref(f"{name}/Thing", "SpriteRenderer"),
                                              "objectsToEnable": [ref(f"{name}/Stitch")]}}),
             flowed({"AnimationPlayer": {"playAutomatically": False, "clips": [pop]}}),
@@ -342,7 +342,7 @@ def defibrillator():
     for i, (x, y) in enumerate(PADS):
         name = f"Pad {i + 1}"
         pads.append(obj(name, (0, 0, SPOT_Z), None, None, [
-            flowed({"DoctorMiniGameTarget": {"anims": [ref(name, "AnimationPlayer")], "target": ref(f"{name}/Place"),
+            flowed({"DoctorMiniGameTarget": {"anims": [ref(name, "AnimationPlayer")], "target": ref(f"{name}/Place"), "marker": ref(f"{name}/Place"),
                                              "movableElement": ref(f"{name}/Paddle"), "objectsToEnable": [ref(f"{name}/Spark")],
                                              "animationWhenActive": [ref(f"{name}/Place", "AnimatedObject")]}}),
             flowed({"AnimationPlayer": {"playAutomatically": False, "clips": [flash]}}),

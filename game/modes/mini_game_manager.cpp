@@ -230,7 +230,7 @@ void MiniGameManager::ShowCoin(Engine::Vec3 viewportPoint) {
         Engine::Vec3 at = canvas ? ViewportToCanvasPosition(*canvas, viewportPoint) : Engine::Vec3{};
         at.y += 100;
         const int amount = std::max(1, static_cast<int>(MiniGameBase::tmpCollectedReward));
-        label->Show(at.x, at.y, std::to_string(amount), true, false);
+        label->Show(at.x, at.y, std::to_string(amount), false, false);  // An anchored canvas position.
         MiniGameBase::tmpCollectedReward = 0;
         return;
     }

@@ -25,12 +25,16 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/modes/doctor_mini_game_target.hpp"
 #include "game/modes/doctor_mini_games.hpp"
 #include "game/modes/mini_game_base.hpp"
 #include "game/modes/mini_game_manager.hpp"
+#include "game/screens/hit_point_anim.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -209,6 +213,38 @@ TEST_F(DoctorMiniGamesTest, ALevelsMiniGameIsUnlockedOnlyByTheValueFiveAndOpenin
     EXPECT_EQ(Engine::Store::GetInt(key), 5);
     EXPECT_TRUE(manager->IsMiniGameUnlocked());
     EXPECT_TRUE(GameManager::liveOps);
+}
+
+TEST_F(DoctorMiniGamesTest, AFloatingRewardRisesFromItsSpotOnTheCanvasWithItsWholeCoins) {
+    Build<DoctorMGRemoveMark>({});
+    auto& manager = *MiniGameManager::Instance();
+    auto& canvasObject = SceneObject::Create("HUD");
+    auto& canvas = canvasObject.AddComponent<Engine::RectTransform>();
+    canvasObject.AddComponent<Engine::Canvas>();
+    auto& labelObject = SceneObject::Create("Reward", &canvasObject);
+    auto& labelRect = labelObject.AddComponent<Engine::RectTransform>();
+    auto& text = labelObject.AddComponent<Engine::Text>();
+    auto& label = labelObject.AddComponent<HitPointAnim>();
+    labelObject.SetActive(false);
+    manager.canvas = canvas;
+    manager.hitPoints = {label};
+    RunFrames(1);
+    const Engine::Vec2 size = canvas.Size();
+    ASSERT_GT(size.x, 0);
+    for (const auto& [reward, shown] : std::vector<std::pair<float, std::string>>{{214.9f, "214"}, {0.4f, "1"}}) {
+        labelObject.SetActive(false);
+        MiniGameBase::tmpCollectedReward = reward;
+        manager.ShowCoin({0.75f, 0.25f, 0});
+        EXPECT_TRUE(labelObject.ActiveSelf());
+        EXPECT_EQ(text.text, shown);
+        EXPECT_FLOAT_EQ(MiniGameBase::tmpCollectedReward, 0);
+        // A quarter of the canvas right of its middle and a quarter below, a hundred units higher.
+        EXPECT_NEAR(labelRect.anchoredPosition.x, 0.25f * size.x, 0.01f);
+        EXPECT_NEAR(labelRect.anchoredPosition.y, -0.25f * size.y + 100, 0.01f);
+    }
+    MiniGameBase::tmpCollectedReward = 30;
+    manager.ShowCoin({0.5f, 0.5f, 0});
+    EXPECT_FLOAT_EQ(MiniGameBase::tmpCollectedReward, 30) << "every label busy: the amount waits for the next one";
 }
 
 TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeatsOnTheMonitor) {
