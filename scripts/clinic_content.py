@@ -318,7 +318,7 @@ def surgery():
         # The forceps close as the work goes on.
         flowed({"DoctorToolAnimation": {"animatedObjects": [{"animatedObject": ref("Tool/Picture"), "useLocRotation": True,
                                                             "startLocRotation": v(0, 0, 0), "endLocRotation": v(0, 0, 14)}]}}),
-    ], [sprite("Picture", (0.5, -0.55, 0), pic("forceps"), (1.6, 1.6), order=22)])
+    ], [sprite("Picture", (0.7, -0.75, 0), pic("forceps"), (2.2, 2.2), order=22)])
     ring = sprite("Ring", (0, 0, TOOL_Z - 0.1), "UI/Pictures/disc", (1.25, 1.25), order=23, active=False, material="MiniGames/Materials/SurgeryRing")
     targets = [name for name, _, _ in THINGS]
     fields = frame_fields(targets, "Tool", "Ring", patience=[(0, 16), (20, 24)], action=[(0, 0.9), (20, 0.6)])
@@ -725,14 +725,19 @@ def surgery_moves():
     first = True
     for i, (_, _, (x, y)) in enumerate(THINGS):
         px, py = world_to_pointer(x, y)
-        out += [f"{'press' if first else 'move'} {px} {py}", "wait 1.5"]
+        out += [f"{'press' if first else 'move'} {px} {py}"]
+        if i == len(THINGS) - 1:
+            # The last thing is out: the shot before the result page comes up over the belly.
+            out += ["wait 1.1", "shot minigame_surgery_won.png"]
+            break
+        out += ["wait 1.5"]
         if i == 1:
             out += ["shot minigame_surgery.png"]
+        if i == 2:
+            out += ["shot minigame_surgery_stitched.png"]
         first = False
         # The thing travels with the forceps to the tray; the pointer waits for the forceps to come back.
         out += ["wait 0.4"]
-    out[-1] = "wait 0.1"
-    out += ["shot minigame_surgery_won.png"]
     return out
 
 
@@ -741,12 +746,13 @@ def defib_moves():
     for i, (x, y) in enumerate(PADS):
         rx, ry = world_to_pointer(1.6, -2.3)
         px, py = world_to_pointer(x, y)
-        out += [f"press {rx} {ry}", "wait 0.2", f"move {px} {py}", "wait 1.6"]
+        last = i == len(PADS) - 1
+        out += [f"press {rx} {ry}", "wait 0.2", f"move {px} {py}", "wait 1.3" if last else "wait 1.6"]
         if i == 0:
             out += ["shot minigame_defibrillator.png"]
+        if last:
+            out += ["shot minigame_defibrillator_won.png"]
         out += ["release", "wait 0.5"]
-    out[-1] = "wait 0.1"
-    out += ["shot minigame_defibrillator_won.png"]
     return out
 
 
