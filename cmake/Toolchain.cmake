@@ -22,11 +22,18 @@ add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")
+# Source coverage (scripts/coverage.sh): every program counts the lines it runs.
+option(VANTOREL_COVERAGE "Instrument for clang's source coverage" OFF)
+if(VANTOREL_COVERAGE)
+    add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+    add_link_options(-fprofile-instr-generate)
+endif()
 if(VANTOREL_SANITIZERS)
     add_compile_options(-fsanitize=${VANTOREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VANTOREL_SANITIZERS})
-else()
-    # The linker crashes folding the sanitizers' instrumented code, so only the plain builds fold.
+elseif(NOT VANTOREL_COVERAGE)
+    # The linker crashes folding instrumented code (the sanitizers' or the coverage counters), so only the plain
+    # builds fold.
     add_link_options(-Wl,--icf=safe)
 endif()
 
