@@ -5,7 +5,7 @@
 
 namespace Vantorel::CrossPromo {
 
-AndroidCallbackHandler::AndroidCallbackHandler(AdAction callback)
+AndroidCallbackHandler::AndroidCallbackHandler(AndroidAdEventReceivedDelegate callback)
     : Engine::BridgeProxy(ListenerInterface, nullptr), callback(std::move(callback)) {}
 
 void AndroidCallbackHandler::OnAdEventReceived(const std::string& adId, const std::string& eventId,

@@ -11,13 +11,16 @@
 
 namespace Vantorel::CrossPromo {
 
+/// What the handler is given: (ad id, event id, data).
+using AndroidAdEventReceivedDelegate = AdAction;
+
 /// Make it with std::make_shared, so that the phone side can keep it.
 class AndroidCallbackHandler : public Engine::BridgeProxy {
 public:
     static constexpr const char* ListenerInterface = "com.velmora.crosspromotion.WebViewAdEventListener";
     static constexpr const char* EventMethod = "OnAdEventReceived";
 
-    explicit AndroidCallbackHandler(AdAction callback);
+    explicit AndroidCallbackHandler(AndroidAdEventReceivedDelegate callback);
 
     /// Any thread; the callback runs on the main thread, at once when called there.
     void OnAdEventReceived(const std::string& adId, const std::string& eventId, const std::string& data);
@@ -26,7 +29,7 @@ protected:
     void OnCall(const std::string& method, std::span<const Engine::Variant> arguments) override;
 
 private:
-    AdAction callback;
+    AndroidAdEventReceivedDelegate callback;
 };
 
 }  // namespace Vantorel::CrossPromo

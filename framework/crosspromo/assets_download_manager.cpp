@@ -36,25 +36,25 @@ void AssetsDownloadManager::WritePath(AdData& ad, const std::string& remoteUrl, 
 
 void AssetsDownloadManager::QueueAssetDownload(const std::string& remoteUrl, bool isContent,
                                                const std::shared_ptr<AdData>& element, int priority) {
-    std::lock_guard lock(requestLock_);
-    const auto found = requests_.find(remoteUrl);
-    if (found != requests_.end()) {
+    std::lock_guard lock(requestLock);
+    const auto found = requests.find(remoteUrl);
+    if (found != requests.end()) {
         auto& request = *found->second;
         request.elements.push_back(element);
         if (!request.localUrl.empty()) {
             WritePath(*element, remoteUrl, request.localUrl);
-        } else if (!request.isBeingDownloaded && queue_.Contains(remoteUrl)) {
+        } else if (!request.isBeingDownloaded && queue.Contains(remoteUrl)) {
             // Every repeated ask makes it more urgent: 2, then 1, then 0.5 and so on.
-            queue_.UpdatePriority(remoteUrl,
-                                  std::min(queue_.GetPriority(remoteUrl) / 2, static_cast<float>(priority) / 2));
+            queue.UpdatePriority(remoteUrl,
+                                  std::min(queue.GetPriority(remoteUrl) / 2, static_cast<float>(priority) / 2));
         }
     } else {
         auto request = std::make_shared<AssetRequest>();
         request->remoteUrl = remoteUrl;
         request->isContent = isContent;
         request->elements.push_back(element);
-        requests_.emplace(remoteUrl, request);
-        queue_.Enqueue(remoteUrl, static_cast<float>(priority));
+        requests.emplace(remoteUrl, request);
+        queue.Enqueue(remoteUrl, static_cast<float>(priority));
     }
     ProcessNextQueueElement();
 }
@@ -62,13 +62,13 @@ void AssetsDownloadManager::QueueAssetDownload(const std::string& remoteUrl, boo
 void AssetsDownloadManager::ProcessNextQueueElement() {
     std::string url;
     {
-        std::lock_guard lock(requestLock_);
-        if (activeDownloads_ >= maximumActiveDownloads_ || queue_.Count() == 0) {
+        std::lock_guard lock(requestLock);
+        if (activeDownloads >= maximumActiveDownloads_ || queue.Count() == 0) {
             return;
         }
-        ++activeDownloads_;
-        url = queue_.Dequeue();
-        requests_.at(url)->isBeingDownloaded = true;
+        ++activeDownloads;
+        url = queue.Dequeue();
+        requests.at(url)->isBeingDownloaded = true;
     }
     if (!IsFetchableAddress(url)) {
         Fail(url, "only http and https addresses are downloaded", 0);
@@ -100,9 +100,9 @@ void AssetsDownloadManager::OnContentAssetDownloadSucceeded(Assets::IAssetFileDo
     const std::string path = request.DestinationPath().value_or("");
     Log::InfoFormat("[CP] Received asset {0} {1}", url, path);
     {
-        std::lock_guard lock(requestLock_);
-        const auto found = requests_.find(url);
-        if (found != requests_.end()) {
+        std::lock_guard lock(requestLock);
+        const auto found = requests.find(url);
+        if (found != requests.end()) {
             found->second->localUrl = path;
             for (const auto& weakElement : found->second->elements) {
                 if (const auto element = weakElement.lock()) {
@@ -112,7 +112,7 @@ void AssetsDownloadManager::OnContentAssetDownloadSucceeded(Assets::IAssetFileDo
         } else {
             Log::WarningFormat("[CP] Could not find matching request for url {0}", url);
         }
-        --activeDownloads_;
+        --activeDownloads;
     }
     ProcessNextQueueElement();
 }
@@ -123,10 +123,10 @@ void AssetsDownloadManager::OnContentAssetDownloadFailed(Assets::IAssetFileDownl
 
 void AssetsDownloadManager::Fail(const std::string& remoteUrl, const std::string& error, int statusCode) {
     {
-        std::lock_guard lock(requestLock_);
-        --activeDownloads_;
-        const auto found = requests_.find(remoteUrl);
-        if (found != requests_.end()) {
+        std::lock_guard lock(requestLock);
+        --activeDownloads;
+        const auto found = requests.find(remoteUrl);
+        if (found != requests.end()) {
             found->second->hasFailed = true;
         }
     }
@@ -135,34 +135,34 @@ void AssetsDownloadManager::Fail(const std::string& remoteUrl, const std::string
 }
 
 void AssetsDownloadManager::StopAllDownloads() {
-    std::lock_guard lock(requestLock_);
-    queue_.Clear();
+    std::lock_guard lock(requestLock);
+    queue.Clear();
 }
 
 bool AssetsDownloadManager::IsQueued(const std::string& assetUrl) const {
-    std::lock_guard lock(requestLock_);
-    return queue_.Contains(assetUrl);
+    std::lock_guard lock(requestLock);
+    return queue.Contains(assetUrl);
 }
 
 std::shared_ptr<const AssetRequest> AssetsDownloadManager::FindRequest(const std::string& remoteUrl) const {
-    std::lock_guard lock(requestLock_);
-    const auto found = requests_.find(remoteUrl);
-    return found == requests_.end() ? nullptr : found->second;
+    std::lock_guard lock(requestLock);
+    const auto found = requests.find(remoteUrl);
+    return found == requests.end() ? nullptr : found->second;
 }
 
 float AssetsDownloadManager::QueuedPriority(const std::string& remoteUrl) const {
-    std::lock_guard lock(requestLock_);
-    return queue_.Contains(remoteUrl) ? queue_.GetPriority(remoteUrl) : -1.0f;
+    std::lock_guard lock(requestLock);
+    return queue.Contains(remoteUrl) ? queue.GetPriority(remoteUrl) : -1.0f;
 }
 
 bool AssetsDownloadManager::WillNeverArrive(const std::string& remoteUrl) const {
-    std::lock_guard lock(requestLock_);
-    const auto found = requests_.find(remoteUrl);
-    if (found == requests_.end() || !found->second->localUrl.empty()) {
+    std::lock_guard lock(requestLock);
+    const auto found = requests.find(remoteUrl);
+    if (found == requests.end() || !found->second->localUrl.empty()) {
         return false;
     }
     const auto& request = *found->second;
-    return request.hasFailed || (!request.isBeingDownloaded && !queue_.Contains(remoteUrl));
+    return request.hasFailed || (!request.isBeingDownloaded && !queue.Contains(remoteUrl));
 }
 
 }  // namespace Vantorel::CrossPromo

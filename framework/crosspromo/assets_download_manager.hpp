@@ -46,7 +46,7 @@ public:
 
     int MaximumActiveDownloads() const { return maximumActiveDownloads_; }
     void SetMaximumActiveDownloads(int value) { maximumActiveDownloads_ = value; }
-    int ActiveDownloads() const { return activeDownloads_; }
+    int ActiveDownloads() const { return activeDownloads; }
     /// The request recorded for the address; null when none was made.
     std::shared_ptr<const AssetRequest> FindRequest(const std::string& remoteUrl) const;
     /// Asked for, and will not arrive while the manager lives: it failed, or left the line without being fetched.
@@ -61,10 +61,10 @@ private:
     /// Http and https addresses only go to the network.
     static bool IsFetchableAddress(const std::string& url);
 
-    mutable std::recursive_mutex requestLock_;
-    std::map<std::string, std::shared_ptr<AssetRequest>> requests_;
-    Utility::StablePriorityQueue<std::string> queue_;
-    int activeDownloads_ = 0;
+    mutable std::recursive_mutex requestLock;
+    std::map<std::string, std::shared_ptr<AssetRequest>> requests;
+    Utility::StablePriorityQueue<std::string> queue;
+    int activeDownloads = 0;
     int maximumActiveDownloads_ = 3;
 };
 

@@ -37,19 +37,19 @@ CrossPromoService* Service() {
 }
 
 CrossPromoService::CrossPromoService()
-    : embeddedSquareController_(std::make_unique<EmbeddedSquareController>()),
-      interstitialController_(std::make_unique<InterstitialController>()),
-      bannerController_(std::make_unique<BannerController>()),
-      rewardedController_(std::make_unique<RewardedController>()),
-      moreGamesController_(std::make_unique<MoreGamesController>()),
-      interactiveIconsController_(std::make_unique<InteractiveIconsController>()),
+    : embeddedSquareController(std::make_unique<EmbeddedSquareController>()),
+      interstitialController(std::make_unique<InterstitialController>()),
+      bannerController(std::make_unique<BannerController>()),
+      rewardedController(std::make_unique<RewardedController>()),
+      moreGamesController(std::make_unique<MoreGamesController>()),
+      interactiveIconsController(std::make_unique<InteractiveIconsController>()),
       adFilter_(std::make_unique<LocalAdFilter>()),
       assetsDownloadManager_(std::make_shared<CrossPromo::AssetsDownloadManager>()) {}
 
 CrossPromoService::~CrossPromoService() = default;
 
 std::invalid_argument CrossPromoService::UnsupportedAdType(const std::string& typeName) {
-    return std::invalid_argument(fmt::format("Unsupported ad type: {}", typeName));
+    return std::invalid_argument(fmt::format("Unsupported ad type: {0}", typeName));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -68,7 +68,7 @@ void CrossPromoService::Initialize() {
                          "CrossPromoService");
         return;
     }
-    configNode_ = node;
+    configNode = node;
     assetsDownloadManager_->SetMaximumActiveDownloads(node->maximumConcurrentDownloads);
     if (node->waterfallsSource.empty()) {
         Log::Error("Could not initialize Cross-Promotion service. The waterfall source is not set!");
@@ -81,8 +81,8 @@ void CrossPromoService::Initialize() {
         return;
     }
     CreateImpressionTargets();
-    clickTarget_ = std::make_shared<ClickTarget>(kClickTargetPriority);
-    clickTarget_->Initialize();
+    clickTarget = std::make_shared<ClickTarget>(kClickTargetPriority);
+    clickTarget->Initialize();
     for (auto* controller : ControllersInOrder()) {
         controller->Initialize();
     }
@@ -99,7 +99,7 @@ bool CrossPromoService::CreateWaterfallsSource() {
     // The name comes from configuration that a remote patch may change: only a source class is ever made from it.
     const Engine::TypeInfo* type = nullptr;
     try {
-        type = Utility::ReflectionUtility::GetTypeIncludingFormerNames(configNode_->waterfallsSource);
+        type = Utility::ReflectionUtility::GetTypeIncludingFormerNames(configNode->waterfallsSource);
     } catch (const std::exception&) {
         type = nullptr;
     }
@@ -120,22 +120,22 @@ void CrossPromoService::CreateImpressionTargets() {
         if (!target) {
             continue;
         }
-        impressionTargets_.push_back(target);
+        impressionTargets.push_back(target);
         target->Initialize();
     }
     // Highest priority first; equal priorities keep the registry's order.
     std::vector<std::pair<size_t, std::shared_ptr<IImpressionTarget>>> ranked;
-    for (size_t i = 0; i < impressionTargets_.size(); ++i) {
-        ranked.emplace_back(i, impressionTargets_[i]);
+    for (size_t i = 0; i < impressionTargets.size(); ++i) {
+        ranked.emplace_back(i, impressionTargets[i]);
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         const auto pa = a.second->Priority();
         const auto pb = b.second->Priority();
         return pa != pb ? pa > pb : a.first < b.first;
     });
-    impressionTargets_.clear();
+    impressionTargets.clear();
     for (auto& [index, target] : ranked) {
-        impressionTargets_.push_back(std::move(target));
+        impressionTargets.push_back(std::move(target));
     }
 }
 
@@ -154,7 +154,7 @@ void CrossPromoService::PrepareQueues() {
         return self ? self->GetAdUnitController(adUnit) : nullptr;
     });
     if (auto* moreGamesSource = dynamic_cast<IMoreGamesWaterfallSource*>(waterfallsSource_.get())) {
-        moreGamesSource->AttachMoreGamesController(moreGamesController_.get());
+        moreGamesSource->AttachMoreGamesController(moreGamesController.get());
     } else {
         Log::Info("[CP] current waterfallSource does not support MoreGames.");
     }
@@ -168,18 +168,18 @@ void CrossPromoService::Deinitialize() {
     if (!isInitialized_) {
         return;
     }
-    for (auto& target : impressionTargets_) {
+    for (auto& target : impressionTargets) {
         target->Deinitialize();
     }
-    impressionTargets_.clear();
-    if (clickTarget_) {
-        clickTarget_->Deinitialize();
+    impressionTargets.clear();
+    if (clickTarget) {
+        clickTarget->Deinitialize();
     }
     for (auto* controller : ControllersInOrder()) {
         controller->Deinitialize();
     }
     assetsDownloadManager_->StopAllDownloads();
-    configNode_ = nullptr;
+    configNode = nullptr;
     isInitialized_ = false;
 }
 
@@ -187,46 +187,46 @@ void CrossPromoService::Deinitialize() {
 // Lookups
 
 std::vector<IAdUnitController*> CrossPromoService::ControllersInOrder() const {
-    return {embeddedSquareController_.get(), bannerController_.get(),      interstitialController_.get(),
-            rewardedController_.get(),       moreGamesController_.get(),   interactiveIconsController_.get()};
+    return {embeddedSquareController.get(), bannerController.get(),      interstitialController.get(),
+            rewardedController.get(),       moreGamesController.get(),   interactiveIconsController.get()};
 }
 
 IAdUnitController* CrossPromoService::GetAdUnitController(AdUnit adUnit) {
     switch (adUnit) {
         case AdUnit::EmbeddedSquare:
-            return embeddedSquareController_.get();
+            return embeddedSquareController.get();
         case AdUnit::Banner:
-            return bannerController_.get();
+            return bannerController.get();
         case AdUnit::Interstitial:
-            return interstitialController_.get();
+            return interstitialController.get();
         case AdUnit::Rewarded:
-            return rewardedController_.get();
+            return rewardedController.get();
         case AdUnit::MoreGames:
-            return moreGamesController_.get();
+            return moreGamesController.get();
         case AdUnit::InteractiveIcon:
-            return interactiveIconsController_.get();
+            return interactiveIconsController.get();
     }
     throw std::out_of_range("adUnit");
 }
 
 AdUnitConfiguration* CrossPromoService::GetAdUnitConfiguration(AdUnit adUnit) {
-    if (!configNode_) {
+    if (!configNode) {
         ToString(adUnit);  // Still refuses a value that is no unit.
         return nullptr;
     }
     switch (adUnit) {
         case AdUnit::EmbeddedSquare:
-            return &configNode_->embeddedSquareConfiguration;
+            return &configNode->embeddedSquareConfiguration;
         case AdUnit::Banner:
-            return &configNode_->bannerConfiguration;
+            return &configNode->bannerConfiguration;
         case AdUnit::Interstitial:
-            return &configNode_->interstitialConfiguration;
+            return &configNode->interstitialConfiguration;
         case AdUnit::Rewarded:
-            return &configNode_->rewardedConfiguration;
+            return &configNode->rewardedConfiguration;
         case AdUnit::MoreGames:
-            return &configNode_->moreGamesConfiguration;
+            return &configNode->moreGamesConfiguration;
         case AdUnit::InteractiveIcon:
-            return &configNode_->interactiveIconsConfiguration;
+            return &configNode->interactiveIconsConfiguration;
     }
     throw std::out_of_range("adUnit");
 }
@@ -287,7 +287,7 @@ Engine::Task<void> CrossPromoService::RunImpression(Engine::Ref<CrossPromoServic
             co_return;
         }
         // The copies keep the targets alive while a request is on its way; a stopped service asks no further one.
-        const auto targets = self->impressionTargets_;
+        const auto targets = self->impressionTargets;
         for (const auto& target : targets) {
             if (co_await target->ExecuteImpression(adUnit, info)) {
                 break;
@@ -303,7 +303,7 @@ Engine::Task<void> CrossPromoService::RunImpression(Engine::Ref<CrossPromoServic
 
 Engine::Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit adUnit, DisplayedAdInfo info) {
     // The copy keeps the target alive while its requests are on their way.
-    const auto target = clickTarget_;
+    const auto target = clickTarget;
     try {
         if (!target) {
             throw std::logic_error("the click target has not been made");

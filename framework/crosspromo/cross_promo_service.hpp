@@ -113,9 +113,9 @@ public:
     LocalAdFilter* AdFilter() const { return adFilter_.get(); }
     CrossPromo::AssetsDownloadManager& AssetsDownloadManager() const { return *assetsDownloadManager_; }
     /// The section read at start; null before and after.
-    const std::shared_ptr<CrossPromoConfigNode>& ConfigNode() const { return configNode_; }
+    const std::shared_ptr<CrossPromoConfigNode>& ConfigNode() const { return configNode; }
     /// The impression targets, highest priority first.
-    const std::vector<std::shared_ptr<IImpressionTarget>>& ImpressionTargets() const { return impressionTargets_; }
+    const std::vector<std::shared_ptr<IImpressionTarget>>& ImpressionTargets() const { return impressionTargets; }
 
 private:
     static std::invalid_argument UnsupportedAdType(const std::string& typeName);
@@ -126,16 +126,16 @@ private:
     static Engine::Task<void> RunImpression(Engine::Ref<CrossPromoService> self, AdUnit adUnit, DisplayedAdInfo info,
                                             bool doAdvanceQueue);
 
-    std::shared_ptr<CrossPromoConfigNode> configNode_;
-    std::unique_ptr<IAdUnitController> embeddedSquareController_;
-    std::unique_ptr<IAdUnitController> interstitialController_;
-    std::unique_ptr<IAdUnitController> bannerController_;
-    std::unique_ptr<IAdUnitController> rewardedController_;
-    std::unique_ptr<MoreGamesController> moreGamesController_;
-    std::unique_ptr<IAdUnitController> interactiveIconsController_;
+    std::shared_ptr<CrossPromoConfigNode> configNode;
+    std::unique_ptr<IAdUnitController> embeddedSquareController;
+    std::unique_ptr<IAdUnitController> interstitialController;
+    std::unique_ptr<IAdUnitController> bannerController;
+    std::unique_ptr<IAdUnitController> rewardedController;
+    std::unique_ptr<MoreGamesController> moreGamesController;
+    std::unique_ptr<IAdUnitController> interactiveIconsController;
     std::shared_ptr<IWaterfallsSource> waterfallsSource_;
-    std::vector<std::shared_ptr<IImpressionTarget>> impressionTargets_;
-    std::shared_ptr<IClickTarget> clickTarget_;
+    std::vector<std::shared_ptr<IImpressionTarget>> impressionTargets;
+    std::shared_ptr<IClickTarget> clickTarget;
     std::unique_ptr<LocalAdFilter> adFilter_;
     std::shared_ptr<CrossPromo::AssetsDownloadManager> assetsDownloadManager_;
     bool isInitialized_ = false;
