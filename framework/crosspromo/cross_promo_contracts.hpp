@@ -105,6 +105,7 @@ public:
 /// Fetches the queues and hands each unit's entries to that unit's controller.
 class IWaterfallsSource {
 public:
+    /// The controller of a unit; null once the service that gave it is gone.
     using GetAdController = std::function<IAdUnitController*(AdUnit)>;
 
     virtual ~IWaterfallsSource() = default;

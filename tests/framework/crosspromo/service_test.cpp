@@ -96,6 +96,28 @@ TEST_F(CrossPromoTest, AStopAndASecondStartAskForTheQueuesAgain) {
     EXPECT_EQ(FakeSource::initializeCalls, 3);
 }
 
+TEST_F(CrossPromoTest, DeliveredQueuesDownloadTheirCreativesAndServeEveryPlacement) {
+    Start();
+    FakeSource::last->Deliver(AdUnit::Interstitial, {Entry("a", "default"), Entry("b", "default"),
+                                                     Entry("c", "level_end")});
+    EXPECT_FALSE(service->IsAdAvailable(AdUnit::Interstitial));  // The files are on their way.
+    ASSERT_TRUE(Until([&] { return service->IsAdAvailable(AdUnit::Interstitial); }));
+    // A placement without a queue of its own is served by the default one.
+    EXPECT_TRUE(service->IsAdAvailable(AdUnit::Interstitial, "pause_menu"));
+    ASSERT_TRUE(Until([&] { return service->IsAdAvailable(AdUnit::Interstitial, "level_end"); }));
+    EXPECT_FALSE(service->IsAdAvailable(AdUnit::Rewarded));  // Another unit got nothing.
+    const auto arrivals = creatives.Arrivals();
+    EXPECT_EQ(std::set<std::string>(arrivals.begin(), arrivals.end()),
+              (std::set<std::string>{"/v/a.mp4", "/h/a.html", "/v/c.mp4", "/h/c.html"}));
+
+    // The impression of the first ad asks for the next one's files.
+    DisplayedAdInfo shown;
+    shown.placementIdentifier = "default";
+    service->ExecuteImpression(AdUnit::Interstitial, shown, true);
+    ASSERT_TRUE(Until([&] { return creatives.Arrivals().size() == 6; }));
+    EXPECT_EQ(creatives.Arrivals()[4].substr(3), creatives.Arrivals()[4].starts_with("/v/") ? "b.mp4" : "b.html");
+}
+
 TEST_F(CrossPromoTest, LookupsNeedAPlacementAndAUnit) {
     Start();
     FakeSource::last->Deliver(AdUnit::Interstitial, {Entry("a", "default")});
