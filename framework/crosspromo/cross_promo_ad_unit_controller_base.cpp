@@ -46,10 +46,12 @@ std::shared_ptr<IAd> AdUnitControllerBase::GetAdForPlacement(const std::string&)
 
 void AdUnitControllerBase::SetWaterfallsData(const std::vector<WaterfallEntry>& entries) {
     placementQueues.clear();
+    std::vector<std::shared_ptr<AdQueue>> delivered;  // In the order the placements first came.
     for (const auto& entry : entries) {
         auto& queue = placementQueues[entry.targetPlacement];
         if (!queue) {
             queue = std::make_shared<AdQueue>(entry.targetPlacement);
+            delivered.push_back(queue);
         }
         queue->queue.push_back(AdData::FromWaterfallEntry(entry));
     }
@@ -57,7 +59,8 @@ void AdUnitControllerBase::SetWaterfallsData(const std::vector<WaterfallEntry>& 
     const auto* configuration = service ? service->GetAdUnitConfiguration(SupportedAdUnit()) : nullptr;
     const int adsDownloadedInAdvance =
         configuration ? configuration->adsDownloadedInAdvance : AdUnitConfiguration{}.adsDownloadedInAdvance;
-    for (auto& [placement, queue] : placementQueues) {
+    // The server's first placements get the first downloads.
+    for (const auto& queue : delivered) {
         queue->StartDownloadingAssets(adsDownloadedInAdvance);
     }
     isAvailable_ = true;

@@ -167,6 +167,17 @@ TEST_F(AdQueueTest, TheUnitsConfigurationSaysHowManyDownloadsAFilledQueueAsksFor
     EXPECT_EQ(service->AssetsDownloadManager().QueuedPriority(creatives.Url("/v/a.mp4")), 0.5f);
 }
 
+TEST_F(AdQueueTest, ThePlacementsTheServerListedFirstDownloadFirst) {
+    Start(Section(R"(, "maximumConcurrentDownloads": 1)"));
+    creatives.holding = true;
+    QueueController controller;
+    controller.SetWaterfallsData({Entry("z", "start_menu"), Entry("a", "after_level"), Entry("y", "start_menu")});
+    ASSERT_TRUE(creatives.AwaitArrivals(1));
+    EXPECT_EQ(creatives.Arrivals()[0], "/v/z.mp4");
+    creatives.holding = false;
+    creatives.Release("/v/z.mp4");
+}
+
 TEST_F(AdQueueTest, AnAdWhoseDownloadFailedNoLongerHoldsUpTheNextOnes) {
     Start();
     auto owned = Queue({"a", "b"});
