@@ -68,7 +68,9 @@ TEST_F(DownloadsTest, AtMostThreeRunAtOnceAndTheMostUrgentWaitingOneGoesNext) {
     creatives.Release("/v/c.mp4");
     creatives.Release("/v/e.mp4");
     creatives.Release("/v/d.mp4");
-    ASSERT_TRUE(Until([&] { return !ads[3]->localContentAssetUrl().empty(); }));
+    ASSERT_TRUE(Until([&] {
+        return std::ranges::all_of(ads, [](const auto& ad) { return !ad->localContentAssetUrl().empty(); });
+    }));
     // The first three run side by side and arrive in any order; the waiting ones follow by priority.
     const auto arrivals = creatives.Arrivals();
     ASSERT_EQ(arrivals.size(), 5u);
