@@ -56,6 +56,10 @@ std::invalid_argument CrossPromoService::UnsupportedAdType(const std::string& ty
 // Start and stop
 
 void CrossPromoService::Initialize() {
+    if (isInitialized_) {
+        Log::Warning("[CP] The service is already initialized.");
+        return;
+    }
     std::shared_ptr<CrossPromoConfigNode> node;
     try {
         auto config = Core::Config();

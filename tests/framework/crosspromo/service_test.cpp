@@ -61,6 +61,12 @@ TEST_F(CrossPromoTest, WithoutPreparingOnStartTheFirstPrepareAsks) {
     EXPECT_EQ(service->AssetsDownloadManager().MaximumActiveDownloads(), 5);
     service->PrepareQueues();
     EXPECT_EQ(FakeSource::initializeCalls, 1);
+    // A second start of a running service makes nothing twice.
+    const auto source = service->WaterfallsSource();
+    const auto targets = service->ImpressionTargets().size();
+    service->Initialize();
+    EXPECT_EQ(service->WaterfallsSource(), source);
+    EXPECT_EQ(service->ImpressionTargets().size(), targets);
 }
 
 TEST_F(CrossPromoTest, AStopAndASecondStartAskForTheQueuesAgain) {
