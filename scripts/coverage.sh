@@ -45,7 +45,11 @@ measure() {
         --timeout 3600 >"$out/$name/ctest.log" 2>&1 || true
     llvm-profdata-19 merge -sparse "$out/$name"/*.profraw -o "$out/$name/merged.profdata"
     rm -f "$out/$name"/*.profraw
-    llvm-cov-19 report "${objects[@]}" -instr-profile "$out/$name/merged.profdata" "$PWD/game" \
+    # Playthroughs run one program: mapping its counts through the others' copies of the same code would
+    # mismatch them.
+    local mapped=("${objects[@]}")
+    [[ $pattern == "^play"* ]] && mapped=("$build/bin/playtest")
+    llvm-cov-19 report "${mapped[@]}" -instr-profile "$out/$name/merged.profdata" "$PWD/game" \
         >"$out/$name/files.txt" 2>/dev/null
 }
 
