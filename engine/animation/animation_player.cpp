@@ -177,6 +177,26 @@ bool AnimationPlayer::CrossFade(std::string_view name, float seconds) {
     return true;
 }
 
+bool AnimationPlayer::Blend(std::string_view name, float targetWeight, float seconds) {
+    AnimationState* target = State(name);
+    if (!target) {
+        return false;
+    }
+    if (!target->enabled) {
+        target->weight = 0;
+    }
+    Start(*target);
+    target->stopAfterFade_ = false;
+    if (seconds > 0) {
+        target->fadeTarget_ = targetWeight;
+        target->fadeSpeed_ = 1 / seconds;
+    } else {
+        target->weight = targetWeight;
+        target->fadeSpeed_ = 0;
+    }
+    return true;
+}
+
 bool AnimationPlayer::PlayQueued(std::string_view name, QueueMode mode) {
     if (!State(name)) {
         return false;

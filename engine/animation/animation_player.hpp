@@ -65,6 +65,8 @@ public:
     bool Play(std::string_view name);
     /// Fades `name` in and every other state out over `seconds`.
     bool CrossFade(std::string_view name, float seconds = 0.3f);
+    /// Fades `name` toward `targetWeight` over `seconds`, over whatever else plays: a flinch over a punch.
+    bool Blend(std::string_view name, float targetWeight = 1, float seconds = 0.3f);
     /// Plays `name` after the others end.
     bool PlayQueued(std::string_view name, QueueMode mode = QueueMode::AfterOthers);
     void Stop();

@@ -11,7 +11,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/flow/game_manager.hpp"
-#include "game/modes/ball_controller.hpp"
+#include "game/modes/ball/ball_controller.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/cameras/camera_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"

@@ -198,6 +198,31 @@ TEST_F(AnimationTest, StopRewindCrossFadeAndQueue) {
     EXPECT_TRUE(player.IsPlaying("Open"));
 }
 
+// A blend lays a clip over the running one at a share of its own, and leaves the running one alone.
+TEST_F(AnimationTest, BlendFadesOneClipInOverTheOthersToItsWeight) {
+    auto open = DoorClip("Open");
+    auto shut = std::make_unique<AnimationClip>();
+    shut->SetName("Shut");
+    shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
+    auto& house = House();
+    auto& player = house.AddComponent<AnimationPlayer>();
+    player.AddClip(*open);
+    player.AddClip(*shut);
+
+    player.Play("Open");
+    Run(10, 0.02);
+    player.Blend("Shut", 0.5f, 0.1f);
+    EXPECT_FLOAT_EQ(player.State("Shut")->weight, 0) << "a stopped clip fades in from nothing";
+    Run(10, 0.02);
+    EXPECT_TRUE(player.IsPlaying("Open"));
+    EXPECT_FLOAT_EQ(player.State("Open")->weight, 1);
+    EXPECT_FLOAT_EQ(player.State("Shut")->weight, 0.5f);
+    EXPECT_NEAR(DoorX(house), (2.0f + -10) / 2, 0.05f);
+    player.Blend("Open", 0.25f, 0);
+    EXPECT_FLOAT_EQ(player.State("Open")->weight, 0.25f) << "no fade time sets the weight at once";
+    EXPECT_FALSE(player.Blend("Missing", 1, 0.1f));
+}
+
 TEST_F(AnimationTest, DefaultClipPlaysByItselfAndEventsCallRegisteredMethods) {
     auto clip = DoorClip();
     clip->wrapMode = WrapMode::Loop;
