@@ -217,7 +217,7 @@ TEST_F(AnimationTest, BlendFadesOneClipInOverTheOthersToItsWeight) {
     EXPECT_TRUE(player.IsPlaying("Open"));
     EXPECT_FLOAT_EQ(player.State("Open")->weight, 1);
     EXPECT_FLOAT_EQ(player.State("Shut")->weight, 0.5f);
-    EXPECT_NEAR(DoorX(house), (2.0f + -10) / 2, 0.05f);
+    EXPECT_NEAR(DoorX(house), (2.0f * 1 + -10 * 0.5f) / 1.5f, 0.05f) << "blended by weight";
     player.Blend("Open", 0.25f, 0);
     EXPECT_FLOAT_EQ(player.State("Open")->weight, 0.25f) << "no fade time sets the weight at once";
     EXPECT_FALSE(player.Blend("Missing", 1, 0.1f));
