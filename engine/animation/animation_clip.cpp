@@ -115,7 +115,7 @@ float ClipBinding::Read() const {
     return 0;
 }
 
-void WriteBindings(const ClipBinding* const* bindings, const float* values, size_t count) {
+void WriteBindings(const ClipBinding* const* bindings, const float* values, size_t count, const float* weights) {
     // Channels of one transform are gathered and written once: Euler angles read back from a rotation may come
     // out as another triple, so they are never set one axis at a time.
     for (size_t i = 0; i < count; ++i) {
@@ -139,18 +139,29 @@ void WriteBindings(const ClipBinding* const* bindings, const float* values, size
         Vec3 v = b.channel == ClipBinding::Channel::Position ? b.transform->LocalPosition()
                  : b.channel == ClipBinding::Channel::Scale  ? b.transform->LocalScale()
                                                              : b.transform->LocalEulerAngles();
+        const Vec3 now = v;
+        float share = 0;
         for (size_t j = i; j < count && bindings[j]->transform == b.transform && bindings[j]->channel == b.channel;
              ++j) {
             if (std::isfinite(values[j])) {
                 v[bindings[j]->axis] = values[j];
+                share = std::max(share, weights ? weights[j] : 1.0f);
             }
         }
-        if (b.channel == ClipBinding::Channel::Position) {
-            b.transform->SetLocalPosition(v);
-        } else if (b.channel == ClipBinding::Channel::Scale) {
-            b.transform->SetLocalScale(v);
+        if (b.channel == ClipBinding::Channel::Euler) {
+            // A part share turns from the rotation there is now toward the clips' one; mixing the angles axis by
+            // axis would mix two triples of one rotation and fling a limb round.
+            const Quat target = Quat::Euler(v);
+            b.transform->SetLocalRotation(share >= 1 ? target : Quat::Slerp(b.transform->LocalRotation(), target, share));
         } else {
-            b.transform->SetLocalEulerAngles(v);
+            if (share < 1) {
+                v = Vec3::LerpUnclamped(now, v, share);
+            }
+            if (b.channel == ClipBinding::Channel::Position) {
+                b.transform->SetLocalPosition(v);
+            } else {
+                b.transform->SetLocalScale(v);
+            }
         }
     }
 }

@@ -63,7 +63,9 @@ struct ClipBinding {
 };
 
 /// Writes values of bindings, putting the channels of one transform together so that each is set once.
-void WriteBindings(const ClipBinding* const* bindings, const float* values, size_t count);
+/// `weights`, when given, is each value's share against the pose the object has now (1: the value alone).
+void WriteBindings(const ClipBinding* const* bindings, const float* values, size_t count,
+                   const float* weights = nullptr);
 
 class AnimationClip : public Object {
 public:

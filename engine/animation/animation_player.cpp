@@ -392,15 +392,23 @@ void AnimationPlayer::Apply() {
     });
     thread_local std::vector<const ClipBinding*> targets;
     thread_local std::vector<float> values;
+    thread_local std::vector<float> shares;
     targets.clear();
     values.clear();
+    shares.clear();
     for (const Mix& m : mixes) {
         targets.push_back(m.binding);
         const float w = std::min(m.weight, 1.0f);
         const float blended = m.sum / m.weight;
-        values.push_back(w >= 1 ? blended : m.binding->Read() * (1 - w) + blended * w);
+        if (m.binding->channel == ClipBinding::Channel::Field) {
+            values.push_back(w >= 1 ? blended : m.binding->Read() * (1 - w) + blended * w);
+            shares.push_back(1);
+        } else {
+            values.push_back(blended);
+            shares.push_back(w);
+        }
     }
-    WriteBindings(targets.data(), values.data(), targets.size());
+    WriteBindings(targets.data(), values.data(), targets.size(), shares.data());
 }
 
 void AnimationPlayer::AdvanceAll(float dt) {

@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/level/starting_player_location.hpp"
+#include "game/modes/fight/fighter_controller.hpp"
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
 #include "game/presentation/camera_move.hpp"
@@ -710,6 +711,9 @@ void RearWheelDrive::SelectCar() {
 void RearWheelDrive::GameplayStart() {
     if (!isSelected) {
         return;
+    }
+    if (FighterController::IsFightScene()) {
+        return;  // A fight's run ends with a fighter's life: the vehicle stays where it stands and never ends it.
     }
     SetBurningAnimation(false);
     if (auto* roster = NewCarCounterManager::Instance(); roster && roster->AutoPlayAndBoost()) {

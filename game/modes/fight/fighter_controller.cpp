@@ -71,6 +71,10 @@ bool FighterController::AnimationInfo::operator==(const AnimationInfo& other) co
            actionDelay == other.actionDelay && isAHit == other.isAHit;
 }
 
+bool FighterController::IsFightScene() {
+    return Engine::SceneObject::FindAll<FighterController>().size() >= 2;
+}
+
 Engine::Transform& FighterController::Trans() {
     if (!trans_) {
         trans_ = &transform();
@@ -83,6 +87,16 @@ bool FighterController::IsPlayer() const {
 }
 
 // The start
+
+void FighterController::OnCreate() {
+    // The player's fighter is the one that carries the strength of the upgrades.
+    if (!fighterParameters) {
+        fighterParameters = GetComponent<FighterParameters>();
+    }
+    if (!fighterHealthController) {
+        fighterHealthController = GetComponent<FighterLifeController>();
+    }
+}
 
 void FighterController::OnStart() {
     StartRoutine(StartCoro(), "StartCoro");

@@ -58,8 +58,8 @@ public:
     bool autoPlay = false;  ///< Attacks by itself: the opponent.
     float optimalDistanceMin = 1.6f;  ///< Metres.
     float optimalDistanceMax = 2.1f;  ///< Metres.
-    Engine::Ref<FighterParameters> fighterParameters;  ///< Set on the player's fighter only.
-    Engine::Ref<FighterLifeController> fighterHealthController;
+    Engine::Ref<FighterParameters> fighterParameters;  ///< The player's fighter only; its own when not set.
+    Engine::Ref<FighterLifeController> fighterHealthController;  ///< Its own when not set.
     std::vector<Engine::Ref<Engine::SceneObject>> particlesContainer;  ///< Hit effects, a particle system each.
     Engine::Ref<Engine::Transform> blockParticleTrans;
     std::vector<Engine::Ref<Engine::AudioClip>> blockClips;
@@ -114,6 +114,9 @@ public:
     bool forceWinAnim = false;
     bool physicRagdollEnabled = false;
 
+    /// The scene holds a fight: two fighters. The vehicle then stays parked and the fighters' lives end the run.
+    static bool IsFightScene();
+
     Engine::Transform& Trans();
     bool IsPlayer() const;
 
@@ -150,6 +153,7 @@ public:
     bool IsCurrentAnimationProgressReached(float threshold) const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
     void OnTriggerStay(Engine::Collider& other) override;
