@@ -223,6 +223,24 @@ TEST_F(AnimationTest, BlendFadesOneClipInOverTheOthersToItsWeight) {
     EXPECT_FALSE(player.Blend("Missing", 1, 0.1f));
 }
 
+// A bent elbow past 90 degrees reads back as another triple of angles; blended in at a part share, the old axis by
+// axis mix of the two triples flung the forearm round.
+TEST_F(AnimationTest, APartShareTurnsTheLimbTowardTheClipsRotation) {
+    auto bend = std::make_unique<AnimationClip>();
+    bend->SetName("Bend");
+    bend->AddCurve("Door", "Transform", "localEulerAngles.x", Curve::Constant(0, 1, -120));
+    bend->AddCurve("Door", "Transform", "localEulerAngles.y", Curve::Constant(0, 1, 0));
+    bend->AddCurve("Door", "Transform", "localEulerAngles.z", Curve::Constant(0, 1, 0));
+    auto& house = House();
+    Transform& door = house.Find("Door")->transform();
+    door.SetLocalEulerAngles({-100, 0, 0});
+    auto& player = house.AddComponent<AnimationPlayer>();
+    player.AddClip(*bend);
+    player.Blend("Bend", 0.5f, 0);
+    player.Sample();
+    EXPECT_LT(Quat::Angle(door.LocalRotation(), Quat::Euler(-110, 0, 0)), 0.5f);
+}
+
 TEST_F(AnimationTest, DefaultClipPlaysByItselfAndEventsCallRegisteredMethods) {
     auto clip = DoorClip();
     clip->wrapMode = WrapMode::Loop;
