@@ -276,7 +276,8 @@ def camera_rig():
         "deltaLookAt": [0, 0.9, 0],
         "freezeAnimation": False,
     }
-    return {"name": "Fight Camera Rig", "position": [0, RING_Y, RING_Z],
+    # Turned a quarter round, so that the final view looks across the ring as the loser is thrown along it.
+    return {"name": "Fight Camera Rig", "position": [0, RING_Y, RING_Z], "rotation": [0, 90, 0],
             "components": [{"Rotate": {"rotateSpeed": [0, 24, 0], "local": False, "enabled": False}}],
             "children": [{"name": "Fight Camera", "position": [-6.6, 3.6, -2.6],
                           "components": [{"Camera": {"fieldOfView": 55, "farClip": 400, "depth": 2}},
@@ -286,10 +287,10 @@ def camera_rig():
 def fight_group():
     tuning = {"GlobalPlayerFighterParameters": {
         # A short fight: seven or so hits from a fighter without upgrades, four with them all; the player stands
-        # ten to sixteen of the opponent's unblocked hits.
-        "minHP": 5, "maxHP": 8, "minHitPower": 0.15, "maxHitPower": 0.3,
-        # Up and back from the winner: the pelvis weighs 11 kg, so about 6 m/s.
-        "playerRagdollForce": [0, 45, -65], "bossRagdollForce": [0, 45, -65]}}
+        # twelve to eighteen of the opponent's unblocked hits.
+        "minHP": 6, "maxHP": 9, "minHitPower": 0.15, "maxHitPower": 0.3,
+        # Up and back from the winner, on the pelvis: the whole body of some 50 kg leaves at about 5 m/s.
+        "playerRagdollForce": [0, 140, -240], "bossRagdollForce": [0, 140, -240]}}
     return {"name": "Fight", "components": [tuning], "children": [
         ring(), camera_rig(),
         fighter_entry("Player Fighter", RING_Z - 0.95, 0, True),
