@@ -22,6 +22,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/quality_manager.hpp"
 #include "game/level/affect_on_kinematic_rigids.hpp"
+#include "game/modes/ball/ball_selection.hpp"
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
 #include "game/presentation/camera_move.hpp"
@@ -146,8 +147,13 @@ void RagdollController::OnDestroy() {
     CharacterManager::CharacterLoadedEvent.Remove(*this, &RagdollController::CharacterLoaded);
 }
 
+bool RagdollController::KicksABall() const {
+    return ragdollObject && ragdollObject->GetComponent<BallSelection>();
+}
+
 void RagdollController::CharacterLoaded(CharacterContaigner* loaded) {
-    if (loaded) {
+    // In the ball mode the chosen ball stays what the launch throws; the character's own ragdoll stays put away.
+    if (loaded && !KicksABall()) {
         // The ragdoll the rider was authored with gives way to the model's; a previous model's went with it.
         if (auto* own = ragdollObject.Get(); own && own != loaded->ragdollObject.Get() && !own->IsDestroyRequested()) {
             own->SetActive(false);
@@ -167,7 +173,10 @@ void RagdollController::CharacterLoaded(CharacterContaigner* loaded) {
 void RagdollController::StartInvoked() {
     ragdollChilds.clear();
     animationChilds.clear();
-    if (ragdollObject) {
+    if (auto* balls = Engine::SceneObject::FindFirst<BallSelection>(); balls && !KicksABall()) {
+        balls->Initialize();  // The level's balls came before the rider: they become his ragdoll now.
+    }
+    if (ragdollObject && !KicksABall()) {
         CollectChildren(ragdollChilds, ragdollObject->transform());
     }
     if (anim) {
@@ -196,6 +205,9 @@ void RagdollController::StartInvoked() {
 
 void RagdollController::SetUpRagdollBodies() {
     ragdollChildsRigids.clear();
+    if (KicksABall()) {
+        return;  // The balls wait in sight, each with its own body.
+    }
     for (auto& node : ragdollChilds) {
         if (auto* body = node ? node->GetComponent<Body>() : nullptr) {
             body->SetKinematic(true);
@@ -234,9 +246,13 @@ void RagdollController::AddRagdollHelpers() {
             }
         }
     }
-    auto& sound = root.AddComponent<RagdollSoundController>();
-    sound.SetMyRagdollController(this);
-    sound.addHitPoints = kRagdollHitPoints.HasCurrent();
+    if (auto* own = root.GetComponent<RagdollSoundController>()) {
+        own->SetMyRagdollController(this);  // A ball brings its own, which pays its hits.
+    } else {
+        auto& sound = root.AddComponent<RagdollSoundController>();
+        sound.SetMyRagdollController(this);
+        sound.addHitPoints = kRagdollHitPoints.HasCurrent();
+    }
     dontGoThroughThings = &root.AddComponent<DontGoThroughThings>();
     // The cast starts inside the ragdoll: its own limbs, on the ragdoll layers, are never a wall to stop at.
     for (const int layer : {RearWheelDrive::Ragdoll0LayerValue(), RearWheelDrive::Ragdoll1LayerValue()}) {
@@ -505,6 +521,10 @@ void RagdollController::SetRigidRagdoll() {
     if (physicRagdollEnabled) {
         return;
     }
+    if (KicksABall()) {
+        KickTheBall();
+        return;
+    }
     if (TrailsMayShow()) {
         for (auto& trail : trails) {
             if (trail) {
@@ -539,6 +559,23 @@ void RagdollController::SetRigidRagdoll() {
     }
     if (!kBothBodiesShown.HasCurrent()) {
         StartRoutine(DisableDontGoThroughThings(), "DisableDontGoThroughThings");
+    }
+}
+
+void RagdollController::KickTheBall() {
+    // The rider stays on his feet; the chosen ball takes the launch's speed, and the run ends when it rests.
+    if (rearWheelDrive) {
+        rearWheelDrive->EnableBraking();
+    }
+    physicRagdollEnabled = true;
+    if (auto* ball = ragdollMainRigid.Get()) {
+        ball->SetKinematic(false);
+        ball->SetInterpolation(Engine::Interpolation::Interpolate);
+        ball->SetVelocity(rigid ? rigid->Velocity() : Engine::Vec3{});
+    }
+    FollowWithCamera(ragdollMainRigid.Get());
+    if (rigid) {
+        rigid->SetKinematic(true);
     }
 }
 

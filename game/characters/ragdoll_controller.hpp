@@ -174,6 +174,9 @@ public:
     /// Plays a list of clips one after another; the list is used up.
     Engine::Routine AnimationSequenceCoro(Engine::Ref<Engine::AnimationPlayer> player, std::vector<AnimationSeq>* list);
 
+    /// The ball mode: the rider's ragdoll is a set of balls, and the launch kicks the chosen one.
+    bool KicksABall() const;
+
     /// Every node below `node`, depth first, parent before children; effects marked "CFXM" are skipped.
     static void CollectChildren(std::vector<Engine::Ref<Engine::Transform>>& list, Engine::Transform& node);
 
@@ -196,6 +199,7 @@ private:
     void ReturnVehicleParts();
     void SetRigidRagdoll();
     void CopyPoseToRagdoll();
+    void KickTheBall();
     void HandOverVelocity();
     void FollowWithCamera(Engine::Body* body);
     Engine::Routine EnableRagdollCor();

@@ -185,6 +185,9 @@ void RagdollController::SpinBody(Body& body, Vec3 torque) {
 }
 
 void RagdollController::Kick() {
+    if (KicksABall()) {
+        return;  // The ball spins itself at the kick.
+    }
     const bool spin = !kCalmLaunch.HasCurrent();
     if (!isCustomAddTorque) {
         KickRandom(spin);
