@@ -97,13 +97,6 @@ def button_label(weapon_label):
     return made
 
 
-def menu_entry():
-    """On the ball level the buttons name the balls, and the tagline about weapons goes."""
-    return {"activeOnLevel": "Level4",
-            "enableObjects": [{"ref": f"PreRun/{w}/BallLabel"} for w in ("Cannon", "Blaster")],
-            "disableObjects": [{"ref": f"PreRun/{w}/Label"} for w in ("Cannon", "Blaster")] + [{"ref": "Title/Tagline"}]}
-
-
 def main_scene(common_main):
     """Istrand's scene "Main": the shared one with a fourth level, the ball."""
     lines = common_main.splitlines()

@@ -85,6 +85,7 @@ BOOT_R = "Model/Pelvis/RightThigh/RightShin/RightBoot"
 HITS = [("JabLeft", HAND_L, 0.15), ("CrossRight", HAND_R, 0.16), ("HookLeft", HAND_L, 0.2),
         ("HookRight", HAND_R, 0.2), ("Uppercut", HAND_R, 0.22), ("Kick", BOOT_R, 0.24)]
 RING_Y = -21.4  # The top of the ring's canvas.
+FLOOR_Y = -22  # The quarry floor around the ring.
 RING_Z = 30
 
 
@@ -216,7 +217,7 @@ def sparring_entry(name, x, z, yaw, partner):
     }
     overrides = {"Model/position": [0, 0.97, 0], "Ragdoll/active": False}
     overrides.update(dressed("Fight/Materials/SparSuit", "Fight/Materials/OpponentPants", "Fight/Materials/SparHelmet"))
-    return {"template": "Characters/Rider/Figure", "name": name, "position": [x, RING_Y - 0.3, z],
+    return {"template": "Characters/Rider/Figure", "name": name, "position": [x, FLOOR_Y + 0.04, z],
             "rotation": [0, yaw, 0], "scale": [0.85, 0.85, 0.85], "overrides": overrides,
             "components": [{"OpponentController": controller}]}
 
@@ -249,10 +250,10 @@ def ring():
                           "rotation": [0, yaw, 0],
                           "components": [{"MeshRenderer": {"shape": {"box": [length, 0.05, 0.05]},
                                                            "material": "Fight/Materials/Rope", "castShadows": False}}]})
-    parts.append({"name": "Mat", "position": [-6.2, RING_Y - 0.69, RING_Z + 2.6],
+    parts.append({"name": "Mat", "position": [6.4, FLOOR_Y + 0.02, RING_Z + 1.5],
                   "components": [{"MeshRenderer": {"shape": {"box": [3, 0.04, 3.6]}, "material": "Fight/Materials/Mat"}}]})
-    for i, (x, z) in enumerate([(5.5, 25), (-5.5, 35), (6, 36), (-6.5, 24)]):
-        parts.append({"name": f"Lamp {i + 1}", "position": [x, RING_Y - 0.7, z], "children": [
+    for i, (x, z) in enumerate([(5.5, 25), (-5.5, 35), (8.5, 35), (-6.5, 24)]):
+        parts.append({"name": f"Lamp {i + 1}", "position": [x, FLOOR_Y, z], "children": [
             {"name": "Pole", "position": [0, 2.5, 0],
              "components": [{"MeshRenderer": {"shape": {"cylinder": [0.08, 5]}, "material": "Fight/Materials/Rope"}}]},
             {"name": "Head", "position": [0, 5.1, 0],
@@ -295,8 +296,9 @@ def fight_group():
         ring(), camera_rig(),
         fighter_entry("Player Fighter", RING_Z - 0.95, 0, True),
         fighter_entry("Opponent Fighter", RING_Z + 0.95, 180, False),
-        {"name": "Sparring", "children": [sparring_entry("Sparring A", -6.2, RING_Z + 1.8, 180, "Sparring B"),
-                                          sparring_entry("Sparring B", -6.2, RING_Z + 3.4, 0, "Sparring A")]},
+        # Beyond the ring as the camera sees it, so that the pair spar in the picture's background.
+        {"name": "Sparring", "children": [sparring_entry("Sparring A", 6.4, RING_Z + 0.6, 0, "Sparring B"),
+                                          sparring_entry("Sparring B", 6.4, RING_Z + 2.45, 180, "Sparring A")]},
     ]}
 
 
@@ -399,11 +401,3 @@ def hud(board):
             "# throws' board.\n" + yaml.safe_dump(made, sort_keys=False, width=120, default_flow_style=None,
                                                    allow_unicode=True))
 
-
-def menu_switch():
-    """On the fight level the play menu puts away what belongs to the shot: the launch meter, the weapons, the
-    tagline about them."""
-    return {"ObjectsPerLevel": {"objectsPerLevel": [{
-        "activeOnLevel": "Level3",
-        "disableObjects": [{"ref": "LaunchMeter"}, {"ref": "PreRun/Cannon"}, {"ref": "PreRun/Blaster"},
-                           {"ref": "Title/Tagline"}]}]}}

@@ -364,14 +364,14 @@ Engine::Routine FighterController::TakeHitCoro(float hitActionDelay) {
     co_await Engine::GameSeconds{hitActionDelay};
     if (!IsPlayer() && forcedHit && currentAnimInfo.isAHit) {
         BackForceTranslate(kGlanceFactor);
-        PlayHitShake();
+        PlayHitSHake();
         co_return;
     }
     auto* attacker = targetOpponent.Get();
     if (!attacker || (!attacker->IsPlayer() && !attacker->currentAnimInfo.isAHit)) {
         co_return;
     }
-    PlayHitShake();
+    PlayHitSHake();
     if (IsPlayer()) {
         if (state == State::block) {
             if (fighterHealthController) {
@@ -408,7 +408,7 @@ Engine::Routine FighterController::TakeHitCoro(float hitActionDelay) {
     forcedHit = true;
 }
 
-void FighterController::PlayHitShake() {
+void FighterController::PlayHitSHake() {
     if (IsPlayer() || !useHitShakeAnim || !anim) {
         return;
     }

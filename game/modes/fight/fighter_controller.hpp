@@ -166,7 +166,7 @@ private:
     Engine::Routine BackForceTranslateCoro();
     void ActionEffects(const AnimationInfo& info);
     void PlayHitParticle(Engine::Transform& node);
-    void PlayHitShake();
+    void PlayHitSHake();
     void RegisterClip(const Engine::Ref<Engine::AnimationClip>& clip);
     void RegisterClips();
     void CollectRagdollChildren();
