@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_player.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/characters/dont_go_through_things.hpp"
+#include "game/characters/ragdoll_controller.hpp"
 #include "game/characters/ragdoll_sound_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/modes/ball/ball_controller.hpp"
@@ -162,6 +164,35 @@ TEST_F(BallTest, ABallRestingOnTheGroundWidensTheCameraAndSlowsToAStop) {
     ball.Rigid()->SetPosition({0, 30, 0});
     RunSeconds(2);
     EXPECT_FLOAT_EQ(ball.cameraDistanceFactor, 1);
+}
+
+// The rider's launch is the kick: the chosen ball takes the launch's speed and the rider stays in sight, where a
+// thrown rider would have hidden his model and thrown his own ragdoll.
+TEST_F(BallTest, TheRidersLaunchKicksTheChosenBallAndHeStaysOnHisFeet) {
+    auto& riderObject = SceneObject::Create("Rider");
+    auto& model = SceneObject::Create("Model", &riderObject);
+    auto& rider = riderObject.AddComponent<RagdollController>();
+    rider.anim = model.AddComponent<Engine::AnimationPlayer>();
+    auto& riderBody = riderObject.AddComponent<Engine::Body>();
+    riderBody.SetKinematic(true);
+    RunFrames(2);
+    selection->Initialize();
+    PreGameplayBoard::OnButtonDownEvent.Raise(1);
+    ASSERT_TRUE(rider.KicksABall());
+    EXPECT_EQ(rider.ragdollMainRigid.Get(), Ball(1).Rigid());
+    Ball(1).Rigid()->SetKinematic(true);
+
+    riderBody.SetKinematic(false);
+    riderBody.SetUseGravity(false);
+    riderBody.SetVelocity({0, 6, 14});
+    rider.EnablePhysicRagdoll();
+    EXPECT_TRUE(rider.physicRagdollEnabled);
+    EXPECT_FALSE(Ball(1).Rigid()->Kinematic());
+    EXPECT_NEAR(Ball(1).Rigid()->Velocity().z, 14, 0.01f);
+    EXPECT_TRUE(model.ActiveInHierarchy()) << "the rider is still seen";
+    EXPECT_TRUE(selection->object().ActiveInHierarchy()) << "and so are the balls";
+    EXPECT_TRUE(riderBody.Kinematic());
+    EXPECT_NEAR(rider.velocity().z, 14, 0.5f) << "the run follows the ball";
 }
 
 }  // namespace
