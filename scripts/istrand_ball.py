@@ -32,8 +32,11 @@ def ball(index, name, radius, mass, bounce, colour, stripe):
             {"SphereCollider": {"radius": radius, "material": {"bounciness": bounce, "bounceCombine": "Maximum",
                                                                "dynamicFriction": 0.5, "staticFriction": 0.6}}},
             {"Body": {"mass": mass, "kinematic": True, "drag": 0.3, "angularDrag": 1.2}},
+            {"AudioClipPlayer": {"audioClips": [{"clip": "sounds/bounceCartoon"}]}},
             {"BallController": {
                 "ballID": index,
+                "bounceAudio": {"ref": path, "component": "AudioClipPlayer"},
+                "kickAudio": {"ref": f"{path}/Kick Sound", "component": "AudioClipPlayer"},
                 "smuga": {"ref": f"{path}/Streak"},
                 "addStartAngularVelocity": True, "randAngularVelocity": True, "startMaxAngularMgn": 14,
                 # The camera watches the ball and the stuntman from behind his shoulder, then follows the kick.
@@ -54,6 +57,7 @@ def ball(index, name, radius, mass, bounce, colour, stripe):
              "components": [{"MeshRenderer": {"shape": {"box": [radius, radius, 4]},
                                               "material": "Ball/Materials/BallStreak", "castShadows": False}}]},
             {"name": "Pieces", "children": pieces},
+            {"name": "Kick Sound", "components": [{"AudioClipPlayer": {"audioClips": [{"clip": "sounds/universalHit1"}]}}]},
         ],
     }
 

@@ -105,8 +105,10 @@ def clip_file(name):
             + yaml.safe_dump(body, sort_keys=False, default_flow_style=None, width=120))
 
 
-def info(clip, node=None, delay=0.0, hit=False):
+def info(clip, node=None, delay=0.0, hit=False, sound=None):
     made = {"animClip": f"Fight/Clips/{clip}"}
+    if sound:
+        made["sfxClip"] = f"sounds/{sound}"
     if node:
         made["actionPosition"] = {"ref": node}
     if delay:
@@ -130,10 +132,11 @@ def fighter_template():
         "ragdollMainRigid": {"ref": "Ragdoll/Pelvis", "component": "Body"},
         "particlesContainer": [{"ref": "Effects/Sparks"}, {"ref": "Effects/Stars"}],
         "blockParticleTrans": {"ref": "Effects/Block", "component": "Transform"},
-        "hitAnimInfo": [info(name, node, delay, True) for name, node, delay in HITS],
+        "hitAnimInfo": [info(name, node, delay, True, "slap") for name, node, delay in HITS],
         "dodgeAnimInfo": [info("SlipBack"), info("SlipSide"), info("Duck")],
-        "damageAnimInfo": [info("HitHead"), info("HitBody")],
-        "specialHitAnimInfo": info("Haymaker", HAND_R, 0.36, False),
+        "damageAnimInfo": [info("HitHead", sound="ragdollHitUgh"), info("HitBody", sound="universalHit1")],
+        "specialHitAnimInfo": info("Haymaker", HAND_R, 0.36, False, "universalHit2"),
+        "blockClips": ["sounds/hitmetal"],
         "idleAnimInfo": info("Idle"),
         "idleWalkAnimInfo": info("Walk"),
         "winAnimInfo": info("Win"),
@@ -287,9 +290,9 @@ def camera_rig():
 
 def fight_group():
     tuning = {"GlobalPlayerFighterParameters": {
-        # A short fight: seven or so hits from a fighter without upgrades, four with them all; the player stands
-        # twelve to eighteen of the opponent's unblocked hits.
-        "minHP": 6, "maxHP": 9, "minHitPower": 0.15, "maxHitPower": 0.3,
+        # A short fight: four hits from a fighter without upgrades, two or three with them all; the player
+        # stands twelve to eighteen of the opponent's unblocked hits.
+        "minHP": 6, "maxHP": 9, "minHitPower": 0.3, "maxHitPower": 0.5,
         # Up and back from the winner, on the pelvis: the whole body of some 50 kg leaves at about 5 m/s.
         "playerRagdollForce": [0, 140, -240], "bossRagdollForce": [0, 140, -240]}}
     return {"name": "Fight", "components": [tuning], "children": [

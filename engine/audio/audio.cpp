@@ -17,6 +17,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/asset_finder.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
@@ -370,6 +371,18 @@ std::filesystem::path AudioClip::BuiltRoot() {
     }
     return VANTOREL_BUILT_CONTENT_DIR;
 }
+
+namespace {
+// A sound named in a content file ("sounds/slap" or "slap") is the one the build made from that recipe.
+Object* FindSound(std::string_view name) {
+    constexpr std::string_view folder = "sounds/";
+    if (name.starts_with(folder)) {
+        name.remove_prefix(folder.size());
+    }
+    return AudioClip::Named(name);
+}
+[[maybe_unused]] const bool kSoundsInContent = (Content::SetAssetFinder(typeid(AudioClip), &FindSound), true);
+}  // namespace
 
 AudioClip* AudioClip::Named(std::string_view name) {
     static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/content/asset_finder.hpp"
 #include "engine/content/content_build.hpp"
 #include "engine/content/parse_queue.hpp"
 #include "engine/core/errors.hpp"
@@ -501,12 +502,24 @@ void Content::ReadAheadAssets(const Node& list, const TypeInfo& expected) {
     }
 }
 
+namespace {
+std::map<std::type_index, Content::AssetFinder>& AssetFinders() {
+    static std::map<std::type_index, Content::AssetFinder> finders;
+    return finders;
+}
+}  // namespace
+
+void Content::SetAssetFinder(std::type_index type, AssetFinder find) {
+    AssetFinders()[type] = find;
+}
+
 Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
     auto& named = State().assetsByName[&expected];
     if (const auto found = named.find(name); found != named.end()) {
         return found->second;
     }
-    Object* asset = LoadAssetFile(name, expected);
+    const auto finder = AssetFinders().find(expected.CppType());
+    Object* asset = finder != AssetFinders().end() ? finder->second(name) : LoadAssetFile(name, expected);
     if (asset != nullptr) {
         named.emplace(std::string(name), asset);
     }

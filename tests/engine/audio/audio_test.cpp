@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/type.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
@@ -203,6 +206,19 @@ TEST_F(AudioTest, RecipeMadeAtBuildTimeLoadsAndPlays) {
     for (const char* name : {"../../etc/passwd", "/etc/passwd", "", "missing"}) {
         EXPECT_EQ(AudioClip::Named(name), nullptr) << name;
     }
+}
+
+// A content file names a sound by its recipe, with or without its folder: it is the clip the build made.
+TEST_F(AudioTest, AContentFileFindsASoundByItsRecipesName) {
+    // This test's own recipe, built beside it.
+    setenv("VANTOREL_BUILT_CONTENT", std::filesystem::path(TEST_SOUNDS).parent_path().c_str(), 1);
+    const TypeInfo& clipType = TypeOf<AudioClip>();
+    AudioClip* beep = AudioClip::Named("beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(Resources::LoadAsset("sounds/beep", clipType), beep);
+    EXPECT_EQ(Resources::LoadAsset("beep", clipType), beep);
+    EXPECT_EQ(Resources::LoadAsset("sounds/../beep", clipType), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("sounds/missing", clipType), nullptr);
 }
 
 }  // namespace
