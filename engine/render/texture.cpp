@@ -454,4 +454,13 @@ void RenderTexture::ReadPixels(Texture2D& into) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTexture::Upload(std::span<const Color32> pixels) {
+    if (pixels.size() != static_cast<size_t>(width_) * height_ || !Create()) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
 }  // namespace Engine

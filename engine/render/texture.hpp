@@ -109,6 +109,9 @@ public:
     bool Bind();
     /// Reads the pixels into `into` (resized to fit).
     void ReadPixels(Texture2D& into);
+    /// Replaces the whole picture with `pixels` (width × height, rows from the bottom), as a video player does
+    /// with each new picture. Nothing happens without a context.
+    void Upload(std::span<const Color32> pixels);
 
 private:
     bool Create();

@@ -25,10 +25,14 @@
 
 namespace Engine {
 
+class AudioClip;
 class AudioSource;
 class RenderTexture;
 class Texture2D;
 class VideoClip;
+namespace Video {
+class Decoder;
+}
 
 /// Where the player takes its video from.
 enum class VideoSource { VideoClip, Url };
@@ -111,26 +115,32 @@ protected:
     void OnDestroy() override;
 
 private:
-    class Decoder;
-
-    void Open();
+    /// Opens the source; false (with the error raised) when it cannot be played.
+    bool Open();
     void Close();
-    void StartFromTop();
+    void Restart();
     void Present();
+    void Upload();
     void ReachEnd();
+    void StartSound();
+    void ForgetSound();
     void SyncSound();
     void Fail(const std::string& why);
 
     Ref<VideoClip> clip_;
     std::string url_;
     bool mute_ = false;
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<Video::Decoder> decoder_;
     std::unique_ptr<Texture2D> frameTexture_;
+    std::unique_ptr<AudioClip> soundClip_;
     Ref<AudioSource> sound_;
     bool playing_ = false;
     bool paused_ = false;
+    bool atEnd_ = false;         ///< Played to its end; the next Play starts from the top.
+    bool fresh_ = false;         ///< Started since the last frame hook: its first picture is due at time 0.
     bool announcePrepared_ = false;
     double time_ = 0;
+    double endTime_ = 0;  ///< Seconds of the lap, known once its last picture was taken.
     int64_t frame_ = -1;
     int64_t framesShown_ = 0;
 };
