@@ -21,3 +21,7 @@ pkg_check_modules(Yaml REQUIRED IMPORTED_TARGET yaml-cpp)
 pkg_check_modules(Zlib REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(Video REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 find_package(litehtml REQUIRED)
+# The package describes its headers on the static library only; the shared one, which we link, uses the same.
+get_target_property(litehtml_includes litehtml-static INTERFACE_INCLUDE_DIRECTORIES)
+set_target_properties(litehtml PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${litehtml_includes}"
+                                          INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8)

@@ -94,6 +94,17 @@ std::map<int, Pointer>& Pointers() {
     return pointers;
 }
 
+/// While the pointers are being dispatched, a handler may switch the last dispatcher off (a screen that closes
+/// itself and took its dispatcher along): the pointers are then forgotten once the dispatch is over.
+struct DispatchState {
+    bool running = false;
+    bool forgetAfter = false;
+};
+DispatchState& Dispatching() {
+    static DispatchState state;
+    return state;
+}
+
 SceneObject* TopAt(Vec2 screen) {
     static std::vector<SceneObject*> hits;
     UiSystem::Raycast(screen, hits);
@@ -253,7 +264,11 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
     if (Systems().empty()) {
-        Pointers().clear();
+        if (Dispatching().running) {
+            Dispatching().forgetAfter = true;
+        } else {
+            Pointers().clear();
+        }
     }
 }
 
@@ -388,6 +403,15 @@ std::vector<Vec2> EventSystem::ControlPoints() {
 }
 
 void EventSystem::Dispatch() {
+    struct Running {
+        Running() { Dispatching().running = true; }
+        ~Running() {
+            Dispatching().running = false;
+            if (std::exchange(Dispatching().forgetAfter, false) && Systems().empty()) {
+                Pointers().clear();
+            }
+        }
+    } running;
     EventSystem* system = Current();
     auto& pointers = Pointers();
     if (!system || !system->Listening()) {

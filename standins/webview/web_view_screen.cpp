@@ -1,0 +1,170 @@
+#include "standins/webview/web_view_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/type.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/video/video_player.hpp"
+
+namespace StandIns {
+
+ENGINE_TYPE(PageLink, Engine::Component);
+ENGINE_TYPE(WebViewScreen, Engine::Component);
+
+namespace {
+
+/// Places `rect` over a box of the page, given in CSS pixels of the viewport from its top left.
+void Cover(Engine::RectTransform& rect, const Engine::Rect& box, float viewWidth, float viewHeight) {
+    rect.anchorMin = {box.x / viewWidth, 1.0f - (box.y + box.height) / viewHeight};
+    rect.anchorMax = {(box.x + box.width) / viewWidth, 1.0f - box.y / viewHeight};
+    rect.anchoredPosition = {};
+    rect.sizeDelta = {};
+}
+
+}  // namespace
+
+void PageLink::OnPointerClick(Engine::PointerEventData& /*data*/) {
+    if (tapped) {
+        tapped();
+    }
+}
+
+WebViewScreen::WebViewScreen() = default;
+
+WebViewScreen::~WebViewScreen() = default;
+
+bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& folder, int cssWidth, int cssHeight,
+                         float scale) {
+    page_ = std::make_unique<HtmlView>();
+    scale_ = scale;
+    if (!page_->Load(page, folder, cssWidth, cssHeight)) {
+        return false;
+    }
+    picture_ = std::make_unique<Engine::Texture2D>();
+    auto& image = object().AddComponent<Engine::RawImage>();
+    image.texture = picture_.get();  // Also what keeps the game's UI under the page from taps.
+    Redraw();
+    PlaceBoxes();
+    for (const PageVideo& video : page_->Videos()) {
+        const auto file = HtmlView::PageFile(folder, video.source);
+        if (file.empty()) {
+            continue;
+        }
+        auto& holder = Engine::SceneObject::Create(video.name.empty() ? "PageVideo" : video.name, &object());
+        auto& rect = holder.AddComponent<Engine::RectTransform>();
+        Cover(rect, video.box, static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+        const int width = std::max(2, static_cast<int>(std::lround(video.box.width * scale)));
+        const int height = std::max(2, static_cast<int>(std::lround(video.box.height * scale)));
+        videoTextures_.push_back(std::make_unique<Engine::RenderTexture>(width, height));
+        auto& shown = holder.AddComponent<Engine::RawImage>();
+        shown.texture = videoTextures_.back().get();
+        shown.raycastTarget = false;  // Taps go to the page's links under it.
+        auto& player = holder.AddComponent<Engine::VideoPlayer>();
+        player.playOnAwake = false;
+        player.isLooping = video.loop;
+        player.aspectRatio = Engine::VideoAspectRatio::FitInside;
+        player.targetTexture = videoTextures_.back().get();
+        player.SetMute(video.muted);
+        if (!video.loop) {
+            ++videosRunning_;
+            player.loopPointReached.Add(*this, &WebViewScreen::VideoEnded);
+        }
+        player.SetUrl(file.string());
+        player.Play();
+        videos_.push_back(&holder);
+    }
+    if (gamesSeen) {
+        gamesSeen(page_->GamesInView(scroll_));
+    }
+    if (videosRunning_ == 0 && videosEnded && !page_->Videos().empty()) {
+        videosEnded();  // Only looping videos: nothing to wait for.
+    }
+    return true;
+}
+
+void WebViewScreen::Redraw() {
+    page_->Draw(*picture_, scale_, scroll_);
+}
+
+void WebViewScreen::PlaceBoxes() {
+    for (auto& link : links_) {
+        if (Engine::SceneObject* box = link.Get()) {
+            box->SetActive(false);
+            Engine::Destroy(*box);
+        }
+    }
+    links_.clear();
+    const float width = static_cast<float>(page_->CssWidth());
+    const float height = static_cast<float>(page_->CssHeight());
+    int unnamed = 0;
+    for (const PageTarget& target : page_->Targets()) {
+        Engine::Rect box = target.box;
+        box.y -= scroll_;
+        if (box.y + box.height <= 0 || box.y >= height) {
+            continue;  // Scrolled away.
+        }
+        const std::string name = !target.name.empty() ? target.name
+                                 : target.kind == PageTarget::Kind::Close ? "PageClose"
+                                 : target.kind == PageTarget::Kind::Game  ? "Game_" + target.address
+                                                                          : "PageLink" + std::to_string(++unnamed);
+        auto& holder = Engine::SceneObject::Create(name, &object());
+        Cover(holder.AddComponent<Engine::RectTransform>(), box, width, height);
+        holder.AddComponent<Engine::Image>().color = {1, 1, 1, 0};  // Unseen, but it takes the tap.
+        auto& link = holder.AddComponent<PageLink>();
+        link.tapped = [this, target] {
+            if (targetTapped) {
+                targetTapped(target);
+            }
+        };
+        links_.push_back(&holder);
+    }
+    // The videos stay over the boxes of the page they belong to.
+    for (auto& video : videos_) {
+        if (Engine::SceneObject* holder = video.Get()) {
+            holder->SetSiblingIndex(object().ChildCount());
+        }
+    }
+}
+
+void WebViewScreen::OnBeginDrag(Engine::PointerEventData& /*data*/) {}
+
+void WebViewScreen::OnDrag(Engine::PointerEventData& data) {
+    const float pixelsPerCss = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(page_->CssWidth());
+    const float most = static_cast<float>(page_->ContentHeight() - page_->CssHeight());
+    const float scroll = std::clamp(scroll_ + data.delta.y / pixelsPerCss, 0.0f, std::max(0.0f, most));
+    if (scroll == scroll_) {
+        return;
+    }
+    scroll_ = scroll;
+    Redraw();
+}
+
+void WebViewScreen::OnEndDrag(Engine::PointerEventData& /*data*/) {
+    PlaceBoxes();
+    if (gamesSeen) {
+        gamesSeen(page_->GamesInView(scroll_));
+    }
+}
+
+void WebViewScreen::VideoEnded(Engine::VideoPlayer& /*player*/) {
+    if (--videosRunning_ == 0 && videosEnded) {
+        videosEnded();
+    }
+}
+
+void WebViewScreen::OnDestroy() {
+    for (auto& video : videos_) {
+        if (Engine::SceneObject* holder = video.Get()) {
+            if (auto* player = holder->GetComponent<Engine::VideoPlayer>()) {
+                player->Stop();
+            }
+        }
+    }
+}
+
+}  // namespace StandIns
