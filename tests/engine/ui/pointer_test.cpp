@@ -68,6 +68,22 @@ TEST_F(UiTest, SwitchedOffDispatcherAndBlockingGroupsStopClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ButtonThatSwitchesTheOnlyDispatcherOffEndsItsTapCleanly) {
+    // A screen that brought its own dispatcher and closes itself from its button takes the dispatcher along in
+    // the middle of the dispatch.
+    int clicks = 0;
+    StartCanvas([&] { MakeButton(Box("Close", {0.5f, 0.5f}, {}, {400, 200}), clicks); });
+    SceneObject* events = SceneObject::FindNamed("Events");
+    auto& close = *SceneObject::FindNamed("Close")->GetComponent<Button>();
+    close.onClick.Handlers().Add([events] { events->SetActive(false); });
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    events->SetActive(true);
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(UiTest, PanelOnTopTakesThePointerAndCoversTheButton) {
     int clicks = 0;
     StartCanvas([&] {
