@@ -9,6 +9,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/video/video_file.hpp"
 
@@ -210,12 +211,17 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
     }
     const int left = (outWidth_ - width) / 2;
     const int bottom = (outHeight_ - height) / 2;
-    // The file's rows run from the top and ours from the bottom: write the top row last.
-    auto* topRow = reinterpret_cast<uint8_t*>(picture.pixels.data() +
-                                              static_cast<size_t>(bottom + height - 1) * outWidth_ + left);
-    uint8_t* planes[4] = {topRow, nullptr, nullptr, nullptr};
-    const int strides[4] = {-outWidth_ * 4, 0, 0, 0};
+    // The scaler may write past the end of a row, so it writes into rows of its own, padded, and they are copied
+    // from there: the file's rows run from the top and ours from the bottom.
+    const int stride = (width * 4 + 63) / 64 * 64;
+    converted_.resize(static_cast<size_t>(stride) * (height + 1) + 64);
+    uint8_t* planes[4] = {converted_.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
     sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(picture.pixels.data() + static_cast<size_t>(bottom + height - 1 - row) * outWidth_ + left,
+                    converted_.data() + static_cast<size_t>(row) * stride, static_cast<size_t>(width) * 4);
+    }
 }
 
 void Decoder::DecodeSound() {

@@ -89,6 +89,7 @@ private:
     SwsContext* scaler_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
+    std::vector<uint8_t> converted_;  ///< The scaler's rows, before they are turned over.
     bool draining_ = false;
     int64_t nextIndex_ = 0;
 

@@ -226,18 +226,35 @@ public:
     int cssWidth = 360;
     int cssHeight = 640;
     Canvas* canvas = nullptr;  ///< Set while drawing.
-    std::map<std::string, std::unique_ptr<Engine::Texture2D>> images;
     std::vector<std::unique_ptr<PageFont>> fonts;
 
-    Engine::Texture2D* Image(const std::string& src) {
+    /// A picture of the page, with its size in CSS pixels. Drawings (SVG) are drawn at twice their size, so that
+    /// they stay sharp on the screen's pixels.
+    struct Picture {
+        std::unique_ptr<Engine::Texture2D> texture;
+        int width = 0;
+        int height = 0;
+    };
+    std::map<std::string, Picture> images;
+
+    const Picture& Image(const std::string& src) {
         if (const auto found = images.find(src); found != images.end()) {
-            return found->second.get();
+            return found->second;
         }
-        std::unique_ptr<Engine::Texture2D> image;
+        Picture picture;
         if (const auto file = LocalFile(folder, src); !file.empty() && std::filesystem::exists(file)) {
-            image = Engine::Texture2D::Load(file);
+            picture.texture = Engine::Texture2D::Load(file);
+            if (picture.texture) {
+                picture.width = picture.texture->Width();
+                picture.height = picture.texture->Height();
+                if (file.extension() == ".svg" || file.extension() == ".SVG") {
+                    if (auto sharper = Engine::Texture2D::Load(file, picture.width * 2)) {
+                        picture.texture = std::move(sharper);
+                    }
+                }
+            }
         }
-        return images.emplace(src, std::move(image)).first->second.get();
+        return images.emplace(src, std::move(picture)).first->second;
     }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* /*faceName*/, int size, int weight,
@@ -360,9 +377,9 @@ public:
 
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* /*baseurl*/,
                         litehtml::size& sz) override {
-        const Engine::Texture2D* image = Image(src);
-        sz.width = image ? image->Width() : 0;
-        sz.height = image ? image->Height() : 0;
+        const Picture& picture = Image(src);
+        sz.width = picture.width;
+        sz.height = picture.height;
     }
 
     void draw_background(litehtml::uint_ptr /*hdc*/, const litehtml::background_paint& bg) override {
@@ -375,7 +392,7 @@ public:
         if (bg.image.empty() || bg.image_size.width <= 0 || bg.image_size.height <= 0) {
             return;
         }
-        Engine::Texture2D* image = Image(bg.image);
+        const Engine::Texture2D* image = Image(bg.image).texture.get();
         if (!image || image->Width() <= 0 || image->Height() <= 0) {
             return;
         }
@@ -396,6 +413,32 @@ public:
         const int iy1 = std::min({c.height, static_cast<int>(std::ceil(clip.y + clip.height)),
                                   static_cast<int>(within.y + within.height)});
         const auto pixels = image->Pixels();  // Rows from the bottom.
+        const int iw = image->Width();
+        const int ih = image->Height();
+        // Bilinear, so that a picture scaled to its box keeps smooth edges.
+        const auto sample = [&](float u, float v) {
+            const float fx = std::clamp(u * iw - 0.5f, 0.0f, static_cast<float>(iw - 1));
+            const float fy = std::clamp((1.0f - v) * ih - 0.5f, 0.0f, static_cast<float>(ih - 1));
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const int x1 = std::min(x0 + 1, iw - 1), y1 = std::min(y0 + 1, ih - 1);
+            const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+            const auto px = [&](int x, int y) { return pixels[static_cast<size_t>(y) * iw + x]; };
+            // Colour weighted by coverage, so that transparent pixels do not darken the edges.
+            const float a00 = px(x0, y0).a, a10 = px(x1, y0).a, a01 = px(x0, y1).a, a11 = px(x1, y1).a;
+            const float alpha = (a00 * (1 - tx) + a10 * tx) * (1 - ty) + (a01 * (1 - tx) + a11 * tx) * ty;
+            if (alpha <= 0) {
+                return Color32{0, 0, 0, 0};
+            }
+            const auto weighted = [&](auto channel) {
+                const float top = channel(px(x0, y0)) * a00 * (1 - tx) + channel(px(x1, y0)) * a10 * tx;
+                const float bottom = channel(px(x0, y1)) * a01 * (1 - tx) + channel(px(x1, y1)) * a11 * tx;
+                return static_cast<uint8_t>(std::clamp(std::lround((top * (1 - ty) + bottom * ty) / alpha), 0L, 255L));
+            };
+            return Color32{weighted([](Color32 c) { return static_cast<float>(c.r); }),
+                           weighted([](Color32 c) { return static_cast<float>(c.g); }),
+                           weighted([](Color32 c) { return static_cast<float>(c.b); }),
+                           static_cast<uint8_t>(std::lround(alpha))};
+        };
         for (int y = iy0; y < iy1; ++y) {
             float v = (static_cast<float>(y) + 0.5f - y0) / h;
             if (repeatY) {
@@ -403,7 +446,6 @@ public:
             } else if (v < 0 || v >= 1) {
                 continue;
             }
-            const int sy = image->Height() - 1 - std::clamp(static_cast<int>(v * image->Height()), 0, image->Height() - 1);
             for (int x = ix0; x < ix1; ++x) {
                 float u = (static_cast<float>(x) + 0.5f - x0) / w;
                 if (repeatX) {
@@ -412,8 +454,7 @@ public:
                     continue;
                 }
                 const float cover = corners.Any() ? Inside(area, corners, x + 0.5f, y + 0.5f) : 1.0f;
-                const int sx = std::clamp(static_cast<int>(u * image->Width()), 0, image->Width() - 1);
-                c.Blend(x, y, pixels[static_cast<size_t>(sy) * image->Width() + sx], cover);
+                c.Blend(x, y, sample(u, v), cover);
             }
         }
     }

@@ -178,21 +178,27 @@ TEST_F(VideoPlayerTest, SilentModeDecodesNoSound) {
 }
 
 TEST_F(VideoPlayerTest, AddressPlaysOnAwakeIntoItsTargetAtTheTargetsSize) {
-    RenderTexture target(32, 32);
+    RenderTexture target(50, 30);  // Wider than the clip, and rows of no even length.
     int prepared = 0;
     auto& second = SceneObject::Create("Square").AddComponent<VideoPlayer>();
     second.targetTexture = &target;
+    second.aspectRatio = VideoAspectRatio::FitInside;
     second.audioOutputMode = VideoAudioOutputMode::None;
     second.prepareCompleted.Add([&](VideoPlayer&) { ++prepared; });
-    const std::string escaped = "file://" + std::filesystem::absolute(kHalves).string();
-    second.SetUrl(escaped);  // Plays at once: it plays on awake.
+    second.SetUrl("file://" + std::filesystem::absolute(kHalves).string());  // Plays at once: it plays on awake.
     RunFrames(2);
     EXPECT_EQ(prepared, 1);
     EXPECT_TRUE(second.IsPlaying());
     EXPECT_EQ(second.Width(), 64);
-    ASSERT_NE(second.CurrentFrame(), nullptr);
-    EXPECT_EQ(second.CurrentFrame()->Width(), 32);
-    EXPECT_EQ(second.CurrentFrame()->Height(), 32);
+    const Texture2D* picture = second.CurrentFrame();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 50);
+    ASSERT_EQ(picture->Height(), 30);
+    // 64×48 fits 50×30 as 40×30, with bars of 5 pixels at the sides.
+    EXPECT_EQ(picture->GetPixel(2, 15), (Color32{0, 0, 0, 255}));
+    EXPECT_GT(picture->GetPixel(25, 15).r, 200);
+    EXPECT_GT(picture->GetPixel(44, 29).r, 200);
+    EXPECT_EQ(picture->GetPixel(47, 15), (Color32{0, 0, 0, 255}));
 }
 
 TEST_F(VideoPlayerTest, MissingFileRaisesTheErrorAndDoesNotPlay) {

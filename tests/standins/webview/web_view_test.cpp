@@ -11,8 +11,10 @@
 
 #include "engine/core/scheduler.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "engine/sdk/web_views.hpp"
@@ -348,6 +350,39 @@ TEST_F(WebViewTest, StoreOpenerRecordsWhatItWouldOpen) {
                   {StoreRequest::Kind::StorePage, "com.android.vending",
                    "https://play.example/store/apps/details?id=com.velmora.feldrin"},
                   {StoreRequest::Kind::LaunchApp, "", "com.velmora.cadriel"}}));
+}
+
+/// The same views on a real picture: the page and, in its video's box, the video's own pictures.
+class DrawnWebViewTest : public WebViewTest {
+protected:
+    void SetUp() override {
+        WebViewTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(Engine::Graphics::Open({.width = 360, .height = 640})) << Engine::Graphics::Error();
+        Engine::Frame::SetDrawing(true);
+    }
+
+    Color32 Pixel(int x, int yFromTop) {
+        int width = 0;
+        int height = 0;
+        const auto pixels = Engine::Graphics::ReadFrame(width, height);
+        return pixels.at(static_cast<size_t>(yFromTop) * width + x);
+    }
+};
+
+TEST_F(DrawnWebViewTest, VideoPlaysInItsBoxOverThePage) {
+    Write(folder / "video" / "index.html",
+          R"(<html><body style="margin:0;background-color:#203040"><video id="main_video" src="$asset_path_0$" )"
+          R"(style="display:block;margin:20px;width:200px;height:200px"></video></body></html>)");
+    const std::string clip = "file://" + (fs::path(TEST_CLIPS) / "short.mp4").string();
+    Listen(Engine::WebViews::kInterstitialClass);
+    Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
+        .CallStatic("ShowInterstitial", std::string("v"), (folder / "video" / "index.html").string(),
+                    "{\"$asset_path_0$\":" + StandIns::JsonQuote(clip) + "}");
+    RunFrames(10);
+    EXPECT_TRUE(Near(Pixel(120, 120), {255, 255, 0, 255}, 24)) << "inside the video's box";
+    EXPECT_TRUE(Near(Pixel(300, 400), kPageBlue)) << "the page around it";
+    EXPECT_TRUE(Near(Pixel(10, 10), kPageBlue)) << "the page's margin";
 }
 
 }  // namespace
