@@ -23,6 +23,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
+#include "standins/webview/store_stand_in.hpp"
 #include "tools/playtest/percentile.hpp"
 
 namespace Playtest {
@@ -474,6 +475,22 @@ void Runner::WriteReport(const std::filesystem::path& file) const {
     bool first = true;
     for (const auto& name : types) {
         json += (first ? "" : ", ") + JsonString(name);
+        first = false;
+    }
+    // What a tap on a promotion opened: the store's pages and launched games, then the links given to the system.
+    json += "],\n  \"store_requests\": [";
+    first = true;
+    for (const auto& request : StandIns::StoreStandIn::Requests()) {
+        const bool page = request.kind == StandIns::StoreRequest::Kind::StorePage;
+        json += fmt::format("{}{{\"kind\": {}, \"store\": {}, \"target\": {}}}", first ? "" : ", ",
+                            JsonString(page ? "page" : "launch"), JsonString(request.vendorBundleId),
+                            JsonString(request.target));
+        first = false;
+    }
+    json += "],\n  \"opened_links\": [";
+    first = true;
+    for (const auto& link : Engine::Device::OpenedLinks()) {
+        json += (first ? "" : ", ") + JsonString(link);
         first = false;
     }
     json += "],\n  \"settings\": {";
