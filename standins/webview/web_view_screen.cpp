@@ -34,6 +34,24 @@ void PageLink::OnPointerClick(Engine::PointerEventData& /*data*/) {
     }
 }
 
+void PageLink::OnPointerDown(Engine::PointerEventData& /*data*/) {
+    Shade(HeldShade);
+}
+
+void PageLink::OnPointerUp(Engine::PointerEventData& /*data*/) {
+    Shade(0);
+}
+
+void PageLink::OnPointerExit(Engine::PointerEventData& /*data*/) {
+    Shade(0);
+}
+
+void PageLink::Shade(float opacity) {
+    if (auto* image = GetComponent<Engine::Image>()) {
+        image->color = {0, 0, 0, opacity};
+    }
+}
+
 WebViewScreen::WebViewScreen() = default;
 
 WebViewScreen::~WebViewScreen() = default;
@@ -114,7 +132,7 @@ void WebViewScreen::PlaceBoxes() {
                                                                           : "PageLink" + std::to_string(++unnamed);
         auto& holder = Engine::SceneObject::Create(name, &object());
         Cover(holder.AddComponent<Engine::RectTransform>(), box, width, height);
-        holder.AddComponent<Engine::Image>().color = {1, 1, 1, 0};  // Unseen, but it takes the tap.
+        holder.AddComponent<Engine::Image>().color = {0, 0, 0, 0};  // Unseen, but it takes the tap.
         auto& link = holder.AddComponent<PageLink>();
         link.tapped = [this, target] {
             if (targetTapped) {

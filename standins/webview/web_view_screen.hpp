@@ -20,12 +20,23 @@ class VideoPlayer;
 
 namespace StandIns {
 
-/// A box over a link of the page: a tap on it is the link's.
-class PageLink : public Engine::Component, public Engine::IPointerClickHandler {
+/// A box over a link of the page: a tap on it is the link's. It darkens a little while a finger holds it.
+class PageLink : public Engine::Component,
+                 public Engine::IPointerClickHandler,
+                 public Engine::IPointerDownHandler,
+                 public Engine::IPointerUpHandler,
+                 public Engine::IPointerExitHandler {
 public:
+    static constexpr float HeldShade = 0.18f;  ///< Opacity of the black over a held link.
     std::function<void()> tapped;
 
     void OnPointerClick(Engine::PointerEventData& data) override;
+    void OnPointerDown(Engine::PointerEventData& data) override;
+    void OnPointerUp(Engine::PointerEventData& data) override;
+    void OnPointerExit(Engine::PointerEventData& data) override;
+
+private:
+    void Shade(float opacity);
 };
 
 /// The shown page. The view's state machine lives in the stand-in; this only draws and hears the finger.

@@ -201,6 +201,23 @@ TEST_F(VideoPlayerTest, AddressPlaysOnAwakeIntoItsTargetAtTheTargetsSize) {
     EXPECT_EQ(picture->GetPixel(47, 15), (Color32{0, 0, 0, 255}));
 }
 
+TEST_F(VideoPlayerTest, EndHandlerThatSetsTheNextClipPlaysItFromItsFirstPicture) {
+    // As a square of promotions does: each end puts the next creative on the same player.
+    player->playOnAwake = true;
+    player->loopPointReached.Add([](VideoPlayer& ended) { ended.SetUrl(kHalves.string()); });
+    player->Play();
+    Watch(60 * 2 + 30);  // The first clip and a quarter of the second.
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(player->IsPlaying());
+    ASSERT_GT(shown.size(), 24u);
+    EXPECT_EQ(shown[23], 23);
+    EXPECT_EQ(shown[24], 0);
+
+    // Destroyed while its worker decodes: nothing is left waiting.
+    Destroy(player->object());
+    RunFrames(2);
+}
+
 TEST_F(VideoPlayerTest, MissingFileRaisesTheErrorAndDoesNotPlay) {
     std::string why;
     player->errorReceived.Add([&](VideoPlayer&, const std::string& text) { why = text; });
