@@ -85,18 +85,22 @@ struct Canvas {
     }
     /// Blends `color` with `coverage` (0..1) over one pixel.
     void Blend(int x, int y, Color32 color, float coverage) {
-        const float a = coverage * static_cast<float>(color.a) / 255.0f;
+        const int a = static_cast<int>(std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(color.a) * (256.0f / 255.0f) + 0.5f);
         if (a <= 0) {
             return;
         }
         Color32& p = pixels[static_cast<size_t>(y) * width + x];
+        if (a >= 256) {
+            p = color;
+            return;
+        }
         const auto mix = [a](uint8_t under, uint8_t over) {
-            return static_cast<uint8_t>(std::lround(under + (over - under) * std::min(a, 1.0f)));
+            return static_cast<uint8_t>(under + (((over - under) * a + 128) >> 8));
         };
         p.r = mix(p.r, color.r);
         p.g = mix(p.g, color.g);
         p.b = mix(p.b, color.b);
-        p.a = static_cast<uint8_t>(std::lround(std::min(255.0f, p.a + (255 - p.a) * std::min(a, 1.0f))));
+        p.a = static_cast<uint8_t>(p.a + (((255 - p.a) * a + 128) >> 8));
     }
 };
 
@@ -166,10 +170,27 @@ void FillBox(Canvas& canvas, const Engine::Rect& box, const Corners& corners, Co
     const int ix1 = std::min(canvas.width, static_cast<int>(std::ceil(std::min(box.x + box.width, clip.x + clip.width))));
     const int iy1 =
         std::min(canvas.height, static_cast<int>(std::ceil(std::min(box.y + box.height, clip.y + clip.height))));
+    // Only pixels on an edge or in a rounded corner need their share worked out; the rest are wholly inside.
+    const float limit = std::min(box.width, box.height) / 2;
+    const float top = std::min(std::max(corners.r[0], corners.r[1]), limit);
+    const float bottom = std::min(std::max(corners.r[2], corners.r[3]), limit);
+    const float left = std::min(std::max(corners.r[0], corners.r[3]), limit);
+    const float right = std::min(std::max(corners.r[1], corners.r[2]), limit);
+    const float x0 = box.x, y0 = box.y, x1 = box.x + box.width, y1 = box.y + box.height;
     for (int y = iy0; y < iy1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const bool rowEdge = py - y0 < 1 || y1 - py < 1;
+        const bool cornerRow = py < y0 + top + 1 || py > y1 - bottom - 1;
+        Color32* row = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width;
         for (int x = ix0; x < ix1; ++x) {
-            const float cover = Inside(box, corners, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            canvas.Blend(x, y, color, cover);
+            const float px = static_cast<float>(x) + 0.5f;
+            const bool edge = rowEdge || px - x0 < 1 || x1 - px < 1 ||
+                              (cornerRow && (px < x0 + left + 1 || px > x1 - right - 1));
+            if (!edge && color.a == 255) {
+                row[x] = color;
+                continue;
+            }
+            canvas.Blend(x, y, color, edge ? Inside(box, corners, px, py) : 1.0f);
         }
     }
 }
@@ -236,6 +257,7 @@ public:
         int height = 0;
     };
     std::map<std::string, Picture> images;
+    std::map<std::string, std::vector<Color32>> scaledImages;
 
     const Picture& Image(const std::string& src) {
         if (const auto found = images.find(src); found != images.end()) {
@@ -412,51 +434,83 @@ public:
                                   static_cast<int>(within.x + within.width)});
         const int iy1 = std::min({c.height, static_cast<int>(std::ceil(clip.y + clip.height)),
                                   static_cast<int>(within.y + within.height)});
-        const auto pixels = image->Pixels();  // Rows from the bottom.
-        const int iw = image->Width();
-        const int ih = image->Height();
-        // Bilinear, so that a picture scaled to its box keeps smooth edges.
-        const auto sample = [&](float u, float v) {
-            const float fx = std::clamp(u * iw - 0.5f, 0.0f, static_cast<float>(iw - 1));
-            const float fy = std::clamp((1.0f - v) * ih - 0.5f, 0.0f, static_cast<float>(ih - 1));
-            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-            const int x1 = std::min(x0 + 1, iw - 1), y1 = std::min(y0 + 1, ih - 1);
-            const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-            const auto px = [&](int x, int y) { return pixels[static_cast<size_t>(y) * iw + x]; };
-            // Colour weighted by coverage, so that transparent pixels do not darken the edges.
-            const float a00 = px(x0, y0).a, a10 = px(x1, y0).a, a01 = px(x0, y1).a, a11 = px(x1, y1).a;
-            const float alpha = (a00 * (1 - tx) + a10 * tx) * (1 - ty) + (a01 * (1 - tx) + a11 * tx) * ty;
-            if (alpha <= 0) {
-                return Color32{0, 0, 0, 0};
-            }
-            const auto weighted = [&](auto channel) {
-                const float top = channel(px(x0, y0)) * a00 * (1 - tx) + channel(px(x1, y0)) * a10 * tx;
-                const float bottom = channel(px(x0, y1)) * a01 * (1 - tx) + channel(px(x1, y1)) * a11 * tx;
-                return static_cast<uint8_t>(std::clamp(std::lround((top * (1 - ty) + bottom * ty) / alpha), 0L, 255L));
-            };
-            return Color32{weighted([](Color32 c) { return static_cast<float>(c.r); }),
-                           weighted([](Color32 c) { return static_cast<float>(c.g); }),
-                           weighted([](Color32 c) { return static_cast<float>(c.b); }),
-                           static_cast<uint8_t>(std::lround(alpha))};
-        };
+        const int dw = std::max(1, static_cast<int>(std::lround(w)));
+        const int dh = std::max(1, static_cast<int>(std::lround(h)));
+        const std::vector<Color32>& scaled = Scaled(bg.image, *image, dw, dh);
+        const int left = static_cast<int>(std::lround(x0));
+        const int top = static_cast<int>(std::lround(y0));
+        const auto wrap = [](int value, int size) { return ((value % size) + size) % size; };
         for (int y = iy0; y < iy1; ++y) {
-            float v = (static_cast<float>(y) + 0.5f - y0) / h;
+            int sy = y - top;
             if (repeatY) {
-                v -= std::floor(v);
-            } else if (v < 0 || v >= 1) {
+                sy = wrap(sy, dh);
+            } else if (sy < 0 || sy >= dh) {
                 continue;
             }
+            const Color32* source = scaled.data() + static_cast<size_t>(sy) * dw;
+            Color32* row = c.pixels.data() + static_cast<size_t>(y) * c.width;
             for (int x = ix0; x < ix1; ++x) {
-                float u = (static_cast<float>(x) + 0.5f - x0) / w;
+                int sx = x - left;
                 if (repeatX) {
-                    u -= std::floor(u);
-                } else if (u < 0 || u >= 1) {
+                    sx = wrap(sx, dw);
+                } else if (sx < 0 || sx >= dw) {
                     continue;
                 }
+                const Color32 pixel = source[sx];
                 const float cover = corners.Any() ? Inside(area, corners, x + 0.5f, y + 0.5f) : 1.0f;
-                c.Blend(x, y, sample(u, v), cover);
+                if (pixel.a == 255 && cover >= 1) {
+                    row[x] = pixel;
+                } else {
+                    c.Blend(x, y, pixel, cover);
+                }
             }
         }
+    }
+
+    /// A picture resampled to `width` × `height` pixels, rows from the top; made once for each size it is drawn at.
+    const std::vector<Color32>& Scaled(const std::string& src, const Engine::Texture2D& image, int width, int height) {
+        const std::string key = src + "@" + std::to_string(width) + "x" + std::to_string(height);
+        if (const auto found = scaledImages.find(key); found != scaledImages.end()) {
+            return found->second;
+        }
+        const auto pixels = image.Pixels();  // Rows from the bottom.
+        const int iw = image.Width();
+        const int ih = image.Height();
+        std::vector<Color32> out(static_cast<size_t>(width) * height);
+        // Bilinear, weighted by coverage so that transparent pixels do not darken the edges.
+        for (int y = 0; y < height; ++y) {
+            const float fy = std::clamp((1.0f - (static_cast<float>(y) + 0.5f) / height) * ih - 0.5f, 0.0f,
+                                        static_cast<float>(ih - 1));
+            const int y0 = static_cast<int>(fy);
+            const int y1 = std::min(y0 + 1, ih - 1);
+            const float ty = fy - static_cast<float>(y0);
+            for (int x = 0; x < width; ++x) {
+                const float fx = std::clamp((static_cast<float>(x) + 0.5f) / width * iw - 0.5f, 0.0f,
+                                            static_cast<float>(iw - 1));
+                const int x0 = static_cast<int>(fx);
+                const int x1 = std::min(x0 + 1, iw - 1);
+                const float tx = fx - static_cast<float>(x0);
+                const Color32 p[4] = {pixels[static_cast<size_t>(y0) * iw + x0], pixels[static_cast<size_t>(y0) * iw + x1],
+                                      pixels[static_cast<size_t>(y1) * iw + x0], pixels[static_cast<size_t>(y1) * iw + x1]};
+                const float weight[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+                float alpha = 0, r = 0, g = 0, b = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const float wa = weight[i] * p[i].a;
+                    alpha += wa;
+                    r += wa * p[i].r;
+                    g += wa * p[i].g;
+                    b += wa * p[i].b;
+                }
+                if (alpha > 0) {
+                    out[static_cast<size_t>(y) * width + x] = {
+                        static_cast<uint8_t>(std::clamp(r / alpha + 0.5f, 0.0f, 255.0f)),
+                        static_cast<uint8_t>(std::clamp(g / alpha + 0.5f, 0.0f, 255.0f)),
+                        static_cast<uint8_t>(std::clamp(b / alpha + 0.5f, 0.0f, 255.0f)),
+                        static_cast<uint8_t>(std::clamp(alpha + 0.5f, 0.0f, 255.0f))};
+                }
+            }
+        }
+        return scaledImages.emplace(key, std::move(out)).first->second;
     }
 
     void draw_borders(litehtml::uint_ptr /*hdc*/, const litehtml::borders& borders, const litehtml::position& drawPos,
@@ -488,9 +542,17 @@ public:
                                   static_cast<int>(clip.x + clip.width)});
         const int iy1 = std::min({c.height, static_cast<int>(std::ceil(outer.y + outer.height)),
                                   static_cast<int>(clip.y + clip.height)});
+        // Well inside the inner box nothing of the border shows.
+        const float round = std::max({innerCorners.r[0], innerCorners.r[1], innerCorners.r[2], innerCorners.r[3]}) + 1;
         for (int y = iy0; y < iy1; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            const bool innerRow = py > inner.y + round && py < inner.y + inner.height - round;
             for (int x = ix0; x < ix1; ++x) {
-                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float px = static_cast<float>(x) + 0.5f;
+                if (innerRow && px > inner.x + 1 && px < inner.x + inner.width - 1) {
+                    x = std::max(x, static_cast<int>(inner.x + inner.width - 1) - 1);
+                    continue;
+                }
                 const float ring = Inside(outer, corners, px, py) * (1.0f - Inside(inner, innerCorners, px, py));
                 if (ring <= 0) {
                     continue;
@@ -629,6 +691,7 @@ bool HtmlView::Load(std::string_view html, const std::filesystem::path& folder, 
     s.container.cssWidth = cssWidth;
     s.container.cssHeight = cssHeight;
     s.container.images.clear();
+    s.container.scaledImages.clear();
     s.targets.clear();
     s.videos.clear();
     s.document.reset();
@@ -666,7 +729,21 @@ void HtmlView::Draw(Engine::Texture2D& into, float scale, float scroll) const {
     canvas.scroll = scroll;
     canvas.width = std::max(1, static_cast<int>(std::lround(s.container.cssWidth * scale)));
     canvas.height = std::max(1, static_cast<int>(std::lround(s.container.cssHeight * scale)));
-    canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height, Color32{255, 255, 255, 255});
+    // The page's own background (the root's, or else the body's) covers the whole view, below the page's end too.
+    Color32 paper{255, 255, 255, 255};
+    if (s.document) {
+        const litehtml::background* back = s.document->root()->get_background(true);
+        if (!back || back->m_color.alpha == 0) {
+            if (const auto body = s.document->root()->select_one("body")) {
+                back = body->get_background(true);
+            }
+        }
+        if (back && back->m_color.alpha > 0) {
+            paper = ToColor(back->m_color);
+            paper.a = 255;
+        }
+    }
+    canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height, paper);
     if (s.document) {
         s.container.canvas = &canvas;
         const litehtml::position clip(0, static_cast<int>(scroll), s.container.cssWidth, s.container.cssHeight);

@@ -152,6 +152,7 @@ TEST_F(WebViewTest, PageDrawsItsBoxesPictureAndRoundedBorderToKnownPixels) {
         EXPECT_TRUE(Near(at(11, 155), {0, 0, 0, 255}));   // The link's left border, 10..14.
         EXPECT_TRUE(Near(at(110, 155), {0, 255, 0, 255})); // Its inside.
         EXPECT_TRUE(Near(at(10, 120), kPageBlue));         // Its rounded corner leaves the body showing.
+        EXPECT_TRUE(Near(at(300, 630), kPageBlue));        // The body's colour goes on below the page's end.
     }
     ASSERT_EQ(page.Targets().size(), 2u);
     EXPECT_EQ(page.Targets()[0].kind, PageTarget::Kind::Link);
