@@ -195,7 +195,8 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
     picture.index = nextIndex_++;
     // Pictures are due by their place in the clip: the clips are made at one steady rate.
     picture.seconds = static_cast<double>(picture.index) / rate_;
-    picture.pixels.assign(static_cast<size_t>(outWidth_) * outHeight_, Color32{0, 0, 0, 255});
+    // Bars beside a fitted picture are clear, so that whatever lies under the texture shows there.
+    picture.pixels.assign(static_cast<size_t>(outWidth_) * outHeight_, Color32{0, 0, 0, 0});
     int width = outWidth_;
     int height = outHeight_;
     if (aspect_ == VideoAspectRatio::FitInside) {

@@ -46,7 +46,7 @@ enum class VideoAudioOutputMode {
 /// How the picture fills the target texture.
 enum class VideoAspectRatio {
     Stretch,    ///< The whole texture, whatever the clip's shape.
-    FitInside,  ///< The whole picture, centred, with black bars.
+    FitInside,  ///< The whole picture, centred; the bars beside it are clear.
 };
 
 class VideoPlayer : public Component {

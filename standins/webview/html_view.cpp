@@ -644,18 +644,47 @@ struct HtmlView::Impl {
     std::vector<PageVideo> videos;
     int contentHeight = 0;
 
+    /// The element's border box: the content box that litehtml places, with padding and border.
+    static Engine::Rect BorderBox(const litehtml::element::ptr& element) {
+        const litehtml::position placed = element->get_placement();
+        const int left = element->padding_left() + element->border_left();
+        const int top = element->padding_top() + element->border_top();
+        return {static_cast<float>(placed.x - left), static_cast<float>(placed.y - top),
+                static_cast<float>(placed.width + left + element->padding_right() + element->border_right()),
+                static_cast<float>(placed.height + top + element->padding_bottom() + element->border_bottom())};
+    }
+
+    /// Where a finger finds the element: its own box and those of everything inside it, for an inline link
+    /// around a picture has no box of its own to speak of.
+    static Engine::Rect TapBox(const litehtml::element::ptr& element) {
+        Engine::Rect box = BorderBox(element);
+        for (size_t i = 0; i < element->get_children_count(); ++i) {
+            const auto child = element->get_child(static_cast<int>(i));
+            if (!child->is_visible()) {
+                continue;
+            }
+            const Engine::Rect inner = TapBox(child);
+            if (inner.width <= 0 || inner.height <= 0) {
+                continue;
+            }
+            if (box.width <= 0 || box.height <= 0) {
+                box = inner;
+                continue;
+            }
+            const float x0 = std::min(box.x, inner.x), y0 = std::min(box.y, inner.y);
+            const float x1 = std::max(box.x + box.width, inner.x + inner.width);
+            const float y1 = std::max(box.y + box.height, inner.y + inner.height);
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return box;
+    }
+
     void Collect(const litehtml::element::ptr& element) {
         const char* tag = element->get_tagName();
         const auto attribute = [&](const char* name) -> const char* { return element->get_attr(name); };
-        const litehtml::position placed = element->get_placement();  // The content box.
-        // A tap counts anywhere on the element's border box, padding and border included.
-        const int left = element->padding_left() + element->border_left();
-        const int top = element->padding_top() + element->border_top();
-        const Engine::Rect box{static_cast<float>(placed.x - left), static_cast<float>(placed.y - top),
-                               static_cast<float>(placed.width + left + element->padding_right() +
-                                                  element->border_right()),
-                               static_cast<float>(placed.height + top + element->padding_bottom() +
-                                                  element->border_bottom())};
+        const bool target = attribute("data-close") || attribute("data-platform-id") || attribute("data-href") ||
+                            (tag && std::string_view(tag) == "a" && attribute("href"));
+        const Engine::Rect box = target ? TapBox(element) : BorderBox(element);
         const char* id = attribute("id");
         if (element->is_visible() && box.width > 0 && box.height > 0) {
             if (attribute("data-close")) {

@@ -194,11 +194,11 @@ TEST_F(VideoPlayerTest, AddressPlaysOnAwakeIntoItsTargetAtTheTargetsSize) {
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Width(), 50);
     ASSERT_EQ(picture->Height(), 30);
-    // 64×48 fits 50×30 as 40×30, with bars of 5 pixels at the sides.
-    EXPECT_EQ(picture->GetPixel(2, 15), (Color32{0, 0, 0, 255}));
+    // 64×48 fits 50×30 as 40×30, with clear bars of 5 pixels at the sides.
+    EXPECT_EQ(picture->GetPixel(2, 15), (Color32{0, 0, 0, 0}));
     EXPECT_GT(picture->GetPixel(25, 15).r, 200);
     EXPECT_GT(picture->GetPixel(44, 29).r, 200);
-    EXPECT_EQ(picture->GetPixel(47, 15), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(picture->GetPixel(47, 15), (Color32{0, 0, 0, 0}));
 }
 
 TEST_F(VideoPlayerTest, EndHandlerThatSetsTheNextClipPlaysItFromItsFirstPicture) {

@@ -165,6 +165,20 @@ TEST_F(WebViewTest, PageDrawsItsBoxesPictureAndRoundedBorderToKnownPixels) {
     EXPECT_EQ(page.TargetAt({300, 150}), nullptr);
 }
 
+TEST_F(WebViewTest, InlineLinkAroundAPictureIsTappedAnywhereOnThePicture) {
+    HtmlView page;
+    ASSERT_TRUE(page.Load(R"(<html><body style="margin:0"><p style="margin:0">Look: <a href="https://a.example/">)"
+                          R"(<img src="picture.svg" style="width:120px;height:80px"></a></p></body></html>)",
+                          folder / "creative", 360, 640));
+    ASSERT_EQ(page.Targets().size(), 1u);
+    const Engine::Rect box = page.Targets()[0].box;
+    EXPECT_GE(box.width, 120);
+    EXPECT_GE(box.height, 80);
+    const PageTarget* hit = page.TargetAt({box.x + 100, box.y + 70});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->address, "https://a.example/");
+}
+
 TEST_F(WebViewTest, ShownThenTapOnTheLinkClicksItsAddressThenCloseHides) {
     Engine::BridgeClass view(Engine::WebViews::kInterstitialClass);
     // The units show first and register their listener after: "shown" still reaches it.
