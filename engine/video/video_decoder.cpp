@@ -146,8 +146,8 @@ void Decoder::Run() {
 }
 
 void Decoder::Seek() {
-    av_seek_frame(video_->format, video_->index, video_->stream->start_time == AV_NOPTS_VALUE ? 0 : video_->stream->start_time,
-                  AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(video_->format, video_->index,
+                  video_->stream->start_time == AV_NOPTS_VALUE ? 0 : video_->stream->start_time, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(video_->codec);
     draining_ = false;
     nextIndex_ = 0;
@@ -200,8 +200,8 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
     int width = outWidth_;
     int height = outHeight_;
     if (aspect_ == VideoAspectRatio::FitInside) {
-        const double scale = std::min(static_cast<double>(outWidth_) / frame.width,
-                                      static_cast<double>(outHeight_) / frame.height);
+        const double scale =
+            std::min(static_cast<double>(outWidth_) / frame.width, static_cast<double>(outHeight_) / frame.height);
         width = std::clamp(static_cast<int>(std::lround(frame.width * scale)), 1, outWidth_);
         height = std::clamp(static_cast<int>(std::lround(frame.height * scale)), 1, outHeight_);
     }

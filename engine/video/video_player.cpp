@@ -251,8 +251,8 @@ void VideoPlayer::Upload() {
     if (target->Width() == frameTexture_->Width() && target->Height() == frameTexture_->Height()) {
         target->Upload(pixels);
     } else {
-        target->Upload(Resample(pixels, frameTexture_->Width(), frameTexture_->Height(), target->Width(),
-                                target->Height()));
+        target->Upload(
+            Resample(pixels, frameTexture_->Width(), frameTexture_->Height(), target->Width(), target->Height()));
     }
 }
 

@@ -53,8 +53,8 @@ class VideoPlayer : public Component {
 public:
     VideoSource source = VideoSource::VideoClip;
     Ref<RenderTexture> targetTexture;  ///< Where the pictures go; without one they are only kept in `CurrentFrame`.
-    bool playOnAwake = true;  ///< Plays when enabled, and when a clip or address is set on an enabled player.
-    bool isLooping = false;   ///< At the end, start again (raising `loopPointReached` each time).
+    bool playOnAwake = true;           ///< Plays when enabled, and when a clip or address is set on an enabled player.
+    bool isLooping = false;            ///< At the end, start again (raising `loopPointReached` each time).
     VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::Direct;
     VideoAspectRatio aspectRatio = VideoAspectRatio::Stretch;
     float volume = 1;  ///< 0..1, of the listener's.
@@ -136,8 +136,8 @@ private:
     Ref<AudioSource> sound_;
     bool playing_ = false;
     bool paused_ = false;
-    bool atEnd_ = false;         ///< Played to its end; the next Play starts from the top.
-    bool fresh_ = false;         ///< Started since the last frame hook: its first picture is due at time 0.
+    bool atEnd_ = false;  ///< Played to its end; the next Play starts from the top.
+    bool fresh_ = false;  ///< Started since the last frame hook: its first picture is due at time 0.
     bool announcePrepared_ = false;
     double time_ = 0;
     double endTime_ = 0;  ///< Seconds of the lap, known once its last picture was taken.

@@ -85,7 +85,8 @@ struct Canvas {
     }
     /// Blends `color` with `coverage` (0..1) over one pixel.
     void Blend(int x, int y, Color32 color, float coverage) {
-        const int a = static_cast<int>(std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(color.a) * (256.0f / 255.0f) + 0.5f);
+        const int a =
+            static_cast<int>(std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(color.a) * (256.0f / 255.0f) + 0.5f);
         if (a <= 0) {
             return;
         }
@@ -167,7 +168,8 @@ void FillBox(Canvas& canvas, const Engine::Rect& box, const Corners& corners, Co
     }
     const int ix0 = std::max(0, static_cast<int>(std::floor(std::max(box.x, clip.x))));
     const int iy0 = std::max(0, static_cast<int>(std::floor(std::max(box.y, clip.y))));
-    const int ix1 = std::min(canvas.width, static_cast<int>(std::ceil(std::min(box.x + box.width, clip.x + clip.width))));
+    const int ix1 =
+        std::min(canvas.width, static_cast<int>(std::ceil(std::min(box.x + box.width, clip.x + clip.width))));
     const int iy1 =
         std::min(canvas.height, static_cast<int>(std::ceil(std::min(box.y + box.height, clip.y + clip.height))));
     // Only pixels on an edge or in a rounded corner need their share worked out; the rest are wholly inside.
@@ -184,8 +186,8 @@ void FillBox(Canvas& canvas, const Engine::Rect& box, const Corners& corners, Co
         Color32* row = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width;
         for (int x = ix0; x < ix1; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
-            const bool edge = rowEdge || px - x0 < 1 || x1 - px < 1 ||
-                              (cornerRow && (px < x0 + left + 1 || px > x1 - right - 1));
+            const bool edge =
+                rowEdge || px - x0 < 1 || x1 - px < 1 || (cornerRow && (px < x0 + left + 1 || px > x1 - right - 1));
             if (!edge && color.a == 255) {
                 row[x] = color;
                 continue;
@@ -418,10 +420,10 @@ public:
         if (!image || image->Width() <= 0 || image->Height() <= 0) {
             return;
         }
-        const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
-                             bg.repeat == litehtml::background_repeat_repeat_x;
-        const bool repeatY = bg.repeat == litehtml::background_repeat_repeat ||
-                             bg.repeat == litehtml::background_repeat_repeat_y;
+        const bool repeatX =
+            bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+        const bool repeatY =
+            bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
         const float w = bg.image_size.width * c.scale;
         const float h = bg.image_size.height * c.scale;
         const float x0 = c.X(static_cast<float>(bg.position_x));
@@ -430,10 +432,10 @@ public:
         const Engine::Rect within = c.Clip();
         const int ix0 = std::max({0, static_cast<int>(std::floor(clip.x)), static_cast<int>(within.x)});
         const int iy0 = std::max({0, static_cast<int>(std::floor(clip.y)), static_cast<int>(within.y)});
-        const int ix1 = std::min({c.width, static_cast<int>(std::ceil(clip.x + clip.width)),
-                                  static_cast<int>(within.x + within.width)});
-        const int iy1 = std::min({c.height, static_cast<int>(std::ceil(clip.y + clip.height)),
-                                  static_cast<int>(within.y + within.height)});
+        const int ix1 = std::min(
+            {c.width, static_cast<int>(std::ceil(clip.x + clip.width)), static_cast<int>(within.x + within.width)});
+        const int iy1 = std::min(
+            {c.height, static_cast<int>(std::ceil(clip.y + clip.height)), static_cast<int>(within.y + within.height)});
         const int dw = std::max(1, static_cast<int>(std::lround(w)));
         const int dh = std::max(1, static_cast<int>(std::lround(h)));
         const std::vector<Color32>& scaled = Scaled(bg.image, *image, dw, dh);
@@ -485,13 +487,14 @@ public:
             const int y1 = std::min(y0 + 1, ih - 1);
             const float ty = fy - static_cast<float>(y0);
             for (int x = 0; x < width; ++x) {
-                const float fx = std::clamp((static_cast<float>(x) + 0.5f) / width * iw - 0.5f, 0.0f,
-                                            static_cast<float>(iw - 1));
+                const float fx =
+                    std::clamp((static_cast<float>(x) + 0.5f) / width * iw - 0.5f, 0.0f, static_cast<float>(iw - 1));
                 const int x0 = static_cast<int>(fx);
                 const int x1 = std::min(x0 + 1, iw - 1);
                 const float tx = fx - static_cast<float>(x0);
-                const Color32 p[4] = {pixels[static_cast<size_t>(y0) * iw + x0], pixels[static_cast<size_t>(y0) * iw + x1],
-                                      pixels[static_cast<size_t>(y1) * iw + x0], pixels[static_cast<size_t>(y1) * iw + x1]};
+                const Color32 p[4] = {
+                    pixels[static_cast<size_t>(y0) * iw + x0], pixels[static_cast<size_t>(y0) * iw + x1],
+                    pixels[static_cast<size_t>(y1) * iw + x0], pixels[static_cast<size_t>(y1) * iw + x1]};
                 const float weight[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
                 float alpha = 0, r = 0, g = 0, b = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -538,10 +541,10 @@ public:
         const Engine::Rect clip = c.Clip();
         const int ix0 = std::max({0, static_cast<int>(std::floor(outer.x)), static_cast<int>(clip.x)});
         const int iy0 = std::max({0, static_cast<int>(std::floor(outer.y)), static_cast<int>(clip.y)});
-        const int ix1 = std::min({c.width, static_cast<int>(std::ceil(outer.x + outer.width)),
-                                  static_cast<int>(clip.x + clip.width)});
-        const int iy1 = std::min({c.height, static_cast<int>(std::ceil(outer.y + outer.height)),
-                                  static_cast<int>(clip.y + clip.height)});
+        const int ix1 = std::min(
+            {c.width, static_cast<int>(std::ceil(outer.x + outer.width)), static_cast<int>(clip.x + clip.width)});
+        const int iy1 = std::min(
+            {c.height, static_cast<int>(std::ceil(outer.y + outer.height)), static_cast<int>(clip.y + clip.height)});
         // Well inside the inner box nothing of the border shows.
         const float round = std::max({innerCorners.r[0], innerCorners.r[1], innerCorners.r[2], innerCorners.r[3]}) + 1;
         for (int y = iy0; y < iy1; ++y) {
@@ -698,8 +701,8 @@ struct HtmlView::Impl {
             }
             if (tag && std::string_view(tag) == "video") {
                 const char* src = attribute("src");
-                videos.push_back({src ? src : "", id ? id : "", attribute("loop") != nullptr,
-                                  attribute("muted") != nullptr, box});
+                videos.push_back(
+                    {src ? src : "", id ? id : "", attribute("loop") != nullptr, attribute("muted") != nullptr, box});
             }
         }
         for (size_t i = 0; i < element->get_children_count(); ++i) {

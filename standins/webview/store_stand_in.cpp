@@ -23,8 +23,10 @@ Record& Recorded() {
 
 [[maybe_unused]] const bool store = Engine::Bridge::Register(
     Engine::BridgeClassDefinition(Engine::WebViews::kStoreClass)
-        .Static("Open", [](std::string vendorBundleId,
-                           std::string storeLink) { StoreStandIn::Open(std::move(vendorBundleId), std::move(storeLink)); })
+        .Static("Open",
+                [](std::string vendorBundleId, std::string storeLink) {
+                    StoreStandIn::Open(std::move(vendorBundleId), std::move(storeLink));
+                })
         .Static("OpenAppDirectly", [](std::string bundleId) { StoreStandIn::OpenAppDirectly(std::move(bundleId)); }));
 
 }  // namespace

@@ -88,19 +88,14 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
         player.aspectRatio = Engine::VideoAspectRatio::FitInside;
         player.targetTexture = videoTextures_.back().get();
         player.SetMute(video.muted);
-        if (!video.loop) {
-            ++videosRunning_;
-            player.loopPointReached.Add(*this, &WebViewScreen::VideoEnded);
-        }
+        ++videosRunning_;
+        player.loopPointReached.Add(*this, &WebViewScreen::VideoEnded);
         player.SetUrl(file.string());
         player.Play();
         videos_.push_back(&holder);
     }
     if (gamesSeen) {
         gamesSeen(page_->GamesInView(scroll_));
-    }
-    if (videosRunning_ == 0 && videosEnded && !page_->Videos().empty()) {
-        videosEnded();  // Only looping videos: nothing to wait for.
     }
     return true;
 }
@@ -126,7 +121,7 @@ void WebViewScreen::PlaceBoxes() {
         if (box.y + box.height <= 0 || box.y >= height) {
             continue;  // Scrolled away.
         }
-        const std::string name = !target.name.empty() ? target.name
+        const std::string name = !target.name.empty()                     ? target.name
                                  : target.kind == PageTarget::Kind::Close ? "PageClose"
                                  : target.kind == PageTarget::Kind::Game  ? "Game_" + target.address
                                                                           : "PageLink" + std::to_string(++unnamed);
@@ -169,7 +164,9 @@ void WebViewScreen::OnEndDrag(Engine::PointerEventData& /*data*/) {
     }
 }
 
-void WebViewScreen::VideoEnded(Engine::VideoPlayer& /*player*/) {
+void WebViewScreen::VideoEnded(Engine::VideoPlayer& player) {
+    // A looping video has been seen through at its first lap.
+    player.loopPointReached.Remove(*this, &WebViewScreen::VideoEnded);
     if (--videosRunning_ == 0 && videosEnded) {
         videosEnded();
     }

@@ -47,7 +47,7 @@ class WebViewScreen : public Engine::Component,
 public:
     /// What a tap on the page reached.
     std::function<void(const PageTarget&)> targetTapped;
-    /// Every video of the page reached its end.
+    /// Every video of the page reached its end (a looping one: its first lap).
     std::function<void()> videosEnded;
     /// The games in view changed after a scroll (and once at the start).
     std::function<void(std::vector<std::string>)> gamesSeen;

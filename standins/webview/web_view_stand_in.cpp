@@ -40,7 +40,7 @@ struct View {
     std::string adId;  ///< Of the page shown; empty when none.
     bool rewardEarned = false;
     bool hasVideo = false;
-    double shownAt = 0;  ///< Real seconds.
+    double shownAt = 0;                  ///< Real seconds.
     std::vector<std::string> seenGames;  ///< Games in view before "shown" went out.
     bool shownSent = false;
 };
@@ -65,8 +65,9 @@ void Send(View& view, const std::string& adId, const char* eventId, std::string 
         Engine::Console::Warning("The web view {} has no listener for its \"{}\" event.", view.objectName, eventId);
         return;
     }
-    view.listener->Invoke(Engine::WebViews::kListenerMethod,
-                          {Engine::Variant(adId), Engine::Variant(std::string(eventId)), Engine::Variant(std::move(data))});
+    view.listener->Invoke(
+        Engine::WebViews::kListenerMethod,
+        {Engine::Variant(adId), Engine::Variant(std::string(eventId)), Engine::Variant(std::move(data))});
 }
 
 std::string ImpressionData(const std::vector<std::string>& games) {
@@ -113,8 +114,8 @@ void Remove(View& view) {
     view.shownSent = false;
 }
 
-Engine::RectTransform& Box(SceneObject& parent, const std::string& name, Engine::Vec2 anchorMin,
-                           Engine::Vec2 anchorMax, Engine::Vec2 position, Engine::Vec2 size) {
+Engine::RectTransform& Box(SceneObject& parent, const std::string& name, Engine::Vec2 anchorMin, Engine::Vec2 anchorMax,
+                           Engine::Vec2 position, Engine::Vec2 size) {
     auto& object = SceneObject::Create(name, &parent);
     auto& rect = object.AddComponent<Engine::RectTransform>();
     rect.anchorMin = anchorMin;
@@ -317,8 +318,8 @@ void WebViewStandIn::Close(WebViewKind kind) {
     }
     const std::string adId = view.adId;
     // A rewarded page earns its reward by playing its videos out, or, without one, by staying up a while.
-    const bool earned = view.rewardEarned ||
-                        (!view.hasVideo && Engine::Time::RealTime() - view.shownAt >= RewardSeconds - 1e-6);
+    const bool earned =
+        view.rewardEarned || (!view.hasVideo && Engine::Time::RealTime() - view.shownAt >= RewardSeconds - 1e-6);
     Remove(view);
     Send(view, adId, Engine::WebViews::kHidden, kind == WebViewKind::Rewarded ? (earned ? "true" : "false") : "");
 }

@@ -143,16 +143,18 @@ TEST_F(WebViewTest, PageDrawsItsBoxesPictureAndRoundedBorderToKnownPixels) {
         Engine::Texture2D picture;
         page.Draw(picture, scale, 0);
         ASSERT_EQ(picture.Width(), static_cast<int>(360 * scale));
-        const auto at = [&](int x, int y) { return At(picture, static_cast<int>(x * scale), static_cast<int>(y * scale)); };
-        EXPECT_TRUE(Near(at(5, 5), kPageBlue));          // The body, outside every box.
+        const auto at = [&](int x, int y) {
+            return At(picture, static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        EXPECT_TRUE(Near(at(5, 5), kPageBlue));           // The body, outside every box.
         EXPECT_TRUE(Near(at(60, 35), {255, 0, 0, 255}));  // The box, 10..110 × 10..60.
         EXPECT_TRUE(Near(at(112, 35), kPageBlue));
         EXPECT_TRUE(Near(at(30, 90), {0, 0, 255, 255}));  // The picture, 10..50 × 70..110.
         EXPECT_TRUE(Near(at(55, 90), kPageBlue));
-        EXPECT_TRUE(Near(at(11, 155), {0, 0, 0, 255}));   // The link's left border, 10..14.
-        EXPECT_TRUE(Near(at(110, 155), {0, 255, 0, 255})); // Its inside.
-        EXPECT_TRUE(Near(at(10, 120), kPageBlue));         // Its rounded corner leaves the body showing.
-        EXPECT_TRUE(Near(at(300, 630), kPageBlue));        // The body's colour goes on below the page's end.
+        EXPECT_TRUE(Near(at(11, 155), {0, 0, 0, 255}));     // The link's left border, 10..14.
+        EXPECT_TRUE(Near(at(110, 155), {0, 255, 0, 255}));  // Its inside.
+        EXPECT_TRUE(Near(at(10, 120), kPageBlue));          // Its rounded corner leaves the body showing.
+        EXPECT_TRUE(Near(at(300, 630), kPageBlue));         // The body's colour goes on below the page's end.
     }
     ASSERT_EQ(page.Targets().size(), 2u);
     EXPECT_EQ(page.Targets()[0].kind, PageTarget::Kind::Link);
@@ -226,9 +228,10 @@ TEST_F(WebViewTest, RewardedPageEarnsByStayingUpOrByPlayingItsVideoOut) {
     RunFrames(2);
 
     // A video page: the reward comes with the video's end (a one-second clip), not with the time.
-    Write(folder / "video" / "index.html",
-          R"(<html><body style="margin:0"><video id="main_video" src="$asset_path_0$" style="width:200px;height:200px"></video>)"
-          R"(<script>document.getElementById('main_video').pause();</script></body></html>)");
+    Write(
+        folder / "video" / "index.html",
+        R"(<html><body style="margin:0"><video id="main_video" src="$asset_path_0$" style="width:200px;height:200px"></video>)"
+        R"(<script>document.getElementById('main_video').pause();</script></body></html>)");
     const std::string clip = "file://" + (fs::path(TEST_CLIPS) / "short.mp4").string();
     const std::string contents = "{\"$asset_path_0$\":" + StandIns::JsonQuote(clip) + "}";
     show("early", folder / "video" / "index.html", contents);
@@ -241,6 +244,19 @@ TEST_F(WebViewTest, RewardedPageEarnsByStayingUpOrByPlayingItsVideoOut) {
     WebViewStandIn::Close(WebViewKind::Rewarded);
     RunFrames(2);
 
+    // A looping video never ends: its first lap earns the reward.
+    Write(folder / "loop" / "index.html",
+          R"(<html><body><video src="$asset_path_0$" autoplay muted loop style="width:100px;height:100px"></video>)"
+          R"(</body></html>)");
+    show("loop-early", folder / "loop" / "index.html", contents);
+    RunSeconds(0.5);
+    WebViewStandIn::Close(WebViewKind::Rewarded);
+    RunFrames(2);
+    show("loop-watched", folder / "loop" / "index.html", contents);
+    RunSeconds(1.2);
+    WebViewStandIn::Close(WebViewKind::Rewarded);
+    RunFrames(2);
+
     std::vector<Heard> hidden;
     for (const auto& event : heard) {
         if (event.eventId == "hidden") {
@@ -249,7 +265,9 @@ TEST_F(WebViewTest, RewardedPageEarnsByStayingUpOrByPlayingItsVideoOut) {
     }
     EXPECT_EQ(hidden, (std::vector<Heard>{{"still", "hidden", "true"},
                                           {"early", "hidden", "false"},
-                                          {"watched", "hidden", "true"}}));
+                                          {"watched", "hidden", "true"},
+                                          {"loop-early", "hidden", "false"},
+                                          {"loop-watched", "hidden", "true"}}));
 }
 
 TEST_F(WebViewTest, BannerReportsOverrideAndUnloadForTheBannerItReplacedOrReleased) {
@@ -361,10 +379,9 @@ TEST_F(WebViewTest, StoreOpenerRecordsWhatItWouldOpen) {
     store.CallStatic("OpenAppDirectly", std::string("com.velmora.cadriel"));
     using StandIns::StoreRequest;
     EXPECT_EQ(StandIns::StoreStandIn::Requests(),
-              (std::vector<StoreRequest>{
-                  {StoreRequest::Kind::StorePage, "com.android.vending",
-                   "https://play.example/store/apps/details?id=com.velmora.feldrin"},
-                  {StoreRequest::Kind::LaunchApp, "", "com.velmora.cadriel"}}));
+              (std::vector<StoreRequest>{{StoreRequest::Kind::StorePage, "com.android.vending",
+                                          "https://play.example/store/apps/details?id=com.velmora.feldrin"},
+                                         {StoreRequest::Kind::LaunchApp, "", "com.velmora.cadriel"}}));
 }
 
 /// The same views on a real picture: the page and, in its video's box, the video's own pictures.
