@@ -74,8 +74,7 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
             continue;
         }
         auto& holder = Engine::SceneObject::Create(video.name.empty() ? "PageVideo" : video.name, &object());
-        auto& rect = holder.AddComponent<Engine::RectTransform>();
-        Cover(rect, video.box, static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+        holder.AddComponent<Engine::RectTransform>();
         const int width = std::max(2, static_cast<int>(std::lround(video.box.width * scale)));
         const int height = std::max(2, static_cast<int>(std::lround(video.box.height * scale)));
         videoTextures_.push_back(std::make_unique<Engine::RenderTexture>(width, height));
@@ -93,7 +92,9 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
         player.SetUrl(file.string());
         player.Play();
         videos_.push_back(&holder);
+        videoBoxes_.push_back(video.box);
     }
+    PlaceVideos();
     if (gamesSeen) {
         gamesSeen(page_->GamesInView(scroll_));
     }
@@ -155,6 +156,18 @@ void WebViewScreen::OnDrag(Engine::PointerEventData& data) {
     }
     scroll_ = scroll;
     Redraw();
+    PlaceVideos();
+}
+
+void WebViewScreen::PlaceVideos() {
+    for (size_t i = 0; i < videos_.size(); ++i) {
+        if (Engine::SceneObject* holder = videos_[i].Get()) {
+            Engine::Rect box = videoBoxes_[i];
+            box.y -= scroll_;
+            Cover(*holder->GetComponent<Engine::RectTransform>(), box, static_cast<float>(page_->CssWidth()),
+                  static_cast<float>(page_->CssHeight()));
+        }
+    }
 }
 
 void WebViewScreen::OnEndDrag(Engine::PointerEventData& /*data*/) {

@@ -71,6 +71,8 @@ protected:
 private:
     void Redraw();
     void PlaceBoxes();
+    /// Puts each video's picture over its box, where the page is scrolled to.
+    void PlaceVideos();
     void VideoEnded(Engine::VideoPlayer& player);
 
     std::unique_ptr<HtmlView> page_;
@@ -78,6 +80,7 @@ private:
     std::vector<std::unique_ptr<Engine::RenderTexture>> videoTextures_;
     std::vector<Engine::Ref<Engine::SceneObject>> links_;
     std::vector<Engine::Ref<Engine::SceneObject>> videos_;
+    std::vector<Engine::Rect> videoBoxes_;  ///< In the page, CSS pixels from its top.
     float scale_ = 1;
     float scroll_ = 0;
     int videosRunning_ = 0;

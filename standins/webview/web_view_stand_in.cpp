@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "engine/sdk/web_views.hpp"
@@ -138,14 +140,29 @@ SceneObject& MakeCanvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
+/// A picture of the game's own UI, or null when the content has none (the button then stays a plain box).
+Engine::Texture* Picture(const char* name) {
+    return Engine::Resources::Locate(std::string(name) + ".svg") ? Engine::SpriteRenderer::LoadPicture(name, 128)
+                                                                 : nullptr;
+}
+
 void AddCloseButton(SceneObject& canvas, WebViewKind kind) {
     auto& safe = Box(canvas, "SafeArea", {0, 0}, {1, 1}, {}, {});
     safe.object().AddComponent<Engine::SafeArea>();
     auto& rect = Box(safe.object(), WebViewStandIn::CloseName, {1, 1}, {1, 1}, {-90, -90}, {120, 120});
-    rect.object().AddComponent<Engine::Image>().color = {0.08f, 0.09f, 0.12f, 0.72f};
+    auto& disc = rect.object().AddComponent<Engine::Image>();
+    disc.sprite.texture = Picture("UI/Pictures/disc");
+    disc.color = {0.08f, 0.09f, 0.12f, 0.72f};
     auto& button = rect.object().AddComponent<StandInButton>();
     button.onClick.Handlers().Add([kind] { WebViewStandIn::Close(kind); });
-    auto& label = Box(rect.object(), "Label", {0, 0}, {1, 1}, {}, {}).object().AddComponent<Engine::Text>();
+    auto& mark = Box(rect.object(), "Mark", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {64, 64});
+    if (Engine::Texture* cross = Picture("UI/Pictures/close")) {
+        auto& icon = mark.object().AddComponent<Engine::Image>();
+        icon.sprite.texture = cross;
+        icon.raycastTarget = false;
+        return;
+    }
+    auto& label = mark.object().AddComponent<Engine::Text>();
     label.text = "X";
     label.fontSize = 64;
     label.fontStyle = Engine::FontStyle::Bold;

@@ -405,7 +405,8 @@ protected:
 TEST_F(DrawnWebViewTest, VideoPlaysInItsBoxOverThePage) {
     Write(folder / "video" / "index.html",
           R"(<html><body style="margin:0;background-color:#203040"><video id="main_video" src="$asset_path_0$" )"
-          R"(style="display:block;margin:20px;width:200px;height:200px"></video></body></html>)");
+          R"(style="display:block;margin:20px;width:200px;height:200px"></video><div style="height:1000px"></div>)"
+          R"(</body></html>)");
     const std::string clip = "file://" + (fs::path(TEST_CLIPS) / "short.mp4").string();
     Listen(Engine::WebViews::kInterstitialClass);
     Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
@@ -415,6 +416,18 @@ TEST_F(DrawnWebViewTest, VideoPlaysInItsBoxOverThePage) {
     EXPECT_TRUE(Near(Pixel(120, 120), {255, 255, 0, 255}, 24)) << "inside the video's box";
     EXPECT_TRUE(Near(Pixel(300, 400), kPageBlue)) << "the page around it";
     EXPECT_TRUE(Near(Pixel(10, 10), kPageBlue)) << "the page's margin";
+
+    // A drag up the page scrolls it, and the video goes along with its box: 20..220 becomes -108..92.
+    Engine::Input::PressAt({0.5f, 0.3f});
+    RunFrames(1);
+    for (int i = 1; i <= 8; ++i) {
+        Engine::Input::MoveTo({0.5f, 0.3f + 0.025f * i});
+        RunFrames(1);
+    }
+    Engine::Input::Release();
+    RunFrames(3);
+    EXPECT_TRUE(Near(Pixel(120, 50), {255, 255, 0, 255}, 24)) << "the video, scrolled up";
+    EXPECT_TRUE(Near(Pixel(120, 150), kPageBlue)) << "where the video was";
 }
 
 }  // namespace
