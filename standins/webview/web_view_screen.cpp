@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/type.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -183,6 +184,54 @@ void WebViewScreen::VideoEnded(Engine::VideoPlayer& player) {
     if (--videosRunning_ == 0 && videosEnded) {
         videosEnded();
     }
+}
+
+void WebViewScreen::OnFrame() {
+    TakeOwnTaps();
+}
+
+void WebViewScreen::TakeOwnTaps() {
+    const Engine::EventSystem* events = Engine::EventSystem::Current();
+    if (events && events->Listening()) {
+        pressed_ = nullptr;
+        return;
+    }
+    for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
+        const Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.fingerId != 0) {
+            continue;
+        }
+        if (touch.phase == Engine::TouchPhase::Began) {
+            pressed_ = TappableAt(touch.position);
+        } else if (touch.phase == Engine::TouchPhase::Ended) {
+            Engine::SceneObject* pressed = pressed_.Get();
+            pressed_ = nullptr;
+            if (!pressed || pressed != TappableAt(touch.position)) {
+                continue;
+            }
+            if (pressed == closeButton.Get()) {
+                if (closeTapped) {
+                    closeTapped();
+                }
+            } else if (auto* link = pressed->GetComponent<PageLink>(); link && link->tapped) {
+                link->tapped();
+            }
+            return;  // The page may be gone.
+        }
+    }
+}
+
+Engine::SceneObject* WebViewScreen::TappableAt(Engine::Vec2 screen) const {
+    const auto hits = Engine::EventSystem::RaycastAll(screen);
+    for (Engine::SceneObject* at = hits.empty() ? nullptr : hits.front(); at; at = at->Parent()) {
+        if (at == closeButton.Get() || at->GetComponent<PageLink>()) {
+            return at;
+        }
+        if (at == &object()) {
+            return nullptr;  // The page itself, away from its links.
+        }
+    }
+    return nullptr;
 }
 
 void WebViewScreen::OnDestroy() {

@@ -51,6 +51,9 @@ public:
     std::function<void()> videosEnded;
     /// The games in view changed after a scroll (and once at the start).
     std::function<void(std::vector<std::string>)> gamesSeen;
+    /// The view's own close button, which lies outside the page.
+    Engine::Ref<Engine::SceneObject> closeButton;
+    std::function<void()> closeTapped;
 
     WebViewScreen();
     ~WebViewScreen() override;
@@ -66,9 +69,16 @@ public:
     void OnEndDrag(Engine::PointerEventData& data) override;
 
 protected:
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
+    /// The view lies over the app as the phone's own: while the game has switched its UI input off (it does
+    /// during an ad), the view still takes the finger on its links and its close button.
+    void TakeOwnTaps();
+    /// What a finger at `screen` would tap: a link of the page, the close button, or nothing.
+    Engine::SceneObject* TappableAt(Engine::Vec2 screen) const;
+
     void Redraw();
     void PlaceBoxes();
     /// Puts each video's picture over its box, where the page is scrolled to.
@@ -80,7 +90,8 @@ private:
     std::vector<std::unique_ptr<Engine::RenderTexture>> videoTextures_;
     std::vector<Engine::Ref<Engine::SceneObject>> links_;
     std::vector<Engine::Ref<Engine::SceneObject>> videos_;
-    std::vector<Engine::Rect> videoBoxes_;  ///< In the page, CSS pixels from its top.
+    std::vector<Engine::Rect> videoBoxes_;      ///< In the page, CSS pixels from its top.
+    Engine::Ref<Engine::SceneObject> pressed_;  ///< What a finger went down on while the game took no taps.
     float scale_ = 1;
     float scroll_ = 0;
     int videosRunning_ = 0;

@@ -146,7 +146,7 @@ Engine::Texture* Picture(const char* name) {
                                                                  : nullptr;
 }
 
-void AddCloseButton(SceneObject& canvas, WebViewKind kind) {
+SceneObject& AddCloseButton(SceneObject& canvas, WebViewKind kind) {
     auto& safe = Box(canvas, "SafeArea", {0, 0}, {1, 1}, {}, {});
     safe.object().AddComponent<Engine::SafeArea>();
     auto& rect = Box(safe.object(), WebViewStandIn::CloseName, {1, 1}, {1, 1}, {-90, -90}, {120, 120});
@@ -160,7 +160,7 @@ void AddCloseButton(SceneObject& canvas, WebViewKind kind) {
         auto& icon = mark.object().AddComponent<Engine::Image>();
         icon.sprite.texture = cross;
         icon.raycastTarget = false;
-        return;
+        return rect.object();
     }
     auto& label = mark.object().AddComponent<Engine::Text>();
     label.text = "X";
@@ -169,6 +169,7 @@ void AddCloseButton(SceneObject& canvas, WebViewKind kind) {
     label.color = Engine::Color::White();
     label.alignment = Engine::TextAnchor::MiddleCenter;
     label.raycastTarget = false;
+    return rect.object();
 }
 
 void Tapped(WebViewKind kind, const PageTarget& target) {
@@ -239,7 +240,8 @@ bool Build(View& view, const std::string& page, const std::filesystem::path& fol
     }
     view.hasVideo = !screen.Page().Videos().empty();
     if (!banner) {
-        AddCloseButton(canvas, kind);
+        screen.closeButton = &AddCloseButton(canvas, kind);
+        screen.closeTapped = [kind] { WebViewStandIn::Close(kind); };
     }
     return true;
 }

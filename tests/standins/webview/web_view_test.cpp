@@ -206,6 +206,26 @@ TEST_F(WebViewTest, ShownThenTapOnTheLinkClicksItsAddressThenCloseHides) {
     EXPECT_EQ(Named("play"), nullptr);
 }
 
+TEST_F(WebViewTest, ViewTakesTapsWhileTheGameHasSwitchedItsUiInputOff) {
+    // The game switches its own dispatcher's input off while an ad shows; the view lies over the app as the
+    // phone's own and still hears the finger.
+    auto& events = SceneObject::Create("GameEvents");
+    events.AddComponent<Engine::EventSystem>();
+    events.AddComponent<Engine::StandaloneInputModule>().SetEnabled(false);
+    RunFrames(1);
+    ASSERT_FALSE(EventSystem::Current()->Listening());
+    Listen(Engine::WebViews::kInterstitialClass);
+    Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
+        .CallStatic("ShowInterstitial", std::string("ad-3"), (folder / "creative" / "index.html").string(),
+                    kSubstitutions);
+    RunFrames(2);
+    Tap("play");
+    Tap(WebViewStandIn::CloseName);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[1], (Heard{"ad-3", "click", "https://play.example/details?id=com.velmora.corvanth"}));
+    EXPECT_EQ(heard[2], (Heard{"ad-3", "hidden", ""}));
+}
+
 TEST_F(WebViewTest, ElementMarkedCloseClosesTheView) {
     Listen(Engine::WebViews::kRewardedClass);
     Engine::BridgeClass(Engine::WebViews::kRewardedClass)
