@@ -367,21 +367,6 @@ bool WebViewStandIn::IsShown(WebViewKind kind) {
     return canvas && canvas->ActiveSelf();
 }
 
-std::string WebViewStandIn::ShownAdId(WebViewKind kind) {
-    return ViewOf(kind).adId;
-}
-
-void WebViewStandIn::TapPage(WebViewKind kind, Engine::Vec2 cssPoint) {
-    View& view = ViewOf(kind);
-    const WebViewScreen* screen = view.screen.Get();
-    if (!screen) {
-        return;
-    }
-    if (const PageTarget* target = screen->Page().TargetAt({cssPoint.x, cssPoint.y + screen->Scroll()})) {
-        Tapped(kind, *target);
-    }
-}
-
 void WebViewStandIn::Reset() {
     for (const WebViewKind kind : kKinds) {
         View& view = ViewOf(kind);

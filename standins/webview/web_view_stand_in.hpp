@@ -8,10 +8,7 @@
 // Events go to the listener registered with the view's class. They are sent once the page is on screen, from the
 // frame after the show, so a listener registered right after the show call still hears "shown".
 
-#include <memory>
 #include <string>
-
-#include "engine/core/math.hpp"
 
 namespace StandIns {
 
@@ -45,10 +42,6 @@ public:
     static void UnloadBanner();
 
     static bool IsShown(WebViewKind kind);
-    /// The ad id shown by the view, empty when none.
-    static std::string ShownAdId(WebViewKind kind);
-    /// Taps the page at a point of the page's layout (CSS pixels from the top left), as a finger would.
-    static void TapPage(WebViewKind kind, Engine::Vec2 cssPoint);
     /// Closes every view without events and forgets the listeners, for tests.
     static void Reset();
 };
