@@ -49,7 +49,7 @@ void VideoPlayer::SetClip(VideoClip* clip) {
     ForgetSound();
     clip_ = clip;
     source = VideoSource::VideoClip;
-    if (resume) {
+    if (resume && clip) {  // Taking the clip away only stops it.
         Play();
     }
 }
@@ -60,7 +60,7 @@ void VideoPlayer::SetUrl(std::string url) {
     ForgetSound();
     url_ = std::move(url);
     source = VideoSource::Url;
-    if (resume) {
+    if (resume && !url_.empty()) {
         Play();
     }
 }
