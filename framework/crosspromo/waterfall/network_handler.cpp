@@ -1,0 +1,314 @@
+#include "framework/crosspromo/waterfall/network_handler.hpp"
+
+#include <regex>
+#include <stdexcept>
+
+#include "engine/core/time.hpp"
+#include "framework/foundation/log.hpp"
+
+namespace Vantorel::CrossPromo::WaterfallSource {
+namespace {
+
+using Engine::Net::HttpError;
+using Engine::Net::HttpRequest;
+using Engine::Net::HttpResponse;
+
+constexpr const char* kZeroIdentifier = "00000000-0000-0000-0000-000000000000";
+
+/// Real seconds, which the pauses also count; a virtual clock moves them in tests.
+double Now() {
+    return Engine::Time::RealTime();
+}
+
+bool IsWebAddress(const std::string& url) {
+    const auto lower = [&](size_t n) {
+        std::string head = url.substr(0, n);
+        for (auto& c : head) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return head;
+    };
+    return lower(7) == "http://" || lower(8) == "https://";
+}
+
+HttpRequest JsonPost(const std::string& address, const std::string& body) {
+    HttpRequest request;
+    request.url = address;
+    request.method = "POST";
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    request.body = body;
+    request.timeoutMs = NetworkHandler::kExchangeTimeoutMs;
+    request.decompress = false;  // No header of our own beyond the content type.
+    return request;
+}
+
+/// The client's own failures, told apart as the retry rules need them.
+enum class Failure { None, NoConnection, TimedOut, Other };
+
+std::atomic<int> exchangesUnderWay{0};
+
+Failure FailureOf(const HttpResponse& response) {
+    switch (response.error) {
+        case HttpError::None:
+            return Failure::None;
+        case HttpError::Connection:
+            return Failure::NoConnection;
+        case HttpError::Timeout:
+        case HttpError::Cancelled:
+            return Failure::TimedOut;
+        default:
+            return Failure::Other;
+    }
+}
+
+}  // namespace
+
+Engine::Task<HttpResponse> NetworkHandler::HttpClient::SendAsync(HttpRequest request) const {
+    Engine::TaskCompletionSource<HttpResponse> done;
+    if (!IsWebAddress(request.url)) {
+        HttpResponse refused;
+        refused.error = HttpError::Refused;
+        refused.message = "only http and https addresses are requested: " + request.url;
+        done.SetResult(std::move(refused));
+        return done.GetTask();
+    }
+    ++exchangesUnderWay;
+    Engine::Net::NetWorkers::Run([request = std::move(request), done] {
+        done.TrySetResult(Engine::Net::Http::Perform(request));
+        --exchangesUnderWay;  // After the answer is on its way to the main thread.
+    });
+    return done.GetTask();
+}
+
+int NetworkHandler::HttpClient::ExchangesUnderWay() {
+    return exchangesUnderWay.load();
+}
+
+const NetworkHandler::HttpClient& NetworkHandler::Client() {
+    static const HttpClient client;
+    return client;
+}
+
+NetworkHandler::NetworkHandler() : stopDownload_(std::make_shared<std::atomic<bool>>(false)) {}
+
+std::string NetworkHandler::RequestAddress(const std::string& serverUrl, const std::string& route) {
+    const size_t scheme = serverUrl.find("://");
+    const size_t authorityStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t pathStart = serverUrl.find_first_of("/?#", authorityStart);
+    const std::string origin = serverUrl.substr(0, pathStart);
+    std::string query;
+    if (pathStart != std::string::npos) {
+        const size_t question = serverUrl.find('?', pathStart);
+        if (question != std::string::npos) {
+            query = serverUrl.substr(question, serverUrl.find('#', question) - question);
+        }
+    }
+    const std::string path = route.starts_with('/') ? route : "/" + route;
+    return origin + path + query;
+}
+
+std::string NetworkHandler::MaskIdentifiers(const std::string& json) {
+    static const std::regex identifier(R"re("idfa":"([^"\\]*)")re");
+    std::string masked;
+    auto from = json.cbegin();
+    for (std::sregex_iterator it(json.begin(), json.end(), identifier), end; it != end; ++it) {
+        const auto& value = (*it)[1];
+        masked.append(from, value.first);
+        std::string hidden = value.str();
+        if (hidden != kZeroIdentifier) {  // The zero identifier tells nothing, and shows that none was sent.
+            for (auto& c : hidden) {
+                c = c == '-' ? '-' : '*';
+            }
+        }
+        masked += hidden;
+        from = value.second;
+    }
+    masked.append(from, json.cend());
+    return masked;
+}
+
+Engine::Task<std::optional<std::string>> NetworkHandler::PostWithRetries(std::shared_ptr<std::atomic<bool>> stop,
+                                                                         std::string serverUrl,
+                                                                         std::string apiRoute, std::string body,
+                                                                         std::string logPrefix) {
+    float windowLength = kWindowSeconds;
+    const float coolOff = kWindowSeconds;
+    const std::string address = RequestAddress(serverUrl, apiRoute);
+    const std::string logged = MaskIdentifiers(body);
+    Log::InfoFormat("{0} Sent at {1}, payload -> {2}.", logPrefix, serverUrl, logged);
+    for (;;) {
+        if (stop->load()) {
+            Log::InfoFormat("{0} The request has been cancelled.", logPrefix);
+            co_return std::nullopt;
+        }
+        const double windowStart = Now();
+        float retryDelay = kFirstRetryDelay;
+        int attempt = 0;
+        bool serverError = false;
+        for (;;) {
+            if (Now() - windowStart >= windowLength) {
+                if (serverError) {
+                    Log::ErrorFormat(
+                        "{0} Could not retrieve data from the server after {1} attempts. No further attempts will be "
+                        "made.",
+                        logPrefix, attempt);
+                    co_return std::nullopt;
+                }
+                Log::InfoFormat(
+                    "{0} Could not retrieve data from the server after {1} attempts. Waiting {2} seconds to try "
+                    "again.",
+                    logPrefix, attempt, coolOff);
+                break;
+            }
+            if (serverError) {
+                windowLength = kServerErrorWindowSeconds;
+            }
+            ++attempt;
+            if (attempt > 1) {
+                Log::InfoFormat("{0} Querying {1} on retry attempt {2}.", logPrefix, address, attempt);
+            }
+            const HttpResponse response = co_await Client().SendAsync(JsonPost(address, body));
+            const Failure failure = FailureOf(response);
+            if (failure == Failure::NoConnection) {
+                Log::WarningFormat(
+                    "{0} Http request error {1}. This usually means that there is no connection to the server.",
+                    logPrefix, response.message);
+            } else if (failure == Failure::TimedOut) {
+                Log::WarningFormat("{0} The request has timed out.", logPrefix);
+            } else if (failure == Failure::Other) {
+                Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
+                co_return std::nullopt;
+            } else if (response.status == 204) {
+                Log::InfoFormat("{0} Queue request was successful, but no content has been received.", logPrefix);
+                co_return std::nullopt;
+            } else if (response.status >= 200 && response.status < 300) {
+                Log::InfoFormat("{0} JSON RESPONSE {1}", logPrefix, response.body);
+                co_return response.body;
+            } else if (response.status >= 400 && response.status < 500) {
+                Log::ErrorFormat(
+                    "{0} Request failed with status code {1}. No retry attempts will be made. Request sent:{2}. "
+                    "Response received:{3}",
+                    logPrefix, response.status, logged, response.body);
+                co_return std::nullopt;
+            } else if (response.status >= 500) {
+                Log::ErrorFormat(
+                    "{0} Request failed with status code {1}. This failure is eligible for retry attempts. Request "
+                    "sent:{2}. Response received:{3}. Waiting {4} seconds to retry.",
+                    logPrefix, response.status, logged, response.body, retryDelay);
+                serverError = true;
+            } else {
+                Log::WarningFormat(
+                    "{0} Could not fetch data from server on attempt {1}. Http return code: {2}. Waiting {3} seconds "
+                    "to retry.",
+                    logPrefix, attempt, response.status, retryDelay);
+            }
+            co_await Engine::Delay(retryDelay);
+            retryDelay *= 2;
+        }
+        co_await Engine::Delay(coolOff);
+    }
+}
+
+Engine::Task<std::optional<std::string>> NetworkHandler::PostOnce(std::string serverUrl, std::string apiRoute,
+                                                                  std::string body, std::string logPrefix) {
+    const std::string address = RequestAddress(serverUrl, apiRoute);
+    Log::InfoFormat("{0} Sent at {1}, payload -> {2}.", logPrefix, serverUrl, MaskIdentifiers(body));
+    const HttpResponse response = co_await Client().SendAsync(JsonPost(address, body));
+    switch (FailureOf(response)) {
+        case Failure::NoConnection:
+            Log::WarningFormat(
+                "{0} Http request error {1}. This usually means that there is no connection to the server.",
+                logPrefix, response.message);
+            co_return std::nullopt;
+        case Failure::TimedOut:
+            Log::WarningFormat("{0} The request has timed out.", logPrefix);
+            co_return std::nullopt;
+        case Failure::Other:
+            Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
+            co_return std::nullopt;
+        case Failure::None:
+            break;
+    }
+    if (response.status >= 200 && response.status < 300) {
+        co_return response.body;
+    }
+    if (response.status >= 500) {
+        Log::WarningFormat("{0} Request failed due to server error {1} Status code {2}", logPrefix, response.body,
+                           response.status);
+    } else if (response.status >= 400) {
+        Log::ErrorFormat("{0} Request failed due to request error {1} Status code {2}", logPrefix, response.body,
+                         response.status);
+    } else {
+        Log::ErrorFormat("{0} Request failed due to unknown error {1} Status code {2}", logPrefix, response.body,
+                         response.status);
+    }
+    co_return std::nullopt;
+}
+
+Engine::Task<bool> NetworkHandler::SendGetAsync(const std::string& url, const std::string& logPrefix) {
+    return GetWithRetries(stopDownload_, url, logPrefix);
+}
+
+Engine::Task<bool> NetworkHandler::GetWithRetries(std::shared_ptr<std::atomic<bool>> stop, std::string url,
+                                                  std::string logPrefix) {
+    if (!IsWebAddress(url)) {
+        throw std::invalid_argument("Only http and https addresses are called: " + url);
+    }
+    float windowLength = kWindowSeconds;
+    const float coolOff = kWindowSeconds;
+    for (;;) {
+        if (stop->load()) {
+            Log::InfoFormat("{0} The request has been cancelled.", logPrefix);
+            co_return false;
+        }
+        const double windowStart = Now();
+        float retryDelay = kFirstRetryDelay;
+        int attempt = 0;
+        bool serverError = false;
+        for (;;) {
+            if (Now() - windowStart >= windowLength) {
+                if (serverError) {
+                    Log::ErrorFormat(
+                        "{0} Could not retrieve data from the server after {1} attempts. No further attempts will be "
+                        "made.",
+                        logPrefix, attempt);
+                    co_return false;
+                }
+                Log::InfoFormat(
+                    "{0} Could not retrieve data from the server after {1} attempts. Waiting {2} seconds to try "
+                    "again.",
+                    logPrefix, attempt, coolOff);
+                break;
+            }
+            if (serverError) {
+                windowLength = kServerErrorWindowSeconds;
+            }
+            ++attempt;
+            HttpRequest request;
+            request.url = url;
+            request.timeoutMs = kExchangeTimeoutMs;
+            const HttpResponse response = co_await Client().SendAsync(std::move(request));
+            const Failure failure = FailureOf(response);
+            if (failure == Failure::NoConnection) {
+                Log::WarningFormat(
+                    "{0} Http request error {1}. This usually means that there is no connection to the server.",
+                    logPrefix, response.message);
+            } else if (failure == Failure::TimedOut) {
+                Log::WarningFormat("{0} The request has timed out.", logPrefix);
+            } else if (failure == Failure::Other) {
+                throw std::runtime_error(response.message);
+            } else if (response.status < 400 || response.status == 500) {
+                co_return true;
+            } else if (response.status < 500) {
+                co_return false;
+            } else {
+                serverError = true;
+            }
+            co_await Engine::Delay(retryDelay);
+            retryDelay *= 2;
+        }
+        co_await Engine::Delay(coolOff);
+    }
+}
+
+}  // namespace Vantorel::CrossPromo::WaterfallSource

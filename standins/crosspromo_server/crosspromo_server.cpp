@@ -1,0 +1,682 @@
+#include "standins/crosspromo_server/crosspromo_server.hpp"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "standins/crosspromo_server/server_json.hpp"
+
+namespace StandIns::CrossPromo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<Server*> current{nullptr};
+
+/// One promoted game of the catalogue.
+struct Game {
+    std::string name;
+    std::string bundleId;
+    std::string tagline;
+};
+
+/// A creative of a unit: its format, and whether it is the unit's page or the game's picture.
+struct Creative {
+    const char* format;
+    const char* page;  ///< The template under pages/, or null for the game's picture.
+};
+
+struct UnitCreatives {
+    const char* unit;
+    std::vector<Creative> creatives;
+};
+
+const std::vector<UnitCreatives>& Units() {
+    static const std::vector<UnitCreatives> units = {
+        {"banner", {{"hdBannerFormat", nullptr}}},
+        {"embedded", {{"hdEmbeddedFormat", nullptr}}},
+        {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr}}},
+        {"interstitial",
+         {{"htmlInterstitialFormat", "interstitial.html"},
+          {"videoInterstitialFormat", nullptr},
+          {"htmlInterstitialFormatLandscape", "interstitial.html"},
+          {"videoInterstitialFormatLandscape", nullptr}}},
+        {"rewarded",
+         {{"htmlRewardedFormat", "rewarded.html"},
+          {"videoRewardedFormat", nullptr},
+          {"htmlRewardedFormatLandscape", "rewarded.html"},
+          {"videoRewardedFormatLandscape", nullptr}}},
+    };
+    return units;
+}
+
+/// Games a queue holds at most, best first.
+constexpr size_t kGamesPerQueue = 4;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Replace(std::string text, std::string_view key, std::string_view value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+        text.replace(at, key.size(), value);
+    }
+    return text;
+}
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Decode(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// The query of a request target, in the order written.
+std::vector<std::pair<std::string, std::string>> QueryOf(const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> params;
+    const size_t question = target.find('?');
+    if (question == std::string::npos) {
+        return params;
+    }
+    std::string_view query(target);
+    query.remove_prefix(question + 1);
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t equals = pair.find('=');
+        if (!pair.empty()) {
+            params.emplace_back(Decode(pair.substr(0, equals)),
+                                equals == std::string_view::npos ? std::string() : Decode(pair.substr(equals + 1)));
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        query.remove_prefix(amp + 1);
+    }
+    return params;
+}
+
+std::string PathOf(const std::string& target) {
+    return target.substr(0, target.find('?'));
+}
+
+/// The query's fields in the order the client writes them, each with the kinds it may have.
+struct Field {
+    const char* key;
+    std::vector<JsonValue::Kind> kinds;
+};
+
+std::string CheckQuery(const JsonValue& query, bool moreGames) {
+    using K = JsonValue::Kind;
+    static const std::vector<Field> fields = {
+        {"productId", {K::String}},        {"idfa", {K::String}},
+        {"idfv", {K::Null, K::String}},    {"gaid", {K::Null, K::String}},
+        {"userCountry", {K::String, K::Null}}, {"userRegion", {K::String, K::Null}},
+        {"resolution", {K::Object}},       {"osType", {K::String}},
+        {"osVersion", {K::String, K::Null}}, {"deviceMemory", {K::Number}},
+        {"userAgent", {K::Null, K::String}}, {"supportedClickTargets", {K::Array}},
+        {"adUnits", {K::Array}},           {"deviceModel", {K::String, K::Null}},
+    };
+    if (query.kind != K::Object) {
+        return "the query is no JSON object";
+    }
+    if (query.members.size() != fields.size()) {
+        return "the query has " + std::to_string(query.members.size()) + " fields, not " +
+               std::to_string(fields.size());
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& [key, value] = query.members[i];
+        if (key != fields[i].key) {
+            return "field " + std::to_string(i + 1) + " is '" + key + "', not '" + fields[i].key + "'";
+        }
+        if (std::ranges::find(fields[i].kinds, value.kind) == fields[i].kinds.end()) {
+            return std::string("'") + fields[i].key + "' has the wrong kind of value";
+        }
+    }
+    if (query.Find("productId")->text.empty()) {
+        return "'productId' is empty";
+    }
+    if (query.Find("idfa")->text.size() != 36) {
+        return "'idfa' is no identifier of 36 characters";
+    }
+    const JsonValue& resolution = *query.Find("resolution");
+    if (resolution.members.size() != 2 || resolution.members[0].first != "width" ||
+        resolution.members[1].first != "height" || !resolution.members[0].second.IsInteger() ||
+        !resolution.members[1].second.IsInteger()) {
+        return "'resolution' is not {width, height} in whole pixels";
+    }
+    if (!query.Find("deviceMemory")->IsInteger()) {
+        return "'deviceMemory' is no integer";
+    }
+    for (const char* list : {"supportedClickTargets", "adUnits"}) {
+        for (const auto& item : query.Find(list)->items) {
+            if (item.kind != K::String) {
+                return std::string("'") + list + "' holds something other than text";
+            }
+        }
+    }
+    const auto& units = query.Find("adUnits")->items;
+    const bool asksMoreGames = std::ranges::any_of(units, [](const JsonValue& u) { return u.text == "moreGames"; });
+    if (moreGames && (units.size() != 1 || !asksMoreGames)) {
+        return "the more-games query asks for \"moreGames\" alone";
+    }
+    if (!moreGames && asksMoreGames) {
+        return "the queue query does not ask for \"moreGames\"";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ParseServerMode(std::string_view text, ServerMode& mode) {
+    static const std::pair<std::string_view, ServerMode> names[] = {{"normal", ServerMode::Normal},
+                                                                    {"slow", ServerMode::Slow},
+                                                                    {"503", ServerMode::Unavailable},
+                                                                    {"garbage", ServerMode::Garbage},
+                                                                    {"gone", ServerMode::Gone}};
+    for (const auto& [name, value] : names) {
+        if (text == name) {
+            mode = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ToString(ServerMode mode) {
+    switch (mode) {
+        case ServerMode::Normal: return "normal";
+        case ServerMode::Slow: return "slow";
+        case ServerMode::Unavailable: return "503";
+        case ServerMode::Garbage: return "garbage";
+        case ServerMode::Gone: return "gone";
+    }
+    return "normal";
+}
+
+bool ParseCounter(std::string_view text, Counter& counter) {
+    static const std::pair<std::string_view, Counter> names[] = {{"queue", Counter::QueueQueries},
+                                                                 {"more-games", Counter::MoreGamesQueries},
+                                                                 {"creatives", Counter::Creatives},
+                                                                 {"impressions", Counter::Impressions},
+                                                                 {"clicks", Counter::Clicks}};
+    for (const auto& [name, value] : names) {
+        if (text == name) {
+            counter = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ServerCall::Param(std::string_view name) const {
+    for (const auto& [key, value] : params) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return {};
+}
+
+struct Server::Impl {
+    fs::path folder;
+    std::vector<Game> games;
+    std::string error;
+
+    mutable std::mutex callsMutex;
+    std::vector<ServerCall> calls;
+
+    std::atomic<ServerMode> mode{ServerMode::Normal};
+    std::atomic<double> slowSeconds{kDefaultSlowSeconds};
+    std::atomic<bool> closing{false};
+
+    std::mutex listenMutex;
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    int port = 0;
+
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    bool ReadCatalogue() {
+        const fs::path file = folder / "games.json";
+        try {
+            const JsonValue list = JsonValue::Parse(ReadFile(file));
+            for (const auto& item : list.items) {
+                const JsonValue* name = item.Find("name");
+                const JsonValue* bundle = item.Find("bundleId");
+                const JsonValue* tagline = item.Find("tagline");
+                if (!name || !bundle || name->text.empty() || bundle->text.empty()) {
+                    error = file.string() + ": a game without a name or a bundle id";
+                    return false;
+                }
+                games.push_back({name->text, bundle->text, tagline ? tagline->text : std::string()});
+            }
+        } catch (const std::exception& failure) {
+            error = file.string() + ": " + failure.what();
+            return false;
+        }
+        if (games.empty()) {
+            error = file.string() + ": no games to promote";
+            return false;
+        }
+        return true;
+    }
+
+    bool Listen(int wanted) {
+        std::lock_guard lock(listenMutex);
+        if (http) {
+            return true;
+        }
+        auto server = std::make_unique<httplib::Server>();
+        server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        const int bound =
+            wanted > 0 ? (server->bind_to_port("127.0.0.1", wanted) ? wanted : -1) : server->bind_to_any_port("127.0.0.1");
+        if (bound <= 0) {
+            error = "no port on 127.0.0.1 could be had";
+            return false;
+        }
+        port = bound;
+        closing = false;
+        http = std::move(server);
+        thread = std::thread([server = http.get()] { server->listen_after_bind(); });
+        while (!http->is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    void Close() {
+        std::lock_guard lock(listenMutex);
+        if (!http) {
+            return;
+        }
+        closing = true;  // A slow answer gives up its wait.
+        http->stop();
+        thread.join();
+        http.reset();
+    }
+
+    void Record(const httplib::Request& req, int status) {
+        ServerCall call;
+        call.method = req.method;
+        call.path = PathOf(req.target);
+        call.params = QueryOf(req.target);
+        call.body = req.body;
+        call.status = status;
+        std::lock_guard lock(callsMutex);
+        calls.push_back(std::move(call));
+    }
+
+    void WaitIfSlow() const {
+        if (mode != ServerMode::Slow) {
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(slowSeconds.load());
+        while (std::chrono::steady_clock::now() < until && !closing) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    void Handle(const httplib::Request& req, httplib::Response& res) {
+        WaitIfSlow();
+        const std::string path = PathOf(req.target);
+        if (mode == ServerMode::Unavailable) {
+            res.status = 503;
+            res.set_content("The promotion service is down for maintenance.", "text/plain");
+        } else if (req.method == "POST" && (path == QueueRoute || path == MoreGamesRoute)) {
+            Query(req, res, path == MoreGamesRoute);
+        } else if (req.method == "GET" && (path == ImpressionRoute || path == ClickRoute)) {
+            res.status = 200;
+            res.set_content("{}", "application/json");
+        } else if (req.method == "GET" && path.starts_with(CreativesRoute)) {
+            CreativeFile(path.substr(std::string_view(CreativesRoute).size()), QueryOf(req.target), res);
+        } else {
+            res.status = 404;
+            res.set_content("Nothing is served here.", "text/plain");
+        }
+        Record(req, res.status);
+    }
+
+    void Query(const httplib::Request& req, httplib::Response& res, bool moreGames) {
+        if (mode == ServerMode::Garbage) {
+            res.status = 200;
+            res.set_content("{\"productId\":\"com.vantorel.\x01<<garbage>>\x7f", "application/json");
+            return;
+        }
+        if (!req.get_header_value("Content-Type").starts_with("application/json")) {
+            res.status = 415;
+            res.set_content("{\"error\":\"the query is sent as application/json\"}", "application/json");
+            return;
+        }
+        JsonValue query;
+        std::string problem;
+        try {
+            query = JsonValue::Parse(req.body);
+            problem = CheckQuery(query, moreGames);
+        } catch (const std::exception& failure) {
+            problem = std::string("the query is no JSON: ") + failure.what();
+        }
+        if (!problem.empty()) {
+            res.status = 400;
+            res.set_content("{\"error\":" + Quote(problem) + "}", "application/json");
+            return;
+        }
+        res.status = 200;
+        res.set_content(moreGames ? MoreGamesAnswer(query) : QueueAnswer(query), "application/json");
+    }
+
+    /// The games to promote to `source`: every other one, starting after it in the catalogue.
+    std::vector<const Game*> Others(const std::string& source) const {
+        size_t start = 0;
+        for (size_t i = 0; i < games.size(); ++i) {
+            if (games[i].bundleId == source) {
+                start = i + 1;
+            }
+        }
+        std::vector<const Game*> others;
+        for (size_t i = 0; i < games.size(); ++i) {
+            const Game& game = games[(start + i) % games.size()];
+            if (game.bundleId != source) {
+                others.push_back(&game);
+            }
+        }
+        return others;
+    }
+
+    std::string StoreTarget(const Game& game) const {
+        return "{\"googlePlay\":{\"url\":" + Quote("https://play.google.com/store/apps/details?id=" + game.bundleId) +
+               ",\"useDefaultPage\":false,\"bundleId\":" + Quote(game.bundleId) +
+               ",\"utmSource\":\"velmora_crosspromo\"}}";
+    }
+
+    std::string Tracking(const Game& game, const std::string& unit, const std::string& source) const {
+        const std::string query = "?app=" + game.bundleId + "&unit=" + unit + "&source=" + source;
+        return "{\"onClick\":[{\"uri\":" + Quote(Base() + ClickRoute + query) +
+               ",\"method\":\"GET\"}],\"onImpression\":[{\"uri\":" + Quote(Base() + ImpressionRoute + query) +
+               ",\"method\":\"GET\"}]}";
+    }
+
+    std::string QueueAnswer(const JsonValue& query) const {
+        const std::string source = query.Find("productId")->text;
+        const auto others = Others(source);
+        std::vector<std::string> asked;
+        for (const auto& unit : query.Find("adUnits")->items) {
+            asked.push_back(unit.text);
+        }
+        std::string out = "{\"productId\":" + Quote(source) + ",\"queues\":[";
+        bool firstQueue = true;
+        for (const auto& unit : Units()) {
+            if (std::ranges::find(asked, unit.unit) == asked.end()) {
+                continue;
+            }
+            out += firstQueue ? "" : ",";
+            firstQueue = false;
+            out += "{\"adUnit\":" + Quote(unit.unit) + ",\"queue\":[";
+            for (size_t i = 0; i < std::min(kGamesPerQueue, others.size()); ++i) {
+                const Game& game = *others[i];
+                const size_t gameIndex = static_cast<size_t>(&game - games.data());
+                out += i == 0 ? "{" : ",{";
+                out += "\"productName\":" + Quote(game.name) + ",\"productId\":" + Quote(game.bundleId) +
+                       ",\"assets\":[";
+                for (size_t c = 0; c < unit.creatives.size(); ++c) {
+                    const Creative& creative = unit.creatives[c];
+                    const std::string file = creative.page ? creative.page : "picture.jpg";
+                    out += c == 0 ? "" : ",";
+                    out += "{\"url\":" + Quote(Base() + CreativesRoute + game.name + "/" + file) +
+                           ",\"adUnitFormat\":" + Quote(creative.format) +
+                           ",\"assetId\":" + Quote(std::to_string(1000 + gameIndex * 100 + c)) +
+                           ",\"originalName\":" + Quote(game.name + "_" + file) + ",\"size\":" +
+                           Quote(creative.page ? "1080x1920" : "150x267") + "}";
+                }
+                out += "],\"clickTargets\":" + StoreTarget(game) +
+                       ",\"analytics\":" + Tracking(game, unit.unit, source) + ",\"clickTarget\":\"googlePlay\"}";
+            }
+            out += "]}";
+        }
+        return out + "]}";
+    }
+
+    std::string MoreGamesAnswer(const JsonValue& query) const {
+        const std::string source = query.Find("productId")->text;
+        const auto others = Others(source);
+        std::string targets;
+        std::string analytics;
+        for (const Game* game : others) {
+            targets += (targets.empty() ? "" : ",") + Quote(game->bundleId) + ":" + StoreTarget(*game);
+            analytics += (analytics.empty() ? "" : ",") + Quote(game->bundleId) + ":" +
+                         Tracking(*game, "moreGames", source);
+        }
+        return "{\"htmlUrl\":" + Quote(Base() + CreativesRoute + "more_games.html?source=" + source) +
+               ",\"clickTargets\":{" + targets + "},\"analytics\":{" + analytics + "}}";
+    }
+
+    const Game* FindGame(std::string_view name) const {
+        for (const auto& game : games) {
+            if (game.name == name) {
+                return &game;
+            }
+        }
+        return nullptr;
+    }
+
+    std::string Page(const std::string& templateName, const Game& game) const {
+        std::string page = ReadFile(folder / "pages" / templateName);
+        page = Replace(page, "{{name}}", HtmlEscape(game.name));
+        page = Replace(page, "{{tagline}}", HtmlEscape(game.tagline));
+        page = Replace(page, "{{bundleId}}", HtmlEscape(game.bundleId));
+        page = Replace(page, "{{picture}}", Base() + CreativesRoute + game.name + "/picture.jpg");
+        page = Replace(page, "{{store}}", "https://play.google.com/store/apps/details?id=" + game.bundleId);
+        return page;
+    }
+
+    std::string MoreGamesPage(const std::string& source) const {
+        std::string tiles;
+        for (const Game* game : Others(source)) {
+            tiles += Page("more_games_tile.html", *game);
+        }
+        return Replace(ReadFile(folder / "pages" / "more_games.html"), "{{games}}", tiles);
+    }
+
+    void CreativeFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& query,
+                      httplib::Response& res) const {
+        if (mode == ServerMode::Garbage) {
+            res.status = 200;
+            res.set_content(std::string("\x89PNG\r\n\x1a\n<garbled>", 17), "application/octet-stream");
+            return;
+        }
+        if (name == "more_games.html") {
+            std::string source;
+            for (const auto& [key, value] : query) {
+                source = key == "source" ? value : source;
+            }
+            res.status = 200;
+            res.set_content(MoreGamesPage(source), "text/html");
+            return;
+        }
+        if (name == "banner_container.html") {
+            res.status = 200;
+            res.set_content(ReadFile(folder / "pages" / "banner_container.html"), "text/html");
+            return;
+        }
+        const size_t slash = name.find('/');
+        const Game* game = slash == std::string::npos ? nullptr : FindGame(name.substr(0, slash));
+        const std::string file = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+        if (game && file == "picture.jpg" && fs::exists(folder / "pictures" / (game->name + ".jpg"))) {
+            res.status = 200;
+            res.set_content(ReadFile(folder / "pictures" / (game->name + ".jpg")), "image/jpeg");
+        } else if (game && (file == "interstitial.html" || file == "rewarded.html")) {
+            res.status = 200;
+            res.set_content(Page(file, *game), "text/html");
+        } else {
+            res.status = 404;
+            res.set_content("No such creative.", "text/plain");
+        }
+    }
+};
+
+Server::Server(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
+    impl_->folder = std::move(folder);
+}
+
+Server::~Server() {
+    Stop();
+    Server* self = this;
+    current.compare_exchange_strong(self, nullptr);
+}
+
+bool Server::Start(int port) {
+    if (impl_->games.empty() && !impl_->ReadCatalogue()) {
+        return false;
+    }
+    impl_->mode = ServerMode::Normal;
+    return impl_->Listen(port);
+}
+
+void Server::Stop() {
+    impl_->Close();
+}
+
+bool Server::IsListening() const {
+    std::lock_guard lock(impl_->listenMutex);
+    return impl_->http != nullptr;
+}
+
+int Server::Port() const {
+    return impl_->port;
+}
+
+std::string Server::Url() const {
+    return impl_->Base();
+}
+
+std::string Server::BannerContainerUrl() const {
+    return impl_->Base() + BannerContainerPath;
+}
+
+const std::string& Server::Error() const {
+    return impl_->error;
+}
+
+void Server::SetMode(ServerMode mode) {
+    const ServerMode before = impl_->mode.exchange(mode);
+    if (mode == ServerMode::Gone && before != ServerMode::Gone) {
+        impl_->Close();
+    } else if (mode != ServerMode::Gone && before == ServerMode::Gone && impl_->port > 0) {
+        impl_->Listen(impl_->port);
+    }
+}
+
+ServerMode Server::Mode() const {
+    return impl_->mode;
+}
+
+void Server::SetSlowSeconds(double seconds) {
+    impl_->slowSeconds = seconds;
+}
+
+std::vector<ServerCall> Server::Calls() const {
+    std::lock_guard lock(impl_->callsMutex);
+    return impl_->calls;
+}
+
+std::vector<ServerCall> Server::Calls(std::string_view path) const {
+    std::vector<ServerCall> found;
+    std::lock_guard lock(impl_->callsMutex);
+    for (const auto& call : impl_->calls) {
+        if (call.path == path) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+int Server::Count(Counter counter) const {
+    std::lock_guard lock(impl_->callsMutex);
+    int count = 0;
+    for (const auto& call : impl_->calls) {
+        if (call.status < 200 || call.status >= 300) {
+            continue;
+        }
+        switch (counter) {
+            case Counter::QueueQueries: count += call.path == QueueRoute; break;
+            case Counter::MoreGamesQueries: count += call.path == MoreGamesRoute; break;
+            case Counter::Creatives: count += call.path.starts_with(CreativesRoute); break;
+            case Counter::Impressions: count += call.path == ImpressionRoute; break;
+            case Counter::Clicks: count += call.path == ClickRoute; break;
+        }
+    }
+    return count;
+}
+
+std::string Server::ReportJson() const {
+    std::string out = "{\"mode\": " + Quote(ToString(Mode()));
+    const std::pair<const char*, Counter> counters[] = {{"queue", Counter::QueueQueries},
+                                                        {"more_games", Counter::MoreGamesQueries},
+                                                        {"creatives", Counter::Creatives},
+                                                        {"impressions", Counter::Impressions},
+                                                        {"clicks", Counter::Clicks}};
+    for (const auto& [name, counter] : counters) {
+        out += ", " + Quote(name) + ": " + std::to_string(Count(counter));
+    }
+    out += ", \"refused\": " + std::to_string(std::ranges::count_if(Calls(), [](const ServerCall& c) {
+               return c.status < 200 || c.status >= 300;
+           }));
+    out += ", \"tracking\": [";
+    bool first = true;
+    for (const auto& call : Calls()) {
+        if (call.path != ImpressionRoute && call.path != ClickRoute) {
+            continue;
+        }
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"kind\": " + Quote(call.path == ClickRoute ? "click" : "impression") +
+               ", \"status\": " + std::to_string(call.status) + ", \"params\": {";
+        for (size_t i = 0; i < call.params.size(); ++i) {
+            out += (i ? ", " : "") + Quote(call.params[i].first) + ": " + Quote(call.params[i].second);
+        }
+        out += "}}";
+    }
+    return out + "]}";
+}
+
+Server* Server::Current() {
+    return current.load();
+}
+
+void Server::SetCurrent(Server* server) {
+    current = server;
+}
+
+}  // namespace StandIns::CrossPromo
