@@ -393,8 +393,27 @@ struct Server::Impl {
             res.set_content("{\"error\":" + Quote(problem) + "}", "application/json");
             return;
         }
+        if (NothingToPromote(query, moreGames)) {
+            res.status = 204;  // The game asked for nothing this server fills.
+            return;
+        }
         res.status = 200;
         res.set_content(moreGames ? MoreGamesAnswer(query) : QueueAnswer(query), "application/json");
+    }
+
+    bool NothingToPromote(const JsonValue& query, bool moreGames) const {
+        if (Others(query.Find("productId")->text).empty()) {
+            return true;
+        }
+        if (moreGames) {
+            return false;
+        }
+        for (const auto& unit : query.Find("adUnits")->items) {
+            if (std::ranges::any_of(Units(), [&](const UnitCreatives& known) { return unit.text == known.unit; })) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /// The games to promote to `source`: every other one, starting after it in the catalogue.
