@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/command_line.hpp"
+#include "app/crosspromo_server_wiring.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
 
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
     StandIns::Settings::DataFolder() = dataDir;  // What the outside services would have sent lands here.
+    // The promotions of our other games come from a server of our own on loopback.
+    const auto crossPromoServer = App::StartCrossPromoServer(App::ContentRoot(VANTOREL_CONTENT_DIR), variant, "vantorel");
 
     Engine::Screen::SetSize(width, height);
     if (!Engine::Graphics::Open(

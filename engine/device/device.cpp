@@ -95,6 +95,7 @@ struct DeviceState {
     std::string model = "Vantorel Desktop Phone";
     std::string osName = "Android OS 13";
     int apiLevel = 33;
+    std::string installer;
     int memoryMb = 6144;
     float battery = 0.8f;
     bool haptics = true;
@@ -104,6 +105,8 @@ struct DeviceState {
     int height = 960;
     float dpi = 320;
     Rect safeArea{0, 0, 540, 960};
+    DeviceOrientation orientation = DeviceOrientation::Portrait;
+    ScreenOrientation orientationSetting = ScreenOrientation::Portrait;
     int sleepTimeout = Device::kSleepSystemSetting;
     int targetFrameRate = 60;
     std::function<void(int)> frameRateHook;
@@ -151,6 +154,24 @@ std::string Device::OperatingSystemName() {
 }
 void Device::SetOperatingSystemName(std::string name) {
     Write(&DeviceState::osName, std::move(name));
+}
+std::string Device::InstallerPackageName() {
+    return Read(&DeviceState::installer);
+}
+void Device::SetInstallerPackageName(std::string name) {
+    Write(&DeviceState::installer, std::move(name));
+}
+DeviceOrientation Device::Orientation() {
+    return Read(&DeviceState::orientation);
+}
+void Device::SetOrientation(DeviceOrientation orientation) {
+    Write(&DeviceState::orientation, orientation);
+}
+ScreenOrientation Device::ScreenOrientationSetting() {
+    return Read(&DeviceState::orientationSetting);
+}
+void Device::SetScreenOrientationSetting(ScreenOrientation orientation) {
+    Write(&DeviceState::orientationSetting, orientation);
 }
 int Device::ApiLevel() {
     return Read(&DeviceState::apiLevel);

@@ -23,6 +23,12 @@ enum class Reachability {
 
 enum class HapticStrength { Light, Medium, Heavy };
 
+/// How the phone is held.
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+/// The app's orientation setting: one fixed way, or following the phone.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
 /// A channel that local notifications are posted on.
 struct NotificationChannel {
     std::string id;
@@ -64,6 +70,9 @@ public:
     static void SetApiLevel(int level);
     /// The system's description with its API level: "Android OS 13 / API-33".
     static std::string OperatingSystem();
+    /// The package name of the store app that installed the game; empty when it came some other way.
+    static std::string InstallerPackageName();
+    static void SetInstallerPackageName(std::string name);
     static int SystemMemoryMb();
     static void SetSystemMemoryMb(int megabytes);
     /// 0 to 1; negative when the phone cannot tell.
@@ -92,6 +101,11 @@ public:
     /// The part of the screen clear of notches and rounded corners, from the bottom left.
     static Rect SafeArea();
     static void SetSafeArea(Rect area);
+    /// Portrait by default, held upright, as the games are made for.
+    static DeviceOrientation Orientation();
+    static void SetOrientation(DeviceOrientation orientation);
+    static ScreenOrientation ScreenOrientationSetting();
+    static void SetScreenOrientationSetting(ScreenOrientation orientation);
     /// Seconds without a touch before the screen sleeps, or `kSleepSystemSetting`, or `kSleepNever`.
     static int SleepTimeout();
     static void SetSleepTimeout(int timeout);

@@ -23,12 +23,14 @@ struct Game {
     std::string name;
     std::string bundleId;
     std::string tagline;
+    fs::path clip;  ///< Empty when the game has none: its picture stands in.
 };
 
 /// A creative of a unit: its format, and whether it is the unit's page or the game's picture.
 struct Creative {
     const char* format;
-    const char* page;  ///< The template under pages/, or null for the game's picture.
+    const char* page;     ///< The template under pages/, or null for the game's clip or picture.
+    bool still = false;   ///< Always the picture: the banner's container page shows a still.
 };
 
 struct UnitCreatives {
@@ -38,9 +40,9 @@ struct UnitCreatives {
 
 const std::vector<UnitCreatives>& Units() {
     static const std::vector<UnitCreatives> units = {
-        {"banner", {{"hdBannerFormat", nullptr}}},
+        {"banner", {{"hdBannerFormat", nullptr, true}}},
         {"embedded", {{"hdEmbeddedFormat", nullptr}}},
-        {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr}}},
+        {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr, true}}},
         {"interstitial",
          {{"htmlInterstitialFormat", "interstitial.html"},
           {"videoInterstitialFormat", nullptr},
@@ -251,6 +253,7 @@ std::string ServerCall::Param(std::string_view name) const {
 
 struct Server::Impl {
     fs::path folder;
+    std::vector<fs::path> clipFolders;
     std::vector<Game> games;
     std::string error;
 
@@ -280,7 +283,7 @@ struct Server::Impl {
                     error = file.string() + ": a game without a name or a bundle id";
                     return false;
                 }
-                games.push_back({name->text, bundle->text, tagline ? tagline->text : std::string()});
+                games.push_back({name->text, bundle->text, tagline ? tagline->text : std::string(), ClipOf(name->text)});
             }
         } catch (const std::exception& failure) {
             error = file.string() + ": " + failure.what();
@@ -291,6 +294,20 @@ struct Server::Impl {
             return false;
         }
         return true;
+    }
+
+    fs::path ClipOf(const std::string& name) const {
+        std::string lower = name;
+        for (auto& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (const auto& clips : clipFolders) {
+            const fs::path clip = clips / ("promo_" + lower + ".mp4");
+            if (fs::exists(clip)) {
+                return clip;
+            }
+        }
+        return {};
     }
 
     bool Listen(int wanted) {
@@ -471,13 +488,14 @@ struct Server::Impl {
                        ",\"assets\":[";
                 for (size_t c = 0; c < unit.creatives.size(); ++c) {
                     const Creative& creative = unit.creatives[c];
-                    const std::string file = creative.page ? creative.page : "picture.jpg";
+                    const bool clip = !creative.page && !creative.still && !game.clip.empty();
+                    const std::string file = creative.page ? creative.page : clip ? "clip.mp4" : "picture.jpg";
                     out += c == 0 ? "" : ",";
                     out += "{\"url\":" + Quote(Base() + CreativesRoute + game.name + "/" + file) +
                            ",\"adUnitFormat\":" + Quote(creative.format) +
                            ",\"assetId\":" + Quote(std::to_string(1000 + gameIndex * 100 + c)) +
                            ",\"originalName\":" + Quote(game.name + "_" + file) + ",\"size\":" +
-                           Quote(creative.page ? "1080x1920" : "150x267") + "}";
+                           Quote(creative.page ? "1080x1920" : clip ? "320x320" : "150x267") + "}";
                 }
                 out += "],\"clickTargets\":" + StoreTarget(game) +
                        ",\"analytics\":" + Tracking(game, unit.unit, source) + ",\"clickTarget\":\"googlePlay\"}";
@@ -515,6 +533,12 @@ struct Server::Impl {
         page = Replace(page, "{{name}}", HtmlEscape(game.name));
         page = Replace(page, "{{tagline}}", HtmlEscape(game.tagline));
         page = Replace(page, "{{bundleId}}", HtmlEscape(game.bundleId));
+        // The video creative arrives as the page's "$asset_path_0$": a clip plays, a picture stands still.
+        page = Replace(page, "{{media}}",
+                       game.clip.empty()
+                           ? "<img id=\"main_video\" class=\"shot\" src=\"$asset_path_0$\" alt=\"\">"
+                           : "<video id=\"main_video\" class=\"shot\" src=\"$asset_path_0$\" autoplay muted loop "
+                             "playsinline></video>");
         page = Replace(page, "{{picture}}", Base() + CreativesRoute + game.name + "/picture.jpg");
         page = Replace(page, "{{store}}", "https://play.google.com/store/apps/details?id=" + game.bundleId);
         return page;
@@ -552,7 +576,10 @@ struct Server::Impl {
         const size_t slash = name.find('/');
         const Game* game = slash == std::string::npos ? nullptr : FindGame(name.substr(0, slash));
         const std::string file = slash == std::string::npos ? std::string() : name.substr(slash + 1);
-        if (game && file == "picture.jpg" && fs::exists(folder / "pictures" / (game->name + ".jpg"))) {
+        if (game && file == "clip.mp4" && !game->clip.empty()) {
+            res.status = 200;
+            res.set_content(ReadFile(game->clip), "video/mp4");
+        } else if (game && file == "picture.jpg" && fs::exists(folder / "pictures" / (game->name + ".jpg"))) {
             res.status = 200;
             res.set_content(ReadFile(folder / "pictures" / (game->name + ".jpg")), "image/jpeg");
         } else if (game && (file == "interstitial.html" || file == "rewarded.html")) {
@@ -565,8 +592,10 @@ struct Server::Impl {
     }
 };
 
-Server::Server(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
+Server::Server(std::filesystem::path folder, std::vector<std::filesystem::path> clipFolders)
+    : impl_(std::make_unique<Impl>()) {
     impl_->folder = std::move(folder);
+    impl_->clipFolders = std::move(clipFolders);
 }
 
 Server::~Server() {

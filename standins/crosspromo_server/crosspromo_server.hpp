@@ -59,8 +59,9 @@ public:
     /// Seconds a slow server waits before it answers, unless told otherwise.
     static constexpr double kDefaultSlowSeconds = 4.0;
 
-    /// `folder` holds games.json (the promoted games), pages/ (the creative templates) and pictures/.
-    explicit Server(std::filesystem::path folder);
+    /// `folder` holds games.json (the promoted games), pages/ (the creative templates) and pictures/. A game with a
+    /// clip "promo_<name in lower case>.mp4" in one of `clipFolders` is promoted with it in place of its picture.
+    explicit Server(std::filesystem::path folder, std::vector<std::filesystem::path> clipFolders = {});
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

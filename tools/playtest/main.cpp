@@ -1,6 +1,7 @@
 // playtest: plays a script against the real game on a virtual clock, as fast as it can.
 //   playtest --variant NAME --data-dir DIR [--seed N] [--now UNIX_SECONDS] [--draw [--draw-every-frame]] [--size WxH]
-//            [--report FILE] [--trace FILE] [--kill-at-frame N] [--answer SERVICE=HOW]... [--offline] SCRIPT
+//            [--report FILE] [--trace FILE] [--kill-at-frame N] [--answer SERVICE=HOW]... [--offline]
+//            [--crosspromo-server normal|slow|503|garbage|gone] [--crosspromo-slow SECONDS] SCRIPT
 //   playtest ... --kills N --then SCRIPT2 [--jobs J] SCRIPT   kills the game at random frames of SCRIPT
 //   playtest ... --bad-values --then SCRIPT2 [--jobs J] SCRIPT   restarts it on spoilt copies of SCRIPT's data
 
@@ -12,6 +13,7 @@
 #include <map>
 
 #include "app/command_line.hpp"
+#include "app/crosspromo_server_wiring.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/random.hpp"
@@ -102,6 +104,13 @@ int main(int argc, char** argv) {
                                         "consent=garbled");
     bool offline = false;
     app.add_flag("--offline", offline, "start with no network");
+    std::string serverMode = "normal";
+    app.add_option("--crosspromo-server", serverMode,
+                   "how the cross-promotion server answers from the start: normal, slow, 503, garbage, gone")
+        ->capture_default_str();
+    double slowSeconds = StandIns::CrossPromo::Server::kDefaultSlowSeconds;
+    app.add_option("--crosspromo-slow", slowSeconds, "real seconds a slow cross-promotion server takes to answer")
+        ->capture_default_str();
     bool tester = false;
     app.add_flag("--tester", tester, "turn on the tester overlay");
     Playtest::CampaignOptions campaign;
@@ -119,6 +128,12 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "playtest: --answer takes SERVICE=HOW, like consent=fail, not '{}'\n", answer);
             return 2;
         }
+    }
+    StandIns::CrossPromo::ServerMode startMode{};
+    if (!StandIns::CrossPromo::ParseServerMode(serverMode, startMode) || slowSeconds < 0) {
+        fmt::print(stderr, "playtest: --crosspromo-server takes normal, slow, 503, garbage or gone, not '{}'\n",
+                   serverMode);
+        return 2;
     }
     if (!App::ParseSize(size, options.width, options.height)) {
         fmt::print(stderr, "playtest: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
@@ -172,6 +187,12 @@ int main(int argc, char** argv) {
     // The same wiring as the game's own program.
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), options.dataDir);
     StandIns::Settings::DataFolder() = options.dataDir;
+    const auto crossPromoServer =
+        App::StartCrossPromoServer(App::ContentRoot(VANTOREL_CONTENT_DIR), options.variant, "playtest");
+    if (crossPromoServer) {
+        crossPromoServer->SetSlowSeconds(slowSeconds);
+        crossPromoServer->SetMode(startMode);
+    }
     Engine::Store::Open(options.dataDir / "settings.sqlite");
     if (options.draw && !Engine::Graphics::Open({.width = options.width, .height = options.height})) {
         fmt::print(stderr, "playtest: --draw needs OpenGL ES 3.0, which is not to be had here: {}\n",

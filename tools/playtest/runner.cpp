@@ -22,6 +22,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
+#include "standins/crosspromo_server/crosspromo_server.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
 #include "standins/webview/store_stand_in.hpp"
 #include "tools/playtest/percentile.hpp"
@@ -275,6 +276,20 @@ void Runner::Execute(const Command& command) {
                                                                      : Engine::Reachability::NotReachable);
             Frame();
             break;
+        case Op::Server: {
+            auto* server = StandIns::CrossPromo::Server::Current();
+            StandIns::CrossPromo::ServerMode mode = StandIns::CrossPromo::ServerMode::Normal;
+            if (!server) {
+                Fail(command, "the cross-promotion server did not start");
+            }
+            StandIns::CrossPromo::ParseServerMode(command.words[0], mode);
+            if (command.words.size() > 1) {
+                server->SetSlowSeconds(command.number);
+            }
+            server->SetMode(mode);
+            Frame();
+            break;
+        }
         case Op::Remote:
             SetRemoteValue(command.words[0], command.words[1]);
             break;
@@ -345,6 +360,20 @@ void Runner::Expect(const Command& command) {
     const auto& op = command.words[1];
     const auto& wanted = command.words[2];
     std::optional<std::string> stored;
+    if (key.starts_with("server:")) {
+        // A count of the cross-promotion server: what it was asked and which tracking calls it received.
+        StandIns::CrossPromo::Counter counter{};
+        const auto* server = StandIns::CrossPromo::Server::Current();
+        if (!StandIns::CrossPromo::ParseCounter(key.substr(7), counter)) {
+            Fail(command, fmt::format("'{}' is none of server:queue, server:more-games, server:creatives, "
+                                      "server:impressions, server:clicks",
+                                      key));
+        }
+        if (!server) {
+            Fail(command, "the cross-promotion server did not start");
+        }
+        stored = std::to_string(server->Count(counter));
+    }
     for (auto& [k, v] : Engine::Store::Snapshot()) {
         if (k == key) {
             stored = v;
@@ -493,7 +522,11 @@ void Runner::WriteReport(const std::filesystem::path& file) const {
         json += (first ? "" : ", ") + JsonString(link);
         first = false;
     }
-    json += "],\n  \"settings\": {";
+    json += "],\n";
+    if (const auto* server = StandIns::CrossPromo::Server::Current()) {
+        json += "  \"crosspromo_server\": " + server->ReportJson() + ",\n";
+    }
+    json += "  \"settings\": {";
     first = true;
     for (const auto& [key, value] : Engine::Store::Snapshot()) {
         json += fmt::format("{}\n    {}: {}", first ? "" : ",", JsonString(key), JsonString(value));

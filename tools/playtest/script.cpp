@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -163,6 +164,19 @@ private:
                 Fail(line.number, "'network' takes on or off");
             }
             command.op = Op::Network;
+        } else if (name == "server") {
+            Arguments(line, 1, 2);
+            static const std::vector<std::string> modes = {"normal", "slow", "503", "garbage", "gone"};
+            if (std::find(modes.begin(), modes.end(), line.words[1]) == modes.end()) {
+                Fail(line.number, "'server' takes normal, slow [SECONDS], 503, garbage or gone");
+            }
+            if (line.words.size() == 3) {
+                if (line.words[1] != "slow") {
+                    Fail(line.number, "only 'server slow' takes SECONDS");
+                }
+                command.number = Number(line, 2, "SECONDS");
+            }
+            command.op = Op::Server;
         } else if (name == "remote") {
             Arguments(line, 2, 2);
             command.op = Op::Remote;

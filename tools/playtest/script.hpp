@@ -26,8 +26,9 @@ enum class Op {
     Key,         ///< key NAME
     Background,  ///< background SECONDS
     Network,     ///< network on|off
+    Server,      ///< server normal|slow [SECONDS]|503|garbage|gone: how the cross-promotion server answers
     Remote,      ///< remote KEY VALUE
-    Expect,      ///< expect KEY OP VALUE
+    Expect,      ///< expect KEY OP VALUE; KEY "server:COUNTER" reads a count of the cross-promotion server
     Shot,        ///< shot FILE
     Monkey,      ///< monkey FRAMES
     Recover,     ///< recover [SECONDS]: back to the menu from wherever the game is, then a run to its result page
