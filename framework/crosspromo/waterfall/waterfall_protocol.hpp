@@ -56,7 +56,7 @@ struct QueueItem {
 /// The promoted games of one unit, best first.
 struct CrossPromoQueue {
     std::string adUnit;
-    std::vector<QueueItem> queue;
+    std::vector<std::optional<QueueItem>> queue;  ///< A null item is the server's fault, skipped with a warning.
 };
 
 struct CrossPromoWaterfallResponse {
