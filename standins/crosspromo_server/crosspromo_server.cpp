@@ -389,7 +389,10 @@ struct Server::Impl {
     void Query(const httplib::Request& req, httplib::Response& res, bool moreGames) {
         if (mode == ServerMode::Garbage) {
             res.status = 200;
-            res.set_content("{\"productId\":\"com.vantorel.\x01<<garbage>>\x7f", "application/json");
+            // What a proxy or a captive portal in the way answers: a page of its own, with success.
+            res.set_content("<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1><p>The upstream server sent an "
+                            "invalid response.</p></body></html>",
+                            "application/json");
             return;
         }
         if (!req.get_header_value("Content-Type").starts_with("application/json")) {

@@ -28,8 +28,11 @@ std::optional<std::string>& CachedWaterfallsResponse() {
     return cached;
 }
 
-/// Nothing for the text "null"; throws for text that is no JSON.
+/// Nothing for an empty body or the text "null"; throws for text that is no JSON.
 std::optional<CrossPromoWaterfallResponse> ParseQueueResponse(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return std::nullopt;  // An empty body holds no answer, and is no answer to keep.
+    }
     const auto tree = Json::GetPropertyTreeFromJson(text);
     if (!tree) {
         return std::nullopt;
