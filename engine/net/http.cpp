@@ -16,6 +16,7 @@ namespace {
 /// Raised while the pool stops: every transfer ends at its next progress report, so that quitting never waits
 /// for a slow server.
 std::atomic<bool> stopAll{false};
+std::atomic<int> jobsUnderWay{0};
 
 /// The HTTP client library, opened at the first exchange rather than linked: with its transport and sign-in
 /// libraries it is two dozen more to load and about 5 MB more to map at every start, and a game that stays
@@ -301,6 +302,7 @@ public:
                 threads_.emplace_back([this] { Work(); });
             }
         }
+        ++jobsUnderWay;
         jobs_.push_back(std::move(job));
         wake_.notify_one();
     }
@@ -311,6 +313,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
             stopAll = true;
+            jobsUnderWay -= static_cast<int>(jobs_.size());
             jobs_.clear();  // Not started yet: dropped. The running ones end at their next report.
             threads.swap(threads_);
         }
@@ -334,6 +337,7 @@ private:
                 jobs_.pop_front();
             }
             job();
+            --jobsUnderWay;
         }
     }
 
@@ -353,6 +357,10 @@ Pool& ThePool() {
 
 void NetWorkers::Run(std::function<void()> job) {
     ThePool().Run(std::move(job));
+}
+
+int NetWorkers::JobsUnderWay() {
+    return jobsUnderWay.load();
 }
 
 void NetWorkers::Shutdown() {

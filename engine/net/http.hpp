@@ -66,6 +66,8 @@ public:
 class NetWorkers {
 public:
     static void Run(std::function<void()> job);
+    /// Jobs queued or running, over the whole process.
+    static int JobsUnderWay();
     /// Drops the jobs not started yet, cancels the running exchanges and waits for the threads; runs at exit too.
     /// Later jobs start the pool again.
     static void Shutdown();

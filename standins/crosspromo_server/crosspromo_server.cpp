@@ -199,6 +199,18 @@ std::string CheckQuery(const JsonValue& query, bool moreGames) {
     return {};
 }
 
+/// Whether a query carried an advertising identifier other than the zero one.
+bool IsIdentified(const std::string& body) {
+    try {
+        const JsonValue query = JsonValue::Parse(body);
+        const JsonValue* idfa = query.Find("idfa");
+        return idfa && idfa->kind == JsonValue::Kind::String &&
+               idfa->text != "00000000-0000-0000-0000-000000000000";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool ParseServerMode(std::string_view text, ServerMode& mode) {
@@ -232,7 +244,8 @@ bool ParseCounter(std::string_view text, Counter& counter) {
                                                                  {"more-games", Counter::MoreGamesQueries},
                                                                  {"creatives", Counter::Creatives},
                                                                  {"impressions", Counter::Impressions},
-                                                                 {"clicks", Counter::Clicks}};
+                                                                 {"clicks", Counter::Clicks},
+                                                                 {"identified", Counter::IdentifiedQueries}};
     for (const auto& [name, value] : names) {
         if (text == name) {
             counter = value;
@@ -263,6 +276,15 @@ struct Server::Impl {
     std::atomic<ServerMode> mode{ServerMode::Normal};
     std::atomic<double> slowSeconds{kDefaultSlowSeconds};
     std::atomic<bool> closing{false};
+    std::atomic<bool> fed{false};
+    std::atomic<double> fedClock{0};
+
+    double Now() const {
+        if (fed) {
+            return fedClock.load();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 
     std::mutex listenMutex;
     std::unique_ptr<httplib::Server> http;
@@ -360,9 +382,9 @@ struct Server::Impl {
         if (mode != ServerMode::Slow) {
             return;
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(slowSeconds.load());
-        while (std::chrono::steady_clock::now() < until && !closing) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double until = Now() + slowSeconds.load();
+        while (Now() < until && !closing) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -657,6 +679,11 @@ void Server::SetSlowSeconds(double seconds) {
     impl_->slowSeconds = seconds;
 }
 
+void Server::FeedClock(double seconds) {
+    impl_->fedClock = seconds;
+    impl_->fed = true;
+}
+
 std::vector<ServerCall> Server::Calls() const {
     std::lock_guard lock(impl_->callsMutex);
     return impl_->calls;
@@ -686,6 +713,9 @@ int Server::Count(Counter counter) const {
             case Counter::Creatives: count += call.path.starts_with(CreativesRoute); break;
             case Counter::Impressions: count += call.path == ImpressionRoute; break;
             case Counter::Clicks: count += call.path == ClickRoute; break;
+            case Counter::IdentifiedQueries: count += (call.path == QueueRoute || call.path == MoreGamesRoute) &&
+                                                      IsIdentified(call.body);
+                break;
         }
     }
     return count;
@@ -697,7 +727,8 @@ std::string Server::ReportJson() const {
                                                         {"more_games", Counter::MoreGamesQueries},
                                                         {"creatives", Counter::Creatives},
                                                         {"impressions", Counter::Impressions},
-                                                        {"clicks", Counter::Clicks}};
+                                                        {"clicks", Counter::Clicks},
+                                                        {"identified", Counter::IdentifiedQueries}};
     for (const auto& [name, counter] : counters) {
         out += ", " + Quote(name) + ": " + std::to_string(Count(counter));
     }

@@ -20,7 +20,7 @@ namespace StandIns::CrossPromo {
 /// How the server answers every call.
 enum class ServerMode {
     Normal,
-    Slow,         ///< Answers after `SlowSeconds` of real time.
+    Slow,         ///< Answers after `SlowSeconds` (see `FeedClock`).
     Unavailable,  ///< Answers 503.
     Garbage,      ///< The queries and the creatives get bytes that are no JSON and no page.
     Gone,         ///< The port is closed: every connection is refused.
@@ -42,9 +42,10 @@ struct ServerCall {
     std::string Param(std::string_view name) const;
 };
 
-/// What `Count` counts: calls answered with success.
-enum class Counter { QueueQueries, MoreGamesQueries, Creatives, Impressions, Clicks };
-/// "queue", "more-games", "creatives", "impressions", "clicks"; false for anything else.
+/// What `Count` counts: calls answered with success. `IdentifiedQueries`: queries of either kind that carried an
+/// advertising identifier other than the zero one.
+enum class Counter { QueueQueries, MoreGamesQueries, Creatives, Impressions, Clicks, IdentifiedQueries };
+/// "queue", "more-games", "creatives", "impressions", "clicks", "identified"; false for anything else.
 bool ParseCounter(std::string_view text, Counter& counter);
 
 class Server {
@@ -83,6 +84,9 @@ public:
     void SetMode(ServerMode mode);
     ServerMode Mode() const;
     void SetSlowSeconds(double seconds);
+    /// The time a slow answer is measured in, in seconds: a playthrough feeds the game's clock once a frame, so that
+    /// a slow answer takes the same frames on any machine. Until it is fed, the machine's own clock.
+    void FeedClock(double seconds);
 
     std::vector<ServerCall> Calls() const;
     /// The calls to one route, in the order they came.

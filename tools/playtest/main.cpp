@@ -37,12 +37,16 @@
 namespace {
 
 /// Makes one outside service answer as `how` says ("fail", "silent", "late"; the consent dialog also "garbled",
-/// the ads' show also "early"). False when the service or the way is unknown.
+/// the ads' show also "early", the advertising id also "limited"). False when the service or the way is unknown.
 bool SetAnswer(const std::string& service, const std::string& how) {
     using StandIns::Answer;
     const std::map<std::string, Answer> ways = {{"fail", Answer::Fail}, {"silent", Answer::Silent},
                                                 {"late", Answer::Late}, {"normal", Answer::Normal}};
     auto& ads = StandIns::MediationStandIn::Behaviour();
+    if (service == "adid" && how == "limited") {
+        StandIns::AdvertisingIdStandIn::limitAdTracking = true;  // The player keeps the identifier to the phone.
+        return true;
+    }
     if (service == "consent" && how == "garbled") {
         StandIns::ConsentDialog::garbled = true;
         return true;
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> answers;
     app.add_option("--answer", answers, "SERVICE=HOW: consent, adid, remote-init, remote-fetch, attribution, "
                                         "social, ads-start, ads-load (fail, silent, late); ads-show (fail, early); "
-                                        "consent=garbled");
+                                        "consent=garbled; adid=limited");
     bool offline = false;
     app.add_flag("--offline", offline, "start with no network");
     std::string serverMode = "normal";

@@ -19,6 +19,7 @@
 #include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
+#include "engine/net/http.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
@@ -188,11 +189,15 @@ void Runner::Fail(const Command& command, const std::string& message) const {
 
 void Runner::Frame() {
     clock_.Advance(kFrameSeconds);
+    if (auto* server = StandIns::CrossPromo::Server::Current()) {
+        server->FeedClock(Engine::Time::RealTime());  // Its slow answers take frames, not the machine's seconds.
+    }
     const auto start = std::chrono::steady_clock::now();
     Engine::Frame::Run();
     if (Engine::Termination::Caught() != 0) {
         throw Ended{};
     }
+    SettleExchanges();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frameMs_.push_back(std::max(0.0, ms - Engine::Frame::LastDrawMilliseconds()));
     ++frames_;
@@ -203,6 +208,19 @@ void Runner::Frame() {
         // The store's writer may be in the middle of this frame's transaction: a moment later or sooner each time.
         std::this_thread::sleep_for(std::chrono::microseconds(NextRandom() % 3000));
         std::raise(SIGKILL);
+    }
+}
+
+void Runner::SettleExchanges() {
+    // The game's exchanges with the loopback servers end before the next frame, so that their answers land in the
+    // same frame on any machine. A slow cross-promotion server counts its delay in frames: it is not waited for.
+    const auto* server = StandIns::CrossPromo::Server::Current();
+    if (server && server->Mode() == StandIns::CrossPromo::ServerMode::Slow) {
+        return;
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Engine::Net::NetWorkers::JobsUnderWay() > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 
@@ -366,7 +384,7 @@ void Runner::Expect(const Command& command) {
         const auto* server = StandIns::CrossPromo::Server::Current();
         if (!StandIns::CrossPromo::ParseCounter(key.substr(7), counter)) {
             Fail(command, fmt::format("'{}' is none of server:queue, server:more-games, server:creatives, "
-                                      "server:impressions, server:clicks",
+                                      "server:impressions, server:clicks, server:identified",
                                       key));
         }
         if (!server) {

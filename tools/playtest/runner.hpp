@@ -65,6 +65,7 @@ private:
     bool AnyTappable(std::initializer_list<const char*> names);
     void Away(double seconds);
     void Trace();
+    void SettleExchanges();
     [[noreturn]] void Fail(const Command& command, const std::string& message) const;
 
     const Options& options_;
