@@ -22,12 +22,6 @@ using Utils = CrossPromoWaterfallSourceUtils;
 
 constexpr const char* P = CrossPromoWaterfallSource::LogPreamble;
 
-/// The first queue answer that parsed, kept for the rest of the process: every later query processes it again.
-std::optional<std::string>& CachedWaterfallsResponse() {
-    static std::optional<std::string> cached;
-    return cached;
-}
-
 /// Nothing for an empty body or the text "null"; throws for text that is no JSON.
 std::optional<CrossPromoWaterfallResponse> ParseQueueResponse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -153,30 +147,30 @@ CrossPromoWaterfallSource::CrossPromoWaterfallSource() = default;
 
 CrossPromoWaterfallSource::~CrossPromoWaterfallSource() = default;
 
-void CrossPromoWaterfallSource::Initialize(GetAdController getAdController) {
-    if (started_) {
+void CrossPromoWaterfallSource::Initialize(GetAdController getAdUnitController) {
+    if (started) {
         // Asked again before an answer came: one consent subscription and one query are under way already.
-        getAdController_ = std::move(getAdController);
+        getAdController = std::move(getAdUnitController);
         Log::WarningFormat("{0} Already started; the queues are on their way.", P);
         return;
     }
-    started_ = true;
-    ++session_;
-    moreGamesWaterfallSource_ = std::make_unique<MoreGamesWaterfallSource>();
-    getAdController_ = std::move(getAdController);
+    started = true;
+    ++session;
+    moreGamesWaterfallSource = std::make_unique<MoreGamesWaterfallSource>();
+    getAdController = std::move(getAdUnitController);
     const auto config = Core::Config();
-    configNode_ = config ? config->GetDeserializedPropertyTree<Node>(Node::ConfigKey) : nullptr;
-    if (!configNode_) {
-        configNode_ = std::make_shared<Node>();
+    configNode = config ? config->GetDeserializedPropertyTree<Node>(Node::ConfigKey) : nullptr;
+    if (!configNode) {
+        configNode = std::make_shared<Node>();
     }
     const auto* metadata = Core::GetService<Metadata::IApplicationMetadataService>();
-    appId_ = metadata ? metadata->StoreApplicationIdentifier() : std::string();
-    if (appId_.empty()) {
+    appId = metadata ? metadata->StoreApplicationIdentifier() : std::string();
+    if (appId.empty()) {
         // The package identifier the game is built with.
-        appId_ = "com.vantorel." + Engine::Resources::Variant();
+        appId = "com.vantorel." + Engine::Resources::Variant();
     }
-    idfv_.reset();
-    isFirstConsentCallback_ = true;
+    idfv.reset();
+    isFirstConsentCallback = true;
 
     auto* consent = Core::GetService<Consent::IConsentService>();
     auto* advertisingId = Core::GetService<Consent::IAdvertisingIdService>();
@@ -188,19 +182,19 @@ void CrossPromoWaterfallSource::Initialize(GetAdController getAdController) {
     // Asks the platform early; the answer is read after the consent gate.
     [[maybe_unused]] const auto early = advertisingId->GetAdvertisingIdInfoAsync();
     ProcessConsentStatus(CurrentConsent());
-    consentSubscription_ = consent->ConsentChanged().Add(*this, [this](ConsentType type) { OnConsentChanged(type); });
+    consentSubscription = consent->ConsentChanged().Add(*this, [this](ConsentType type) { OnConsentChanged(type); });
 }
 
 void CrossPromoWaterfallSource::Deinitialize() {
-    getAdController_ = nullptr;
-    configNode_.reset();
-    if (consentSubscription_ != 0) {
+    getAdController = nullptr;
+    configNode.reset();
+    if (consentSubscription != 0) {
         if (auto* consent = Core::GetService<Consent::IConsentService>()) {
-            consent->ConsentChanged().Remove(consentSubscription_);
+            consent->ConsentChanged().Remove(consentSubscription);
         }
-        consentSubscription_ = 0;
+        consentSubscription = 0;
     }
-    started_ = false;
+    started = false;
 }
 
 Engine::Task<std::shared_ptr<IAdSignature>> CrossPromoWaterfallSource::GetSkAdNetworkSignatureAsync(std::string, AdUnit,
@@ -211,8 +205,8 @@ Engine::Task<std::shared_ptr<IAdSignature>> CrossPromoWaterfallSource::GetSkAdNe
 }
 
 void CrossPromoWaterfallSource::AttachMoreGamesController(IMoreGamesController* controller) {
-    if (moreGamesWaterfallSource_) {
-        moreGamesWaterfallSource_->AttachController(controller);
+    if (moreGamesWaterfallSource) {
+        moreGamesWaterfallSource->AttachController(controller);
     }
 }
 
@@ -221,19 +215,19 @@ Consent::ConsentStatus CrossPromoWaterfallSource::CurrentConsent() const {
 }
 
 void CrossPromoWaterfallSource::OnConsentChanged(ConsentType type) {
-    if (type != ConsentType::AdvertisingIdentifier || !started_) {
+    if (type != ConsentType::AdvertisingIdentifier || !started) {
         return;
     }
     ProcessConsentStatus(CurrentConsent());
 }
 
 void CrossPromoWaterfallSource::ProcessConsentStatus(ConsentStatus status) {
-    if (status == lastConsentStatus_ && !isFirstConsentCallback_) {
+    if (status == lastConsentStatus && !isFirstConsentCallback) {
         Log::InfoFormat("{0} consent status not actually changed", P);
         return;
     }
-    isFirstConsentCallback_ = false;
-    lastConsentStatus_ = status;
+    isFirstConsentCallback = false;
+    lastConsentStatus = status;
     Log::InfoFormat("{0} Processing consent status change, new status is {1}.", P, Consent::ToString(status));
     switch (status) {
         case ConsentStatus::Unknown:
@@ -241,7 +235,7 @@ void CrossPromoWaterfallSource::ProcessConsentStatus(ConsentStatus status) {
                 "{0} Ads will not be initialized yet. Waiting for advertising identifier consent resolution...", P);
             break;
         case ConsentStatus::Granted:
-            GetIdfaAndRequestAds(Life(), this, session_);
+            GetIdfaAndRequestAds(Life(), this, session);
             break;
         case ConsentStatus::Unavailable:
             Log::WarningFormat(
@@ -250,7 +244,7 @@ void CrossPromoWaterfallSource::ProcessConsentStatus(ConsentStatus status) {
                 P);
             [[fallthrough]];
         case ConsentStatus::Denied:
-            idfa_ = ZeroIdentifier;
+            idfa = ZeroIdentifier;
             QueryServiceForAds();
             break;
     }
@@ -264,7 +258,7 @@ Engine::Task<void> CrossPromoWaterfallSource::GetIdfaAndRequestAds(std::shared_p
             co_return;
         }
         const Consent::AdvertisingIdInfo info = co_await advertisingId->GetAdvertisingIdInfoAsync();
-        if (!life->alive || self->session_ != session || !self->started_) {
+        if (!life->alive || self->session != session || !self->started) {
             co_return;  // Deinitialized meanwhile: nothing is sent.
         }
         // The answer may have changed while the identifier was read; only one that still grants it lets it out.
@@ -275,13 +269,13 @@ Engine::Task<void> CrossPromoWaterfallSource::GetIdfaAndRequestAds(std::shared_p
             co_return;
         }
         if (info.IsSupported && info.ErrorMessage.empty()) {
-            self->idfa_ = info.Id;
+            self->idfa = info.Id;
         } else if (info.IsSupported) {
             Log::ErrorFormat("{0} There was an error fetching advertising identifier {1}.", P, info.ErrorMessage);
-            self->idfa_ = ZeroIdentifier;
+            self->idfa = ZeroIdentifier;
         } else {
             Log::InfoFormat("{0} This platform does not support advertising identifier.", P);
-            self->idfa_ = ZeroIdentifier;
+            self->idfa = ZeroIdentifier;
         }
         self->QueryServiceForAds();
     } catch (const std::exception& error) {
@@ -291,28 +285,28 @@ Engine::Task<void> CrossPromoWaterfallSource::GetIdfaAndRequestAds(std::shared_p
 
 void CrossPromoWaterfallSource::QueryServiceForAds() {
     Log::InfoFormat("{0} Querying service for ads ", P);
-    if (appId_.empty()) {
+    if (appId.empty()) {
         Log::WarningFormat("{0} App Id is not set . Won't query service for ads.", P);
         return;
     }
-    if (!configNode_) {
+    if (!configNode) {
         return;  // Deinitialized.
     }
-    const Node& node = *configNode_;
+    const Node& node = *configNode;
     if (node.queryForBanners || node.queryForEmbeddedSquare || node.queryForInterstitials || node.queryForRewarded ||
         node.queryForInteractiveIcons) {
-        QueryForAdUnitsQueue(Life(), this, session_, GetQuery(), node.ServiceUrl());
+        QueryForAdUnitsQueue(Life(), this, session, GetQuery(), node.ServiceUrl());
     }
-    if (node.queryForMoreGames && moreGamesWaterfallSource_) {
-        moreGamesWaterfallSource_->QueryForMoreGames(appId_, idfa_, idfv_);
+    if (node.queryForMoreGames && moreGamesWaterfallSource) {
+        moreGamesWaterfallSource->QueryForMoreGames(appId, idfa, idfv);
     }
 }
 
 CrossPromoWaterfallQuery CrossPromoWaterfallSource::GetQuery() const {
     CrossPromoWaterfallQuery query;
-    query.productId = appId_;
-    query.idfa = idfa_;
-    query.idfv = idfv_;
+    query.productId = appId;
+    query.idfa = idfa;
+    query.idfv = idfv;
     const std::string& region = Metadata::SystemLocaleProvider::RegionInfo();
     if (!region.empty()) {
         query.userCountry = region;
@@ -324,7 +318,7 @@ CrossPromoWaterfallQuery CrossPromoWaterfallSource::GetQuery() const {
     query.osType = Utils::GetPlatformID();
     query.osVersion = Engine::Device::OperatingSystem();
     query.supportedClickTargets = Utils::GetSupportedClickTargets();
-    query.adUnits = configNode_ ? configNode_->GetSupportedAdUnits() : std::vector<std::string>();
+    query.adUnits = configNode ? configNode->GetSupportedAdUnits() : std::vector<std::string>();
     query.deviceModel = Engine::Device::Model();
     return query;
 }
@@ -334,7 +328,7 @@ Engine::Task<void> CrossPromoWaterfallSource::QueryForAdUnitsQueue(std::shared_p
                                                                  CrossPromoWaterfallQuery query,
                                                                  std::string serverUrl) {
     try {
-        if (const auto& cached = CachedWaterfallsResponse()) {
+        if (const auto& cached = cachedWaterfallsResponse) {
             self->ProcessQueueResponse(*cached);
             co_return;
         }
@@ -350,9 +344,9 @@ Engine::Task<void> CrossPromoWaterfallSource::QueryForAdUnitsQueue(std::shared_p
         } catch (const std::exception&) {
         }
         if (parsed) {
-            CachedWaterfallsResponse() = *text;
+            cachedWaterfallsResponse = *text;
         }
-        if (!life->alive || self->session_ != session) {
+        if (!life->alive || self->session != session) {
             co_return;  // The source is gone, or was started anew: its answer is dropped.
         }
         self->ProcessQueueResponse(*text);
@@ -362,28 +356,28 @@ Engine::Task<void> CrossPromoWaterfallSource::QueryForAdUnitsQueue(std::shared_p
 }
 
 void CrossPromoWaterfallSource::ProcessQueueResponse(const std::string& text) {
-    lastResponse_ = ParseQueueResponse(text);
-    if (!lastResponse_) {
+    lastResponse = ParseQueueResponse(text);
+    if (!lastResponse) {
         Log::InfoFormat("{0} Queue response was successful, but the response body is null!", P);
         return;
     }
-    if (lastResponse_->productId != appId_) {
+    if (lastResponse->productId != appId) {
         Log::WarningFormat("{0} Queue response has a different app id than queried!. Queried: `{1}` Got: `{2}`", P,
-                           appId_, lastResponse_->productId);
+                           appId, lastResponse->productId);
     }
-    if (!configNode_) {
+    if (!configNode) {
         Log::WarningFormat(
             "{0} Service has been de-initialized before the response has arrived from the server, therefore it cannot "
             "be processed.",
             P);
         return;
     }
-    const std::pair<AdUnit, bool> units[] = {{AdUnit::Banner, configNode_->queryForBanners},
-                                             {AdUnit::EmbeddedSquare, configNode_->queryForEmbeddedSquare},
-                                             {AdUnit::InteractiveIcon, configNode_->queryForInteractiveIcons},
-                                             {AdUnit::Interstitial, configNode_->queryForInterstitials},
-                                             {AdUnit::Rewarded, configNode_->queryForRewarded}};
-    const CrossPromoWaterfallResponse response = *lastResponse_;
+    const std::pair<AdUnit, bool> units[] = {{AdUnit::Banner, configNode->queryForBanners},
+                                             {AdUnit::EmbeddedSquare, configNode->queryForEmbeddedSquare},
+                                             {AdUnit::InteractiveIcon, configNode->queryForInteractiveIcons},
+                                             {AdUnit::Interstitial, configNode->queryForInterstitials},
+                                             {AdUnit::Rewarded, configNode->queryForRewarded}};
+    const CrossPromoWaterfallResponse response = *lastResponse;
     for (const auto& [unit, asked] : units) {
         if (!asked) {
             continue;
@@ -396,12 +390,12 @@ void CrossPromoWaterfallSource::ProcessQueueResponse(const std::string& text) {
                                ToString(unit));
         }
     }
-    isInitialized_ = true;
+    isInitialized = true;
 }
 
 void CrossPromoWaterfallSource::ProcessResponse(const CrossPromoQueue& queue, AdUnit unit) {
     Log::InfoFormat("{0} processing {1} response {2} count.", P, ToString(unit), queue.queue.size());
-    IAdUnitController* controller = getAdController_ ? getAdController_(unit) : nullptr;
+    IAdUnitController* controller = getAdController ? getAdController(unit) : nullptr;
     if (!controller) {
         Log::ErrorFormat("{0} Could not communicate with Ad Controller to set waterfalls data", P);
         return;
@@ -437,11 +431,11 @@ std::optional<WaterfallEntry> CrossPromoWaterfallSource::ConvertToWaterfallEntry
 
     std::vector<std::shared_ptr<Content>> contents;
     const auto container = [this]() -> std::shared_ptr<Asset> {
-        if (!configNode_) {
+        if (!configNode) {
             const auto config = Core::Config();
-            configNode_ = config ? config->GetDeserializedPropertyTree<Node>(Node::ConfigKey) : nullptr;
+            configNode = config ? config->GetDeserializedPropertyTree<Node>(Node::ConfigKey) : nullptr;
         }
-        return configNode_ ? std::make_shared<Asset>(configNode_->bannerHtmlContainer) : nullptr;
+        return configNode ? std::make_shared<Asset>(configNode->bannerHtmlContainer) : nullptr;
     };
     const auto inContainer = [&](const std::vector<const QueueAsset*>& videos) {
         for (const QueueAsset* video : videos) {
@@ -541,7 +535,7 @@ std::optional<WaterfallEntry> CrossPromoWaterfallSource::ConvertToWaterfallEntry
     entry.targetPlacement = "default";
     entry.contents = std::move(contents);
     entry.displayName = item->productName;
-    entry.creationId = unit == AdUnit::Banner && configNode_ ? configNode_->bannerHtmlContainer : std::string();
+    entry.creationId = unit == AdUnit::Banner && configNode ? configNode->bannerHtmlContainer : std::string();
     entry.mediaType = "app";
     entry.appStoreProductPageId = targets.appStore ? targets.appStore->productPageId : std::string();
     entry.bundleId = target->bundleId;
@@ -561,7 +555,7 @@ std::optional<WaterfallEntry> CrossPromoWaterfallSource::ConvertToWaterfallEntry
             entry.clickUrls.push_back(click.uri);
         }
     }
-    Log::Info([&] { return std::string(P) + " converted waterfall entry " + EntryJson(entry) + "."; });
+    Log::InfoFormat("{0} converted waterfall entry {1}.", P, EntryJson(entry));
     return entry;
 }
 

@@ -43,10 +43,10 @@ public:
     CrossPromoWaterfallSource();
     ~CrossPromoWaterfallSource() override;
 
-    bool IsInitialized() const override { return isInitialized_; }
+    bool IsInitialized() const override { return isInitialized; }
     /// Starts the source: it waits for the consent answer, then queries. Started again without `Deinitialize`, it
     /// only takes the new controller lookup: one consent subscription, one query.
-    void Initialize(GetAdController getAdController) override;
+    void Initialize(GetAdController getAdUnitController) override;
     /// Forgets the controllers and the configuration and stops listening to consent; an answer that arrives later
     /// is dropped.
     void Deinitialize() override;
@@ -58,16 +58,19 @@ public:
     /// The queue query as it would be sent now.
     CrossPromoWaterfallQuery GetQuery() const;
     /// The queue answer last parsed.
-    const std::optional<CrossPromoWaterfallResponse>& LastResponse() const { return lastResponse_; }
-    const std::string& Idfa() const { return idfa_; }
-    const std::string& AppId() const { return appId_; }
-    MoreGamesWaterfallSource* MoreGames() const { return moreGamesWaterfallSource_.get(); }
+    const std::optional<CrossPromoWaterfallResponse>& LastResponse() const { return lastResponse; }
+    const std::string& Idfa() const { return idfa; }
+    const std::string& AppId() const { return appId; }
+    MoreGamesWaterfallSource* MoreGames() const { return moreGamesWaterfallSource.get(); }
 
     /// The entry of one queue item, or nothing (with the reason logged) when it cannot be shown. Throws for an
     /// item whose tracking lists are broken.
     std::optional<WaterfallEntry> ConvertToWaterfallEntry(const QueueItem* item, AdUnit unit);
 
 private:
+    /// The first queue answer that parsed, kept for the rest of the process: every later query processes it again.
+    static inline std::optional<std::string> cachedWaterfallsResponse;
+
     void OnConsentChanged(Consent::ConsentType type);
     /// The first advertising-identifier consent; Unknown when there is none.
     Consent::ConsentStatus CurrentConsent() const;
@@ -83,19 +86,19 @@ private:
                                                    CrossPromoWaterfallSource* self, int session,
                                                    CrossPromoWaterfallQuery query, std::string serverUrl);
 
-    GetAdController getAdController_;
-    std::shared_ptr<CrossPromoWaterfallSourceConfigNode> configNode_;
-    std::string idfa_ = ZeroIdentifier;
-    std::optional<std::string> idfv_;
-    std::string appId_;
-    Consent::ConsentStatus lastConsentStatus_ = Consent::ConsentStatus::Unknown;
-    bool isFirstConsentCallback_ = true;
-    std::unique_ptr<MoreGamesWaterfallSource> moreGamesWaterfallSource_;
-    std::optional<CrossPromoWaterfallResponse> lastResponse_;
-    bool isInitialized_ = false;
-    bool started_ = false;
-    int session_ = 0;  ///< Counts the starts.
-    Engine::SubscriptionId consentSubscription_ = 0;
+    GetAdController getAdController;
+    std::shared_ptr<CrossPromoWaterfallSourceConfigNode> configNode;
+    std::string idfa = ZeroIdentifier;
+    std::optional<std::string> idfv;
+    std::string appId;
+    Consent::ConsentStatus lastConsentStatus = Consent::ConsentStatus::Unknown;
+    bool isFirstConsentCallback = true;
+    std::unique_ptr<MoreGamesWaterfallSource> moreGamesWaterfallSource;
+    std::optional<CrossPromoWaterfallResponse> lastResponse;
+    bool isInitialized = false;
+    bool started = false;
+    int session = 0;  ///< Counts the starts.
+    Engine::SubscriptionId consentSubscription = 0;
 };
 
 }  // namespace Vantorel::CrossPromo::WaterfallSource

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/format.hpp"
 #include "engine/device/device.hpp"
 #include "framework/core/core.hpp"
 #include "framework/crosspromo/waterfall/crosspromo_waterfall_source_config_node.hpp"
@@ -38,8 +39,8 @@ std::string CrossPromoWaterfallSourceUtils::GetPlatformID() {
                 case Store::SamsungGalaxy:
                     return "samsung";
             }
-            throw std::invalid_argument("Could not match store " +
-                                        std::to_string(static_cast<int32_t>(node->emulatedTargetStore)) + ".");
+            throw std::invalid_argument(
+                Engine::Format("Could not match store {0}.", static_cast<int32_t>(node->emulatedTargetStore)));
         }
     }
     if (kOnAppleDevice) {

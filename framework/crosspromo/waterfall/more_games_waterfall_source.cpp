@@ -18,12 +18,6 @@ using Utils = CrossPromoWaterfallSourceUtils;
 
 constexpr const char* P = MoreGamesWaterfallSource::LogPreamble;
 
-/// The first more-games answer that parsed, kept for the rest of the process; apart from the queue answer's.
-std::optional<std::string>& CachedWaterfallsResponse() {
-    static std::optional<std::string> cached;
-    return cached;
-}
-
 /// Nothing for an empty body or the text "null"; throws for text that is no JSON.
 std::optional<MoreGamesResponse> ParseMoreGamesResponse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -68,14 +62,14 @@ void MoreGamesWaterfallSource::QueryForMoreGames(const std::string& appId, const
     query.adUnits = {"moreGames"};
     query.resolution = {Engine::Screen::Width(), Engine::Screen::Height()};
     query.deviceModel = Engine::Device::Model();
-    lastQuery_ = query;
+    lastQuery = query;
     FetchContent(Life(), this, std::move(query), node->MoreGamesServiceUrl(), Node::MoreGamesApiRoute);
 }
 
 void MoreGamesWaterfallSource::AttachController(IMoreGamesController* newController) {
-    controller_ = newController;
-    if (controller_ && response_) {
-        controller_->SetMoreGamesData(response_->htmlUrl, adInfos_);
+    controller = newController;
+    if (controller && response) {
+        controller->SetMoreGamesData(response->htmlUrl, adInfos);
     }
 }
 
@@ -83,7 +77,7 @@ Engine::Task<void> MoreGamesWaterfallSource::FetchContent(std::shared_ptr<Engine
                                                          MoreGamesWaterfallSource* self, CrossPromoWaterfallQuery query,
                                                          std::string serverUrl, std::string apiRoute) {
     try {
-        if (const auto& cached = CachedWaterfallsResponse()) {
+        if (const auto& cached = cachedWaterfallsResponse) {
             self->OnContentFetched(*cached);
             co_return;
         }
@@ -99,7 +93,7 @@ Engine::Task<void> MoreGamesWaterfallSource::FetchContent(std::shared_ptr<Engine
         } catch (const std::exception&) {
         }
         if (parsed) {
-            CachedWaterfallsResponse() = *text;
+            cachedWaterfallsResponse = *text;
         }
         if (life->alive) {
             self->OnContentFetched(*text);
@@ -117,14 +111,14 @@ void MoreGamesWaterfallSource::OnContentFetched(const std::string& content) {
         Log::ErrorFormat("{0} Error deserializing response. Error message: {1}.", P, error.what());
         return;
     }
-    response_ = std::move(parsed);
-    if (!response_) {
+    response = std::move(parsed);
+    if (!response) {
         Log::ErrorFormat("{0} Error on parsing response. Response is null.", P);
         return;
     }
-    for (const auto& [bundleId, clickTarget] : response_->clickTargets) {
-        const auto analytics = response_->analytics.find(bundleId);
-        const bool tracked = analytics != response_->analytics.end();
+    for (const auto& [bundleId, clickTarget] : response->clickTargets) {
+        const auto analytics = response->analytics.find(bundleId);
+        const bool tracked = analytics != response->analytics.end();
         const auto chosen = GetAndroidStoreTarget(bundleId, &clickTarget);
         if (!chosen) {
             continue;
@@ -138,10 +132,10 @@ void MoreGamesWaterfallSource::OnContentFetched(const std::string& content) {
         info.utmSource = target.utmSource;  // As received: the page's games carry no default.
         info.clickTrackingUrls = tracked ? Uris(analytics->second.onClick) : std::vector<std::string>();
         info.impressionTrackingUrls = tracked ? Uris(analytics->second.onImpression) : std::vector<std::string>();
-        adInfos_[bundleId] = std::move(info);
+        adInfos[bundleId] = std::move(info);
     }
-    if (controller_) {
-        controller_->SetMoreGamesData(response_->htmlUrl, adInfos_);
+    if (controller) {
+        controller->SetMoreGamesData(response->htmlUrl, adInfos);
     }
 }
 

@@ -23,15 +23,18 @@ public:
     /// Null included; a controller gets the page at once when an answer was already parsed.
     void AttachController(IMoreGamesController* newController);
 
-    bool ContentFetched() const { return response_.has_value(); }
-    const std::optional<MoreGamesResponse>& Response() const { return response_; }
-    const std::map<std::string, DisplayedAdInfo>& AdInfos() const { return adInfos_; }
-    const std::optional<CrossPromoWaterfallQuery>& LastQuery() const { return lastQuery_; }
+    bool ContentFetched() const { return response.has_value(); }
+    const std::optional<MoreGamesResponse>& Response() const { return response; }
+    const std::map<std::string, DisplayedAdInfo>& AdInfos() const { return adInfos; }
+    const std::optional<CrossPromoWaterfallQuery>& LastQuery() const { return lastQuery; }
 
     /// Parses an answer and delivers it; what the fetch does with a text.
     void OnContentFetched(const std::string& content);
 
 private:
+    /// The first more-games answer that parsed, kept for the rest of the process; apart from the queue answer's.
+    static inline std::optional<std::string> cachedWaterfallsResponse;
+
     /// The target of the platform's store and that store's package name; none, with the error logged, when the game
     /// offers none usable.
     std::optional<std::pair<CrossPromoAndroidTarget, std::string>> GetAndroidStoreTarget(
@@ -41,10 +44,10 @@ private:
                                            std::string apiRoute);
 
     /// Not owned: the service's more-games controller, which outlives the source.
-    IMoreGamesController* controller_ = nullptr;
-    std::optional<MoreGamesResponse> response_;
-    std::map<std::string, DisplayedAdInfo> adInfos_;
-    std::optional<CrossPromoWaterfallQuery> lastQuery_;
+    IMoreGamesController* controller = nullptr;
+    std::optional<MoreGamesResponse> response;
+    std::map<std::string, DisplayedAdInfo> adInfos;
+    std::optional<CrossPromoWaterfallQuery> lastQuery;
 };
 
 }  // namespace Vantorel::CrossPromo::WaterfallSource

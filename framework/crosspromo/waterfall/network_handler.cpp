@@ -89,7 +89,7 @@ const NetworkHandler::HttpClient& NetworkHandler::Client() {
     return client;
 }
 
-NetworkHandler::NetworkHandler() : stopDownload_(std::make_shared<std::atomic<bool>>(false)) {}
+NetworkHandler::NetworkHandler() : stopDownload(std::make_shared<std::atomic<bool>>(false)) {}
 
 std::string NetworkHandler::RequestAddress(const std::string& serverUrl, const std::string& route) {
     const size_t scheme = serverUrl.find("://");
@@ -246,7 +246,7 @@ Engine::Task<std::optional<std::string>> NetworkHandler::PostOnce(std::string se
 }
 
 Engine::Task<bool> NetworkHandler::SendGetAsync(const std::string& url, const std::string& logPrefix) {
-    return GetWithRetries(stopDownload_, url, logPrefix);
+    return GetWithRetries(stopDownload, url, logPrefix);
 }
 
 Engine::Task<bool> NetworkHandler::GetWithRetries(std::shared_ptr<std::atomic<bool>> stop, std::string url,

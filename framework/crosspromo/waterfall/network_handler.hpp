@@ -41,7 +41,7 @@ public:
     Engine::Task<std::optional<std::string>> SendJsonPostAsync(const std::string& serverUrl,
                                                                const std::string& apiRoute, const Payload& payload,
                                                                const std::string& logPrefix) {
-        return PostWithRetries(stopDownload_, serverUrl, apiRoute, Json::SerializeToString(payload), logPrefix);
+        return PostWithRetries(stopDownload, serverUrl, apiRoute, Json::SerializeToString(payload), logPrefix);
     }
     /// One attempt, without retries.
     template <class Payload>
@@ -56,7 +56,7 @@ public:
     Engine::Task<bool> SendGetAsync(const std::string& url, const std::string& logPrefix);
 
     /// A request that is retrying gives up when it next opens a window.
-    void CancelRequests() { stopDownload_->store(true); }
+    void CancelRequests() { stopDownload->store(true); }
 
     /// Seconds of one window, and of the pause between two windows.
     static constexpr float kWindowSeconds = 30.0f;
@@ -82,7 +82,7 @@ private:
                                              std::string logPrefix);
 
     /// Shared with the requests under way, which may outlive the handler.
-    std::shared_ptr<std::atomic<bool>> stopDownload_;
+    std::shared_ptr<std::atomic<bool>> stopDownload;
 };
 
 }  // namespace Vantorel::CrossPromo::WaterfallSource

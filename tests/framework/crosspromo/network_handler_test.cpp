@@ -217,3 +217,45 @@ TEST(NetworkHandlerAddress, TheRouteReplacesThePathOfTheServerAddress) {
 
 }  // namespace
 }  // namespace CrossPromoTests
+
+#include "framework/crosspromo/waterfall/api_connector.hpp"
+
+namespace CrossPromoTests {
+namespace {
+
+namespace Api = Vantorel::CrossPromo::WaterfallSource::ApiConnector;
+
+struct Nothing {};
+
+TEST(ApiConnectorRoute, PlaceholdersAreFilledAndEscaped) {
+    const Api::Route route("api/Whitelists/{productId}/{kind}");
+    EXPECT_EQ(route.Build({{"productId", "com.vantorel.Marvesh"}, {"kind", "a b"}}),
+              "api/Whitelists/com.vantorel.Marvesh/a%20b");
+    EXPECT_EQ(route.Build({}), "api/Whitelists/{productId}/{kind}");
+    EXPECT_EQ(Api::ApiGetRequest("http://h:1/", Api::Route("/api/x")).Url(), "http://h:1/api/x");
+    Api::ApiGetRequest request("http://h", Api::Route("a"));
+    EXPECT_THROW(request.SetTimeout(-1), std::invalid_argument);
+    request.SetTimeout(0);
+    EXPECT_EQ(request.Timeout(), 0);
+}
+
+TEST_F(LoopbackTest, AnApiRequestGivesTheBodyOfASuccessAndNothingElse) {
+    Api::ApiGetRequest picture(server.Url(), Api::Route("creatives/{game}/picture.jpg"), {{"game", "Corvanth"}});
+    auto found = picture.SendAsync();
+    ASSERT_TRUE(StepUntil([&] { return found.IsDone(); }, 5));
+    ASSERT_TRUE(found.Result());
+    EXPECT_EQ(found.Result()->substr(0, 3), "\xFF\xD8\xFF");
+    Api::JsonApiGetRequest<Nothing> json(server.Url(), Api::Route("track/impression"));
+    auto read = json.SendAndParseAsync();
+    Api::JsonApiGetRequest<Nothing> missing(server.Url(), Api::Route("nowhere"));
+    auto none = missing.SendAndParseAsync();
+    ASSERT_TRUE(StepUntil([&] { return read.IsDone() && none.IsDone(); }, 5));
+    EXPECT_TRUE(read.Result().has_value());
+    EXPECT_FALSE(none.Result().has_value());
+    EXPECT_TRUE(AnyLogged("[ApiConnector] Request to " + server.Url() + "/nowhere failed with status code 404"));
+}
+
+}  // namespace
+}  // namespace CrossPromoTests
+
+ENGINE_TYPE(CrossPromoTests::Nothing, Engine::NoBase);
