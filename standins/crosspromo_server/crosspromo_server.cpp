@@ -88,6 +88,17 @@ std::string HtmlEscape(std::string_view text) {
     return out;
 }
 
+/// A colour of the games' palette for a game's badge, the same for a name every time.
+std::string ColourOf(std::string_view name) {
+    static constexpr const char* kPalette[] = {"#E85D4A", "#F2A33A", "#3FAE6A", "#3A8FD9",
+                                               "#8E5BD9", "#D94A8C", "#2FB3B3", "#6C7A89"};
+    uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return kPalette[hash % std::size(kPalette)];
+}
+
 std::string Decode(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -565,6 +576,8 @@ struct Server::Impl {
                            : "<video id=\"main_video\" class=\"shot\" src=\"$asset_path_0$\" autoplay muted loop "
                              "playsinline></video>");
         page = Replace(page, "{{picture}}", Base() + CreativesRoute + game.name + "/picture.jpg");
+        page = Replace(page, "{{initial}}", HtmlEscape(game.name.substr(0, 1)));
+        page = Replace(page, "{{colour}}", ColourOf(game.name));
         page = Replace(page, "{{store}}", "https://play.google.com/store/apps/details?id=" + game.bundleId);
         return page;
     }
