@@ -80,3 +80,57 @@ TEST_F(MoreGamesSourceTest, AnAnswerThatDoesNotParseDeliversNothing) {
 
 }  // namespace
 }  // namespace CrossPromoTests
+
+#include "framework/crosspromo/waterfall/crosspromo_waterfall_source_config_node.hpp"
+#include "framework/crosspromo/waterfall/crosspromo_waterfall_source_utils.hpp"
+
+namespace CrossPromoTests {
+namespace {
+
+using Vantorel::CrossPromo::WaterfallSource::CrossPromoWaterfallSourceConfigNode;
+using Vantorel::CrossPromo::WaterfallSource::CrossPromoWaterfallSourceUtils;
+
+TEST(PlatformOfTheInstall, TheStoreThatInstalledTheGameNamesThePlatformAndItsTargets) {
+    struct Case {
+        const char* installer;
+        const char* platform;
+        std::vector<std::string> targets;
+        const char* vendor;
+    };
+    const Case cases[] = {
+        {"", "android", {"android", "web"}, "com.android.vending"},
+        {"com.android.vending", "android", {"android", "web"}, "com.android.vending"},
+        {"com.amazon.venezia", "amazon", {"android", "amazon", "web"}, "com.amazon.venezia"},
+        // Samsung's store is told apart only when a build emulates it.
+        {"com.sec.android.app.samsungapps", "android", {"android", "web"}, "com.sec.android.app.samsungapps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installer);
+        Engine::Device::SetInstallerPackageName(c.installer);
+        EXPECT_EQ(CrossPromoWaterfallSourceUtils::GetPlatformID(), c.platform);
+        EXPECT_EQ(CrossPromoWaterfallSourceUtils::GetSupportedClickTargets(), c.targets);
+        EXPECT_EQ(CrossPromoWaterfallSourceUtils::GetVendorBundleId(), c.vendor);
+    }
+    Engine::Device::SetInstallerPackageName("");
+}
+
+TEST(WaterfallSourceConfiguration, NamesTheServerAndTheUnitsAskedFor) {
+    CrossPromoWaterfallSourceConfigNode node;
+    EXPECT_EQ(node.ServiceUrl(), CrossPromoWaterfallSourceConfigNode::ProductionServerUrl);
+    node.useProductionServer = false;
+    node.customServerUrl = "http://127.0.0.1:5000";
+    EXPECT_EQ(node.ServiceUrl(), "http://127.0.0.1:5000");
+    EXPECT_EQ(node.MoreGamesServiceUrl(), "http://127.0.0.1:5000");
+    node.customServerUrl.clear();  // Asked for and not given: the production server, with a warning.
+    EXPECT_EQ(node.ServiceUrl(), CrossPromoWaterfallSourceConfigNode::ProductionServerUrl);
+
+    EXPECT_EQ(node.GetSupportedAdUnits(),
+              (std::vector<std::string>{"banner", "embedded", "rewarded", "interstitial", "interactiveIcons"}));
+    node.queryForEmbeddedSquare = false;
+    node.queryForRewarded = false;
+    node.queryForInteractiveIcons = false;
+    EXPECT_EQ(node.GetSupportedAdUnits(), (std::vector<std::string>{"banner", "interstitial"}));
+}
+
+}  // namespace
+}  // namespace CrossPromoTests

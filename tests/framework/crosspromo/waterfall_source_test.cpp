@@ -160,6 +160,28 @@ TEST_F(WaterfallSourceTest, TheAnswerIsAskedForOncePerProcessAndHandedOutAgain) 
     EXPECT_EQ(page.infos.size(), 39u);  // Every other game of the code base.
     EXPECT_EQ(page.infos.count("com.vantorel.Marvesh"), 0u);
     EXPECT_TRUE(Logged("Could not communicate with Ad Controller to set waterfalls data"));  // Only the banner's.
+
+    // Started again while it runs, it takes the new lookup and asks nothing more.
+    again.Initialize([&](AdUnit unit) -> IAdUnitController* { return unit == AdUnit::Banner ? &banner : nullptr; });
+    StepSeconds(5);
+    EXPECT_TRUE(Logged("[CPWaterfallSource] Already started; the queues are on their way."));
+    EXPECT_EQ(banner.received.size(), 1u);
+}
+
+TEST_F(WaterfallSourceTest, AnIdentifierReadAfterThePlayerLimitedTrackingIsNotUsed) {
+    Start();
+    ASSERT_TRUE(QueuesFilled(10));
+    // Consent stands granted when a second source starts; the platform's answer comes late, and by then the player
+    // has limited ad tracking.
+    StandIns::AdvertisingIdStandIn::answer = StandIns::Answer::Late;
+    StandIns::AdvertisingIdStandIn::limitAdTracking = true;
+    RecordingController banner;
+    CrossPromoWaterfallSource again;
+    again.Initialize([&](AdUnit unit) -> IAdUnitController* { return unit == AdUnit::Banner ? &banner : nullptr; });
+    ASSERT_TRUE(RunUntil([&] { return Logged("consent changed while the identifier was read; it is not sent."); },
+                         30));
+    EXPECT_EQ(again.Idfa(), kZero);
+    EXPECT_EQ(server.Count(Counter::QueueQueries), 1);
 }
 
 TEST_F(WaterfallSourceTest, AGarbledAnswerFillsNothingAndIsNotKept) {
