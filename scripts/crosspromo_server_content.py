@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes what the cross-promotion server stand-in promotes: the catalogue of our games
-(content/common/CrossPromo/server/games.json) and one picture of each, cut from the README's sheet of the games
-(docs/shots/games.jpg, drawn by scripts/games_sheet.sh), into content/common/CrossPromo/server/pictures/.
+(content/common/CrossPromo/server/games.json) and, for each, its picture cut from the README's sheet of the games
+(docs/shots/games.jpg, drawn by scripts/games_sheet.sh) into pictures/, a square of its middle into squares/ (the
+square in the scene and the icons) and a banner with its name and line into banners/.
 
     scripts/crosspromo_server_content.py        # needs ImageMagick
 
@@ -64,6 +65,33 @@ TAGLINES = {
 }
 
 
+BANNER_W, BANNER_H, SQUARE = 720, 100, 150
+
+
+def font():
+    return subprocess.run(["fc-match", "-f", "%{file}", "Noto Sans:bold"], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def square(picture, out):
+    """The middle of a shot, where the car or the rider is."""
+    top = (TILE_H - SQUARE) // 2
+    subprocess.run(["convert", str(picture), "-crop", f"{SQUARE}x{SQUARE}+0+{top}", "+repage", "-strip",
+                    "-quality", "85", str(out)], check=True)
+
+
+def banner(game, tagline, squared, out, bold):
+    """The game's square at the left of a dark strip, its name and line beside it, and a play button."""
+    subprocess.run([
+        "convert", "-size", f"{BANNER_W}x{BANNER_H}", "xc:#1B2236",
+        "(", str(squared), "-resize", f"{BANNER_H - 12}x{BANNER_H - 12}", ")", "-geometry", "+6+6", "-composite",
+        "-font", bold, "-fill", "white", "-pointsize", "34", "-annotate", f"+{BANNER_H + 8}+46", game,
+        "-fill", "#C9D3EA", "-pointsize", "20", "-annotate", f"+{BANNER_H + 8}+80", tagline,
+        "-fill", "#FF8A1F", "-draw", f"roundrectangle {BANNER_W - 150},25 {BANNER_W - 16},75 24,24",
+        "-fill", "white", "-pointsize", "24", "-annotate", f"+{BANNER_W - 122}+59", "PLAY",
+        "-strip", "-quality", "88", str(out)], check=True)
+
+
 def games_on_sheet():
     """The games in the sheet's order: every variant with a first run, by folder name."""
     variants = sorted(p.name for p in (ROOT / "content/variants").iterdir() if p.is_dir())
@@ -80,6 +108,12 @@ def main():
         y = row * (TILE_H + LABEL_H + 2 * MARGIN) + MARGIN
         subprocess.run(["convert", str(SHEET), "-crop", f"{TILE_W}x{TILE_H}+{x}+{y}", "+repage", "-strip",
                         "-quality", "85", str(pictures / f"{game}.jpg")], check=True)
+    bold = font()
+    for folder in ("squares", "banners"):
+        (OUT / folder).mkdir(parents=True, exist_ok=True)
+    for game in games:
+        square(pictures / f"{game}.jpg", OUT / "squares" / f"{game}.jpg")
+        banner(game, TAGLINES[game], OUT / "squares" / f"{game}.jpg", OUT / "banners" / f"{game}.jpg", bold)
     catalogue = [{"name": g, "bundleId": f"com.vantorel.{g}", "tagline": TAGLINES[g]} for g in games]
     (OUT / "games.json").write_text(json.dumps(catalogue, indent=2) + "\n")
     print(f"{OUT}: {len(games)} games")

@@ -29,8 +29,9 @@ struct Game {
 /// A creative of a unit: its format, and whether it is the unit's page or the game's picture.
 struct Creative {
     const char* format;
-    const char* page;     ///< The template under pages/, or null for the game's clip or picture.
-    bool still = false;   ///< Always the picture: the banner's container page shows a still.
+    const char* page;   ///< The template under pages/, or null for one of the game's pictures or its clip.
+    const char* still;  ///< The picture: "picture.jpg" (a shot), "square.jpg" or "banner.jpg".
+    bool clip;          ///< The game's clip in place of the picture, when it has one.
 };
 
 struct UnitCreatives {
@@ -40,21 +41,36 @@ struct UnitCreatives {
 
 const std::vector<UnitCreatives>& Units() {
     static const std::vector<UnitCreatives> units = {
-        {"banner", {{"hdBannerFormat", nullptr, true}}},
-        {"embedded", {{"hdEmbeddedFormat", nullptr}}},
-        {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr, true}}},
+        {"banner", {{"hdBannerFormat", nullptr, "banner.jpg", false}}},
+        {"embedded", {{"hdEmbeddedFormat", nullptr, "square.jpg", true}}},
+        {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr, "square.jpg", false}}},
         {"interstitial",
-         {{"htmlInterstitialFormat", "interstitial.html"},
-          {"videoInterstitialFormat", nullptr},
-          {"htmlInterstitialFormatLandscape", "interstitial.html"},
-          {"videoInterstitialFormatLandscape", nullptr}}},
+         {{"htmlInterstitialFormat", "interstitial.html", nullptr, false},
+          {"videoInterstitialFormat", nullptr, "picture.jpg", true},
+          {"htmlInterstitialFormatLandscape", "interstitial.html", nullptr, false},
+          {"videoInterstitialFormatLandscape", nullptr, "picture.jpg", true}}},
         {"rewarded",
-         {{"htmlRewardedFormat", "rewarded.html"},
-          {"videoRewardedFormat", nullptr},
-          {"htmlRewardedFormatLandscape", "rewarded.html"},
-          {"videoRewardedFormatLandscape", nullptr}}},
+         {{"htmlRewardedFormat", "rewarded.html", nullptr, false},
+          {"videoRewardedFormat", nullptr, "picture.jpg", true},
+          {"htmlRewardedFormatLandscape", "rewarded.html", nullptr, false},
+          {"videoRewardedFormatLandscape", nullptr, "picture.jpg", true}}},
     };
     return units;
+}
+
+/// The folder of a game's picture of that name; null for any other name.
+const char* PictureFolder(std::string_view file) {
+    return file == "picture.jpg" ? "pictures" : file == "square.jpg" ? "squares" : file == "banner.jpg" ? "banners"
+                                                                                                       : nullptr;
+}
+
+/// What the server tells of a creative's size, in pixels.
+const char* SizeOf(std::string_view file) {
+    return file == "page"          ? "1080x1920"
+           : file == "clip.mp4"    ? "320x320"
+           : file == "square.jpg"  ? "150x150"
+           : file == "banner.jpg"  ? "720x100"
+                                   : "150x267";
 }
 
 /// Games a queue holds at most, best first.
@@ -524,14 +540,14 @@ struct Server::Impl {
                        ",\"assets\":[";
                 for (size_t c = 0; c < unit.creatives.size(); ++c) {
                     const Creative& creative = unit.creatives[c];
-                    const bool clip = !creative.page && !creative.still && !game.clip.empty();
-                    const std::string file = creative.page ? creative.page : clip ? "clip.mp4" : "picture.jpg";
+                    const bool clip = creative.clip && !game.clip.empty();
+                    const std::string file = creative.page ? creative.page : clip ? "clip.mp4" : creative.still;
                     out += c == 0 ? "" : ",";
                     out += "{\"url\":" + Quote(Base() + CreativesRoute + game.name + "/" + file) +
                            ",\"adUnitFormat\":" + Quote(creative.format) +
                            ",\"assetId\":" + Quote(std::to_string(1000 + gameIndex * 100 + c)) +
                            ",\"originalName\":" + Quote(game.name + "_" + file) + ",\"size\":" +
-                           Quote(creative.page ? "1080x1920" : clip ? "320x320" : "150x267") + "}";
+                           Quote(SizeOf(creative.page ? "page" : clip ? "clip.mp4" : creative.still)) + "}";
                 }
                 out += "],\"clickTargets\":" + StoreTarget(game) +
                        ",\"analytics\":" + Tracking(game, unit.unit, source) + ",\"clickTarget\":\"googlePlay\"}";
@@ -617,9 +633,10 @@ struct Server::Impl {
         if (game && file == "clip.mp4" && !game->clip.empty()) {
             res.status = 200;
             res.set_content(ReadFile(game->clip), "video/mp4");
-        } else if (game && file == "picture.jpg" && fs::exists(folder / "pictures" / (game->name + ".jpg"))) {
+        } else if (const char* pictures = PictureFolder(file); game && pictures &&
+                                                                fs::exists(folder / pictures / (game->name + ".jpg"))) {
             res.status = 200;
-            res.set_content(ReadFile(folder / "pictures" / (game->name + ".jpg")), "image/jpeg");
+            res.set_content(ReadFile(folder / pictures / (game->name + ".jpg")), "image/jpeg");
         } else if (game && (file == "interstitial.html" || file == "rewarded.html")) {
             res.status = 200;
             res.set_content(Page(file, *game), "text/html");

@@ -155,6 +155,9 @@ TEST_F(ServerTest, CreativesCarryTheGameAndLeaveTheViewsPlaceholders) {
     const auto picture = Get("/creatives/Corvanth/picture.jpg");
     ASSERT_EQ(picture.status, 200);
     EXPECT_EQ(picture.body.substr(0, 3), "\xFF\xD8\xFF");  // A JPEG.
+    for (const char* still : {"/creatives/Corvanth/square.jpg", "/creatives/Corvanth/banner.jpg"}) {
+        EXPECT_EQ(Get(still).headers["content-type"], "image/jpeg") << still;
+    }
     EXPECT_EQ(Get(Server::BannerContainerPath).status, 200);
     for (const char* missing : {"/creatives/Nobody/picture.jpg", "/creatives/Corvanth/../games.json", "/elsewhere"}) {
         EXPECT_EQ(Get(missing).status, 404) << missing;
