@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/screen.hpp"
-#include "tests/framework/crosspromo/waterfall_road_fixture.hpp"
+#include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
 namespace CrossPromoTests {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/device/device.hpp"
 #include "framework/crosspromo/waterfall/more_games_waterfall_source.hpp"
-#include "tests/framework/crosspromo/waterfall_road_fixture.hpp"
+#include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
 namespace CrossPromoTests {
 namespace {

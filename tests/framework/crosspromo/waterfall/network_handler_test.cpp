@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/crosspromo/waterfall/waterfall_protocol.hpp"
-#include "tests/framework/crosspromo/loopback_fixture.hpp"
+#include "tests/framework/crosspromo/waterfall/loopback_fixture.hpp"
 
 namespace CrossPromoTests {
 namespace {

@@ -8,7 +8,7 @@
 #include "framework/core/application_metadata_service.hpp"
 #include "framework/crosspromo/waterfall/network_handler.hpp"
 #include "standins/crosspromo_server/server_json.hpp"
-#include "tests/framework/crosspromo/waterfall_road_fixture.hpp"
+#include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
 namespace CrossPromoTests {
 namespace {
