@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/screen.hpp"
+#include "standins/ads/stand_in_screens.hpp"
 #include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
 namespace CrossPromoTests {
@@ -46,6 +47,10 @@ protected:
         Start();
     }
     void TearDown() override {
+        // The question waits no longer.
+        RunUntil([] { return StandIns::ConsentDialogScreen::IsShown(); }, 10);
+        StandIns::ConsentDialogScreen::Answer(false);
+        RunUntil([&] { return Source().IsInitialized(); }, 10);
         Engine::Device::SetInstallerPackageName("");
         WaterfallRoadTest::TearDown();
     }

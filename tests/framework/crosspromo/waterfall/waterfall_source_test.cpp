@@ -7,6 +7,7 @@
 #include "engine/render/screen.hpp"
 #include "framework/core/application_metadata_service.hpp"
 #include "framework/crosspromo/waterfall/network_handler.hpp"
+#include "standins/ads/stand_in_screens.hpp"
 #include "standins/crosspromo_server/server_json.hpp"
 #include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
@@ -126,6 +127,10 @@ TEST_F(WaterfallSourceTest, WhileConsentIsUnansweredNothingIsSent) {
     EXPECT_TRUE(server.Calls().empty());
     EXPECT_FALSE(Source().IsInitialized());
     EXPECT_TRUE(Logged("Waiting for advertising identifier consent resolution..."));
+    // The answer comes at last, and with it the queries.
+    StandIns::ConsentDialogScreen::Answer(true);
+    ASSERT_TRUE(QueuesFilled(10));
+    EXPECT_EQ(server.Count(Counter::QueueQueries), 1);
 }
 
 TEST_F(WaterfallSourceTest, WithTheIdentifierRefusedTheQueriesCarryTheZeroIdentifierOnly) {
