@@ -24,6 +24,7 @@
 #include "game/flow/remote_value.hpp"
 #include "game/screens/back_button_handler.hpp"
 #include "game/screens/board_manager.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 using MultiProject::MultiProjectTypeEnum;
 using Utils::RemoteValue;

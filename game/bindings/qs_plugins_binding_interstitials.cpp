@@ -15,6 +15,7 @@
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 using Utils::RemoteValue;
 

@@ -43,6 +43,7 @@
 #include "game/screens/result_screen_manager.hpp"
 #include "game/screens/ui_input_controller.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 using Bonus = QSPluginsBinding::BonusType;
 using MultiProject::MultiProjectTypeEnum;

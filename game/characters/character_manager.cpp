@@ -10,6 +10,7 @@
 #include "game/characters/character_contaigner.hpp"
 #include "game/economy/wallet/owned_items.hpp"
 #include "game/screens/ui_picture.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 ENGINE_ENUM(OutfitEnums::OutfitCurrencyEnum, coins, gems);
 ENGINE_TYPE(OutfitEnums, Engine::Component);

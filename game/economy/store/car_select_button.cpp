@@ -20,6 +20,7 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/screens/ui_picture.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 ENGINE_TYPE(UI::CarSelect::CarSelectButton::SourceObjectGroup, Engine::NoBase,
             FIELDS(OnEnableObjects, socialType, crossPromoType, iconPosDiff, objects));

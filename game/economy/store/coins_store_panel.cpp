@@ -27,6 +27,7 @@
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/popup_tweens.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 ENGINE_TYPE(CoinsStorePanel, Engine::Component,
             FIELDS(showDelay, blockInputObject, guiRectAnims, guiImageAnims, notifParentToEnable, notifAnim,

@@ -17,6 +17,7 @@
 #include "game/economy/wallet/reward_coins.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 using Clip = SfxManager::ClipType;
 
@@ -64,9 +65,9 @@ void CoinsStorePanel::InitCrossPromoButtons() {
     if (!remoteCrossPromoOrder.empty()) {
         crossPromoOrder = remoteCrossPromoOrder;
     }
-    for (const auto& info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
-        if (!Holds(crossPromoOrder, info.appType)) {
-            crossPromoOrder.push_back(info.appType);
+    for (const auto* info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
+        if (!Holds(crossPromoOrder, info->AppEnumType())) {
+            crossPromoOrder.push_back(info->AppEnumType());
         }
     }
     crossPromoOriginButton->object().SetActive(false);
@@ -97,7 +98,7 @@ void CoinsStorePanel::ReadRemoteCrossPromoOrder() {
 
 void CoinsStorePanel::FilterCrossPromoOrder() {
     const auto* own = DisplayAppCrossPromoConfig::CurrentAppSettingsInfo();
-    const auto ownApp = own ? own->appType : DisplayAppEnumType::NONE;
+    const auto ownApp = own ? own->AppEnumType() : DisplayAppEnumType::NONE;
     auto* roster = NewCarCounterManager::Instance();
     std::vector<DisplayAppEnumType> kept;
     try {

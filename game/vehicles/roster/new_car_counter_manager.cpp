@@ -29,18 +29,12 @@
 #include "game/screens/ui_picture.hpp"
 #include "game/screens/unlock_car_notification.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 using MultiProject::MultiProjectTypeEnum;
 using Utils::Socials::SocialTypeEnum;
 
 ENGINE_ENUM(Utils::Socials::SocialTypeEnum, NONE, FACEBOOK, TWITTER, YOUTUBE, INSTAGRAM, TUMBLR, WEIBO, DISCORD);
-ENGINE_ENUM(DisplayAppEnumType, NONE, TLN_Tolvaine, MVH_Marvesh, VSM_Vossmer, TVK_Torvik, ELD_Ellandor, QLN_Quillon,
-            PLT_Pellith, DRV_Dravello, OBX_Ombrix, KSP_Kaspern, LNV_Lunaveth, VRL_Virelleschool, OSV_Ostrevin,
-            BRK_Brennick, FDR_Feldrin, YRW_Yarrowen, GST_Gastellan, NMB_Nimbrel, CVT_Corvanth, RSK_Ruskell,
-            TLV_Talvessa, MRB_Mirobel, ULV_Ulvarin, Zephon_Zephonbro, DRN_Durnalt, PMV_Pemvaroclinic, WXL_Wexlianramp,
-            IST_Istrand, OLV_Olvenna, HST_Hestrel, EDW_Eldwick, CDR_Cadriel, BLV_Bralvin, KSW_Krosswenracing,
-            LRQ_Lorquin, NRQ_norquay, TRV_Trevanne, AMB_Amberlo, SFV_Seftavi, PLD_Pallidor, AMS_Amsvik, MRW_Marrowin,
-            FNC_Fennoch);
 ENGINE_TYPE(NewCarCounterManager::CarSettings, Engine::NoBase,
             FIELDS(name, displayNameKey, sprite, picture, speedMultiplier, weight, weightCustomForGame, itsWideVehicle,
                    specialVehicle, addMoreCoins, addMoreBoostFactor, socialType, crossPromoType));

@@ -9,6 +9,7 @@
 #include "game/characters/character_loader.hpp"
 #include "game/characters/character_manager.hpp"
 #include "tests/game/characters/characters_test.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "game/flow/debug_controller.hpp"
 #include "game/screens/board_manager.hpp"
 #include "tests/game/vehicles/roster/roster_test.hpp"
+#include "game/bindings/display_app_controller.hpp"
 
 namespace {
 
