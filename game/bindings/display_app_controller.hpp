@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/event.hpp"
+#include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
 
@@ -98,6 +99,8 @@ private:
     static void ApplicationPaused(bool pause);
     static void StartVisit(std::string id);
     static bool OpenAddress(const std::string& url);
+    /// The remote replacement under `key` when it is an address that may be opened; `builtAddress` otherwise.
+    static std::string RemoteAddress(const std::string& key, const std::string& builtAddress);
     static void InterstitialClickAction(const DisplayAppCrossPromoInfo* entry);
     static void InterstitialCloseAction(const DisplayAppCrossPromoInfo* entry);
     static void VideoClickAction(const DisplayAppCrossPromoInfo* entry);
@@ -121,7 +124,7 @@ class DisplayAppPauseHelper : public Engine::Component {
 public:
     using ApplicationPausedDelegate = Engine::Event<bool>;
 
-    static inline DisplayAppPauseHelper* pauseHelper = nullptr;
+    static inline Engine::Ref<DisplayAppPauseHelper> pauseHelper;
     static bool IsApplicationPaused() { return isApplicationPaused_; }
     /// (paused), raised once for each change, whether it came as a pause or as a loss of focus.
     static inline ApplicationPausedDelegate ApplicationPausedEvent;

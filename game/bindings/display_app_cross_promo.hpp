@@ -47,7 +47,7 @@ std::optional<DisplayAppEnumType> ParseDisplayApp(std::string_view appTypeId);
 /// pick in one is remembered by the other.
 class DisplayAppInterstitialInfo {
 public:
-    std::vector<std::string> resources;  ///< Picture paths without ".svg": "UI/DisplayApps/Marvesh/interstitial_0".
+    std::vector<std::string> resources;  ///< Picture paths without ".svg": "UI/DisplayApps/marvesh_interstitial".
 
     /// After the resource check, at least one picture is left.
     bool IsAvailable();
@@ -65,7 +65,7 @@ private:
 /// The reward videos of a promoted app, as the interstitial's pictures.
 class DisplayAppRewardVideoInfo {
 public:
-    std::vector<std::string> resources;  ///< Clip asset names: "Video/DisplayApps/Marvesh_reward_0".
+    std::vector<std::string> resources;  ///< Clip names: "promo_marvesh" for "videos/promo_marvesh.mp4".
 
     bool IsAvailable();
     /// A random clip, alternating as the pictures do; null when there is none.
@@ -94,9 +94,15 @@ public:
     std::string AppName;       ///< Display title.
     std::string appIconPicture;  ///< Picture path of the icon without ".svg"; drawn into `AppIcon`.
     Engine::Sprite AppIcon;    ///< An entry without an icon is never offered.
-    std::string endCard;       ///< Clip asset name of the end card at the end of a promoted interstitial or video.
+    std::string endCard;  ///< Name of the end card's clip, played at the end of a promoted interstitial or video.
+    std::vector<std::string> interstitialPictures;  ///< Authored; the pictures of `interstitialInfos`.
+    std::vector<std::string> rewardVideoClips;      ///< Authored; the clips of `rewardVideoInfos`.
     std::shared_ptr<DisplayAppInterstitialInfo> interstitialInfos = std::make_shared<DisplayAppInterstitialInfo>();
     std::shared_ptr<DisplayAppRewardVideoInfo> rewardVideoInfos = std::make_shared<DisplayAppRewardVideoInfo>();
+
+    /// Draws the icon and fills the holders from the authored names; once, when the table or a panel takes the
+    /// entry.
+    void OnLoaded();
 
     /// `AppTypeID` parsed; NONE when it names no value, and then parsed again on the next read.
     DisplayAppEnumType AppEnumType() const;

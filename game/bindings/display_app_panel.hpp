@@ -91,6 +91,7 @@ private:
     bool PutPicture(const DisplayAppCrossPromoInfo* info);
     void PlayClip(Engine::VideoClip* clip, bool loop);
     void SetContent(bool visible);
+    void AbandonShow();
     void StartCountdown(int seconds);
     void StopCountdown();
     Engine::Routine Countdown(int seconds);

@@ -52,7 +52,10 @@ public:
     static std::string GetLocalParameter(const std::string& key);
     static std::string GetRemoteParameter(const std::string& key);
     static std::string GetParameter(const std::string& key);
+    /// The local configuration's "appId"; "" when it has none, and also before the facade has started.
     static std::string GetAppId();
+    /// The facade's object exists and was not destroyed: its local configuration has been read.
+    static bool IsStarted() { return !wasDestroyed_ && static_cast<bool>(instance_); }
     static void SetCustomUserId(const std::string& id);
     static void SetReviewMode(bool reviewMode);
     static Engine::Task<void> ShowConsent();
