@@ -23,7 +23,8 @@ ENGINE_TYPE(DisplayAppInterstitialInfo, Engine::NoBase, FIELDS(resources));
 ENGINE_TYPE(DisplayAppRewardVideoInfo, Engine::NoBase, FIELDS(resources));
 ENGINE_TYPE(DisplayAppCrossPromoInfo, Engine::NoBase,
             FIELDS(AdsetName, AppTypeID, AppID_GP, AppID_iOS, AppName, appIconPicture, endCard, interstitialPictures,
-                   rewardVideoClips));
+                   rewardVideoClips),
+            FIELD_ATTRIBUTES(AppTypeID, DisplayAppTypeDropList()));
 ENGINE_TYPE(DisplayAppTypeIDs, Engine::Object, FIELDS(appTypeIDs));
 ENGINE_TYPE(DisplayAppCrossPromo, Engine::Component);
 

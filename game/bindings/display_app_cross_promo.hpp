@@ -21,6 +21,7 @@
 #include "engine/core/object.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/ui/graphic.hpp"
+#include "framework/foundation/field_attributes.hpp"
 
 namespace Engine {
 class VideoClip;
@@ -203,6 +204,11 @@ public:
 
 private:
     static std::vector<std::string> DefaultIds();
+};
+
+/// Marks a field that holds an app type id for the editing tools; the running game offers no list.
+struct DisplayAppTypeDropList : Vantorel::SelectorAttribute {
+    std::vector<std::string> Elements() const override { return {}; }
 };
 
 /// Links to the promoted apps' store pages through the attribution service, and whether an app can be offered.
