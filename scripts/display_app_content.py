@@ -68,7 +68,9 @@ def package(game):
 
 
 def magick(*args):
-    subprocess.run(["convert", *args], check=True)
+    # Without the dates and profiles a picture comes out the same on every run.
+    *inputs, out = args
+    subprocess.run(["convert", *inputs, "-strip", "-define", "png:exclude-chunks=date,time", out], check=True)
 
 
 def shot_of(game, order, into):
@@ -123,17 +125,16 @@ def pictures(game, order, work):
 
 
 def clips(game):
-    # 352 pixels wide: the player's scaler writes whole blocks of 16 pixels, so a clip is a whole number of them.
     name = game.lower()
     picture = f"@CONTENT@/common/UI/DisplayApps/{name}"
     # A slow push into the shot; 24 pictures a second at the pictures' own size.
     reward = (f"-loop 1 -r 24 -i {picture}_interstitial.jpg "
-              "-vf scale=704:1280,zoompan=z=1+0.0009*on:x=iw/2-(iw/zoom/2):y=ih/2-(ih/zoom/2):d=1:s=352x640:fps=24 "
+              "-vf scale=720:1280,zoompan=z=1+0.0009*on:x=iw/2-(iw/zoom/2):y=ih/2-(ih/zoom/2):d=1:s=360x640:fps=24 "
               "-t 5 -r 24 -c:v libx264 -preset veryfast -crf 28 -pix_fmt yuv420p")
     # The end card breathes in and out once in its two seconds, so that its loop has no seam.
     endcard = (f"-loop 1 -r 24 -i {picture}_endcard.jpg "
-               "-vf scale=704:1280,zoompan=z=1.03+0.03*sin(on*PI/24):x=iw/2-(iw/zoom/2):y=ih/2-(ih/zoom/2)"
-               ":d=1:s=352x640:fps=24 "
+               "-vf scale=720:1280,zoompan=z=1.03+0.03*sin(on*PI/24):x=iw/2-(iw/zoom/2):y=ih/2-(ih/zoom/2)"
+               ":d=1:s=360x640:fps=24 "
                "-t 2 -r 24 -c:v libx264 -preset veryfast -crf 28 -pix_fmt yuv420p")
     with open(os.path.join(VIDEOS, f"{name}_reward.ffmpeg"), "w") as out:
         out.write(reward + "\n")

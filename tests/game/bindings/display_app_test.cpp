@@ -301,7 +301,7 @@ TEST_F(DisplayAppPanelTest, TheVideoRunsItsCountdownThenItsEndCard) {
     const std::string game = shown->AppID_GP.substr(std::string_view("com.vantorel.").size());
     EXPECT_EQ(panel->Player()->Clip()->Name(), game + "_reward");
     ASSERT_NE(panel->VideoTexture(), nullptr);
-    EXPECT_EQ(panel->VideoTexture()->Width(), 352);
+    EXPECT_EQ(panel->VideoTexture()->Width(), 360);
     EXPECT_EQ(Label(), "15");
     EXPECT_FLOAT_EQ(Ring(), 1.0f);
     EXPECT_TRUE(panel->closeButtonProgressObjects.front()->Enabled());
