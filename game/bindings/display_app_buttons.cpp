@@ -61,9 +61,9 @@ void DisplayAppButton::OnStart() {
             }
         }
     }
-    // Without a free layer or a perspective camera the collider's pointer events do the work.
+    // Without a free layer or a perspective camera the collider's pointer events do the work. The component stays
+    // enabled, since the pointer's events reach enabled components only; its frame hook then returns at once.
     useRaycast = false;
-    SetEnabled(false);
 }
 
 void DisplayAppButton::OnFrame() {

@@ -29,6 +29,7 @@ constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continu
 /// Buttons that move on or close what is up, the most particular first; never one that plays a video.
 constexpr std::initializer_list<const char*> kDismissButtons = {
     "TestAdClose",
+    "DisplayAppPanel/Content/Close",  // The game's own promoted picture or video, once its countdown is over.
     "ConsentAccept",
     "CharacterFirstChoose/Panel/Play",
     "ResultPage/Continue",

@@ -12,6 +12,9 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/device/device.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -22,9 +25,11 @@
 #include "engine/video/video_clip.hpp"
 #include "engine/video/video_player.hpp"
 #include "framework/services/tavisk/tavisk.hpp"
+#include "game/bindings/display_app_buttons.hpp"
 #include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
 #include "game/bindings/display_app_panel.hpp"
+#include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
 #include "tests/game/bindings/binding_road_test.hpp"
@@ -253,6 +258,73 @@ TEST_F(DisplayAppTest, RemoteAddressesOpenOnlyTheWebOrAStore) {
         Away(4);
     }
     EXPECT_EQ(Analytics("DISPLAY_APP_CLICKED"), 1);  // Only the opening by package id.
+}
+
+/// A sign beside the track that promotes Corvanth: a collider that fills the camera's view.
+class DisplayAppSignTest : public DisplayAppTest {
+protected:
+    void StartWithSign(bool orthographic, bool useRaycast) {
+        StartGame("Marvesh", "{}", [&] {
+            auto& events = Engine::SceneObject::Create("EventSystem");
+            events.AddComponent<Engine::EventSystem>();
+            events.AddComponent<Engine::StandaloneInputModule>();
+            auto& camera = Engine::SceneObject::Create("Camera");
+            camera.SetTag("MainCamera");
+            camera.AddComponent<Engine::Camera>().orthographic = orthographic;
+            camera.AddComponent<Engine::PhysicsRaycaster>();
+            auto& box = Engine::SceneObject::Create("Sign");
+            box.transform().SetPosition({0, 0, 10});
+            box.AddComponent<Engine::BoxCollider>().size = {40, 80, 1};
+            sign = &box.AddComponent<DisplayAppButton>();
+            sign->useRaycast = useRaycast;
+            sign->displayApp = App::CVT_Corvanth;
+        });
+        RunFrames(2);
+    }
+    /// Press and release in the middle of the screen, a frame each; the links opened by it.
+    size_t Tap() {
+        const auto before = Opened().size();
+        Engine::Input::PointerDown({270, 480});
+        RunFrames(1);
+        Engine::Input::PointerUp();
+        RunFrames(2);
+        const auto opened = Opened().size() - before;
+        if (opened > 0) {
+            Away(4);  // Back from the store page, so that the next tap may open it again.
+        }
+        return opened;
+    }
+    /// One tap opens the page, whether the ray or the pointer's click saw it first; during a run nothing does.
+    void ExpectOpensBetweenRunsOnly() {
+        ASSERT_EQ(Tap(), 1u);
+        EXPECT_NE(Opened().back().find("com.vantorel.corvanth?"), std::string::npos);
+        EXPECT_NE(Opened().back().find("c=gameplay"), std::string::npos);
+        GameManager::inGameplay = true;
+        EXPECT_EQ(Tap(), 0u);
+        GameManager::inGameplay = false;
+        EXPECT_EQ(Tap(), 1u);
+    }
+
+    DisplayAppButton* sign = nullptr;
+};
+
+TEST_F(DisplayAppSignTest, ASignTakesItsCollidersPointerEvents) {
+    StartWithSign(false, false);
+    ExpectOpensBetweenRunsOnly();
+}
+
+TEST_F(DisplayAppSignTest, ARayCastSignOpensItsGameOncePerTap) {
+    StartWithSign(false, true);
+    EXPECT_TRUE(sign->useRaycast);
+    EXPECT_GE(DisplayAppButton::layerIndex, 0);
+    EXPECT_EQ(sign->object().Layer(), DisplayAppButton::layerIndex);
+    ExpectOpensBetweenRunsOnly();
+}
+
+TEST_F(DisplayAppSignTest, UnderAnOrthographicCameraTheSignTakesThePointersEvents) {
+    StartWithSign(true, true);
+    EXPECT_FALSE(sign->useRaycast);
+    ExpectOpensBetweenRunsOnly();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
