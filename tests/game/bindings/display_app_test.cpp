@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -431,6 +432,33 @@ TEST_F(DisplayAppPanelTest, TheInterstitialUnlocksAfterTwoSecondsAndItsTapOpensT
     EXPECT_EQ(Analytics("INT_AD_CP_MULTIPROJ_SUCCESS"), 1);
     // An opening from the panel starts no visit: the promoted games unlock nothing by it.
     EXPECT_EQ(DisplayAppController::CurrentOpeningCrossPromoID(), "");
+}
+
+TEST_F(DisplayAppPanelTest, WithoutClipsAPictureStandsInForTheVideo) {
+    // A build whose clips were not made: the pictures are left, and the video's place is taken by one of them.
+    const auto empty = data / "no-built-content";
+    std::filesystem::create_directories(empty);
+    setenv("VANTOREL_BUILT_CONTENT", empty.c_str(), 1);
+    StartWithPanel();
+    EXPECT_TRUE(DisplayAppCrossPromoConfig::AllAvailableRewardVideoInfos().empty());
+    EXPECT_TRUE(DisplayAppPanel::CanShowAnyVideoReward());
+    ASSERT_TRUE(DisplayAppController::TryShowRewardVideo());
+    const auto* shown = panel->currentVideoInfo;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(panel->currentInterstitialInfo, nullptr);
+    EXPECT_TRUE(panel->interstitialImage->Enabled());
+    EXPECT_EQ(Label(), "15");
+    panel->ButtonInterstitial();
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_NE(Opened().back().find("/" + shown->AppID_GP + "?"), std::string::npos);
+    EXPECT_NE(Opened().back().find("c=rv_no_fill"), std::string::npos);
+    RunSeconds(15.1);
+    EXPECT_FALSE(panel->isEndCardShowing);  // No end card either: the picture stays, under the X.
+    EXPECT_TRUE(Shown("Content/Close/Icon"));
+    panel->ButtonClose();
+    EXPECT_EQ(videoCloses, 1);
+    EXPECT_EQ(interstitialCloses, 0);
+    unsetenv("VANTOREL_BUILT_CONTENT");
 }
 
 }  // namespace
