@@ -174,7 +174,7 @@ HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
     // Only the web's two schemes, for the first request and for every redirect.
     setOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     setOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    setOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     setOption(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
     setOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     setOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);

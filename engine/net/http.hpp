@@ -1,6 +1,7 @@
 #pragma once
 // HTTP exchanges for the framework, run synchronously on the calling thread (a worker of `NetWorkers`). Only
-// http and https are spoken, redirects included, and server certificates are always verified.
+// http and https are spoken, redirects included, and server certificates are always verified. A caller that
+// wants to look at a redirect itself switches following off.
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct HttpRequest {
     int stallTimeoutMs = 0;
     bool decompress = true;  ///< Accept gzip and deflate bodies and decode them.
     int maxRedirects = 10;
+    /// Off: a redirect is answered as it came, with its status and its Location header, and not followed.
+    bool followRedirects = true;
 };
 
 enum class HttpError {
