@@ -107,9 +107,10 @@ private:
         co_return answers[priority];
     }
 };
+/// Above the built-in target (priority 0), which makes real tracking calls and so is never reached here.
 class LowTarget : public RecordingTarget {
 public:
-    int32_t Priority() const override { return 0; }
+    int32_t Priority() const override { return 1; }
 };
 class HighTarget : public RecordingTarget {
 public:

@@ -85,7 +85,7 @@ TEST_F(CrossPromoTest, AStopAndASecondStartAskForTheQueuesAgain) {
     service->Initialize();
     EXPECT_TRUE(service->IsInitialized());
     EXPECT_EQ(FakeSource::initializeCalls, 2);
-    EXPECT_EQ(service->ImpressionTargets().size(), 2u);
+    EXPECT_EQ(service->ImpressionTargets().size(), 3u);  // The two here and the built-in one.
 
     // The framework's own stop and start make a new service.
     bool stopped = false;
@@ -157,19 +157,19 @@ TEST_F(CrossPromoTest, AnImpressionMovesTheQueueOnAndAnEmptyAddressListCallsNoTa
 
 TEST_F(CrossPromoTest, ImpressionTargetsAreAskedHighestFirstUntilOneRecordsIt) {
     Start();
-    ASSERT_EQ(service->ImpressionTargets().size(), 2u);
+    ASSERT_EQ(service->ImpressionTargets().size(), 3u);  // The two here and the built-in one.
     EXPECT_EQ(service->ImpressionTargets()[0]->Priority(), 5);
     DisplayedAdInfo info;
     info.placementIdentifier = "menu";
     info.impressionTrackingUrls = {"http://127.0.0.1:1/i"};
 
-    RecordingTarget::answers = {{5, false}, {0, true}};
+    RecordingTarget::answers = {{5, false}, {1, true}};
     service->ExecuteImpression(AdUnit::Banner, info, false);
     RunFrames(3);
-    EXPECT_EQ(RecordingTarget::asked, (std::vector<int>{5, 0}));
+    EXPECT_EQ(RecordingTarget::asked, (std::vector<int>{5, 1}));
 
     RecordingTarget::asked.clear();
-    RecordingTarget::answers = {{5, true}, {0, true}};
+    RecordingTarget::answers = {{5, true}, {1, true}};
     service->ExecuteImpression(AdUnit::Banner, info, false);
     RunFrames(3);
     EXPECT_EQ(RecordingTarget::asked, (std::vector<int>{5}));

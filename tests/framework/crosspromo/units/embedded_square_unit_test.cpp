@@ -1,0 +1,141 @@
+// The embedded square playing real clips on the virtual clock: one creative after another with an impression
+// each, a looping or ending video when it plays on its own, taps that open the store one at a time and bring the
+// next creative from the second tap on, and a hide that happens once.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/texture.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/video/video_player.hpp"
+#include "framework/core/exceptions.hpp"
+#include "framework/crosspromo/units/embedded_square.hpp"
+#include "tests/framework/crosspromo/units/units_fixture.hpp"
+
+namespace CrossPromoTests {
+namespace {
+
+// Half a second of green, 32×32.
+const fs::path kClip = fs::path(TEST_CLIPS) / "square.mp4";
+
+class EmbeddedSquareTest : public UnitsTest {
+protected:
+    void SetUp() override {
+        UnitsTest::SetUp();
+        host = &Engine::SceneObject::Create("CrossPromoSquare");
+        texture = std::make_unique<Engine::RenderTexture>(32, 32);
+    }
+
+    WaterfallEntry Square(const std::string& game) const {
+        auto entry = Entry(game);
+        entry.contents.front()->VideoAsset()->SetLocalUri(kClip.string());
+        return entry;
+    }
+    std::shared_ptr<EmbeddedSquare> Take() {
+        auto square = std::dynamic_pointer_cast<EmbeddedSquare>(service->GetAd(AdUnit::EmbeddedSquare, "default"));
+        EXPECT_NE(square, nullptr);
+        if (square) {
+            Watch(*square);
+        }
+        return square;
+    }
+    void Show(EmbeddedSquare& square) {
+        square.Show(texture.get(), host, [this](EmbeddedSquare&) { ++hideHandled; });
+    }
+
+    Engine::SceneObject* host = nullptr;
+    std::unique_ptr<Engine::RenderTexture> texture;
+    int hideHandled = 0;
+};
+
+TEST_F(EmbeddedSquareTest, CreativesFollowOneAnotherWithAnImpressionEach) {
+    Feed(AdUnit::EmbeddedSquare, {Square("nimbrel"), Square("olvenna"), Square("ostrevin")});
+    const auto square = Take();
+    Show(*square);
+    ASSERT_NE(square->VideoPlayer(), nullptr);
+    EXPECT_EQ(square->VideoPlayer()->audioOutputMode, Engine::VideoAudioOutputMode::None);
+    Settle(105);  // Four clips of half a second begin in 1.75 s.
+    EXPECT_EQ(Tracked("impression"), (std::vector<std::string>{"game=nimbrel", "game=olvenna", "game=ostrevin",
+                                                                "game=nimbrel"}));
+    EXPECT_EQ(seen, (std::vector<std::string>(4, "Shown")));
+    EXPECT_EQ(square->CurrentlyDisplayedAdInfo().placementIdentifier, "default");
+}
+
+// Playing on its own: a looping video counts once; one that may not loop hides the square when it ends.
+TEST_F(EmbeddedSquareTest, ManualMode) {
+    Feed(AdUnit::EmbeddedSquare, {Square("quillon")});
+    const auto looping = Take();
+    looping->SetAutoDisplayNextCreation(false);
+    Show(*looping);
+    Settle(2 * 60);
+    EXPECT_TRUE(looping->VideoPlayer()->isLooping);
+    EXPECT_EQ(Tracked("impression").size(), 1u);
+    looping->Hide();
+
+    seen.clear();
+    const auto ending = Take();
+    ending->SetAutoDisplayNextCreation(false);
+    ending->SetLoopCreationInManualMode(false);
+    ending->SetAutoExecuteImpression(false);
+    Show(*ending);
+    ending->Impress();
+    ending->Impress();
+    Settle(2 * 60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shown", "Hidden"}));
+    EXPECT_TRUE(ending->IsDestroyed());
+    EXPECT_EQ(ending->VideoPlayer(), nullptr);
+    EXPECT_EQ(Tracked("impression").size(), 3u);
+    EXPECT_EQ(hideHandled, 2);
+}
+
+TEST_F(EmbeddedSquareTest, TapsOpenTheStoreOneAtATimeAndBringTheNextCreativeFromTheSecondOn) {
+    Feed(AdUnit::EmbeddedSquare, {Square("ruskell"), Square("sorvane")});
+    const auto square = Take();
+    square->SetAutoDisplayNextCreation(false);  // Only taps move it on.
+    Show(*square);
+    RunFrames(1);
+    square->Click();
+    square->Click();  // While the first click runs: ignored.
+    Settle();
+    EXPECT_EQ(Tracked("click"), (std::vector<std::string>{"game=ruskell"}));
+    EXPECT_EQ(StoreCalls().size(), 1u);
+    EXPECT_TRUE(square->CurrentlyDisplayedAdInfo().alreadyClicked);
+    EXPECT_EQ(square->CurrentlyDisplayedAdInfo().promotedAppId, "com.velmora.ruskell");
+
+    square->Click();
+    Settle(20);  // Less than the configured half second.
+    EXPECT_EQ(square->CurrentlyDisplayedAdInfo().promotedAppId, "com.velmora.ruskell");
+    Settle(20);
+    EXPECT_EQ(square->CurrentlyDisplayedAdInfo().promotedAppId, "com.velmora.sorvane");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shown", "Clicked", "Clicked", "Shown"}));
+}
+
+TEST_F(EmbeddedSquareTest, AShowNeedsItsHandlerHostAndTextureAndAHideHappensOnce) {
+    Feed(AdUnit::EmbeddedSquare, {Square("talvessa")});
+    std::vector<std::string> errors;
+    Vantorel::Exceptions::WouldThrow().Add([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+    });
+    const auto square = Take();
+    square->Show(nullptr, nullptr, [](EmbeddedSquare&) {});
+    square->Show(nullptr, host, nullptr);
+    EXPECT_EQ(errors, (std::vector<std::string>{"host", "hideElementDisplayingAdHandler"}));
+    EXPECT_EQ(square->VideoPlayer(), nullptr);
+
+    Show(*square);
+    RunFrames(1);
+    square->Hide();
+    square->Hide();
+    square->Click();
+    EXPECT_EQ(hideHandled, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shown", "Hidden"}));
+    EXPECT_EQ(errors.size(), 4u);  // The second hide and the tap on a hidden square only report it.
+    RunFrames(1);
+    EXPECT_EQ(host->GetComponent<Engine::VideoPlayer>(), nullptr);
+}
+
+}  // namespace
+}  // namespace CrossPromoTests
