@@ -66,7 +66,9 @@ protected:
         Engine::Resources::ClearCache();
         Vantorel::Config::ConfigTools::ResetConfigCache();
         Core::ResetForTesting();
-        FakeViews::Install();
+        if (recordViews) {
+            FakeViews::Install();
+        }
         StoreCalls().clear();
         Engine::Bridge::Register(
             Engine::BridgeClassDefinition(Engine::WebViews::kStoreClass)
@@ -135,6 +137,8 @@ protected:
     }
 
     std::string behaviourOnClick = "1";
+    /// Off: the desktop's own views show the pages.
+    bool recordViews = true;
     fs::path root;
     TrackingServer server;
     CrossPromoService* service = nullptr;
