@@ -94,6 +94,11 @@ std::string Normalize(std::string_view url) {
     return "http://" + std::string(url.starts_with("//") ? url.substr(2) : url);
 }
 
+bool IsLoopback(std::string_view url) {
+    const std::string host = HostOf(url);
+    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
 bool IsRequestable(std::string_view url) {
     return Printable(url) && IsWeb(SchemeOf(url)) && !HostOf(url).empty();
 }

@@ -24,6 +24,8 @@ std::string SchemeOf(std::string_view url);
 std::string HostOf(std::string_view url);
 /// The part after "?" (without the fragment); empty when there is none.
 std::string QueryOf(std::string_view url);
+/// Whether the address names this device itself (localhost, 127.x.x.x, [::1]): nothing sent there leaves it.
+bool IsLoopback(std::string_view url);
 /// `location` of a redirect made absolute against the address that answered it.
 std::string Resolve(std::string_view base, std::string_view location);
 /// Opens `url` through the phone when it may be opened; false and a warning otherwise.

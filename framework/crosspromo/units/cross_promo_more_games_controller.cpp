@@ -14,6 +14,7 @@
 #include "framework/crosspromo/android_callback_handler.hpp"
 #include "framework/crosspromo/cross_promo_service.hpp"
 #include "framework/crosspromo/targets/click_target.hpp"
+#include "framework/crosspromo/targets/promo_links.hpp"
 #include "framework/crosspromo/units/unit_helpers.hpp"
 #include "framework/foundation/log.hpp"
 
@@ -64,8 +65,10 @@ void MoreGamesController::SetMoreGamesData(const std::string& contentUrl,
     if (!assets) {
         return;
     }
-    // The page is fetched over https only, and a failed download opens the same upgraded address.
-    const std::string secureUrl = ReplaceAll(contentUrl, "http://", "https://");
+    // The page is fetched over https only, and a failed download opens the same upgraded address. A server on
+    // the device itself is the one exception: what goes to it never leaves the device.
+    const std::string secureUrl =
+        PromoLinks::IsLoopback(contentUrl) ? contentUrl : ReplaceAll(contentUrl, "http://", "https://");
     hostHtmlLocalPath = secureUrl;
     const Engine::Ref<MoreGamesController> self(this);
     assets->DownloadTemporaryResource(

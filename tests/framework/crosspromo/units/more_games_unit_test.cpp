@@ -42,14 +42,21 @@ protected:
     MoreGamesController* controller = nullptr;
 };
 
-TEST_F(MoreGamesUnitTest, ThePageIsFetchedOverHttpsOnly) {
+// The page is fetched over https only, and opened from the same upgraded address when it does not download; a
+// server on the device itself is asked as it is.
+TEST_F(MoreGamesUnitTest, ThePageIsFetchedOverHttpsUnlessItIsOnTheDevice) {
     EXPECT_EQ(service->GetAd(AdUnit::MoreGames, "default"), nullptr);
-    Page();
+    const std::map<std::string, DisplayedAdInfo> games{{"com.velmora.ombrix", Game("ombrix")}};
+    controller->SetMoreGamesData("http://crosspromo.invalid/more_games.html", games);
     EXPECT_TRUE(controller->IsAvailable());
+    EXPECT_EQ(controller->HostHtmlLocalPath(), "https://crosspromo.invalid/more_games.html");
     Settle(60);
-    // The loopback server speaks plain http, so the https download fails; the page keeps the https address.
-    EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(controller->HostHtmlLocalPath().rfind("https://", 0), 0u);
+    EXPECT_EQ(controller->HostHtmlLocalPath(), "https://crosspromo.invalid/more_games.html");
+
+    Page();
+    Settle(60);
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/ok/more_games.html"}));
+    EXPECT_TRUE(fs::exists(controller->HostHtmlLocalPath()));
 }
 
 TEST_F(MoreGamesUnitTest, ThePageCountsEachGameOnceAndOpensTheChosenGame) {
