@@ -19,6 +19,7 @@
 #include "engine/sdk/web_views.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
+#include "framework/foundation/file_utility.hpp"
 #include "framework/crosspromo/cross_promo_service.hpp"
 #include "tests/framework/crosspromo/units/fake_views.hpp"
 #include "tests/framework/crosspromo/targets/tracking_server.hpp"
@@ -64,6 +65,7 @@ protected:
         std::ofstream(root / "creatives/video.mp4") << "mp4";
         Engine::Resources::SetRoot(root);
         Engine::Resources::ClearCache();
+        Vantorel::Utility::AppEnvironment::SetPersistentDataPath((root / "data").string());
         Vantorel::Config::ConfigTools::ResetConfigCache();
         Core::ResetForTesting();
         if (recordViews) {
