@@ -14,6 +14,7 @@
 #include "framework/core/application_metadata_service.hpp"
 #include "standins/webview/store_stand_in.hpp"
 #include "standins/webview/web_view_stand_in.hpp"
+#include "tests/framework/crosspromo/units/page_taps.hpp"
 #include "tests/framework/crosspromo/waterfall/waterfall_road_fixture.hpp"
 
 namespace CrossPromoTests {
@@ -73,8 +74,8 @@ TEST_F(UnitsRoadTest, AServedInterstitialIsShownCountedTappedIntoTheStoreAndClos
     const auto impression = server.Calls(Server::ImpressionRoute).at(0);
     EXPECT_FALSE(impression.Param("af_ad_id").empty());  // The creative's parameters ride along.
 
-    // The game's picture is a link to its store page.
-    WebViewStandIn::TapPage(WebViewKind::Interstitial, {180, 350});
+    // The game's picture, the page's first link, leads to its store page.
+    ASSERT_TRUE(TapBox("PageLink1", [this](int frames) { RunFrames(frames); }));
     ASSERT_TRUE(Await([&] { return server.Count(Counter::Clicks) == 1; }));
     EXPECT_TRUE(Await([&] { return Opened(ad->CurrentlyDisplayedAdInfo().bundleId); }));
 
@@ -102,9 +103,9 @@ TEST_F(UnitsRoadTest, TheMoreGamesPageListsOurGamesAndOpensTheOneTapped) {
     StepSeconds(1);
     EXPECT_EQ(server.Count(Counter::Impressions), impressions);  // Each listed game counts once.
 
-    WebViewStandIn::TapPage(WebViewKind::MoreGames, {180, 200});
+    ASSERT_TRUE(TapBox("Game_com.vantorel.Mirobel", [this](int frames) { RunFrames(frames); }));
     ASSERT_TRUE(Await([&] { return server.Count(Counter::Clicks) == 1; }));
-    EXPECT_TRUE(Await([&] { return Opened("com.vantorel."); }));
+    EXPECT_TRUE(Await([&] { return Opened("com.vantorel.Mirobel"); }));
     WebViewStandIn::Close(WebViewKind::MoreGames);
     StepSeconds(0.2);
     EXPECT_FALSE(Service().IsFullscreenAdCurrentlyDisplayed());

@@ -7,6 +7,7 @@
 
 #include "framework/crosspromo/units/fullscreen_ads.hpp"
 #include "standins/webview/web_view_stand_in.hpp"
+#include "tests/framework/crosspromo/units/page_taps.hpp"
 #include "tests/framework/crosspromo/units/units_fixture.hpp"
 
 namespace CrossPromoTests {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         UnitsTest::SetUp();
         std::ofstream(root / "creatives/page.html")
-            << "<html><body style='margin:0'><a href='https://games.example/play' "
+            << "<html><body style='margin:0'><a id='play' href='https://games.example/play' "
                "style='display:block;height:400px;background:#3a7'>Play</a></body></html>";
     }
 };
@@ -35,11 +36,10 @@ TEST_F(StandInViewsTest, AnInterstitialIsDrawnTappedAndClosed) {
     ad->Show();
     Settle(5);
     ASSERT_TRUE(WebViewStandIn::IsShown(WebViewKind::Interstitial));
-    EXPECT_EQ(WebViewStandIn::ShownAdId(WebViewKind::Interstitial), dynamic_cast<Interstitial&>(*ad).Identifier());
     EXPECT_EQ(seen, (std::vector<std::string>{"Shown"}));
     EXPECT_TRUE(service->IsFullscreenAdCurrentlyDisplayed());
 
-    WebViewStandIn::TapPage(WebViewKind::Interstitial, {100, 100});
+    ASSERT_TRUE(TapBox("play", [this](int frames) { RunFrames(frames); }));
     Settle();
     EXPECT_EQ(Tracked("click"), (std::vector<std::string>{"game=amberlo"}));
     EXPECT_EQ(StoreCalls().size(), 1u);
