@@ -9,10 +9,11 @@
 namespace {
 
 /// Slot and name of each layer; a name that some other start-up step already gave a slot is left where it is.
-constexpr std::array<std::pair<int, std::string_view>, 3> kLevelLayers{{
+constexpr std::array<std::pair<int, std::string_view>, 4> kLevelLayers{{
     {2, "Ignore Raycast"},
     {13, "Road"},
     {14, "sceneTargetBricks"},
+    {20, "Billboard"},
 }};
 
 }  // namespace

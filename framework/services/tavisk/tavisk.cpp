@@ -7,6 +7,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/sdk/billboard_ads.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "framework/ads/event_subscription.hpp"
 #include "framework/core/core.hpp"
@@ -178,6 +179,9 @@ void Tavisk::Start() {
     auto& tracker = Engine::SceneObject::Create("AdImpressionTracker", &self);
     impressionTracker_ = &tracker.AddComponent<TaviskSdk::AdImpressionTracker>();
     impressionTracker_->Initialize();
+    Engine::BillboardAds::Impression().Add(*this, [](double netRevenue, std::string placementId, std::string currency) {
+        OnGadsmeImpression(netRevenue, placementId, currency);
+    });
     if (Core::IsInitialized()) {
         OnCoreInitialization();
     }

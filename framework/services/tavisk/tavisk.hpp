@@ -78,8 +78,8 @@ public:
     static void HideBanner();
     static void ShowMoreGames();
     static void TrackNoRewardedVideo(const std::string& placement);
-    /// One paid impression of the in-game billboards: net revenue, placement id, currency.
-    /// TODO(unbuilt): no billboard SDK calls it yet.
+    /// One paid impression of the in-game billboards: net revenue, placement id, currency. The facade hears every
+    /// impression of the billboard SDK from its start on.
     static void OnGadsmeImpression(double netRevenue, const std::string& placementId, const std::string& currency);
     static Advertisements::IAdvertisementsService* AdService();
     static Advertisements::IInterstitialController* InterstitialController();
