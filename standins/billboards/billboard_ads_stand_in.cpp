@@ -65,6 +65,7 @@ public:
 
     std::map<const BillboardPlacement*, Poster> posters;
     size_t nextCreative = 0;
+    int requests = 0;
     Engine::Vec2 pressedAt;
     bool pressed = false;
     uint64_t pressFrame = 0;
@@ -80,8 +81,9 @@ private:
         placement.serviceState = kRequesting;
         BillboardAdsStandIn::Log().Write("request", {{"placement", placement.placementId}});
         Engine::Ref<BillboardPlacement> target(&placement);
-        const std::string creative = kCreatives[nextCreative++ % kCreatives.size()];
-        if (BillboardAdsStandIn::answer == Answer::Fail) {
+        const int request = requests++;
+        const bool noFill = BillboardAdsStandIn::noFillEvery > 0 && request % BillboardAdsStandIn::noFillEvery == 1;
+        if (BillboardAdsStandIn::answer == Answer::Fail || (noFill && BillboardAdsStandIn::answer != Answer::Silent)) {
             AnswerAs(Answer::Normal, [this, target] {
                 if (auto* live = target.Get()) {
                     posters.erase(live);
@@ -92,6 +94,7 @@ private:
             });
             return;
         }
+        const std::string creative = kCreatives[nextCreative++ % kCreatives.size()];
         AnswerAs(BillboardAdsStandIn::answer, [this, target, creative] {
             if (auto* live = target.Get()) {
                 Show(*live, creative);

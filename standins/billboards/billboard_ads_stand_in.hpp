@@ -24,6 +24,8 @@ struct BillboardAdsStandIn {
 
     /// How ad requests are answered: Fail reports no fill, Silent leaves the placement empty for good.
     static inline Answer answer = Answer::Normal;
+    /// The service's inventory runs short: the second of every this many requests finds no ad. 0 fills them all.
+    static inline int noFillEvery = 3;
 
     /// "start", "request", "loaded", "failed", "impression" and "click" lines, with the placement's id.
     static EventLog& Log();
