@@ -30,6 +30,19 @@ std::string Upper(std::string text) {
 }
 }  // namespace
 
+CrosspromoController::CrosspromoController() = default;
+
+// A copy makes its own texture when it is created.
+CrosspromoController::CrosspromoController(const CrosspromoController& other)
+    : Engine::Component(other),
+      contentAnim(other.contentAnim),
+      boardsWithCrosspromoVideo(other.boardsWithCrosspromoVideo),
+      rawImage(other.rawImage),
+      hideInFirstAttemptPerLevel(other.hideInFirstAttemptPerLevel),
+      disableAtAttemptsEnd(other.disableAtAttemptsEnd) {}
+
+CrosspromoController::~CrosspromoController() = default;
+
 void CrosspromoController::OnCreate() {
     videoTexture_ = std::make_unique<Engine::RenderTexture>(kTextureSide, kTextureSide);
     if (rawImage) {

@@ -35,6 +35,10 @@ public:
     std::shared_ptr<Vantorel::CrossPromo::EmbeddedSquare> currentAd;
     Engine::RoutineHandle waitForAdRoutine;
 
+    CrosspromoController();
+    CrosspromoController(const CrosspromoController& other);
+    ~CrosspromoController() override;
+
     bool CanShowCrosspromo() const;
     /// Shows a square when one is ready, else waits for one.
     void Show();

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/sdk/billboard_ads.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/gadsme_pointer_block_helper.hpp"
 #include "game/bindings/promoted_app_order.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
@@ -163,9 +164,9 @@ void GadsmeBinding::InitCrossPromoButtons() {
         crossPromoOrder = remoteCrossPromoOrder;
     }
     if (Utils::RemoteValue::GetParameter(GADSME_USE_ALL_CROSSPROMO, useAllAvailableCP)) {
-        for (const auto& info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
-            if (!PromotedAppOrder::Holds(crossPromoOrder, info.appType)) {
-                crossPromoOrder.push_back(info.appType);
+        for (const auto* info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
+            if (!PromotedAppOrder::Holds(crossPromoOrder, info->AppEnumType())) {
+                crossPromoOrder.push_back(info->AppEnumType());
             }
         }
     }

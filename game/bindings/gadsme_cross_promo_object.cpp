@@ -21,7 +21,7 @@ void GadsmeCrossPromoObject::Initialize(const DisplayAppCrossPromoInfo& info) {
         transform().SetPose(crossPromoContent->transform().Position(),
                              crossPromoContent->transform().Rotation());
     }
-    displayApp = info.appType;
+    displayApp = info.AppEnumType();
     shownIcon_ = info.AppIcon;
     if (icon) {
         icon->SetSprite(info.AppIcon.texture);

@@ -14,6 +14,7 @@
 #include "engine/render/material.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/gadsme_cross_promo_object.hpp"
 #include "game/bindings/gadsme_pointer_block_helper.hpp"
 #include "game/screens/animated_object.hpp"

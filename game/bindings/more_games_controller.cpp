@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
+#include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/promoted_app_order.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/sounds.hpp"
@@ -74,9 +75,9 @@ void MoreGamesController::InitCrossPromoButtons() {
     if (!remoteCrossPromoOrder.empty()) {
         crossPromoOrder = remoteCrossPromoOrder;
     }
-    for (const auto& info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
-        if (!PromotedAppOrder::Holds(crossPromoOrder, info.appType)) {
-            crossPromoOrder.push_back(info.appType);
+    for (const auto* info : DisplayAppCrossPromoConfig::AllAvailableIconInfos()) {
+        if (!PromotedAppOrder::Holds(crossPromoOrder, info->AppEnumType())) {
+            crossPromoOrder.push_back(info->AppEnumType());
         }
     }
     try {

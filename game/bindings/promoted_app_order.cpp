@@ -41,7 +41,7 @@ std::vector<DisplayAppEnumType> ReadRemote(std::string_view key, std::string_vie
 
 std::vector<DisplayAppEnumType> KeepOfferable(const std::vector<DisplayAppEnumType>& order) {
     const auto* own = DisplayAppCrossPromoConfig::CurrentAppSettingsInfo();
-    const auto ownApp = own ? own->appType : DisplayAppEnumType::NONE;
+    const auto ownApp = own ? own->AppEnumType() : DisplayAppEnumType::NONE;
     auto* roster = NewCarCounterManager::Instance();
     std::vector<DisplayAppEnumType> kept;
     for (const auto app : order) {
