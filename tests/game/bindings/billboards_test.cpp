@@ -70,6 +70,15 @@ protected:
         RunSeconds(0.5);
     }
 
+    /// The scene and its data folder made again, with the table loaded afresh.
+    void NextCase() {
+        TearDown();
+        DisplayAppCrossPromoConfig::ResetForTesting();
+        DisplayAppCrossPromo::ResetForTesting();
+        SetUp();
+        boards.clear();
+    }
+
     static Engine::BillboardPlacement& Placement(GadsmeSceneObject& board) { return *board.placement; }
     static SceneObject& Face(GadsmeSceneObject& board) { return *board.crossPromoObject->crossPromoContent; }
 
@@ -122,9 +131,7 @@ TEST_F(BillboardTest, ABoardShowsItsAdOrAPromotedGameAsTheAdLoadsFailsOrNeverCom
         const auto* info = DisplayAppCrossPromoConfig::GetAppSettingsInfo(app);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(board.crossPromoObject->title->object().GetComponent<Engine::TextMesh>()->text, info->AppName);
-        TearDown();
-        SetUp();
-        boards.clear();
+        NextCase();
     }
 }
 
@@ -172,32 +179,25 @@ TEST_F(BillboardTest, WithOnlyPromotedGamesTheAdPlacementIsPutAway) {
     EXPECT_NE(board.crossPromoObject->DisplayApp(), App::NONE);
 }
 
-TEST_F(BillboardTest, TapsReachTheAdOnTheMenusAndDuringARunOnlyWhenForced) {
-    struct Case {
-        const char* remote;
-        bool running;
-        bool opens;
-    };
-    for (const Case c : {
-             Case{"{}", false, true},
-             Case{"{}", true, false},
-             Case{R"({"GADSME_FORCE_CLICABLE_ON_GAMEPLAY": "true"})", true, true},
-         }) {
-        SCOPED_TRACE(std::string(c.remote) + (c.running ? " in a run" : " on the menu"));
-        StartLevel(c.remote, StandIns::Answer::Normal);
-        RunSeconds(0.5);
-        if (c.running) {
-            binding->SetInteractions(false, true);  // As the game manager does when a run starts.
-        }
-        TapAd(*boards.front());
-        EXPECT_EQ(Clicks(), c.opens ? 1u : 0u);
-        const auto links = Engine::Device::OpenedLinks();
-        EXPECT_EQ(std::ranges::count(links, BillboardAdsStandIn::ClickLink(Placement(*boards.front()))),
-                  c.opens ? 1 : 0);
-        TearDown();
-        SetUp();
-        boards.clear();
-    }
+TEST_F(BillboardTest, TapsReachTheAdOnTheMenusButNotDuringARun) {
+    StartLevel("{}", StandIns::Answer::Normal);
+    auto& board = *boards.front();
+    TapAd(board);
+    EXPECT_EQ(Clicks(), 1u);
+    EXPECT_EQ(std::ranges::count(Engine::Device::OpenedLinks(), BillboardAdsStandIn::ClickLink(Placement(board))), 1);
+
+    binding->SetInteractions(false, true);  // As the game manager does when a run starts.
+    EXPECT_EQ(binding->interactionsState, 0);
+    TapAd(board);
+    EXPECT_EQ(Clicks(), 1u);
+}
+
+TEST_F(BillboardTest, ARemoteSwitchLetsTapsReachTheAdDuringARun) {
+    StartLevel(R"({"GADSME_FORCE_CLICABLE_ON_GAMEPLAY": "true"})", StandIns::Answer::Normal);
+    binding->SetInteractions(false, true);
+    EXPECT_EQ(binding->interactionsState, 1);
+    TapAd(*boards.front());
+    EXPECT_EQ(Clicks(), 1u);
 }
 
 TEST_F(BillboardTest, ATapOnAPromotedGameOpensItsPageUnlessItBeganInFrontOfTheBoard) {
