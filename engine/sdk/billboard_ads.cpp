@@ -83,9 +83,13 @@ void BillboardPlacement::OnFrame() {
     }
 }
 
-void BillboardAds::SetService(IBillboardAdsService* service) { State().service = service; }
+void BillboardAds::SetService(IBillboardAdsService* service) {
+    State().service = service;
+}
 
-IBillboardAdsService* BillboardAds::Service() { return State().service; }
+IBillboardAdsService* BillboardAds::Service() {
+    return State().service;
+}
 
 void BillboardAds::Initialize() {
     auto& state = State();
@@ -98,24 +102,38 @@ void BillboardAds::Initialize() {
     }
 }
 
-bool BillboardAds::IsInitialized() { return State().initialized; }
+bool BillboardAds::IsInitialized() {
+    return State().initialized;
+}
 
-void BillboardAds::SetVerboseLogging(bool verbose) { State().verbose = verbose; }
+void BillboardAds::SetVerboseLogging(bool verbose) {
+    State().verbose = verbose;
+}
 
-bool BillboardAds::VerboseLogging() { return State().verbose; }
+bool BillboardAds::VerboseLogging() {
+    return State().verbose;
+}
 
-void BillboardAds::SetMainCamera(Camera* camera) { State().camera = camera; }
+void BillboardAds::SetMainCamera(Camera* camera) {
+    State().camera = camera;
+}
 
 Camera* BillboardAds::MainCamera() {
     auto& state = State();
     return state.camera ? state.camera.Get() : Camera::Main();
 }
 
-void BillboardAds::SetTapHandling(bool enabled) { State().tapHandling = enabled; }
+void BillboardAds::SetTapHandling(bool enabled) {
+    State().tapHandling = enabled;
+}
 
-bool BillboardAds::TapHandling() { return State().tapHandling; }
+bool BillboardAds::TapHandling() {
+    return State().tapHandling;
+}
 
-Event<double, std::string, std::string>& BillboardAds::Impression() { return ImpressionEvent(); }
+Event<double, std::string, std::string>& BillboardAds::Impression() {
+    return ImpressionEvent();
+}
 
 void BillboardAds::ResetForTests() {
     auto* service = State().service;

@@ -29,9 +29,9 @@ public:
     Ref<Collider> collider;   ///< The tap target; the first collider on the object or below it when unset.
     bool clickable = true;    ///< Taps on this placement open the ad.
 
-    Event<> ContentFailed;        ///< No ad could be had for it.
-    Event<> ContentLoaded;        ///< An ad is in place.
-    Event<bool> RenderChanged;    ///< The ad came into the camera's view (true) or left it.
+    Event<> ContentFailed;      ///< No ad could be had for it.
+    Event<> ContentLoaded;      ///< An ad is in place.
+    Event<bool> RenderChanged;  ///< The ad came into the camera's view (true) or left it.
 
     Renderer* Surface();
     Collider* TapTarget();

@@ -28,7 +28,8 @@ void BillboardTap::OnFrame() {
 
 bool BillboardTap::HitsOwnCollider(Engine::Vec2 screen) const {
     const auto* binding = GadsmeBinding::Instance();
-    const Engine::Camera* camera = binding && binding->GadsmeCamera() ? binding->GadsmeCamera() : Engine::Camera::Main();
+    const Engine::Camera* camera =
+        binding && binding->GadsmeCamera() ? binding->GadsmeCamera() : Engine::Camera::Main();
     const auto* own = GetComponent<Engine::Collider>();
     if (!camera || !own || !own->Enabled()) {
         return false;

@@ -14,7 +14,8 @@
 namespace CrossPromoWidgets {
 
 bool PassesCommonTest(bool hideInFirstAttemptPerLevel, int disableAtAttemptsEnd) {
-    if (MultiProject::MultiProjectTypeConfig::ItsChineseBuild() || QSPluginsBinding::isInReview || !Engine::Device::IsReachable()) {
+    if (MultiProject::MultiProjectTypeConfig::ItsChineseBuild() || QSPluginsBinding::isInReview ||
+        !Engine::Device::IsReachable()) {
         return false;
     }
     if (!BindingVariants::kDelivery.HasCurrent()) {

@@ -50,7 +50,9 @@ void CrosspromoController::OnCreate() {
     }
 }
 
-void CrosspromoController::OnStart() { StartRoutine(StartUp()); }
+void CrosspromoController::OnStart() {
+    StartRoutine(StartUp());
+}
 
 Engine::Routine CrosspromoController::StartUp() {
     co_await Engine::While{[] { return !CrossPromoWidgets::GameStarted(); }};

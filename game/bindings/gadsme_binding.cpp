@@ -31,7 +31,9 @@ Engine::Camera* PerspectiveOnly(Engine::Camera* camera) {
 }
 }  // namespace
 
-int GadsmeBinding::GadsmeLayer() { return Engine::Layers::NameToLayer(GadsmeLayerName); }
+int GadsmeBinding::GadsmeLayer() {
+    return Engine::Layers::NameToLayer(GadsmeLayerName);
+}
 
 uint32_t GadsmeBinding::GadsmeLayerMask() {
     const int layer = GadsmeLayer();
@@ -65,7 +67,9 @@ void GadsmeBinding::OnCreate() {
     pointerBlock->EnableCheckingInput(true, true);
 }
 
-void GadsmeBinding::OnStart() { StartRoutine(StartSdk()); }
+void GadsmeBinding::OnStart() {
+    StartRoutine(StartSdk());
+}
 
 void GadsmeBinding::OnDestroy() {
     GadsmePointerBlockHelper::IsPointerBlockEvent.RemoveAllOf(*this);
@@ -130,7 +134,9 @@ void GadsmeBinding::SetCustomBlock(bool isBlocked) {
     SetClicableStateInSDK(interactionsState == 1 && !isBlocked);
 }
 
-void GadsmeBinding::SetClicableStateInSDK(bool state) { Engine::BillboardAds::SetTapHandling(state); }
+void GadsmeBinding::SetClicableStateInSDK(bool state) {
+    Engine::BillboardAds::SetTapHandling(state);
+}
 
 void GadsmeBinding::CrossPromoClicked(DisplayAppEnumType displayApp) {
     if (interactionsState != 1 || displayApp == DisplayAppEnumType::NONE || touchBlockedState) {

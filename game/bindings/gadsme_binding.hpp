@@ -41,9 +41,9 @@ public:
     bool EDITOR_GADSME_ENABLED = true;
     bool EDITOR_GADSME_USE_ONLY_CP = false;
     bool EDITOR_GADSME_USE_ALL_CROSSPROMO = false;
-    bool forceClicableOnGameplay = false;  ///< Default of "GADSME_FORCE_CLICABLE_ON_GAMEPLAY".
-    bool useOnlyCP = false;                ///< Default of "GADSME_USE_ONLY_CP".
-    bool useAllAvailableCP = false;        ///< Default of "GADSME_USE_ALL_CROSSPROMO".
+    bool forceClicableOnGameplay = false;        ///< Default of "GADSME_FORCE_CLICABLE_ON_GAMEPLAY".
+    bool useOnlyCP = false;                      ///< Default of "GADSME_USE_ONLY_CP".
+    bool useAllAvailableCP = false;              ///< Default of "GADSME_USE_ALL_CROSSPROMO".
     Engine::Ref<Engine::Camera> gadsmeCamera;    ///< The scene's main camera when unset.
     Engine::Ref<Engine::Camera> gadsmeCameraUI;  ///< A UI camera that can take over.
     Engine::Ref<GadsmePointerBlockHelper> pointerBlock;

@@ -18,8 +18,7 @@ void GadsmeCrossPromoObject::Initialize(const DisplayAppCrossPromoInfo& info) {
         }
     }
     if (overrideTransValByContentVal && crossPromoContent) {
-        transform().SetPose(crossPromoContent->transform().Position(),
-                             crossPromoContent->transform().Rotation());
+        transform().SetPose(crossPromoContent->transform().Position(), crossPromoContent->transform().Rotation());
     }
     displayApp = info.AppEnumType();
     shownIcon_ = info.AppIcon;

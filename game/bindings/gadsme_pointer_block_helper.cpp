@@ -41,7 +41,9 @@ void GadsmePointerBlockHelper::EnableCheckingInput(bool state, bool itsGadsme) {
     SetEnabled(statusGadsme || statusGoogleImmersive);
 }
 
-void GadsmePointerBlockHelper::UpdateGadsmeCamera(Engine::Camera* camera) { gadsmeCamera = PerspectiveOnly(camera); }
+void GadsmePointerBlockHelper::UpdateGadsmeCamera(Engine::Camera* camera) {
+    gadsmeCamera = PerspectiveOnly(camera);
+}
 
 void GadsmePointerBlockHelper::UpdateGoogleImmersiveCamera(Engine::Camera* camera) {
     googleImmersiveCamera = PerspectiveOnly(camera);

@@ -16,8 +16,8 @@ class EventSystem;
 /// Tells the billboard bindings whether the current press may reach a billboard.
 class GadsmePointerBlockHelper : public Engine::Component {
 public:
-    static inline Engine::Ref<GadsmePointerBlockHelper> instance;   ///< The blocker in use.
-    static inline Engine::Ref<Engine::EventSystem> eventSystem;     ///< Found on first use.
+    static inline Engine::Ref<GadsmePointerBlockHelper> instance;  ///< The blocker in use.
+    static inline Engine::Ref<Engine::EventSystem> eventSystem;    ///< Found on first use.
     /// The press is blocked (true) or free again (false).
     static inline Engine::Event<bool> IsPointerBlockEvent;
 

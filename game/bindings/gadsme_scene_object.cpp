@@ -146,7 +146,8 @@ void GadsmeSceneObject::RandomizeCrossPromoObject() {
 void GadsmeSceneObject::RefreshCrossPromo() {
     // Only a board that was given a promoted game shows one: a blank board is never put up.
     if (crossPromoObject) {
-        crossPromoObject->SetEnable(crossPromoObject->DisplayApp() != DisplayAppEnumType::NONE && CanEnableCrossPromo());
+        crossPromoObject->SetEnable(crossPromoObject->DisplayApp() != DisplayAppEnumType::NONE &&
+                                    CanEnableCrossPromo());
     }
 }
 

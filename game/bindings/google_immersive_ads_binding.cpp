@@ -35,9 +35,8 @@ ENGINE_TYPE(GoogleImmersiveAdsBinding, Engine::Component,
                    placementAspectRatios, crossPromoOrder));
 ENGINE_TYPE(GoogleImmersiveAdsObject, Engine::Component,
             FIELDS(placementType, content, crossPromoObject, useAdRequest, dontDestroyAdRequestAd,
-                   additionalRequestPlacement, adMaterial, useCustomAdUnitID, customIosAdUnitID,
-                   customAndroidAdUnitID, placementsContent, animShow, isGoogleImmersiveAdsEnabled, isCaching,
-                   isShowing, itWasForceCaching),
+                   additionalRequestPlacement, adMaterial, useCustomAdUnitID, customIosAdUnitID, customAndroidAdUnitID,
+                   placementsContent, animShow, isGoogleImmersiveAdsEnabled, isCaching, isShowing, itWasForceCaching),
             METHODS(CrossPromoClicked, DisablePlacementCollider));
 ENGINE_TYPE(GoogleImmersiveAdsPlacementUI, Engine::Component,
             FIELDS(placementType, content, useAdRequest, dontDestroyAdRequestAd, additionalRequestPlacement,
@@ -125,7 +124,9 @@ void GoogleImmersiveAdsBinding::SetInteractions(bool state, bool fromGameplay) {
     SetClicableStateInSDK(newState == 1 && !touchBlockedState);
 }
 
-void GoogleImmersiveAdsBinding::SetClicableStateInSDK(bool state) { OnSetInteractionsEvent.Raise(state); }
+void GoogleImmersiveAdsBinding::SetClicableStateInSDK(bool state) {
+    OnSetInteractionsEvent.Raise(state);
+}
 
 void GoogleImmersiveAdsBinding::CrossPromoClicked(DisplayAppEnumType displayApp) {
     if (interactionsState != 1 || displayApp == DisplayAppEnumType::NONE || touchBlockedState) {

@@ -189,8 +189,8 @@ public:
     bool itWasForceCaching = false;
     bool cacheOnInitialize = false;
     float scaleRequestMultiplier = 0.65f;
-    Engine::Ref<BoardAnim> board;                      ///< The screen the placement belongs to.
-    std::vector<Engine::Ref<GuiRectAnim>> guiShow;     ///< Panels shown with the ad.
+    Engine::Ref<BoardAnim> board;                   ///< The screen the placement belongs to.
+    std::vector<Engine::Ref<GuiRectAnim>> guiShow;  ///< Panels shown with the ad.
 
     std::string AdUnitID() const;
     void OnAdLoaded() {}

@@ -38,7 +38,9 @@ std::string MoreGamesController::UnlockKey(DisplayAppEnumType app) {
     return Engine::Format("cscpunl_{0}", static_cast<int>(app));
 }
 
-int MoreGamesController::RoundRewardValue(int value) { return value > 9999 ? value - value % 1000 : value - value % 100; }
+int MoreGamesController::RoundRewardValue(int value) {
+    return value > 9999 ? value - value % 1000 : value - value % 100;
+}
 
 void MoreGamesController::OnStart() {
     ComputeRewards();

@@ -22,8 +22,8 @@ public:
     bool rewardVideoWasUsed = false;  ///< The video has paid on this screen.
     Callback rewardVideoSuccesAction;
     Callback rewardVideoFailAction;
-    int crossPromoRewardMinValue = 500;  ///< Least coins for an install.
-    int crossPromoRewardValue = -1;      ///< Coins for an install; priced when the screen starts.
+    int crossPromoRewardMinValue = 500;               ///< Least coins for an install.
+    int crossPromoRewardValue = -1;                   ///< Coins for an install; priced when the screen starts.
     std::vector<DisplayAppEnumType> crossPromoOrder;  ///< The offered games, in order.
     Callback crossPromoSuccesAction;
     Callback crossPromoFailAction;

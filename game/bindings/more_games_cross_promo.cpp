@@ -30,7 +30,9 @@ std::string Upper(std::string text) {
 }
 }  // namespace
 
-void MoreGamesCrossPromo::OnStart() { StartRoutine(StartUp()); }
+void MoreGamesCrossPromo::OnStart() {
+    StartRoutine(StartUp());
+}
 
 Engine::Routine MoreGamesCrossPromo::StartUp() {
     co_await Engine::While{[] { return !CrossPromoWidgets::GameStarted(); }};

@@ -9,8 +9,8 @@
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/mesh.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -36,7 +36,8 @@ struct Poster {
 class StandInService final : public Engine::IBillboardAdsService {
 public:
     void Initialize() override {
-        BillboardAdsStandIn::Log().Write("start", {{"verbose", Engine::BillboardAds::VerboseLogging() ? "true" : "false"}});
+        BillboardAdsStandIn::Log().Write("start",
+                                         {{"verbose", Engine::BillboardAds::VerboseLogging() ? "true" : "false"}});
     }
 
     void PlacementEnabled(BillboardPlacement& placement) override {
@@ -103,8 +104,8 @@ private:
     }
 
     void Show(BillboardPlacement& placement, const std::string& creative) {
-        auto* texture = Engine::SpriteRenderer::LoadPicture(BillboardAdsStandIn::CreativeFolder + creative,
-                                                            kPosterPixels);
+        auto* texture =
+            Engine::SpriteRenderer::LoadPicture(BillboardAdsStandIn::CreativeFolder + creative, kPosterPixels);
         auto* surface = placement.Surface();
         if (!texture || !surface) {
             placement.serviceState = kNoFill;
@@ -201,8 +202,8 @@ std::string BillboardAdsStandIn::Creative(const Engine::BillboardPlacement& plac
 }
 
 std::string BillboardAdsStandIn::ClickLink(const Engine::BillboardPlacement& placement) {
-    return "https://ads.billboards.invalid/click?placement=" + placement.placementId + "&creative=" +
-           Creative(placement);
+    return "https://ads.billboards.invalid/click?placement=" + placement.placementId +
+           "&creative=" + Creative(placement);
 }
 
 }  // namespace StandIns

@@ -20,7 +20,7 @@ struct BillboardAdsStandIn {
     static constexpr const char* CreativeFolder = "StandIns/Billboards/";
     static constexpr double kNetRevenue = 0.0015;  ///< US dollars an impression.
     static constexpr const char* kCurrency = "USD";
-    static constexpr float kTapSlopPixels = 24;    ///< A press that moves further is a drag, not a tap.
+    static constexpr float kTapSlopPixels = 24;  ///< A press that moves further is a drag, not a tap.
 
     /// How ad requests are answered: Fail reports no fill, Silent leaves the placement empty for good.
     static inline Answer answer = Answer::Normal;

@@ -28,6 +28,7 @@
 #include "framework/tester/configuration.hpp"
 #include "game/flow/remote_value.hpp"
 #include "standins/ads/mediation_stand_in.hpp"
+#include "standins/billboards/billboard_ads_stand_in.hpp"
 #include "standins/common/stand_in.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
 #include "tools/playtest/campaign.hpp"
@@ -68,7 +69,8 @@ bool SetAnswer(const std::string& service, const std::string& how) {
         {"attribution", &StandIns::Recorders::attributionAnswer},
         {"social", &StandIns::Recorders::socialAnswer},
         {"ads-start", &ads.start},
-        {"ads-load", &ads.load}};
+        {"ads-load", &ads.load},
+        {"billboards", &StandIns::BillboardAdsStandIn::answer}};
     const auto answer = services.find(service);
     if (way == ways.end() || answer == services.end()) {
         return false;
@@ -104,8 +106,8 @@ int main(int argc, char** argv) {
     app.add_option("--asked-remote-keys", askedRemoteKeys, "write the remote keys the game asked for here, one a line");
     std::vector<std::string> answers;
     app.add_option("--answer", answers, "SERVICE=HOW: consent, adid, remote-init, remote-fetch, attribution, "
-                                        "social, ads-start, ads-load (fail, silent, late); ads-show (fail, early); "
-                                        "consent=garbled; adid=limited");
+                                        "social, ads-start, ads-load, billboards (fail, silent, late); "
+                                        "ads-show (fail, early); consent=garbled; adid=limited");
     bool offline = false;
     app.add_flag("--offline", offline, "start with no network");
     std::string serverMode = "normal";

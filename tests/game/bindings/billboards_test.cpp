@@ -54,9 +54,8 @@ protected:
             eye.SetTag("MainCamera");
             eye.transform().SetPosition({0, 5, -12});
             camera = &eye.AddComponent<Engine::Camera>();
-            binding = Engine::Resources::LoadTemplate("Billboards/BillboardAds")
-                          ->Instantiate()
-                          .GetComponent<GadsmeBinding>();
+            binding =
+                Engine::Resources::LoadTemplate("Billboards/BillboardAds")->Instantiate().GetComponent<GadsmeBinding>();
             for (int i = 0; i < boardCount; ++i) {
                 auto& board = Engine::Resources::LoadTemplate("Billboards/Billboard")->Instantiate();
                 board.transform().SetPosition({static_cast<float>(i) * 8.0f - 8.0f * (boardCount - 1) / 2, 5, 12});
@@ -85,7 +84,8 @@ protected:
     /// A press and release on the world point, as a finger would.
     void TapAt(Engine::Vec3 world) {
         const Engine::Vec3 screen = camera->WorldToScreenPoint(world);
-        const Engine::Vec2 fraction{screen.x / Engine::Device::ScreenWidth(), screen.y / Engine::Device::ScreenHeight()};
+        const Engine::Vec2 fraction{screen.x / Engine::Device::ScreenWidth(),
+                                    screen.y / Engine::Device::ScreenHeight()};
         Engine::Input::PressAt(fraction);
         RunFrames(2);
         Engine::Input::Release();

@@ -146,8 +146,8 @@ TEST_F(MoreGamesScreenTest, TheVideoPaysOncePerScreenAndAFailureMakesItAvailable
 }
 
 TEST(MoreGamesRewards, RoundingClearsTheHundredsOrAboveTenThousandTheThousands) {
-    const std::map<int, int> cases = {{550, 500}, {1234, 1200}, {9999, 9900}, {10000, 10000}, {10500, 10000},
-                                      {12345, 12000}, {99, 0}};
+    const std::map<int, int> cases = {{550, 500},     {1234, 1200},   {9999, 9900}, {10000, 10000},
+                                      {10500, 10000}, {12345, 12000}, {99, 0}};
     for (const auto& [value, rounded] : cases) {
         EXPECT_EQ(MoreGamesController::RoundRewardValue(value), rounded) << value;
     }
@@ -187,24 +187,44 @@ TEST_F(CrossPromoWidgetRulesTest, TheSquareAndTheButtonShowByRemoteValuesRunsAnd
         {.name = "button '1'", .remote = {{"more_games_button_enable", "1"}}, .square = true, .button = true},
         {.name = "button 'True'", .remote = {{"more_games_button_enable", "True"}}, .square = true, .button = true},
         {.name = "button 'yes'", .remote = {{"more_games_button_enable", "yes"}}, .square = true, .button = false},
-        {.name = "square off", .remote = {{"_GAME_DISABLE_SELVO_CROSSPROMO", "TRUE"}}, .square = false, .button = false},
-        {.name = "square 'false'", .remote = {{"_GAME_DISABLE_SELVO_CROSSPROMO", "false"}}, .square = true,
+        {.name = "square off",
+         .remote = {{"_GAME_DISABLE_SELVO_CROSSPROMO", "TRUE"}},
+         .square = false,
+         .button = false},
+        {.name = "square 'false'",
+         .remote = {{"_GAME_DISABLE_SELVO_CROSSPROMO", "false"}},
+         .square = true,
          .button = false},
         {.name = "before the first run", .remote = buttonOn, .runs = 0, .ended = 0, .square = false, .button = false},
-        {.name = "a delivery game before its first run", .variant = "Amberlo", .remote = buttonOn, .runs = 0,
-         .ended = 0, .square = true, .button = true},
-        {.name = "fewer runs ended than asked", .remote = buttonOn, .disableAtEnd = 3, .square = false,
-         .button = false},
-        {.name = "enough runs ended", .remote = buttonOn, .ended = 3, .disableAtEnd = 3, .square = true,
+        {.name = "a delivery game before its first run",
+         .variant = "Amberlo",
+         .remote = buttonOn,
+         .runs = 0,
+         .ended = 0,
+         .square = true,
          .button = true},
-        {.name = "first run on a new level", .remote = buttonOn, .onLevel = 0, .firstOnLevel = true, .square = false,
+        {.name = "fewer runs ended than asked",
+         .remote = buttonOn,
+         .disableAtEnd = 3,
+         .square = false,
+         .button = false},
+        {.name = "enough runs ended",
+         .remote = buttonOn,
+         .ended = 3,
+         .disableAtEnd = 3,
+         .square = true,
+         .button = true},
+        {.name = "first run on a new level",
+         .remote = buttonOn,
+         .onLevel = 0,
+         .firstOnLevel = true,
+         .square = false,
          .button = false},
         {.name = "in review", .remote = buttonOn, .review = true, .square = false, .button = false},
         {.name = "offline", .remote = buttonOn, .online = false, .square = false, .button = false},
         {.name = "marketing capture", .remote = buttonOn, .marketing = true, .square = false, .button = false},
         {.name = "interface off", .remote = buttonOn, .hud = false, .square = false, .button = false},
-        {.name = "the region build", .variant = "TorvikChinese", .remote = buttonOn, .square = false,
-         .button = false},
+        {.name = "the region build", .variant = "TorvikChinese", .remote = buttonOn, .square = false, .button = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
