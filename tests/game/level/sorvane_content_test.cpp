@@ -16,6 +16,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/level/scene_target.hpp"
 #include "game/level/trigger_reset.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
@@ -73,6 +74,43 @@ protected:
         flight.runEnded = RearWheelDrive::carStopped;
         return flight;
     }
+
+    /// One run of level `index` with `level` engine and boost levels bought, flown as a player who never lets up
+    /// would: a tap leaves the pad, then eight seconds held and a second and a half let go, over and over, until
+    /// the run is decided. True when the flyer dived into the target.
+    bool WinsWith(int index, int level) {
+        Engine::Store::SetInt("lu1", 1);
+        Engine::Store::SetInt("lu2", 1);
+        if (index > 0) {
+            LevelSelectController::Instance()->ButtonLevel(index);
+            RunSeconds(3);
+        }
+        auto* upgrades = CarParameterManager::Instance();
+        if (!upgrades) {
+            ADD_FAILURE() << "no upgrades";
+            return false;
+        }
+        upgrades->ChangeEngineVal(level);
+        upgrades->ChangeTiresVal(level);
+        GameManager::Instance()->StartGameplay();
+        RunFrames(20);
+        Engine::Input::PressAt({0.5f, 0.4f});
+        RunFrames(1);
+        Engine::Input::Release();
+        RunFrames(30);
+        bool won = false;
+        for (int frame = 0; frame < 60 * 60 && !RearWheelDrive::carStopped && !TriggerReset::isReseted; ++frame) {
+            if (frame % 570 == 0) {
+                Engine::Input::PressAt({0.5f, 0.4f});
+            } else if (frame % 570 == 480) {
+                Engine::Input::Release();
+            }
+            RunFrames(1);
+            won = won || (SceneTarget::Ins() && SceneTarget::Ins()->hitted);
+        }
+        Engine::Input::Release();
+        return won;
+    }
 };
 
 TEST_F(SorvaneContentTest, AHeldFlightGlidesFromThePadOutOverTheSeaWhereALetGoOneFallsByTheLighthouse) {
@@ -117,6 +155,26 @@ TEST_F(SorvaneContentTest, AFullyUpgradedFlightHeldForEverEndsAtTheEdgeOfTheLeve
         RunSeconds(10);
         EXPECT_FALSE(GameManager::inGameplay) << "drag " << drag << ": and with it the run";
         EXPECT_GT(farthest, 450) << "drag " << drag << ": after a flight that went out to the edge";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SorvaneContentTest, EachLevelAsksForMoreUpgradesThanTheOneBeforeItAndTheStrongestFlyerStillWinsIt) {
+    // From a few boost levels on, a held flight climbs and never comes down by itself, so a target low on its
+    // path falls to whatever comes along and one under a high flight is never hit. Each level's target sits where
+    // a flyer only reaches it with more climb than the level before asked for, tall enough that a flyer with
+    // every upgrade still dives into it.
+    struct Case {
+        int level;
+        int upgrades;
+        bool wins;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{0, 8, true}, Case{1, 8, false}, Case{1, 10, false},
+                         Case{1, 14, true}, Case{1, 30, true}, Case{2, 12, false}, Case{2, 14, false},
+                         Case{2, 18, true}, Case{2, 30, true}}) {
+        EXPECT_EQ(WinsWith(c.level, c.upgrades), c.wins) << "level " << c.level + 1 << " with " << c.upgrades
+                                                         << " engine and boost levels";
         TearDown();
         SetUp();
     }
