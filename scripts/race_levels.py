@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the downhill race levels of Seftavi, Fennoch and Lorquin: the route of each level, baked from its way points
 into the clip "Scene" that the racers play, the road laid along it, the scenery beside it, the pack of named
-opponents and the finish (with Lorquin's podium, where the winner waves in the cutscene after a won race). Run from the repository's root; it rewrites the files it owns and nothing else.
+opponents and the finish (with Lorquin's podium, where the winner waves in the cutscene after a won race). It also
+writes Fennoch's sled riders: the store's roster and each rider's figure, the stuntman's in its own colours and
+headgear (their card pictures are then drawn by scripts/rider_portraits.py). Run from the repository's root; it
+rewrites the files it owns and nothing else.
 
     scripts/race_levels.py
 """
@@ -288,6 +291,25 @@ def road(pts, game, material):
     return out
 
 
+# Fennoch's sled riders, in the store's order: (template, id, what, suit, pants, headgear colour, headgear, goggles,
+# currency, price). The first rides from the start. Headgear: the helmet's shape and place on the head, or None for
+# the figure's own crash helmet; goggles: the visor's colour and shape, or None to take the visor off.
+RIDERS = [
+    ("Sledder", "sledder", "sledder", "#2456C8", "#1B2440", "#F4F4F4", None, ("#1B1B24", None), None, 0),
+    ("Musher", "musher", "musher", "#C8312E", "#4A3222", "#8A6440", ({"cylinder": [0.32, 0.15]}, [0, 0.28, 0]), None,
+     "coins", 150),
+    ("Bobsledder", "bobsledder", "bobsledder", "#F2C230", "#1B1B1B", "#1B1B1B",
+     ({"box": [0.29, 0.16, 0.29]}, [0, 0.24, -0.01]), ("#FF7A1A", {"box": [0.27, 0.08, 0.03]}), "coins", 600),
+    ("Explorer", "explorer", "polar explorer", "#2E8B57", "#5A6470", "#F7F3EA",
+     ({"cylinder": [0.28, 0.2]}, [0, 0.3, 0]), ("#7CC8FF", {"box": [0.22, 0.06, 0.02]}), "gems", 20),
+]
+SUIT_PARTS = ["Pelvis/Chest/Chest Skin", "Pelvis/Chest/LeftUpperArm/LeftUpperArm Skin",
+              "Pelvis/Chest/LeftUpperArm/LeftForeArm/LeftForeArm Skin", "Pelvis/Chest/RightUpperArm/RightUpperArm Skin",
+              "Pelvis/Chest/RightUpperArm/RightForeArm/RightForeArm Skin"]
+PANTS_PARTS = ["Pelvis/Pelvis Skin", "Pelvis/LeftThigh/LeftThigh Skin", "Pelvis/LeftThigh/LeftShin/LeftShin Skin",
+               "Pelvis/RightThigh/RightThigh Skin", "Pelvis/RightThigh/RightShin/RightShin Skin"]
+
+
 def opponent_yaml(game, index, tuning, route, length):
     factor, shift, weave, colour = tuning
     weave_keys = "[{time: 0, value: 0}, {time: 0.12, value: %.2f}, {time: 0.35, value: %.2f}, {time: 0.6, value: %.2f}, {time: 0.85, value: %.2f}, {time: 1, value: %.2f}]" % (
@@ -487,6 +509,76 @@ def flag_svg(main, stripe):
             % (main, stripe))
 
 
+def flow(value):
+    """A value in YAML's flow style: lists, maps, numbers and the texts of these files."""
+    if isinstance(value, dict):
+        return "{" + ", ".join("%s: %s" % (k, flow(x)) for k, x in value.items()) + "}"
+    if isinstance(value, (list, tuple)):
+        return "[" + ", ".join(flow(x) for x in value) + "]"
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    return str(value)
+
+
+def rider_files(game):
+    """The files of a game's sled riders: their materials, their figures and the store's roster."""
+    files = {}
+    head = "Pelvis/Chest/Head"
+    for name, prefs, what, suit, pants, hat, headgear, goggles, _, _ in RIDERS:
+        base = "Characters/Roster/Materials/%s%s" % (game, name)
+        looks = [("Suit", suit, "suit"), ("Pants", pants, "trousers"), ("Hat", hat, "headgear")]
+        if goggles:
+            looks.append(("Goggles", goggles[0], "goggles"))
+        for part, colour, noun in looks:
+            files["variants/%s/%s%s.yaml" % (game, base, part)] = (
+                "# The %s's %s. Written by scripts/race_levels.py.\n"
+                "Material: {shader: Standard, colors: {_Color: '%s'}, floats: {_Glossiness: 0.4}}\n" % (what, noun, colour))
+            if part in ("Suit", "Pants"):
+                files["variants/%s/%s%sXRay.yaml" % (game, base, part)] = (
+                    "# The %s's %s seen through while a bone flashes. Written by scripts/race_levels.py.\n"
+                    "Material: {shader: Unlit/Transparent, colors: {_Color: '%s50'}}\n" % (what, noun, colour))
+        lines = []
+        for body in ("Model", "Ragdoll"):
+            for path in SUIT_PARTS:
+                lines.append("  %s/%s/MeshRenderer.material: %sSuit" % (body, path, base))
+            for path in PANTS_PARTS:
+                lines.append("  %s/%s/MeshRenderer.material: %sPants" % (body, path, base))
+            lines.append("  %s/%s/Helmet/MeshRenderer.material: %sHat" % (body, head, base))
+            if headgear:
+                lines.append("  %s/%s/Helmet/MeshRenderer.shape: %s" % (body, head, flow(headgear[0])))
+                lines.append("  %s/%s/Helmet/position: %s" % (body, head, flow(headgear[1])))
+            if goggles is None:
+                lines.append("  %s/%s/Visor/active: false" % (body, head))
+            else:
+                lines.append("  %s/%s/Visor/MeshRenderer.material: %sGoggles" % (body, head, base))
+                if goggles[1]:
+                    lines.append("  %s/%s/Visor/MeshRenderer.shape: %s" % (body, head, flow(goggles[1])))
+        lines += ["  RagdollSkeleton.bodyStandardMaterial: %sSuit" % base,
+                  "  RagdollSkeleton.bodyTransparentMaterial: %sSuitXRay" % base,
+                  "  RagdollSkeleton.bodyStandardMaterial2: %sPants" % base,
+                  "  RagdollSkeleton.bodyTransparentMateria2: %sPantsXRay" % base]
+        files["variants/%s/Characters/%s.yaml" % (game, name)] = (
+            "# %s's %s: the stuntman's figure in its own colours and headgear, which the sled's loader puts on the\n"
+            "# rider. Written by scripts/race_levels.py.\n"
+            "extends: Characters/Stuntman\nname: %s\noverrides:\n%s\n" % (game, what, name, "\n".join(lines)))
+    entries = []
+    for name, prefs, _, _, _, _, _, _, currency, price in RIDERS:
+        entry = {"name": name, "prefsName": prefs}
+        if currency is None:
+            entry["isDefaultUnlocked"] = True
+        else:
+            entry.update({"currency": currency, "price": price})
+        entry["picture"] = "UI/Pictures/Riders/%s" % prefs
+        entries.append("  - %s" % flow(entry))
+    first, cheap, dear, gems = (r[2] for r in RIDERS)
+    files["variants/%s/Characters/%sRoster.yaml" % (game, game)] = (
+        "# The sled riders of %s's store: the %s rides from the start; the %s and the %s are bought with the\n"
+        "# races' coins and the %s with gems. The outfits are the shared ones. Written by scripts/race_levels.py.\n"
+        "extends: Characters/CharacterRoster\nname: Character Roster\noverrides:\n  CharacterManager.characters:\n%s\n"
+        % (game, first, cheap, dear, gems, "\n".join(entries)))
+    return files
+
+
 def write(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -500,6 +592,8 @@ def main():
         write("common/UI/Pictures/Flags/%s.svg" % flag, flag_svg(main_colour, stripe))
     for material, colour in MATERIALS.items():
         write("common/Levels/Materials/%s.yaml" % material, 'Material: {colors: {_Color: "%s"}}\n' % colour)
+    for path, text in rider_files("Fennoch").items():
+        write(path, text)
     for game, plan in GAMES.items():
         for i, tuning in enumerate(plan["opponents"]):
             write("common/Racers/Materials/%sSuit%d.yaml" % (game, i + 1), 'Material: {colors: {_Color: "%s"}}\n' % tuning[3])

@@ -107,7 +107,10 @@ def colour(material):
 
 
 def parts(node, origin=(0.0, 0.0, 0.0), scale=(1.0, 1.0, 1.0), outfit=None):
-    """Every mesh of the figure in its rest pose: (shape, centre, scale, material, outfit item or None)."""
+    """Every mesh of the figure in its rest pose: (shape, centre, scale, material, outfit item or None). A part
+    switched off (a visor taken off) is not drawn."""
+    if node.get("active") is False:
+        return
     outfit = outfit_of(node) or outfit
     p = node.get("position") or [0, 0, 0]
     at = tuple(origin[i] + scale[i] * p[i] for i in range(3))
