@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
 #include "engine/core/store.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -159,6 +162,24 @@ TEST_F(ShippedRosterTest, TheChoiceBoardAndTheStoreTabLoad) {
     }
 }
 
+/// What tells a rider apart at a glance: the suit's colour, and the headgear's shape and colour.
+std::string Look(SceneObject& model) {
+    auto colour = [&](const char* path) {
+        auto* part = model.Find(path);
+        auto* mesh = part ? part->GetComponent<Engine::MeshRenderer>() : nullptr;
+        if (!mesh || !mesh->material) {
+            return std::string("none");
+        }
+        const auto c = mesh->material->MainColor();
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    auto* hat = model.Find("Pelvis/Chest/Head/Helmet")->GetComponent<Engine::MeshRenderer>();
+    const std::string shape = hat->shape.box ? "box" + std::to_string(hat->shape.box->y)
+                              : hat->shape.cylinder ? "cylinder" + std::to_string(hat->shape.cylinder->y)
+                                                    : "other";
+    return colour("Pelvis/Chest/Chest Skin") + " / " + shape + " " + colour("Pelvis/Chest/Head/Helmet");
+}
+
 /// The shipped scene "Main" of a variant, past its start logo.
 class ShippedStoreTest : public Engine::Testing::EngineTest {
 protected:
@@ -207,6 +228,76 @@ TEST_F(ShippedStoreTest, AGameWithoutRidersKeepsItsStoreAndOffersVehiclesFirst) 
     auto* vehicles = store->object().Find("TopBar/Vehicles");
     ASSERT_NE(vehicles, nullptr);
     EXPECT_GT(Engine::RectTransform::Of(*vehicles)->Size().x, 200) << "two tabs share the bar";
+}
+
+TEST_F(ShippedStoreTest, FennochsSledCarriesTheRiderChosenInTheStore) {
+    Start("Fennoch");
+    auto* store = StoreTabs::Instance();
+    ASSERT_NE(store, nullptr);
+    store->ShowStoreTab(StoreTabEnum::Character, CoinsStoreTypeEnum::None, 0);
+    RunFrames(2);
+    EXPECT_TRUE(Shown("Tabs/Characters/Panel/Riders/List/musher")) << "the store's rider tab sells the sled riders";
+    const auto loaders = SceneObject::FindAll<CharacterLoader>();
+    ASSERT_EQ(loaders.size(), 1u) << "the player's sled dresses its rider";
+    SceneObject& holder = loaders[0]->animationContaigner->object();
+    auto* roster = CharacterManager::Instance();
+    ASSERT_TRUE(roster && roster->IsCharacterContaignerLoaded());
+    EXPECT_EQ(roster->GetSelectedCharacter()->prefsName, "sledder");
+    const std::string sledder = Look(holder);
+
+    CharacterManager::CharaterParameters* musher = nullptr;
+    for (auto& character : roster->Characters()) {
+        if (character.prefsName == "musher") {
+            musher = &character;
+        }
+    }
+    ASSERT_NE(musher, nullptr);
+    EXPECT_TRUE(roster->SelectCharacter(musher));
+    RunFrames(5);
+    ASSERT_TRUE(roster->IsCharacterContaignerLoaded());
+    const auto model = Engine::Resources::LoadTemplate("Characters/Musher");
+    SceneObject& shipped = model->Instantiate();
+    EXPECT_EQ(Look(holder), Look(*shipped.Find("Model"))) << "the rider on the sled wears the musher";
+    EXPECT_NE(Look(holder), sledder);
+    std::vector<Engine::MeshRenderer*> parts;
+    holder.FindAllInChildren(parts, true);
+    size_t chests = 0;
+    for (auto* part : parts) {
+        chests += part->object().Name() == "Chest Skin";
+    }
+    EXPECT_EQ(chests, 1u) << "the sledder's body is gone";
+}
+
+TEST_F(ShippedStoreTest, FennochsSledRidersAreWholeModelsThatDifferAtAGlance) {
+    Start("Fennoch");
+    auto& roster = CharacterManager::Instance()->Characters();
+    ASSERT_EQ(roster.size(), 4u);
+    EXPECT_EQ(roster[0].prefsName, "sledder");
+    EXPECT_TRUE(roster[0].isDefaultUnlocked) << roster[0].name << " rides from the start";
+    std::set<std::string> looks;
+    for (size_t i = 0; i < roster.size(); ++i) {
+        auto& character = roster[i];
+        if (i > 0) {
+            // The first-run board frees the second rider for its choice, in memory only; the price stays.
+            EXPECT_GT(character.price, 0) << character.name << " is bought";
+            EXPECT_FALSE(Engine::Store::HasKey("char_u_" + character.prefsName)) << character.name;
+        }
+        EXPECT_NE(character.Icon().texture, nullptr) << character.name << " has its card picture";
+        auto model = Engine::Resources::LoadTemplate("Characters/" + character.name);
+        ASSERT_TRUE(model) << character.name;
+        SceneObject& made = model->Instantiate();
+        auto* container = made.GetComponent<CharacterContaigner>();
+        ASSERT_NE(container, nullptr) << character.name;
+        ASSERT_TRUE(container->character && container->characterTpos && container->ragdollMainRigid &&
+                    container->ragdollChest && container->ragdollHead)
+            << character.name;
+        EXPECT_TRUE(CheckModelChilds::CheckModels(container->character->transform(),
+                                                  container->characterTpos->transform(), true))
+            << character.name << ": the ragdoll takes the model's pose node by node";
+        const std::string look = Look(*container->character);
+        EXPECT_EQ(look, Look(*container->characterTpos)) << character.name << ": the ragdoll looks like the rider";
+        EXPECT_TRUE(looks.insert(look).second) << character.name << " looks like another rider: " << look;
+    }
 }
 
 }  // namespace
