@@ -301,7 +301,7 @@ RIDERS = [
     ("Bobsledder", "bobsledder", "bobsledder", "#F2C230", "#1B1B1B", "#1B1B1B",
      ({"box": [0.29, 0.16, 0.29]}, [0, 0.24, -0.01]), ("#FF7A1A", {"box": [0.27, 0.08, 0.03]}), "coins", 600),
     ("Explorer", "explorer", "polar explorer", "#2E8B57", "#5A6470", "#F7F3EA",
-     ({"cylinder": [0.28, 0.2]}, [0, 0.3, 0]), ("#7CC8FF", {"box": [0.22, 0.06, 0.02]}), "gems", 20),
+     ({"cylinder": [0.28, 0.17]}, [0, 0.29, 0]), ("#7CC8FF", {"box": [0.22, 0.06, 0.02]}), "gems", 20),
 ]
 SUIT_PARTS = ["Pelvis/Chest/Chest Skin", "Pelvis/Chest/LeftUpperArm/LeftUpperArm Skin",
               "Pelvis/Chest/LeftUpperArm/LeftForeArm/LeftForeArm Skin", "Pelvis/Chest/RightUpperArm/RightUpperArm Skin",
