@@ -28,7 +28,10 @@ class EmbeddedSquare;
 class Interstitial;
 class Rewarded;
 class MoreGames;
+namespace InteractiveIcons {
 class InteractiveIcon;
+}
+using InteractiveIcons::InteractiveIcon;
 
 /// A synchronous service with its own start flag: a start that fails on the way leaves it stopped, and its stop
 /// always stops the source, also after a failed start.
