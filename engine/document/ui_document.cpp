@@ -31,6 +31,8 @@ public:
     Color fill{0, 0, 0, 0};
     Color border{0, 0, 0, 0};
     float borderWidth = 0;
+    Texture* image = nullptr;
+    Color imageTint{1, 1, 1, 1};
 
     void Set(Color newFill, Color newBorder, float width) {
         if (newFill == fill && newBorder == border && width == borderWidth) {
@@ -42,10 +44,29 @@ public:
         SetVerticesDirty();
     }
 
+    /// A picture over the whole box in place of the fill and border; null goes back to them.
+    void SetImage(Texture* picture, Color pictureTint) {
+        if (picture == image && (!picture || pictureTint == imageTint)) {
+            return;
+        }
+        image = picture;
+        imageTint = pictureTint;
+        SetVerticesDirty();
+    }
+    UiTexture GetTexture() const override {
+        UiTexture texture;
+        texture.texture = image;
+        return texture;
+    }
+
     void Populate(std::vector<UiVertex>& out) const override {
         const Engine::Rect& r = Rect().GetRect();
         const Vec2 lo = r.Min();
         const Vec2 hi = r.Max();
+        if (image) {
+            Quad(out, lo, hi, {0, 0}, {1, 1}, imageTint * Tint());
+            return;
+        }
         if (fill.a > 0) {
             Quad(out, lo, hi, {0, 0}, {1, 1}, fill * Tint());
         }
@@ -190,6 +211,13 @@ void StyleSheet::SetValue(Elements::StyleValues& v, std::string_view key, const 
         v.bottom = LengthOf(w);
     } else if (key == "flex-grow") {
         v.flexGrow = Number(w);
+    } else if (key == "flex-shrink") {
+        v.flexShrink = Number(w);
+    } else if (key == "visibility") {
+        if (w != "visible" && w != "hidden") {
+            throw std::invalid_argument("visibility is visible or hidden");
+        }
+        v.visible = w == "visible";
     } else if (key == "flex-direction") {
         if (w != "row" && w != "column") {
             throw std::invalid_argument("row or column");
@@ -384,7 +412,20 @@ std::shared_ptr<VisualElement> VisualTreeAsset::Create(std::string_view type) {
     if (type == "Foldout") return std::make_shared<Foldout>();
     if (type == "ScrollView") return std::make_shared<ScrollView>();
     if (type == "ListView") return std::make_shared<ListView>();
+    if (const auto found = RegisteredTypes().find(std::string(type)); found != RegisteredTypes().end()) {
+        return found->second();
+    }
     return nullptr;
+}
+
+std::map<std::string, VisualTreeAsset::Factory>& VisualTreeAsset::RegisteredTypes() {
+    static std::map<std::string, Factory> types;
+    return types;
+}
+
+bool VisualTreeAsset::RegisterType(std::string type, Factory factory) {
+    RegisteredTypes()[std::move(type)] = std::move(factory);
+    return true;
 }
 
 VisualTreeAsset VisualTreeAsset::Parse(std::string_view text, std::string_view origin) {
@@ -655,6 +696,9 @@ void UIDocument::Style(VisualElement& element, const Elements::StyleValues* inhe
     c.right = values.right;
     c.bottom = values.bottom;
     c.flexGrow = values.flexGrow.value_or(0);
+    c.flexShrink = values.flexShrink.value_or(0);
+    c.visible = values.visible.value_or(true);
+    c.backgroundImage = values.backgroundImage.value_or(nullptr);
     c.flexDirection = values.flexDirection.value_or(Elements::FlexDirection::Column);
     c.position = values.position.value_or(Elements::PositionType::Relative);
     c.display = values.display.value_or(Elements::DisplayStyle::Flex);
@@ -699,7 +743,7 @@ void UIDocument::Update() {
 void UIDocument::Sync(VisualElement& element, SceneObject& parent, const Rect& parentBox, float opacity) {
     const auto& c = element.computed_;
     SceneObject* obj = element.object_.Get();
-    if (c.display == Elements::DisplayStyle::None) {
+    if (c.display == Elements::DisplayStyle::None || !c.visible) {
         if (obj && obj->ActiveSelf()) {
             obj->SetActive(false);
         }
@@ -745,7 +789,14 @@ void UIDocument::Sync(VisualElement& element, SceneObject& parent, const Rect& p
     fill.a *= alpha;
     Color border = c.borderColor;
     border.a *= alpha;
-    obj->GetComponent<Elements::BoxGraphic>()->Set(fill, border, c.borderWidth);
+    auto* graphic = obj->GetComponent<Elements::BoxGraphic>();
+    graphic->raycastTarget = element.pickingMode == Elements::PickingMode::Position;
+    if (c.backgroundImage) {
+        graphic->SetImage(c.backgroundImage, Color{1, 1, 1, alpha});
+    } else {
+        graphic->SetImage(nullptr, {});
+        graphic->Set(fill, border, c.borderWidth);
+    }
 
     if (!element.text_.empty()) {
         SceneObject* textObj = element.textObject_.Get();

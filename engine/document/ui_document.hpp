@@ -17,6 +17,8 @@
 //
 // The document reads pointers itself, so it answers while the canvas's dispatcher is off.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +76,12 @@ public:
     void CloneTree(Elements::VisualElement& root) const;
     /// A new element of a type the layout may name; null for an unknown type.
     static std::shared_ptr<Elements::VisualElement> Create(std::string_view type);
+    using Factory = std::function<std::shared_ptr<Elements::VisualElement>()>;
+    /// Lets layouts name an element type made outside the engine; true, so that it can run at load time.
+    static bool RegisterType(std::string type, Factory factory);
+
+private:
+    static std::map<std::string, Factory>& RegisteredTypes();
 };
 
 /// How a document's panel is drawn: its scale from the screen's density and its order among canvases.

@@ -23,6 +23,9 @@ void StyleValues::MergeFrom(const StyleValues& o) {
     take(right, o.right);
     take(bottom, o.bottom);
     take(flexGrow, o.flexGrow);
+    take(flexShrink, o.flexShrink);
+    take(visible, o.visible);
+    take(backgroundImage, o.backgroundImage);
     take(flexDirection, o.flexDirection);
     take(position, o.position);
     take(display, o.display);

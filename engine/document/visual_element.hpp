@@ -22,6 +22,7 @@
 
 namespace Engine {
 class SceneObject;
+class Texture;
 class UIDocument;
 }  // namespace Engine
 
@@ -41,6 +42,8 @@ struct Length {
 enum class FlexDirection { Column, Row };
 enum class DisplayStyle { Flex, None };
 enum class PositionType { Relative, Absolute };
+/// Whether a tap can land on the element itself (its children pick for themselves).
+enum class PickingMode { Position, Ignore };
 
 /// Four sides, in panel units.
 struct Edges {
@@ -52,7 +55,7 @@ struct Edges {
 struct StyleValues {
     std::optional<Length> width, height, minHeight;
     std::optional<Length> left, top, right, bottom;
-    std::optional<float> flexGrow;
+    std::optional<float> flexGrow, flexShrink;
     std::optional<FlexDirection> flexDirection;
     std::optional<PositionType> position;
     std::optional<DisplayStyle> display;
@@ -62,6 +65,10 @@ struct StyleValues {
     std::optional<TextAnchor> textAlign;
     std::optional<bool> bold;
     std::optional<bool> overflowHidden;  ///< Clips what lies outside the box.
+    /// Hidden keeps the element's place in the layout but draws neither it nor what is below it.
+    std::optional<bool> visible;
+    /// A picture stretched over the box, in place of the background colour; not owned.
+    std::optional<Texture*> backgroundImage;
 
     /// Takes every value that `other` sets.
     void MergeFrom(const StyleValues& other);
@@ -71,6 +78,7 @@ struct StyleValues {
 struct ComputedStyle {
     std::optional<Length> width, height, minHeight, left, top, right, bottom;
     float flexGrow = 0;
+    float flexShrink = 0;
     FlexDirection flexDirection = FlexDirection::Column;
     PositionType position = PositionType::Relative;
     DisplayStyle display = DisplayStyle::Flex;
@@ -84,6 +92,8 @@ struct ComputedStyle {
     TextAnchor textAlign = TextAnchor::MiddleLeft;
     bool bold = false;
     bool overflowHidden = false;
+    bool visible = true;
+    Texture* backgroundImage = nullptr;
 };
 
 class VisualElement;
@@ -119,6 +129,10 @@ public:
 
     std::string name;
     StyleValues style;  ///< Inline values, over those of the style sheet.
+    PickingMode pickingMode = PickingMode::Position;
+    /// Raised by a tap (press and release inside) on an element that has a handler here; controls with a
+    /// tap of their own (buttons, toggles) raise their own events instead.
+    Event<> pointerClicked;
 
     /// The type name a style sheet selects by ("Button").
     virtual std::string_view TypeName() const { return "VisualElement"; }
@@ -204,9 +218,13 @@ public:
 
     // Pointer handling, in panel units. A press is offered to the element under the pointer, then its parents,
     // until one takes it; that element then hears the drags and the release.
-    virtual bool OnPointerDown(Vec2 /*point*/) { return false; }
+    virtual bool OnPointerDown(Vec2 /*point*/) { return pointerClicked.Count() > 0; }
     virtual void OnPointerDrag(Vec2 /*point*/, Vec2 /*delta*/) {}
-    virtual void OnPointerUp(Vec2 /*point*/, bool /*inside*/) {}
+    virtual void OnPointerUp(Vec2 /*point*/, bool inside) {
+        if (inside) {
+            pointerClicked.Raise();
+        }
+    }
     /// The element has the keyboard (a text field).
     virtual void OnTextInput(std::string_view /*typed*/, bool /*backspace*/) {}
     virtual bool Focusable() const { return false; }

@@ -59,6 +59,7 @@ public:
     bool IsUnloaded() const { return isUnloaded_; }
     bool ImpressionTracked() const { return impressionTracked; }
     InteractiveIconsUI::IconDisplay* Display() const { return iconDisplay.get(); }
+    const std::shared_ptr<InteractiveIconsUI::IconDisplay>& SharedDisplay() const { return iconDisplay; }
 
 private:
     static Engine::Task<void> RunClick(Engine::Ref<InteractiveIcon> icon, DisplayedAdInfo info);
