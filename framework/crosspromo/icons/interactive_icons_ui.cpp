@@ -10,6 +10,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "framework/core/core.hpp"
+#include "framework/core/service_interfaces.hpp"
 #include "framework/crosspromo/cross_promo_service.hpp"
 #include "framework/crosspromo/icons/icon_display.hpp"
 #include "framework/crosspromo/icons/interactive_icon.hpp"
@@ -243,7 +245,14 @@ Engine::Routine InteractiveIconsUiSingleDisplay::FirstLoad() {
     InitQueue().Enqueue(InstanceId(), static_cast<float>(priority));
     Waiting()[InstanceId()] = this;
     if (!alreadyStartedInit) {
-        co_await InitDequeue();
+        // The first load serves every display of the scene, so it runs on the frame host: the display that
+        // happened to start it may be gone before the icons come.
+        if (auto* host = Core::FrameHost()) {
+            alreadyStartedInit = true;
+            host->StartRoutine(InitDequeue());
+        } else {
+            co_await InitDequeue();
+        }
     }
 }
 

@@ -120,7 +120,7 @@ protected:
 
 private:
     Engine::Routine FirstLoad();
-    Engine::Routine InitDequeue();
+    static Engine::Routine InitDequeue();
     Engine::Routine InitLoadSelf();
     Engine::Routine GetNextAd();
     Engine::Routine ShowLoaded(std::shared_ptr<InteractiveIcon> icon);
