@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/document/ui_document.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/texture.hpp"
@@ -239,6 +244,62 @@ TEST_F(InteractiveIconsUiTest, DisplaysGoneBeforeTheirTurnArePassedOver) {
     kept.NextAd();
     Settle(20);
     EXPECT_EQ(Game(kept), "com.velmora.brisk");
+}
+
+/// The overlay drawn over a game scene, through the off-screen frame.
+class DrawnIconsTest : public InteractiveIconsUiTest {
+protected:
+    void SetUp() override {
+        InteractiveIconsUiTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(Engine::Graphics::Open({.width = 360, .height = 640})) << Engine::Graphics::Error();
+        Engine::Screen::SetSize(360, 640);
+        Engine::Frame::SetDrawing(true);
+    }
+    Engine::Color32 Pixel(int x, int yFromTop) {
+        int width = 0;
+        int height = 0;
+        const auto pixels = Engine::Graphics::ReadFrame(width, height);
+        return pixels.at(static_cast<size_t>(yFromTop) * width + x);
+    }
+    static bool Near(Engine::Color32 a, Engine::Color32 b, int slack = 12) {
+        return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+    }
+};
+
+TEST_F(DrawnIconsTest, IconsDrawOverTheGameAndLeaveItVisibleAround) {
+    auto& cameraObject = Engine::SceneObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.clearFlags = Engine::CameraClear::SolidColor;
+    camera.backgroundColor = Engine::Color{0.1f, 0.15f, 0.3f, 1};
+    auto& ground = Engine::SceneObject::Create("Ground");
+    ground.transform().SetPosition({0, -3, 8});
+    auto& renderer = ground.AddComponent<Engine::MeshRenderer>();
+    renderer.shape.box = {12, 2, 2};
+    renderer.GetMaterial().SetShader(Engine::Shader::Find("Unlit/Color"));
+    renderer.GetMaterial().SetMainColor(Engine::Color{0.9f, 0.8f, 0.3f, 1});
+
+    Engine::Screen::SetSafeArea({0, 0, 360, 600});  // A notch of 40 at the top.
+    FeedGames({"arvenne", "brisk", "corvel"});
+    auto& overlay = Overlay();
+    RunFrames(1);
+    overlay.ShowAll();
+    Settle(20);
+    RunFrames(1);
+    if (const char* shot = std::getenv("VANTOREL_SHOT")) {
+        Engine::Graphics::SaveFramePng(shot);
+    }
+    // The row starts below the notch: 40 of safe margin, 4 of the icon's own; each icon is 60 wide with 4 a side.
+    EXPECT_TRUE(Near(Pixel(34, 74), {220, 60, 40, 255})) << "the first game's icon";
+    EXPECT_TRUE(Near(Pixel(102, 74), {40, 160, 220, 255})) << "the second";
+    EXPECT_TRUE(Near(Pixel(170, 74), {80, 200, 90, 255})) << "the third";
+    EXPECT_TRUE(Near(Pixel(300, 300), {26, 38, 77, 255}, 16)) << "the game's sky beside and below the row";
+    EXPECT_TRUE(Near(Pixel(34, 20), {26, 38, 77, 255}, 16)) << "the notch stays clear";
+
+    overlay.HideAll();
+    RunFrames(2);
+    EXPECT_TRUE(Near(Pixel(34, 74), {26, 38, 77, 255}, 16)) << "hidden: only the game";
 }
 
 }  // namespace
