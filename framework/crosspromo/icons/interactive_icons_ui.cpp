@@ -65,6 +65,7 @@ void InteractiveIconsUiOverlay::OnEnable() {
         return;
     }
     const float referenceDpi = document->GetPanelSettings() ? document->GetPanelSettings()->referenceDpi : 160.0f;
+    tree = root->Shared();
     icons = root->Query<VisualElement>({}, IconClassname);
     iconCount = static_cast<int32_t>(icons.size());
     if (displays.empty()) {
@@ -97,6 +98,19 @@ void InteractiveIconsUiOverlay::OnStart() {
     if (showIconsOnStart && !Prepared()) {
         StartRoutine(PrepareAds());
     }
+}
+
+void InteractiveIconsUiOverlay::OnDisable() {
+    StopAllRoutines();
+}
+
+bool InteractiveIconsUiOverlay::TreeAlive() {
+    if (tree.expired()) {
+        icons.clear();
+        clickHandlers.clear();
+        return false;
+    }
+    return true;
 }
 
 void InteractiveIconsUiOverlay::OnDestroy() {
@@ -135,12 +149,18 @@ void InteractiveIconsUiOverlay::DestroyAds() {
     }
     ads.clear();
     std::ranges::fill(displays, nullptr);
+    if (!TreeAlive()) {
+        return;
+    }
     for (VisualElement* element : icons) {
         element->style.backgroundImage.reset();
     }
 }
 
 void InteractiveIconsUiOverlay::SetAllVisible(bool visible) {
+    if (!TreeAlive()) {
+        return;
+    }
     if (Engine::UIDocument* document = Document(); document && document->RootVisualElement()) {
         document->RootVisualElement()->style.visible = visible;
     }
@@ -160,7 +180,7 @@ int InteractiveIconsUiOverlay::GetDisplayIndexForId(const std::string& id) const
 
 void InteractiveIconsUiOverlay::RegisterClickForId(const std::shared_ptr<InteractiveIcon>& icon) {
     const int index = GetDisplayIndexForId(icon->Id());
-    if (index < 0 || index >= static_cast<int>(icons.size())) {
+    if (!TreeAlive() || index < 0 || index >= static_cast<int>(icons.size())) {
         return;
     }
     VisualElement* element = icons[static_cast<size_t>(index)];
@@ -197,6 +217,7 @@ Engine::Routine InteractiveIconsUiOverlay::ShowWhenReady() {
         return std::ranges::all_of(displays, [](const auto& display) { return !display || display->IsReady(); });
     }};
     bool any = false;
+    TreeAlive();
     for (size_t i = 0; i < icons.size() && i < static_cast<size_t>(iconCount) && i < displays.size(); ++i) {
         if (displays[i]) {
             icons[i]->style.backgroundImage = static_cast<Engine::Texture*>(displays[i]->Picture());

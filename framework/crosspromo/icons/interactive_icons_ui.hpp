@@ -71,16 +71,20 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Engine::UIDocument* Document() const;
+    /// False, with the icon elements forgotten, once the document has taken its tree down.
+    bool TreeAlive();
     void SetAllVisible(bool visible);
     void DestroyAds();
     Engine::Routine PrepareAds();
     Engine::Routine ShowWhenReady();
 
     std::vector<Engine::Elements::VisualElement*> icons;
+    std::weak_ptr<Engine::Elements::VisualElement> tree;  ///< The root the icon elements belong to.
     std::vector<std::shared_ptr<IconDisplay>> displays;
     std::vector<std::shared_ptr<InteractiveIcon>> ads;
     std::map<size_t, Engine::SubscriptionId> clickHandlers;

@@ -157,6 +157,49 @@ TEST_F(DocumentTest, StyleClassesAndInlineValuesApplyInOrderAndFollowChanges) {
     EXPECT_TRUE(close->Object()->IsChildOf(*pages->Object()));
 }
 
+// Plain elements take taps through a handler; an element that ignores picking lets a tap beside its children
+// through to what lies below; a hidden element keeps its place in the layout but draws nothing and takes no tap;
+// types made outside the engine can be named in a layout once registered.
+TEST_F(DocumentTest, TapHandlersPickingAndHiddenElements) {
+    class Marker : public VisualElement {
+    public:
+        std::string_view TypeName() const override { return "Marker"; }
+    };
+    VisualTreeAsset::RegisterType("Marker", [] { return std::make_shared<Marker>(); });
+    static const VisualTreeAsset layout = VisualTreeAsset::Parse(R"(
+root:
+  - Marker: {name: Cover, style: {flex-grow: 1, flex-shrink: 1}}
+    children:
+      - VisualElement: {name: Icon, style: {width: 100, height: 100}}
+      - VisualElement: {name: Gone, style: {width: 100, height: 100, visibility: hidden}}
+      - VisualElement: {name: After, style: {width: 100, height: 100}}
+)", "taps");
+    auto& doc = Show(&layout);
+    auto* cover = doc.RootVisualElement()->Q<Marker>("Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->Computed().flexShrink, 1);
+    auto* icon = doc.RootVisualElement()->Q("Icon");
+    auto* gone = doc.RootVisualElement()->Q("Gone");
+    auto* after = doc.RootVisualElement()->Q("After");
+    EXPECT_EQ(after->Layout().y, 200) << "the hidden element keeps its place";
+    EXPECT_TRUE(gone->Object() == nullptr || !gone->Object()->ActiveSelf());
+
+    std::vector<std::string> taps;
+    for (VisualElement* e : {static_cast<VisualElement*>(cover), icon, gone}) {
+        e->pointerClicked.Add([&taps, e] { taps.push_back(e->name); });
+    }
+    const auto screenOf = [&](float x, float y) { return Vec2{x, static_cast<float>(Screen::Height()) - y}; };
+    Tap(screenOf(50, 50));
+    Tap(screenOf(300, 50));
+    EXPECT_EQ(taps, (std::vector<std::string>{"Icon", "Cover"}));
+    cover->pickingMode = PickingMode::Ignore;
+    RunFrames(1);
+    Tap(screenOf(50, 50));
+    Tap(screenOf(300, 50));  // Beside the icon: nothing of this document is hit.
+    Tap(screenOf(50, 150));  // Where the hidden element sits.
+    EXPECT_EQ(taps, (std::vector<std::string>{"Icon", "Cover", "Icon"}));
+}
+
 TEST_F(DocumentTest, ValueChangesAreToldOnlyWhenTheValueChanges) {
     struct Case {
         const char* what;
