@@ -287,6 +287,12 @@ std::string Http::Escape(std::string_view text) {
 
 namespace {
 
+/// Jobs dropped by a stop, which live as long as the process.
+std::vector<std::function<void()>>& Abandoned() {
+    static auto* jobs = new std::vector<std::function<void()>>;
+    return *jobs;
+}
+
 class Pool {
 public:
     static constexpr int kThreads = 4;
@@ -314,7 +320,13 @@ public:
             stopping_ = true;
             stopAll = true;
             jobsUnderWay -= static_cast<int>(jobs_.size());
-            jobs_.clear();  // Not started yet: dropped. The running ones end at their next report.
+            // Not started yet: never run. They are kept rather than destroyed, since a job holds the only reference
+            // to what its caller awaits, and at exit nothing resumes that caller to finish it. The running ones end
+            // at their next report.
+            for (auto& job : jobs_) {
+                Abandoned().push_back(std::move(job));
+            }
+            jobs_.clear();
             threads.swap(threads_);
         }
         wake_.notify_all();
