@@ -372,6 +372,21 @@ std::filesystem::path AudioClip::BuiltRoot() {
     return VANTOREL_BUILT_CONTENT_DIR;
 }
 
+std::filesystem::path AudioClip::FindBuilt(std::string_view relative) {
+    std::vector<std::filesystem::path> places;
+    for (const std::string& folder : Resources::Folders()) {
+        places.push_back(BuiltRoot() / folder / relative);
+    }
+    places.push_back(BuiltRoot() / relative);
+    for (auto& place : places) {
+        std::error_code error;
+        if (std::filesystem::exists(place, error)) {
+            return place;
+        }
+    }
+    return {};
+}
+
 namespace {
 // A sound named in a content file ("sounds/slap" or "slap") is the one the build made from that recipe.
 Object* FindSound(std::string_view name) {
@@ -394,18 +409,9 @@ AudioClip* AudioClip::Named(std::string_view name) {
         return nullptr;
     }
     const std::string file = "sounds/" + std::string(name) + ".wav";
-    std::vector<std::filesystem::path> places;
-    for (const std::string& folder : Resources::Folders()) {
-        places.push_back(BuiltRoot() / folder / file);
-    }
-    places.push_back(BuiltRoot() / file);
     std::unique_ptr<AudioClip> clip;
-    for (const auto& place : places) {
-        std::error_code error;
-        if (std::filesystem::exists(place, error)) {
-            clip = Load(place);
-            break;
-        }
+    if (const auto place = FindBuilt(file); !place.empty()) {
+        clip = Load(place);
     }
     if (!clip) {
         Console::Error("There is no sound named {} (looked for {} in the built content).", name, file);

@@ -26,6 +26,9 @@ public:
     static AudioClip* Named(std::string_view name);
     /// Where the built sounds are (the build's folder; VANTOREL_BUILT_CONTENT overrides it).
     static std::filesystem::path BuiltRoot();
+    /// A file the build made, `relative` to the built content ("sounds/slap.wav"), looked up in the variant's
+    /// folders, most specific first, then at the root; empty when it is in none.
+    static std::filesystem::path FindBuilt(std::string_view relative);
 
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }

@@ -2,10 +2,8 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
 #include "engine/video/video_file.hpp"
@@ -43,18 +41,9 @@ VideoClip* VideoClip::Named(std::string_view name) {
     }
     // Clips are made by the build beside its sounds.
     const std::string file = "videos/" + std::string(name) + ".mp4";
-    std::vector<std::filesystem::path> places;
-    for (const std::string& folder : Resources::Folders()) {
-        places.push_back(AudioClip::BuiltRoot() / folder / file);
-    }
-    places.push_back(AudioClip::BuiltRoot() / file);
     std::unique_ptr<VideoClip> clip;
-    for (const auto& place : places) {
-        std::error_code error;
-        if (std::filesystem::exists(place, error)) {
-            clip = Load(place);
-            break;
-        }
+    if (const auto place = AudioClip::FindBuilt(file); !place.empty()) {
+        clip = Load(place);
     }
     if (!clip) {
         Console::Error("There is no video named {} (looked for {} in the built content).", name, file);
