@@ -275,30 +275,27 @@ bool DisplayAppController::TryShowRewardVideo() {
     return true;
 }
 
-bool DisplayAppController::DisplayAppPageForInterstitial(const DisplayAppCrossPromoInfo* displayApp,
-                                                         std::string_view campaignName) {
+bool DisplayAppController::OpenPageForOwnAd(const DisplayAppCrossPromoInfo* displayApp, std::string_view campaignName,
+                                            const char* remoteUrlFormat, std::string& shownID) {
     const auto* own = DisplayAppCrossPromoConfig::CurrentAppSettingsInfo();
     const std::string link = DisplayAppCrossPromo::GetGenericCrossPromoUrl(own, displayApp, campaignName);
     if (link.empty()) {
         return false;
     }
     currentAppID = own->AppTypeID;
-    currentInterstitialID = displayApp->AppTypeID;
-    OpenAddress(RemoteAddress(Formatted(CROSSPROMO_INT_REMOTE_URL_FORMAT, displayApp->AppTypeID), link));
+    shownID = displayApp->AppTypeID;
+    OpenAddress(RemoteAddress(Formatted(remoteUrlFormat, displayApp->AppTypeID), link));
     return true;
+}
+
+bool DisplayAppController::DisplayAppPageForInterstitial(const DisplayAppCrossPromoInfo* displayApp,
+                                                         std::string_view campaignName) {
+    return OpenPageForOwnAd(displayApp, campaignName, CROSSPROMO_INT_REMOTE_URL_FORMAT, currentInterstitialID);
 }
 
 bool DisplayAppController::DisplayAppPageForRewardVideo(const DisplayAppCrossPromoInfo* displayApp,
                                                         std::string_view campaignName) {
-    const auto* own = DisplayAppCrossPromoConfig::CurrentAppSettingsInfo();
-    const std::string link = DisplayAppCrossPromo::GetGenericCrossPromoUrl(own, displayApp, campaignName);
-    if (link.empty()) {
-        return false;
-    }
-    currentAppID = own->AppTypeID;
-    currentVideoID = displayApp->AppTypeID;
-    OpenAddress(RemoteAddress(Formatted(CROSSPROMO_RV_REMOTE_URL_FORMAT, displayApp->AppTypeID), link));
-    return true;
+    return OpenPageForOwnAd(displayApp, campaignName, CROSSPROMO_RV_REMOTE_URL_FORMAT, currentVideoID);
 }
 
 void DisplayAppController::InterstitialClickAction(const DisplayAppCrossPromoInfo* /*entry*/) {

@@ -101,6 +101,10 @@ private:
     static bool OpenAddress(const std::string& url);
     /// The remote replacement under `key` when it is an address that may be opened; `builtAddress` otherwise.
     static std::string RemoteAddress(const std::string& key, const std::string& builtAddress);
+    /// Opens the page of a promoted app that the game's own interstitial or video shows: the remote replacement
+    /// under `remoteUrlFormat` or the attribution link; remembers the app in `shownID`. False without a link.
+    static bool OpenPageForOwnAd(const DisplayAppCrossPromoInfo* displayApp, std::string_view campaignName,
+                                 const char* remoteUrlFormat, std::string& shownID);
     static void InterstitialClickAction(const DisplayAppCrossPromoInfo* entry);
     static void InterstitialCloseAction(const DisplayAppCrossPromoInfo* entry);
     static void VideoClickAction(const DisplayAppCrossPromoInfo* entry);
