@@ -1,5 +1,6 @@
 #include "framework/crosspromo/waterfall/network_handler.hpp"
 
+#include <functional>
 #include <regex>
 #include <stdexcept>
 
@@ -58,6 +59,71 @@ Failure FailureOf(const HttpResponse& response) {
             return Failure::TimedOut;
         default:
             return Failure::Other;
+    }
+}
+
+/// What one attempt of a retrying request came to: its result, or another attempt after the pause.
+template <class T>
+struct Attempt {
+    enum class Next { Finish, Retry, ServerError };
+    Next next = Next::Retry;
+    T value{};
+
+    static Attempt Finished(T result) { return {Next::Finish, std::move(result)}; }
+    static Attempt Retry() { return {Next::Retry, T{}}; }
+    /// The server answered with an error of its own: the window stretches, and ends the request once it closes.
+    static Attempt ServerError() { return {Next::ServerError, T{}}; }
+};
+
+/// The retry windows the POST and the GET share. Inside a window of `kWindowSeconds` the attempts follow each other
+/// with doubling pauses from `kFirstRetryDelay`; a window without success is followed by a cool-off as long and a
+/// new window, until `stop` is set. Once the server answered with an error the window is `kServerErrorWindowSeconds`
+/// long, and when it closes the request gives `givenUp`. `attemptOnce` makes one exchange, given its number in the
+/// window and the pause that would follow it.
+template <class T>
+Engine::Task<T> RetryInWindows(std::shared_ptr<std::atomic<bool>> stop, std::string logPrefix, T givenUp,
+                               std::function<Engine::Task<Attempt<T>>(int attempt, float retryDelay)> attemptOnce) {
+    float windowLength = NetworkHandler::kWindowSeconds;
+    const float coolOff = NetworkHandler::kWindowSeconds;
+    for (;;) {
+        if (stop->load()) {
+            Log::InfoFormat("{0} The request has been cancelled.", logPrefix);
+            co_return givenUp;
+        }
+        const double windowStart = Now();
+        float retryDelay = NetworkHandler::kFirstRetryDelay;
+        int attempt = 0;
+        bool serverError = false;
+        for (;;) {
+            if (Now() - windowStart >= windowLength) {
+                if (serverError) {
+                    Log::ErrorFormat(
+                        "{0} Could not retrieve data from the server after {1} attempts. No further attempts will be "
+                        "made.",
+                        logPrefix, attempt);
+                    co_return givenUp;
+                }
+                Log::InfoFormat(
+                    "{0} Could not retrieve data from the server after {1} attempts. Waiting {2} seconds to try "
+                    "again.",
+                    logPrefix, attempt, coolOff);
+                break;
+            }
+            if (serverError) {
+                windowLength = NetworkHandler::kServerErrorWindowSeconds;
+            }
+            ++attempt;
+            Attempt<T> outcome = co_await attemptOnce(attempt, retryDelay);
+            if (outcome.next == Attempt<T>::Next::Finish) {
+                co_return std::move(outcome.value);
+            }
+            if (outcome.next == Attempt<T>::Next::ServerError) {
+                serverError = true;
+            }
+            co_await Engine::Delay(retryDelay);
+            retryDelay *= 2;
+        }
+        co_await Engine::Delay(coolOff);
     }
 }
 
@@ -131,39 +197,14 @@ Engine::Task<std::optional<std::string>> NetworkHandler::PostWithRetries(std::sh
                                                                          std::string serverUrl,
                                                                          std::string apiRoute, std::string body,
                                                                          std::string logPrefix) {
-    float windowLength = kWindowSeconds;
-    const float coolOff = kWindowSeconds;
+    using Result = std::optional<std::string>;
     const std::string address = RequestAddress(serverUrl, apiRoute);
     const std::string logged = MaskIdentifiers(body);
     Log::InfoFormat("{0} Sent at {1}, payload -> {2}.", logPrefix, serverUrl, logged);
-    for (;;) {
-        if (stop->load()) {
-            Log::InfoFormat("{0} The request has been cancelled.", logPrefix);
-            co_return std::nullopt;
-        }
-        const double windowStart = Now();
-        float retryDelay = kFirstRetryDelay;
-        int attempt = 0;
-        bool serverError = false;
-        for (;;) {
-            if (Now() - windowStart >= windowLength) {
-                if (serverError) {
-                    Log::ErrorFormat(
-                        "{0} Could not retrieve data from the server after {1} attempts. No further attempts will be "
-                        "made.",
-                        logPrefix, attempt);
-                    co_return std::nullopt;
-                }
-                Log::InfoFormat(
-                    "{0} Could not retrieve data from the server after {1} attempts. Waiting {2} seconds to try "
-                    "again.",
-                    logPrefix, attempt, coolOff);
-                break;
-            }
-            if (serverError) {
-                windowLength = kServerErrorWindowSeconds;
-            }
-            ++attempt;
+    return RetryInWindows<Result>(
+        std::move(stop), logPrefix, std::nullopt,
+        [address, body = std::move(body), logged, logPrefix](int attempt,
+                                                            float retryDelay) -> Engine::Task<Attempt<Result>> {
             if (attempt > 1) {
                 Log::InfoFormat("{0} Querying {1} on retry attempt {2}.", logPrefix, address, attempt);
             }
@@ -177,36 +218,33 @@ Engine::Task<std::optional<std::string>> NetworkHandler::PostWithRetries(std::sh
                 Log::WarningFormat("{0} The request has timed out.", logPrefix);
             } else if (failure == Failure::Other) {
                 Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
-                co_return std::nullopt;
+                co_return Attempt<Result>::Finished(std::nullopt);
             } else if (response.status == 204) {
                 Log::InfoFormat("{0} Queue request was successful, but no content has been received.", logPrefix);
-                co_return std::nullopt;
+                co_return Attempt<Result>::Finished(std::nullopt);
             } else if (response.status >= 200 && response.status < 300) {
                 Log::InfoFormat("{0} JSON RESPONSE {1}", logPrefix, response.body);
-                co_return response.body;
+                co_return Attempt<Result>::Finished(response.body);
             } else if (response.status >= 400 && response.status < 500) {
                 Log::ErrorFormat(
                     "{0} Request failed with status code {1}. No retry attempts will be made. Request sent:{2}. "
                     "Response received:{3}",
                     logPrefix, response.status, logged, response.body);
-                co_return std::nullopt;
+                co_return Attempt<Result>::Finished(std::nullopt);
             } else if (response.status >= 500) {
                 Log::ErrorFormat(
                     "{0} Request failed with status code {1}. This failure is eligible for retry attempts. Request "
                     "sent:{2}. Response received:{3}. Waiting {4} seconds to retry.",
                     logPrefix, response.status, logged, response.body, retryDelay);
-                serverError = true;
+                co_return Attempt<Result>::ServerError();
             } else {
                 Log::WarningFormat(
                     "{0} Could not fetch data from server on attempt {1}. Http return code: {2}. Waiting {3} seconds "
                     "to retry.",
                     logPrefix, attempt, response.status, retryDelay);
             }
-            co_await Engine::Delay(retryDelay);
-            retryDelay *= 2;
-        }
-        co_await Engine::Delay(coolOff);
-    }
+            co_return Attempt<Result>::Retry();
+        });
 }
 
 Engine::Task<std::optional<std::string>> NetworkHandler::PostOnce(std::string serverUrl, std::string apiRoute,
@@ -254,36 +292,9 @@ Engine::Task<bool> NetworkHandler::GetWithRetries(std::shared_ptr<std::atomic<bo
     if (!IsWebAddress(url)) {
         throw std::invalid_argument("Only http and https addresses are called: " + url);
     }
-    float windowLength = kWindowSeconds;
-    const float coolOff = kWindowSeconds;
-    for (;;) {
-        if (stop->load()) {
-            Log::InfoFormat("{0} The request has been cancelled.", logPrefix);
-            co_return false;
-        }
-        const double windowStart = Now();
-        float retryDelay = kFirstRetryDelay;
-        int attempt = 0;
-        bool serverError = false;
-        for (;;) {
-            if (Now() - windowStart >= windowLength) {
-                if (serverError) {
-                    Log::ErrorFormat(
-                        "{0} Could not retrieve data from the server after {1} attempts. No further attempts will be "
-                        "made.",
-                        logPrefix, attempt);
-                    co_return false;
-                }
-                Log::InfoFormat(
-                    "{0} Could not retrieve data from the server after {1} attempts. Waiting {2} seconds to try "
-                    "again.",
-                    logPrefix, attempt, coolOff);
-                break;
-            }
-            if (serverError) {
-                windowLength = kServerErrorWindowSeconds;
-            }
-            ++attempt;
+    co_return co_await RetryInWindows<bool>(
+        std::move(stop), logPrefix, false,
+        [url = std::move(url), logPrefix](int, float) -> Engine::Task<Attempt<bool>> {
             HttpRequest request;
             request.url = url;
             request.timeoutMs = kExchangeTimeoutMs;
@@ -298,17 +309,14 @@ Engine::Task<bool> NetworkHandler::GetWithRetries(std::shared_ptr<std::atomic<bo
             } else if (failure == Failure::Other) {
                 throw std::runtime_error(response.message);
             } else if (response.status < 400 || response.status == 500) {
-                co_return true;
+                co_return Attempt<bool>::Finished(true);
             } else if (response.status < 500) {
-                co_return false;
+                co_return Attempt<bool>::Finished(false);
             } else {
-                serverError = true;
+                co_return Attempt<bool>::ServerError();
             }
-            co_await Engine::Delay(retryDelay);
-            retryDelay *= 2;
-        }
-        co_await Engine::Delay(coolOff);
-    }
+            co_return Attempt<bool>::Retry();
+        });
 }
 
 }  // namespace Vantorel::CrossPromo::WaterfallSource
