@@ -11,6 +11,7 @@
 #include "engine/sdk/bridge.hpp"
 #include "framework/ads/event_subscription.hpp"
 #include "framework/core/core.hpp"
+#include "framework/crosspromo/providers/more_games_ad_controller.hpp"
 #include "framework/foundation/log.hpp"
 #include "framework/services/analytics/firebase_analytics.hpp"
 #include "framework/services/attribution/attribution_contracts.hpp"
@@ -131,6 +132,7 @@ void Tavisk::ResetForTesting() {
     interstitialController_ = nullptr;
     rewardedController_ = nullptr;
     bannerController_ = nullptr;
+    moreGamesController_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -434,6 +436,7 @@ void Tavisk::OnCoreDeinitialization() {
     interstitialController_ = nullptr;
     rewardedController_ = nullptr;
     bannerController_ = nullptr;
+    moreGamesController_ = nullptr;
 }
 
 void Tavisk::OnPause(bool paused) {
@@ -523,6 +526,15 @@ IBannerController* Tavisk::BannerController() {
         bannerController_ = AdvertisementsServiceExtensions::GetBannerController(AdService());
     }
     return bannerController_;
+}
+
+CrossPromo::AdvertisementsProvider::ICrossPromoMoreGamesController* Tavisk::MoreGamesController() {
+    if (!moreGamesController_) {
+        moreGamesController_ =
+            CrossPromo::AdvertisementsProvider::MoreGamesAdvertisementServiceExtensions::GetCrossPromoMoreGamesController(
+                AdService());
+    }
+    return moreGamesController_;
 }
 
 void Tavisk::ShowRewarded(const std::string& placement) {

@@ -21,6 +21,10 @@ class SceneObject;
 
 namespace Vantorel {
 
+namespace CrossPromo::AdvertisementsProvider {
+class ICrossPromoMoreGamesController;
+}
+
 namespace TaviskSdk {
 class AppsFlyerProvider;
 class AnalyticsTracker;
@@ -85,8 +89,8 @@ public:
     static Advertisements::IInterstitialController* InterstitialController();
     static Advertisements::IRewardedController* RewardedController();
     static Advertisements::IBannerController* BannerController();
-    /// TODO(unbuilt): the cross-promotion "more games" controller; none exists yet.
-    static Advertisements::IAdUnitControllerBase* MoreGamesController() { return nullptr; }
+    /// The ads service's controller of the more-games page, or null.
+    static CrossPromo::AdvertisementsProvider::ICrossPromoMoreGamesController* MoreGamesController();
 
     // Events.
     static Engine::Event<>& VideoDisplayEvent();
@@ -169,6 +173,7 @@ private:
     static inline Advertisements::IInterstitialController* interstitialController_ = nullptr;
     static inline Advertisements::IRewardedController* rewardedController_ = nullptr;
     static inline Advertisements::IBannerController* bannerController_ = nullptr;
+    static inline CrossPromo::AdvertisementsProvider::ICrossPromoMoreGamesController* moreGamesController_ = nullptr;
 };
 
 }  // namespace Vantorel
