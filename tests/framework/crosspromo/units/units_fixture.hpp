@@ -59,7 +59,7 @@ protected:
         std::ofstream(root / "Core/config.json")
             << R"({"servicesFacade":{"remoteConfigHandlerTypeName":""},"diagnostics":{"throwExceptions":"false"},)"
             << R"("CrossPromo":{"waterfallsSource":"CrossPromoTests.SilentSource","prepareQueuesOnInit":true,)"
-            << R"("embeddedSquareConfiguration":{"behaviourOnClick":)" << behaviourOnClick << "}}}";
+            << R"("embeddedSquareConfiguration":{"behaviourOnClick":)" << behaviourOnClick << "}}" << extraConfig << "}";
         std::ofstream(root / "creatives/page.html") << "<html><body><a href='#'>Play</a></body></html>";
         std::ofstream(root / "creatives/banner.png") << "png";
         std::ofstream(root / "creatives/video.mp4") << "mp4";
@@ -139,6 +139,8 @@ protected:
     }
 
     std::string behaviourOnClick = "1";
+    /// More sections of the configuration, each led by a comma.
+    std::string extraConfig;
     /// Off: the desktop's own views show the pages.
     bool recordViews = true;
     fs::path root;
