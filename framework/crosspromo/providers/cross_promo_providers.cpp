@@ -23,11 +23,11 @@ CrossPromo::CrossPromoService* CrossPromoProviderBase<TResult>::Service() {
 
 template <class TResult>
 std::shared_ptr<TResult> CrossPromoProviderBase<TResult>::CurrentResult() {
-    if (!currentResult_) {
+    if (!currentResult) {
         Log::InfoFormat("[{0}] Creating result", LogPrefix());
-        currentResult_ = CreateResult(currentPlacement_);
+        currentResult = CreateResult(currentPlacement);
     }
-    return currentResult_;
+    return currentResult;
 }
 
 template <class TResult>
@@ -47,24 +47,24 @@ void CrossPromoProviderBase<TResult>::Prepare(const std::string& placement) {
         Log::Error("[" + LogPrefix() + ":Prepare] No cross promo service sound, aborting");
         return;
     }
-    if (!downloadStarted_) {
-        downloadStarted_ = true;
+    if (!downloadStarted) {
+        downloadStarted = true;
         service->PrepareQueues();
     }
     Log::Info("[" + LogPrefix() + ":Prepare] placement : " + placement);
-    if (!currentPlacement_.empty() && currentPlacement_ != placement) {
+    if (!currentPlacement.empty() && currentPlacement != placement) {
         Log::InfoFormat("[{0}:{1}] CrossPromo Placement changed", ClassName(), "Prepare");
     }
-    currentPlacement_ = placement;
+    currentPlacement = placement;
 
     if (IsReady()) {
         SetState(GetAndSubscribeAd() ? AdState::Ready : AdState::PrepareFailed);
         return;
     }
-    if (!token_) {
+    if (!token) {
         // The handlers hold this provider weakly: a provider gone before the framework stops hears nothing.
-        token_ = std::make_shared<Engine::CancellationSource>();
-        std::weak_ptr<Engine::CancellationSource> weak = token_;
+        token = std::make_shared<Engine::CancellationSource>();
+        std::weak_ptr<Engine::CancellationSource> weak = token;
         auto cancel = [weak] {
             if (auto source = weak.lock()) {
                 source->Cancel();
@@ -76,7 +76,7 @@ void CrossPromoProviderBase<TResult>::Prepare(const std::string& placement) {
         }
     }
     if (!IsWaiting()) {
-        StartWaitTask(token_->Token());
+        StartWaitTask(token->Token());
     } else {
         Log::Info("[" + LogPrefix() + ":" + ClassName() + ":Prepare] Wait for Ad task was not null (still waiting).");
     }
@@ -85,9 +85,9 @@ void CrossPromoProviderBase<TResult>::Prepare(const std::string& placement) {
 template <class TResult>
 void CrossPromoProviderBase<TResult>::StartWaitTask(Engine::CancellationToken token) {
     Log::Info("[" + LogPrefix() + ":" + ClassName() + ":StartWaitTask] Starting task.");
-    waitTask_ = RunWait(std::move(token));
-    if (waitTask_.IsDone()) {
-        waitTask_ = {};
+    waitTask = RunWait(std::move(token));
+    if (waitTask.IsDone()) {
+        waitTask = {};
     }
 }
 
@@ -100,7 +100,7 @@ Engine::Task<void> CrossPromoProviderBase<TResult>::RunWait(Engine::Cancellation
         Log::ErrorFormat("[{0}:{1}] exception: {2}", LogPrefix(), "StartWaitTask", error.what());
     }
     if (life->alive) {
-        waitTask_ = {};
+        waitTask = {};
     }
 }
 
@@ -126,7 +126,7 @@ Engine::Task<void> CrossPromoProviderBase<TResult>::WaitForAdReady(Engine::Cance
             Log::Info("[" + LogPrefix() + ":WaitForAdReady] Waiting for ad.");
         }
         ++polls;
-        co_await Engine::Delay(retryDelay_ / 1000.0, token);
+        co_await Engine::Delay(retryDelay / 1000.0, token);
         if (!life->alive) {
             co_return;
         }
@@ -147,48 +147,48 @@ template <class TResult>
 bool CrossPromoProviderBase<TResult>::GetAndSubscribeAd() {
     Unsubscribe();
     auto* service = Service();
-    currentAd_ = service ? service->GetAd(AdUnit(), currentPlacement_) : nullptr;
-    Log::InfoFormat("[{0}] Getting and subscribing ad. New ad exists ? {1}", ClassName(), BoolText(currentAd_ != nullptr));
-    if (!currentAd_) {
+    currentAd = service ? service->GetAd(AdUnit(), currentPlacement) : nullptr;
+    Log::InfoFormat("[{0}] Getting and subscribing ad. New ad exists ? {1}", ClassName(), BoolText(currentAd != nullptr));
+    if (!currentAd) {
         return false;
     }
-    subscribedTo_ = currentAd_.get();
-    shownId_ = Subscribe(currentAd_->Shown(), *this, [this] { OnAdShownHandler(); });
-    failedId_ = Subscribe(currentAd_->ShowFailed(), *this, [this] { OnFailedToShowHandler(); });
-    clickedId_ = Subscribe(currentAd_->Clicked(), *this, [this] { OnClickedHandler(); });
-    hiddenId_ = Subscribe(currentAd_->Hidden(), *this, [this] { OnHiddenHandler(); });
+    subscribedTo_ = currentAd.get();
+    shownId_ = Subscribe(currentAd->Shown(), *this, [this] { OnAdShownHandler(); });
+    failedId_ = Subscribe(currentAd->ShowFailed(), *this, [this] { OnFailedToShowHandler(); });
+    clickedId_ = Subscribe(currentAd->Clicked(), *this, [this] { OnClickedHandler(); });
+    hiddenId_ = Subscribe(currentAd->Hidden(), *this, [this] { OnHiddenHandler(); });
     return true;
 }
 
 template <class TResult>
 void CrossPromoProviderBase<TResult>::Unsubscribe() {
-    if (!currentAd_ || currentAd_.get() != subscribedTo_) {
+    if (!currentAd || currentAd.get() != subscribedTo_) {
         return;
     }
-    currentAd_->Shown().Remove(shownId_);
-    currentAd_->ShowFailed().Remove(failedId_);
-    currentAd_->Clicked().Remove(clickedId_);
-    currentAd_->Hidden().Remove(hiddenId_);
+    currentAd->Shown().Remove(shownId_);
+    currentAd->ShowFailed().Remove(failedId_);
+    currentAd->Clicked().Remove(clickedId_);
+    currentAd->Hidden().Remove(hiddenId_);
     subscribedTo_ = nullptr;
 }
 
 template <class TResult>
 void CrossPromoProviderBase<TResult>::Show(const std::string& placement) {
-    if (!currentPlacement_.empty() && currentPlacement_ != placement) {
+    if (!currentPlacement.empty() && currentPlacement != placement) {
         Log::InfoFormat("[{0}:{1}] CrossPromo Placement changed : was {2} new {3}", ClassName(), "Show",
-                        currentPlacement_, placement);
+                        currentPlacement, placement);
     }
-    currentPlacement_ = placement;
+    currentPlacement = placement;
     Log::InfoFormat("[{0}:{1}] CrossPromo showing ad", ClassName(), "Show");
-    currentResult_.reset();
+    currentResult.reset();
     GetAndSubscribeAd();
     if (!placement.empty()) {
         CurrentResult()->SetPlacement(placement);
     }
-    if (currentAd_) {
+    if (currentAd) {
         SetState(AdState::WillShow);
         // The ad may answer at once, and its answer may drop it: keep it for the call.
-        const auto ad = currentAd_;
+        const auto ad = currentAd;
         ad->Show();
     } else {
         Log::Error("[" + LogPrefix() + ":" + ClassName() + ":Show] No ad to show");
@@ -213,7 +213,8 @@ template <class TResult>
 void CrossPromoProviderBase<TResult>::OnHiddenHandler() {
     CurrentResult()->SetWasSuccess(true);
     Unsubscribe();
-    currentAd_.reset();
+    // The ad is raising this event: keep it past the call.
+    finishedAd = std::move(currentAd);
     SetState(AdState::Finished);
 }
 
@@ -225,22 +226,22 @@ void CrossPromoProviderBase<TResult>::OnFailedToShowHandler() {
     result->SetErrorDescription("[" + LogPrefix() + "] Failed to show Ad");
     Unsubscribe();
     SetState(AdState::ShowFailed);
-    currentResult_.reset();
+    currentResult.reset();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 
 void CrossPromoBannerProvider::Hide() {
-    Log::InfoFormat("[{0}] Hiding banner (current ad exists? {1})", ClassName(), BoolText(currentAd_ != nullptr));
-    if (currentAd_) {
-        currentAd_->Hide();
+    Log::InfoFormat("[{0}] Hiding banner (current ad exists? {1})", ClassName(), BoolText(currentAd != nullptr));
+    if (currentAd) {
+        currentAd->Hide();
     }
 }
 
 void CrossPromoBannerProvider::Destroy() {
-    Log::InfoFormat("[{0}] Destroying banner (current ad exists? {1})", ClassName(), BoolText(currentAd_ != nullptr));
-    if (currentAd_) {
-        currentAd_->Destroy();
+    Log::InfoFormat("[{0}] Destroying banner (current ad exists? {1})", ClassName(), BoolText(currentAd != nullptr));
+    if (currentAd) {
+        currentAd->Destroy();
     }
 }
 
@@ -267,7 +268,7 @@ std::shared_ptr<IRewardedAdResult> CrossPromoRewardedProvider::CreateResult(cons
 }
 
 void CrossPromoRewardedProvider::OnHiddenHandler() {
-    if (const auto* rewarded = dynamic_cast<const CrossPromo::Rewarded*>(currentAd_.get())) {
+    if (const auto* rewarded = dynamic_cast<const CrossPromo::Rewarded*>(currentAd.get())) {
         CurrentResult()->SetWasRewarded(rewarded->GrantReward());
     }
     CrossPromoProviderBase::OnHiddenHandler();

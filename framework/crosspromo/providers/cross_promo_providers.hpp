@@ -37,10 +37,10 @@ public:
 
     /// The cross-promotion unit this provider serves.
     virtual CrossPromo::AdUnit AdUnit() const = 0;
-    const std::shared_ptr<CrossPromo::IAd>& CurrentAd() const { return currentAd_; }
-    const std::string& CurrentPlacement() const { return currentPlacement_; }
+    const std::shared_ptr<CrossPromo::IAd>& CurrentAd() const { return currentAd; }
+    const std::string& CurrentPlacement() const { return currentPlacement; }
     /// A wait for an ad is in progress.
-    bool IsWaiting() const { return waitTask_.State() && !waitTask_.IsDone(); }
+    bool IsWaiting() const { return waitTask.State() && !waitTask.IsDone(); }
 
     /// Milliseconds between two looks at the unit's queue while waiting.
     static constexpr int32_t kRetryDelayMs = 500;
@@ -55,13 +55,15 @@ protected:
     static CrossPromo::CrossPromoService* Service();
     std::string LogPrefix() const { return ClassName(); }
 
-    std::shared_ptr<CrossPromo::IAd> currentAd_;
-    std::shared_ptr<TResult> currentResult_;
-    std::string currentPlacement_;
+    std::shared_ptr<CrossPromo::IAd> currentAd;
+    /// The ad that finished last: it raised the hide that dropped it, so it must outlive that call.
+    std::shared_ptr<CrossPromo::IAd> finishedAd;
+    std::shared_ptr<TResult> currentResult;
+    std::string currentPlacement;
 
 private:
     /// Set once this provider class has asked the service for its queues.
-    static inline bool downloadStarted_ = false;
+    static inline bool downloadStarted = false;
 
     bool GetAndSubscribeAd();
     void Unsubscribe();
@@ -69,9 +71,9 @@ private:
     Engine::Task<void> RunWait(Engine::CancellationToken token);
     Engine::Task<void> WaitForAdReady(Engine::CancellationToken token);
 
-    int32_t retryDelay_ = kRetryDelayMs;
-    Engine::Task<void> waitTask_;
-    std::shared_ptr<Engine::CancellationSource> token_;
+    int32_t retryDelay = kRetryDelayMs;
+    Engine::Task<void> waitTask;
+    std::shared_ptr<Engine::CancellationSource> token;
     Engine::SubscriptionId shownId_ = 0, failedId_ = 0, clickedId_ = 0, hiddenId_ = 0;
     CrossPromo::IAd* subscribedTo_ = nullptr;
 };

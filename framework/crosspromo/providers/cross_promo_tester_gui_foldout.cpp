@@ -1,9 +1,12 @@
 #include "framework/crosspromo/providers/cross_promo_tester_gui_foldout.hpp"
 
+#include <algorithm>
+
 #include "engine/core/console.hpp"
 #include "engine/core/format.hpp"
 #include "framework/ads/event_subscription.hpp"
 #include "framework/core/core.hpp"
+#include "framework/core/service_interfaces.hpp"
 #include "framework/crosspromo/cross_promo_service.hpp"
 #include "framework/crosspromo/units/banner_ad.hpp"
 #include "framework/foundation/log.hpp"
@@ -46,13 +49,20 @@ void CrossPromoTesterGUIFoldout::ShowAd(AdUnit unit) {
         return;
     }
     const std::string name = CrossPromo::ToString(unit);
-    const auto report = [this, name](const char* what) {
-        return [this, name, what] { InfoLine(Engine::Format("{0} {1} {2}", tag, name, what)); };
+    const CrossPromo::IAd* raw = ad.get();
+    const auto report = [this, name, raw](const char* what, bool ends) {
+        return [this, name, raw, what, ends] {
+            InfoLine(Engine::Format("{0} {1} {2}", tag, name, what));
+            if (ends) {
+                Release(raw);
+            }
+        };
     };
-    Subscribe(ad->Shown(), *this, report("Shown"));
-    Subscribe(ad->ShowFailed(), *this, report("ShowFailed"));
-    Subscribe(ad->Hidden(), *this, report("Hidden"));
-    Subscribe(ad->Clicked(), *this, report("Clicked"));
+    Subscribe(ad->Shown(), *this, report("Shown", false));
+    Subscribe(ad->ShowFailed(), *this, report("ShowFailed", true));
+    Subscribe(ad->Hidden(), *this, report("Hidden", true));
+    Subscribe(ad->Clicked(), *this, report("Clicked", false));
+    shownAds.push_back(ad);
     ad->Show();
 }
 
@@ -80,6 +90,19 @@ void CrossPromoTesterGUIFoldout::HideBanner() {
         banner->Hide();
     } else {
         Engine::Console::Info("No Banner");
+    }
+}
+
+void CrossPromoTesterGUIFoldout::Release(const CrossPromo::IAd* ad) {
+    const auto found = std::ranges::find_if(shownAds, [ad](const auto& shown) { return shown.get() == ad; });
+    if (found == shownAds.end()) {
+        return;
+    }
+    // Let go of the ad only after the event that ended it has been delivered.
+    std::shared_ptr<CrossPromo::IAd> keep = std::move(*found);
+    shownAds.erase(found);
+    if (auto* host = Core::GetService<IFrameHostService>()) {
+        host->InvokeAfterRealtime([keep] {}, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.hpp"
 #include "framework/crosspromo/cross_promo_contracts.hpp"
@@ -33,9 +34,12 @@ private:
     void HideBanner();
     /// A line at the end of the page of the latest filling, and in the log.
     void InfoLine(const std::string& text);
+    void Release(const CrossPromo::IAd* ad);
 
     CrossPromo::CrossPromoService* service = nullptr;
     std::shared_ptr<CrossPromo::Banner> banner;
+    /// The ads shown through the page, kept until they are hidden or failed so that their events arrive.
+    std::vector<std::shared_ptr<CrossPromo::IAd>> shownAds;
     Vantorel::TesterGUI::IElementFactory* factory = nullptr;
 };
 

@@ -29,8 +29,8 @@ Advertisements::IHideableAdProvider* MoreGamesController::HideableAdProvider() c
 }
 
 void MoreGamesController::OnAdEvent(const Advertisements::Events::FullscreenAdShownEvent&) {
-    wasShown_ = State() == Advertisements::AdState::Showing;
-    if (!wasShown_) {
+    wasShown = State() == Advertisements::AdState::Showing;
+    if (!wasShown) {
         return;
     }
     if (auto* hideable = HideableAdProvider()) {
@@ -42,7 +42,7 @@ void MoreGamesController::OnAdEvent(const Advertisements::Events::FullscreenAdSh
 }
 
 void MoreGamesController::OnAdEvent(const Advertisements::Events::FullscreenAdHiddenEvent&) {
-    if (wasShown_) {
+    if (wasShown) {
         Show(currentPlacement_);
     }
 }

@@ -41,12 +41,12 @@ public:
     void OnAdEvent(const Advertisements::Events::FullscreenAdShownEvent& event) override;
 
     /// The page was showing when the latest full-screen ad started.
-    bool WasShown() const { return wasShown_; }
+    bool WasShown() const { return wasShown; }
 
 private:
     Advertisements::IHideableAdProvider* HideableAdProvider() const;
 
-    bool wasShown_ = false;
+    bool wasShown = false;
 };
 
 }  // namespace MoreGames

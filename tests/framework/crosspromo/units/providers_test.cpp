@@ -365,6 +365,7 @@ TEST_F(ProvidersOnRecordedViewsTest, TheTesterPageShowsEachUnitAndReportsItsEven
     ASSERT_EQ(shows.size(), 1u);
     const std::string uid = shows[0].substr(17, shows[0].find(' ', 17) - 17);
     FakeViews::Send(Engine::WebViews::kInterstitialClass, uid, "shown", "true");
+    Settle(2);
     FakeViews::Send(Engine::WebViews::kInterstitialClass, uid, "hidden");
     Settle(4);
 
