@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,9 @@ Engine::Texture* Picture(const char* name) {
     return Engine::Resources::Locate(std::string(name) + ".svg") ? Engine::SpriteRenderer::LoadPicture(name, 128)
                                                                  : nullptr;
 }
+
+static_assert(std::string_view(WebViewStandIn::CloseName) == TestAdCardScreen::CloseName,
+              "every full-screen ad of the desktop closes by one name");
 
 SceneObject& AddCloseButton(SceneObject& canvas, WebViewKind kind) {
     auto& safe = Box(canvas, "SafeArea", {0, 0}, {1, 1}, {}, {});

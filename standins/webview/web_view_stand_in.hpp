@@ -22,7 +22,9 @@ public:
     static constexpr const char* RewardedName = "CrossPromoRewardedView";
     static constexpr const char* BannerName = "CrossPromoBannerView";
     static constexpr const char* MoreGamesName = "CrossPromoMoreGamesView";
-    static constexpr const char* CloseName = "WebViewClose";
+    /// The close button carries the name of the test-ad card's close: a playthrough closes the full-screen ad on
+    /// screen by one name, whether the mediation or cross-promotion shows it.
+    static constexpr const char* CloseName = "TestAdClose";
     static constexpr int FullscreenSortingOrder = 32005;  ///< Over the game and the test-ad card.
     static constexpr int BannerSortingOrder = 31995;
     static constexpr float BannerHeight = 150;  ///< Canvas units of the 1080×1920 reference screen.
