@@ -22,6 +22,12 @@ struct FailureCase {
     bool failureReported;             ///< An "ad_fail" reached analytics.
 };
 
+// With cross-promotion beside the mediation, a show waits for the ad only as long as the selector's attempts last:
+// with the shipped settings three cycles of a second for each source and a tenth between, about 6.3 s from the
+// request, which comes a second after the start.
+constexpr double kWithinTheShowsWaits = 4;
+constexpr double kAfterTheShowsWaits = 20;
+
 class AdFailureTest : public AdRoadTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AdFailureTest, EachRequestEndsInExactlyOneOutcome) {
@@ -66,11 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "InterstitialFail", false},
         FailureCase{"MediationNeverStarts", [] { MediationStandIn::Behaviour().start = StandIns::Answer::Silent; },
                     "VideoFail", false, "InterstitialFail", true},
-        // A late answer still comes within the show's waits: the video plays once it is in.
-        FailureCase{"FillLate", [] { MediationStandIn::Behaviour().load = StandIns::Answer::Late; }, "VideoSuccess",
-                    false, "InterstitialClose", false},
-        FailureCase{"ConsentLate", [] { StandIns::ConsentDialog::answer = StandIns::Answer::Late; }, "VideoSuccess",
-                    false, "InterstitialClose", false},
+        // A late answer that still comes within the show's waits: the video plays once it is in.
+        FailureCase{"FillLate",
+                    [] {
+                        StandIns::Settings::lateSeconds = kWithinTheShowsWaits;
+                        MediationStandIn::Behaviour().load = StandIns::Answer::Late;
+                    },
+                    "VideoSuccess", false, "InterstitialClose", false},
+        FailureCase{"ConsentLate",
+                    [] {
+                        StandIns::Settings::lateSeconds = kWithinTheShowsWaits;
+                        StandIns::ConsentDialog::answer = StandIns::Answer::Late;
+                    },
+                    "VideoSuccess", false, "InterstitialClose", false},
+        // A fill that comes after the show gave up: the video fails once, and the next request finds the ad in.
+        FailureCase{"FillAfterTheShowGaveUp",
+                    [] {
+                        StandIns::Settings::lateSeconds = kAfterTheShowsWaits;
+                        MediationStandIn::Behaviour().load = StandIns::Answer::Late;
+                    },
+                    "VideoFail", false, "InterstitialClose", true},
         FailureCase{"ConsentDeclined",
                     [] { StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Decline; }, "VideoSuccess",
                     false, "InterstitialClose", false}),
