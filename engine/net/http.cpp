@@ -70,6 +70,9 @@ struct Transfer {
     HttpResponse* response = nullptr;
     std::FILE* file = nullptr;
     bool fileFailed = false;
+    uint64_t maxBodyBytes = 0;  ///< 0: no limit.
+    uint64_t received = 0;
+    bool tooLarge = false;
     const std::atomic<bool>* cancel = nullptr;
     const HttpProgress* progress = nullptr;
     uint64_t lastReported = UINT64_MAX;
@@ -78,6 +81,11 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    transfer.received += bytes;
+    if (transfer.maxBodyBytes > 0 && transfer.received > transfer.maxBodyBytes) {
+        transfer.tooLarge = true;
+        return 0;  // Ends the transfer.
+    }
     if (transfer.file) {
         if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
             transfer.fileFailed = true;
@@ -147,6 +155,8 @@ HttpError ErrorOf(CURLcode code) {
             return HttpError::Connection;
         case CURLE_WRITE_ERROR:
             return HttpError::File;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::TooLarge;
         default:
             return HttpError::Other;
     }
@@ -156,6 +166,7 @@ HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
     const CurlLibrary& library = Curl();
     HttpResponse response;
     transfer.response = &response;
+    transfer.maxBodyBytes = request.maxBodyBytes;
     if (!library.error.empty()) {
         response.error = HttpError::Other;
         response.message = library.error;
@@ -189,6 +200,10 @@ HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
     if (request.decompress) {
         setOption(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     }
+    if (request.maxBodyBytes > 0) {
+        // Refused before the body when the server tells its length; the body's own count catches the rest.
+        setOption(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    }
     if (request.method == "GET") {
         setOption(curl, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
@@ -217,8 +232,13 @@ HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
     long status = 0;
     library.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
-    response.error = transfer.fileFailed ? HttpError::File : ErrorOf(code);
-    if (code != CURLE_OK) {
+    response.error = transfer.tooLarge    ? HttpError::TooLarge
+                     : transfer.fileFailed ? HttpError::File
+                                           : ErrorOf(code);
+    if (transfer.tooLarge) {
+        response.message = "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        response.body.clear();
+    } else if (code != CURLE_OK) {
         response.message = errorText[0] ? errorText : library.strerror(code);
     }
     library.slistFreeAll(headers);

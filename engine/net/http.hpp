@@ -26,6 +26,8 @@ struct HttpRequest {
     int maxRedirects = 10;
     /// Off: a redirect is answered as it came, with its status and its Location header, and not followed.
     bool followRedirects = true;
+    /// The exchange fails with `TooLarge` once the body grows past this many bytes; 0: no limit.
+    uint64_t maxBodyBytes = 0;
 };
 
 enum class HttpError {
@@ -36,6 +38,7 @@ enum class HttpError {
     Certificate,  ///< The server's certificate did not verify.
     Connection,   ///< Name resolution, connection, send or receive.
     File,         ///< The target file could not be written.
+    TooLarge,     ///< The body passed the request's `maxBodyBytes`.
     Other,
 };
 

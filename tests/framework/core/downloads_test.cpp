@@ -94,6 +94,16 @@ private:
             res.set_header("Content-Encoding", "gzip");
             res.set_content(Gzip(kBody), "application/octet-stream");
         });
+        server_->Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset < kBody.size()) {
+                    sink.write(kBody.data() + offset, std::min<size_t>(4096, kBody.size() - offset));
+                } else {
+                    sink.done();
+                }
+                return true;
+            });
+        });
         server_->Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream", [](size_t, size_t, httplib::DataSink& sink) {
                 sink.write("only a little", 13);
@@ -292,6 +302,27 @@ TEST_F(DownloadsTest, QuittingInTheMiddleOfADownloadDoesNotWaitForIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_TRUE(outcome.executed);
     EXPECT_EQ(request->StatusCode(), FileDownloaderStatusCode::WebRequestCanceled);
+}
+
+TEST_F(DownloadsTest, AnAnswerPastTheBodyLimitFailsAsTooLargeHoweverItIsSent) {
+    using Engine::Net::Http;
+    using Engine::Net::HttpError;
+    using Engine::Net::HttpRequest;
+    // With its length told, streamed in chunks, and compressed far below the limit but not once decoded.
+    for (const char* path : {"/file", "/chunked", "/gzip"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request;
+        request.url = server.Url(path);
+        request.maxBodyBytes = LoopbackServer::kBody.size() - 1;
+        const auto refused = Http::Perform(request);
+        EXPECT_EQ(refused.error, HttpError::TooLarge);
+        EXPECT_FALSE(refused.Ok());
+        EXPECT_TRUE(refused.body.empty());
+        request.maxBodyBytes = LoopbackServer::kBody.size();
+        const auto whole = Http::Perform(request);
+        EXPECT_TRUE(whole.Ok()) << whole.message;
+        EXPECT_EQ(whole.body, LoopbackServer::kBody);
+    }
 }
 
 TEST_F(DownloadsTest, WebRequestsCarryPayloadsAndReportFailures) {
