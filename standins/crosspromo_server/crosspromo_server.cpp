@@ -592,6 +592,7 @@ struct Server::Impl {
                            : "<video id=\"main_video\" class=\"shot\" src=\"$asset_path_0$\" autoplay muted loop "
                              "playsinline></video>");
         page = Replace(page, "{{picture}}", Base() + CreativesRoute + game.name + "/picture.jpg");
+        page = Replace(page, "{{icon}}", Base() + CreativesRoute + game.name + "/square.jpg");
         page = Replace(page, "{{initial}}", HtmlEscape(game.name.substr(0, 1)));
         page = Replace(page, "{{colour}}", ColourOf(game.name));
         page = Replace(page, "{{store}}", "https://play.google.com/store/apps/details?id=" + game.bundleId);

@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "engine/core/color.hpp"
+#include "engine/core/console.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/net/http.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/utf.hpp"
@@ -260,13 +263,19 @@ public:
     };
     std::map<std::string, Picture> images;
     std::map<std::string, std::vector<Color32>> scaledImages;
+    /// Starts fetching a picture of the network; it stays empty until it arrives.
+    std::function<void(const std::string&)> fetch;
 
     const Picture& Image(const std::string& src) {
         if (const auto found = images.find(src); found != images.end()) {
             return found->second;
         }
         Picture picture;
-        if (const auto file = LocalFile(folder, src); !file.empty() && std::filesystem::exists(file)) {
+        if (HtmlView::IsNetworkPicture(src)) {
+            if (fetch) {
+                fetch(src);
+            }
+        } else if (const auto file = LocalFile(folder, src); !file.empty() && std::filesystem::exists(file)) {
             picture.texture = Engine::Texture2D::Load(file);
             if (picture.texture) {
                 picture.width = picture.texture->Width();
@@ -647,6 +656,73 @@ struct HtmlView::Impl {
     std::vector<PageVideo> videos;
     int contentHeight = 0;
 
+    // Pictures from the network. Their answers come back on the main thread, where the page also goes away, so
+    // the life token tells them whether the page is still there; the load number, whether it is the same page.
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    uint64_t loadNumber = 0;
+    int picturesAsked = 0;
+    int picturesUnderWay = 0;
+    std::function<void()> pictureArrived;
+
+    void Fetch(const std::string& src) {
+        if (picturesAsked >= kMaxNetworkPictures) {
+            Engine::Console::Warning("The page asks for more than {} pictures from the network; {} stays empty.",
+                                     kMaxNetworkPictures, src);
+            return;
+        }
+        ++picturesAsked;
+        ++picturesUnderWay;
+        Engine::Net::HttpRequest request;
+        request.url = src;
+        request.maxBodyBytes = kMaxNetworkPictureBytes;
+        request.timeoutMs = kNetworkPictureTimeoutMs;
+        Engine::Net::NetWorkers::Run([request, alive = std::weak_ptr<int>(life), self = this, load = loadNumber] {
+            auto answer = std::make_shared<Engine::Net::HttpResponse>(Engine::Net::Http::Perform(request));
+            Engine::Scheduler::Post([answer, alive, self, load, src = request.url] {
+                if (!alive.expired()) {
+                    self->Arrived(load, src, *answer);
+                }
+            });
+        });
+    }
+
+    void Arrived(uint64_t load, const std::string& src, const Engine::Net::HttpResponse& answer) {
+        if (load != loadNumber) {
+            return;  // For a page shown before this one.
+        }
+        --picturesUnderWay;
+        if (!answer.Ok()) {
+            Engine::Console::Warning("The page's picture {} did not arrive: {}", src,
+                                     answer.message.empty() ? "status " + std::to_string(answer.status)
+                                                            : answer.message);
+            return;
+        }
+        auto texture = std::make_unique<Engine::Texture2D>();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(answer.body.data());
+        if (!texture->LoadImage({bytes, answer.body.size()})) {
+            Engine::Console::Warning("The page's picture {} is no picture it can show.", src);
+            return;
+        }
+        PageContainer::Picture& picture = container.images[src];
+        picture.width = texture->Width();
+        picture.height = texture->Height();
+        picture.texture = std::move(texture);
+        std::erase_if(container.scaledImages, [&](const auto& entry) { return entry.first.starts_with(src + "@"); });
+        // Its own size may move what follows it.
+        Layout();
+        if (pictureArrived) {
+            pictureArrived();
+        }
+    }
+
+    void Layout() {
+        document->render(container.cssWidth);
+        contentHeight = std::max(container.cssHeight, document->height());
+        targets.clear();
+        videos.clear();
+        Collect(document->root());
+    }
+
     /// The element's border box: the content box that litehtml places, with padding and border.
     static Engine::Rect BorderBox(const litehtml::element::ptr& element) {
         const litehtml::position placed = element->get_placement();
@@ -713,6 +789,7 @@ struct HtmlView::Impl {
 
 HtmlView::HtmlView() : impl_(std::make_unique<Impl>()) {
     impl_->context.load_master_stylesheet(kBaseStyle);
+    impl_->container.fetch = [impl = impl_.get()](const std::string& src) { impl->Fetch(src); };
 }
 
 HtmlView::~HtmlView() = default;
@@ -727,6 +804,9 @@ bool HtmlView::Load(std::string_view html, const std::filesystem::path& folder, 
     s.targets.clear();
     s.videos.clear();
     s.document.reset();
+    ++s.loadNumber;  // Pictures still on their way belong to the page before.
+    s.picturesAsked = 0;
+    s.picturesUnderWay = 0;
     if (html.find('<') == std::string_view::npos) {
         return false;
     }
@@ -736,10 +816,16 @@ bool HtmlView::Load(std::string_view html, const std::filesystem::path& folder, 
         s.document.reset();
         return false;
     }
-    s.document->render(cssWidth);
-    s.contentHeight = std::max(cssHeight, s.document->height());
-    s.Collect(s.document->root());
+    s.Layout();
     return true;
+}
+
+void HtmlView::SetPictureArrived(std::function<void()> arrived) {
+    impl_->pictureArrived = std::move(arrived);
+}
+
+int HtmlView::PicturesUnderWay() const {
+    return impl_->picturesUnderWay;
 }
 
 int HtmlView::CssWidth() const {
@@ -825,6 +911,15 @@ std::vector<std::string> HtmlView::GamesInView(float scroll) const {
 
 std::filesystem::path HtmlView::PageFile(const std::filesystem::path& folder, std::string_view reference) {
     return LocalFile(folder, reference);
+}
+
+bool HtmlView::IsNetworkPicture(std::string_view reference) {
+    const auto startsWith = [reference](std::string_view scheme) {
+        return reference.size() > scheme.size() &&
+               std::equal(scheme.begin(), scheme.end(), reference.begin(),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 std::string HtmlView::Substitute(std::string page, std::string_view substitutions) {

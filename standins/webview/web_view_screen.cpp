@@ -67,6 +67,7 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
     picture_ = std::make_unique<Engine::Texture2D>();
     auto& image = object().AddComponent<Engine::RawImage>();
     image.texture = picture_.get();  // Also what keeps the game's UI under the page from taps.
+    page_->SetPictureArrived([this] { PictureArrived(); });
     Redraw();
     PlaceBoxes();
     for (const PageVideo& video : page_->Videos()) {
@@ -93,7 +94,7 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
         player.SetUrl(file.string());
         player.Play();
         videos_.push_back(&holder);
-        videoBoxes_.push_back(video.box);
+        videoIndices_.push_back(static_cast<size_t>(&video - page_->Videos().data()));
     }
     PlaceVideos();
     if (gamesSeen) {
@@ -104,6 +105,16 @@ bool WebViewScreen::Open(const std::string& page, const std::filesystem::path& f
 
 void WebViewScreen::Redraw() {
     page_->Draw(*picture_, scale_, scroll_);
+}
+
+void WebViewScreen::PictureArrived() {
+    // The page was laid out again around the picture: its links and videos may have moved, and a shorter page
+    // may not scroll as far.
+    const float most = static_cast<float>(page_->ContentHeight() - page_->CssHeight());
+    scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, most));
+    Redraw();
+    PlaceBoxes();
+    PlaceVideos();
 }
 
 void WebViewScreen::PlaceBoxes() {
@@ -161,9 +172,11 @@ void WebViewScreen::OnDrag(Engine::PointerEventData& data) {
 }
 
 void WebViewScreen::PlaceVideos() {
+    const auto& videos = page_->Videos();
     for (size_t i = 0; i < videos_.size(); ++i) {
-        if (Engine::SceneObject* holder = videos_[i].Get()) {
-            Engine::Rect box = videoBoxes_[i];
+        Engine::SceneObject* holder = videos_[i].Get();
+        if (holder && videoIndices_[i] < videos.size()) {
+            Engine::Rect box = videos[videoIndices_[i]].box;
             box.y -= scroll_;
             Cover(*holder->GetComponent<Engine::RectTransform>(), box, static_cast<float>(page_->CssWidth()),
                   static_cast<float>(page_->CssHeight()));

@@ -80,6 +80,7 @@ private:
     Engine::SceneObject* TappableAt(Engine::Vec2 screen) const;
 
     void Redraw();
+    void PictureArrived();
     void PlaceBoxes();
     /// Puts each video's picture over its box, where the page is scrolled to.
     void PlaceVideos();
@@ -90,7 +91,7 @@ private:
     std::vector<std::unique_ptr<Engine::RenderTexture>> videoTextures_;
     std::vector<Engine::Ref<Engine::SceneObject>> links_;
     std::vector<Engine::Ref<Engine::SceneObject>> videos_;
-    std::vector<Engine::Rect> videoBoxes_;      ///< In the page, CSS pixels from its top.
+    std::vector<size_t> videoIndices_;          ///< Of each player's video among the page's.
     Engine::Ref<Engine::SceneObject> pressed_;  ///< What a finger went down on while the game took no taps.
     float scale_ = 1;
     float scroll_ = 0;

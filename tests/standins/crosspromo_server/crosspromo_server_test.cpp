@@ -100,6 +100,10 @@ TEST_F(ServerTest, TheMoreGamesAnswerListsEveryOtherGameOnItsPage) {
     EXPECT_EQ(page.body.find("data-platform-id=\"com.vantorel.Sorvane\""), std::string::npos);
     EXPECT_NE(page.body.find("$whitelist_0$"), std::string::npos);  // For the view to fill in.
     EXPECT_EQ(page.body.find("{{"), std::string::npos);
+    // Each game's tile shows its icon, fetched by the view from the server.
+    const std::string icon = server.Url() + "/creatives/Marvesh/square.jpg";
+    EXPECT_NE(page.body.find("src=\"" + icon + "\""), std::string::npos);
+    EXPECT_EQ(Get(icon).headers["content-type"], "image/jpeg");
 }
 
 TEST_F(ServerTest, QueriesThatAreNotTheClientsAreRefused) {

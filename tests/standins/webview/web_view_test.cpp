@@ -1,16 +1,24 @@
-// The cross-promotion web views on the desktop: pages drawn to known pixels, and the views driven through the
-// bridge as the units drive them and through the pointer as a finger does, with the events they send back.
+// The cross-promotion web views on the desktop: pages drawn to known pixels, pictures fetched from a server on
+// loopback, and the views driven through the bridge as the units drive them and through the pointer as a finger
+// does, with the events they send back.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/scheduler.hpp"
 #include "engine/input/input.hpp"
+#include "engine/net/http.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/texture.hpp"
@@ -402,6 +410,195 @@ TEST_F(WebViewTest, StoreOpenerRecordsWhatItWouldOpen) {
               (std::vector<StoreRequest>{{StoreRequest::Kind::StorePage, "com.android.vending",
                                           "https://play.example/store/apps/details?id=com.velmora.feldrin"},
                                          {StoreRequest::Kind::LaunchApp, "", "com.velmora.cadriel"}}));
+}
+
+/// Pictures on 127.0.0.1 and a free port, with the paths asked for.
+class PictureServer {
+public:
+    PictureServer() {
+        server_.Get(R"(/pictures/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                asked_.push_back(req.path);
+            }
+            const std::string name = req.matches[1];
+            if (name == "slow.png") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            if (const auto found = files_.find(name); found != files_.end()) {
+                res.set_content(found->second, "image/png");
+            } else if (name == "to-file.png") {
+                res.set_redirect("file:///etc/hostname");
+            } else {
+                res.status = 404;
+            }
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~PictureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    /// Serves `bytes` at /pictures/NAME; set before the first request.
+    void Serve(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+    std::string Url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/pictures/" + name;
+    }
+    std::vector<std::string> Asked() const {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    httplib::Server server_;
+    std::map<std::string, std::string> files_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> asked_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+std::string Png(int width, int height, Color32 fill) {
+    const auto bytes = Engine::Texture2D(width, height, fill).EncodeToPng();
+    return {bytes.begin(), bytes.end()};
+}
+
+/// Lets the network's answers in: waits (in wall time) for the exchanges under way, then runs the frame that
+/// hands their answers to the page.
+void AwaitPictures() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Engine::Net::NetWorkers::JobsUnderWay() > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Engine::Net::NetWorkers::JobsUnderWay(), 0);
+}
+
+class NetworkPictureTest : public WebViewTest {
+protected:
+    void Settle() {
+        AwaitPictures();
+        RunFrames(2);
+    }
+    PictureServer server;
+};
+
+TEST_F(NetworkPictureTest, PictureFromTheNetworkIsDrawnWhenItArrivesAndMovesWhatFollowsIt) {
+    // The picture has no size in the page: until it comes its box is empty, and the link under it moves down by
+    // its height once it is there.
+    server.Serve("orange.png", Png(60, 30, {255, 128, 0, 255}));
+    Write(folder / "icons" / "index.html",
+          R"(<html><body style="margin:0;background-color:#203040"><div style="padding:10px 0 0 10px">)"
+          R"(<img src=")" + server.Url("orange.png") + R"(" style="display:block"></div>)"
+          R"(<a id="play" href="https://play.example/details?id=com.velmora.corvanth" style="display:block;)"
+          R"(width:100px;height:40px;background-color:#00ff00"></a></body></html>)");
+    Listen(Engine::WebViews::kInterstitialClass);
+    Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
+        .CallStatic("ShowInterstitial", std::string("net"), (folder / "icons" / "index.html").string(),
+                    std::string("{}"));
+    // The page is drawn in the show call, before any answer can come in.
+    const Engine::Texture2D* picture = Picture(WebViewStandIn::InterstitialName);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(Near(At(*picture, 50, 15), {0, 255, 0, 255})) << "the link, where the picture will be";
+
+    Settle();
+    picture = Picture(WebViewStandIn::InterstitialName);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(Near(At(*picture, 12, 12), {255, 128, 0, 255}));  // The picture, 10..70 × 10..40.
+    EXPECT_TRUE(Near(At(*picture, 68, 38), {255, 128, 0, 255}));
+    EXPECT_TRUE(Near(At(*picture, 75, 20), kPageBlue));
+    EXPECT_TRUE(Near(At(*picture, 50, 60), {0, 255, 0, 255}));  // The link, now 40..80.
+    EXPECT_EQ(server.Asked(), (std::vector<std::string>{"/pictures/orange.png"}));
+
+    // The link's tappable box followed it: its centre was 30 from the top.
+    ASSERT_NE(Named("play"), nullptr);
+    EXPECT_NEAR(EventSystem::FindTapPoint(*Named("play")).screen.y, 640 - 60, 1.5);
+    Tap("play");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], (Heard{"net", "click", "https://play.example/details?id=com.velmora.corvanth"}));
+}
+
+TEST_F(NetworkPictureTest, OnlyWebAddressesAreFetchedAndWhatIsNoPictureOrTooLargeIsLeftOut) {
+    // Noise does not compress: a real picture a little larger than a page may fetch.
+    std::mt19937 noise(7);
+    Engine::Texture2D large(1100, 1100);
+    for (auto& pixel : large.MutablePixels()) {
+        pixel = {static_cast<uint8_t>(noise()), static_cast<uint8_t>(noise()), static_cast<uint8_t>(noise()), 255};
+    }
+    const auto largeBytes = large.EncodeToPng();
+    ASSERT_GT(largeBytes.size(), HtmlView::kMaxNetworkPictureBytes);
+    server.Serve("large.png", {largeBytes.begin(), largeBytes.end()});
+    server.Serve("good.png", Png(4, 4, {255, 0, 0, 255}));
+    server.Serve("garbage.png", std::string("\x89PNG\r\n\x1a\n<garbled>", 17));
+    struct Case {
+        std::string src;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {server.Url("good.png"), true},
+        {"HTTP://127.0.0.1:" + server.Url("good.png").substr(17), true},  // Schemes are told apart in any case.
+        {server.Url("garbage.png"), false},
+        {server.Url("large.png"), false},
+        {server.Url("missing.png"), false},
+        {server.Url("to-file.png"), false},  // A redirect off the web is not followed.
+        {"ftp://127.0.0.1/pictures/good.png", false},
+        {"picture.svg", true},  // Beside the page, as before.
+    };
+    std::string page = R"(<html><body style="margin:0;background-color:#203040">)";
+    for (const auto& c : cases) {
+        page += R"(<img src=")" + c.src + R"(" style="display:block;width:20px;height:20px;margin-bottom:10px">)";
+    }
+    HtmlView view;
+    int arrivals = 0;
+    view.SetPictureArrived([&] { ++arrivals; });
+    ASSERT_TRUE(view.Load(page + "</body></html>", folder / "creative", 360, 640));
+    EXPECT_EQ(view.PicturesUnderWay(), 6);
+    Settle();
+    EXPECT_EQ(view.PicturesUnderWay(), 0);
+    EXPECT_EQ(arrivals, 2);
+    Engine::Texture2D drawn;
+    view.Draw(drawn, 1, 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].src);
+        EXPECT_EQ(!Near(At(drawn, 10, static_cast<int>(i) * 30 + 10), kPageBlue), cases[i].drawn);
+    }
+    const auto asked = server.Asked();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/pictures/good.png"), 2);  // Once per address as written.
+    EXPECT_EQ(asked.size(), 6u);  // No request for the ftp address.
+}
+
+TEST_F(NetworkPictureTest, AnswerForAPageThatIsGoneOrWasReplacedChangesNothing) {
+    server.Serve("slow.png", Png(20, 20, {255, 0, 0, 255}));
+    const std::string withPicture = R"(<html><body style="margin:0;background-color:#203040"><img src=")" +
+                                    server.Url("slow.png") + R"(" style="display:block;width:20px;height:20px">)"
+                                    R"(</body></html>)";
+    {
+        HtmlView gone;
+        ASSERT_TRUE(gone.Load(withPicture, folder, 360, 640));
+    }
+    HtmlView replaced;
+    int arrivals = 0;
+    replaced.SetPictureArrived([&] { ++arrivals; });
+    ASSERT_TRUE(replaced.Load(withPicture, folder, 360, 640));
+    ASSERT_TRUE(replaced.Load(R"(<html><body style="margin:0;background-color:#203040"><p>Text</p></body></html>)",
+                              folder, 360, 640));
+    // The view itself closed while its picture was on the way.
+    Write(folder / "slow" / "index.html", withPicture);
+    Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
+        .CallStatic("ShowInterstitial", std::string("closed"), (folder / "slow" / "index.html").string(),
+                    std::string("{}"));
+    RunFrames(1);
+    WebViewStandIn::Close(WebViewKind::Interstitial);
+    Settle();
+    EXPECT_EQ(server.Asked().size(), 3u);
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_EQ(replaced.PicturesUnderWay(), 0);
+    Engine::Texture2D drawn;
+    replaced.Draw(drawn, 1, 0);
+    EXPECT_TRUE(Near(At(drawn, 10, 10), kPageBlue));
 }
 
 /// The same views on a real picture: the page and, in its video's box, the video's own pictures.
