@@ -471,7 +471,7 @@ void SafeArea::ApplySafeArea() {
 }  // namespace Vantorel::CrossPromo::InteractiveIconsUI
 
 ENGINE_TYPE(Vantorel::CrossPromo::InteractiveIconsUI::InteractiveIconsUiOverlay, Engine::Component,
-            FIELDS(iconCount, showIconsOnStart, overrideIconSizeInLayout, iconSizeInMm));
+            FIELDS(iconCount, showIconsOnStart, overrideIconSizeInLayout, iconSizeInMm, iconLayoutDocument));
 ENGINE_TYPE(Vantorel::CrossPromo::InteractiveIconsUI::InteractiveIconsUiSingleDisplay, Engine::Component,
-            FIELDS(loadAdAtStart, priority));
-ENGINE_TYPE(Vantorel::CrossPromo::InteractiveIconsUI::IconContainer, Engine::Component);
+            FIELDS(loadAdAtStart, priority, image, canvasGroup), METHODS(Show, Hide, NextAd));
+ENGINE_TYPE(Vantorel::CrossPromo::InteractiveIconsUI::IconContainer, Engine::Component, FIELDS(canvasGroup));
