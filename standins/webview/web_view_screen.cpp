@@ -108,7 +108,13 @@ void WebViewScreen::Redraw() {
 }
 
 void WebViewScreen::PictureArrived() {
-    // The page was laid out again around the picture: its links and videos may have moved, and a shorter page
+    // Pictures come in bunches (a list of games, each with its icon): the page is drawn again once a frame.
+    pictureArrived_ = true;
+}
+
+void WebViewScreen::ShowArrivedPictures() {
+    pictureArrived_ = false;
+    // The page was laid out again around the pictures: its links and videos may have moved, and a shorter page
     // may not scroll as far.
     const float most = static_cast<float>(page_->ContentHeight() - page_->CssHeight());
     scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, most));
@@ -201,6 +207,9 @@ void WebViewScreen::VideoEnded(Engine::VideoPlayer& player) {
 
 void WebViewScreen::OnFrame() {
     TakeOwnTaps();
+    if (pictureArrived_ && page_) {
+        ShowArrivedPictures();
+    }
 }
 
 void WebViewScreen::TakeOwnTaps() {

@@ -81,6 +81,7 @@ private:
 
     void Redraw();
     void PictureArrived();
+    void ShowArrivedPictures();
     void PlaceBoxes();
     /// Puts each video's picture over its box, where the page is scrolled to.
     void PlaceVideos();
@@ -96,6 +97,7 @@ private:
     float scale_ = 1;
     float scroll_ = 0;
     int videosRunning_ = 0;
+    bool pictureArrived_ = false;  ///< Since the page was last drawn.
 };
 
 }  // namespace StandIns
