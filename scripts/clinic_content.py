@@ -113,10 +113,12 @@ def pictures():
               '<path d="M60 64 L64 56 L68 64 Z" fill="#FFFFFF" stroke="#2B3A5C" stroke-width="3"/>'
               '<path d="M46 78 H82 L88 124 H40 Z" fill="#2AA7B8" stroke="#2B3A5C" stroke-width="4" stroke-linejoin="round"/>'
               '<rect x="48" y="92" width="32" height="10" fill="#FFFFFF"/><path d="M60 97 h8 M64 93 v8" stroke="#E03A3A" stroke-width="3"/></g>')
-    # The forceps, their jaws' tip at the picture's middle.
-    write_svg("forceps", '<g transform="rotate(-35 64 64)" stroke="#2B3A5C" stroke-width="4" stroke-linejoin="round">'
-              '<path d="M62 64 L56 124 L64 124 L66 70 Z" fill="#D6E2EA"/><path d="M66 64 L72 124 L64 124 L62 70 Z" fill="#B8C8D4"/>'
-              '<circle cx="64" cy="110" r="4" fill="#2B3A5C"/></g>')
+    # The forceps: two broad steel blades with finger rings, their jaws' tip at the picture's top left corner and
+    # the rings at its bottom right, drawn bold enough to read over the belly.
+    write_svg("forceps", '<g transform="translate(10 10) rotate(45)" stroke="#1B2540" stroke-width="5" stroke-linejoin="round">'
+              '<path d="M0 -1 L104 -17 L106 -5 L4 3 Z" fill="#E6EEF4"/><path d="M0 1 L104 17 L106 5 L4 -3 Z" fill="#A8BCCB"/>'
+              '<circle cx="118" cy="-15" r="10" fill="none" stroke-width="7"/><circle cx="118" cy="15" r="10" fill="none" stroke-width="7"/>'
+              '<circle cx="66" cy="0" r="6" fill="#1B2540"/></g>')
     write_svg("key", '<g stroke="#7A5A10" stroke-width="5" fill="#FFC83D"><circle cx="40" cy="64" r="22"/>'
               '<path d="M60 58 H116 V70 H104 V82 H94 V70 H60 Z"/></g><circle cx="40" cy="64" r="8" fill="#7A1E22"/>')
     write_svg("bolt", '<g stroke="#3A4A5A" stroke-width="5" fill="#B8C8D4"><path d="M34 34 h60 l10 18 h-80 Z"/>'
@@ -143,7 +145,55 @@ def pictures():
         write_svg(name, f'<rect width="256" height="32" rx="16" fill="{colour}"/><rect x="10" y="5" width="236" height="8" rx="4" fill="#FFFFFF" opacity="0.45"/>', 256, 32)
     write_svg("patience", '<path d="M64 116 C20 84 6 60 6 38 A28 28 0 0 1 64 26 A28 28 0 0 1 122 38 C122 60 108 84 64 116 Z" '
               'fill="#F0483E" stroke="#FFFFFF" stroke-width="6"/><path d="M22 62 H46 L56 42 L70 84 L80 62 H106" stroke="#FFFFFF" stroke-width="8" fill="none" stroke-linejoin="round"/>')
+    write_svg("bruise", '<g fill="#6A4A9A"><ellipse cx="64" cy="64" rx="48" ry="40" opacity="0.45"/><ellipse cx="60" cy="62" rx="30" ry="24" opacity="0.8"/></g>'
+              '<ellipse cx="70" cy="70" rx="18" ry="13" fill="#3E2A6A"/><ellipse cx="50" cy="52" rx="9" ry="7" fill="#8A6AC0"/>')
+    write_svg("frost", '<circle cx="64" cy="64" r="50" fill="#DDF4FF" stroke="#3A8FD0" stroke-width="6"/>'
+              '<g stroke="#3A8FD0" stroke-width="7" stroke-linecap="round"><path d="M64 26 V102 M31 45 L97 83 M31 83 L97 45"/>'
+              '<path d="M54 30 L64 40 L74 30 M54 98 L64 88 L74 98"/></g>')
+    # The cold pack, the middle of its cold face at the picture's middle.
+    write_svg("icepack", '<g transform="rotate(-25 64 64)"><rect x="30" y="40" width="68" height="56" rx="20" fill="#7ACBFF" stroke="#1B4A7A" stroke-width="6"/>'
+              '<rect x="40" y="48" width="22" height="12" rx="6" fill="#FFFFFF" opacity="0.7"/>'
+              '<path d="M56 96 L60 118 H68 L72 96" fill="#E8F6FF" stroke="#1B4A7A" stroke-width="5" stroke-linejoin="round"/>'
+              '<g stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"><path d="M64 60 V80 M55 65 L73 75 M55 75 L73 65"/></g></g>')
+    write_svg("cured", '<g fill="#FFD23F" stroke="#C88A00" stroke-width="3" stroke-linejoin="round">'
+              '<path d="M18 30 l5 10 11 2 -8 8 2 11 -10 -5 -10 5 2 -11 -8 -8 11 -2 Z"/>'
+              '<path d="M110 30 l5 10 11 2 -8 8 2 11 -10 -5 -10 5 2 -11 -8 -8 11 -2 Z" transform="translate(-10 0)"/></g>'
+              '<circle cx="64" cy="72" r="46" fill="#4CD07A" stroke="#FFFFFF" stroke-width="7"/>'
+              '<path d="M56 44 H72 V64 H92 V80 H72 V100 H56 V80 H36 V64 H56 Z" fill="#FFFFFF"/>'
+              '<path d="M76 96 L88 108 L112 80" stroke="#2B3A5C" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
     write_svg("clinic", '<rect x="8" y="8" width="112" height="112" rx="28" fill="#FFFFFF"/><path d="M52 24 H76 V52 H104 V76 H76 V104 H52 V76 H24 V52 H52 Z" fill="#E03A3A"/>')
+
+
+# ---------------------------------------------------------------------------------------------------------------------
+# Sounds: sox recipes, one line of effects each, that the build turns into the clinic's sounds.
+
+SOUNDS = {
+    "clinicTake": ("The forceps pull a thing out of the belly: a wet pop and a clink.",
+                   "synth 0.25 sine 900:300 sine 1800:2600 remix - fade 0 0.25 0.2 gain -8"),
+    "defibCharge": ("The defibrillator switches on and charges: a rising whine.",
+                    "synth 0.9 sine 300:2400 tremolo 30 40 fade 0.05 0.9 0.2 gain -14"),
+    "defibShock": ("A paddle fires: a buzzing zap.",
+                   "synth 0.35 whitenoise lowpass 3000 synth 0.35 square amod 70 fade 0 0.35 0.3 gain -6"),
+    "ekgBeep": ("The heart monitor's beep for a heartbeat.", "synth 0.12 sine 1000 fade 0 0.12 0.03 gain -10"),
+    "electrodePick": ("A paddle taken up or pressed on: a short click.",
+                      "synth 0.08 square 220 lowpass 1200 fade 0 0.08 0.07 gain -10"),
+    "patientSigh": ("The patient gives up waiting: a long low groan.",
+                    "synth 0.6 sawtooth 220:140 lowpass 900 tremolo 6 40 fade 0.05 0.6 0.3 gain -9"),
+}
+
+
+def sounds():
+    folder = os.path.join(VARIANT, "sounds")
+    os.makedirs(folder, exist_ok=True)
+    for name, (what, recipe) in SOUNDS.items():
+        with open(os.path.join(folder, name + ".sox"), "w", encoding="utf-8") as f:
+            f.write(recipe + "\n")
+
+
+def audio(name, sound):
+    """An object of its own that plays one of the clinic's sounds when the mini-game asks."""
+    assert sound in SOUNDS, sound
+    return obj(name, None, None, None, [{"AudioClipPlayer": {"audioClips": Flow([FlowMap({"clip": f"sounds/{sound}"})])}}])
 
 
 # ---------------------------------------------------------------------------------------------------------------------
@@ -167,7 +217,7 @@ def materials():
         if glow:
             body = {"shader": "Standard", "colors": {"_Color": colour, "_EmissionColor": glow[0]}}
         write(f"MiniGames/Materials/Clinic{name}.yaml", what, dump({"Material": flowed(body)}))
-    for game in ("Ointment", "Surgery", "Defibrillator"):
+    for game in ("Ointment", "Surgery", "Defibrillator", "Bruises"):
         write(f"MiniGames/Materials/{game}Ring.yaml", f"The progress ring of the {game.lower()} game's tool: its \"_Arc2\" is the arc left, in degrees.",
               dump({"Material": flowed({"shader": "Sprites/Arc", "colors": {"_Color": "#FFFFFFE0"}, "floats": {"_Arc2": 360}})}))
 
@@ -287,6 +337,7 @@ def ointment():
 # ---------------------------------------------------------------------------------------------------------------------
 # Surgery: the swallowed things out of the belly and onto the tray.
 
+FORCEPS = 2.8  # The forceps' picture, metres square; their tip is the tool's point.
 THINGS = [("Key", "key", (-0.55, -1.35)), ("Duck", "duck", (0.55, -1.2)), ("Bolt", "bolt", (-0.25, -2.15)), ("Coin", "UI/Pictures/coin", (0.5, -2.05))]
 TRAY = (-1.8, -3.7)
 
@@ -318,13 +369,14 @@ def surgery():
         # The forceps close as the work goes on.
         flowed({"DoctorToolAnimation": {"animatedObjects": [{"animatedObject": ref("Tool/Picture"), "useLocRotation": True,
                                                             "startLocRotation": v(0, 0, 0), "endLocRotation": v(0, 0, 14)}]}}),
-    ], [sprite("Picture", (0.7, -0.75, 0), pic("forceps"), (2.2, 2.2), order=22)])
+    ], [sprite("Picture", (FORCEPS * 0.42, -FORCEPS * 0.42, 0), pic("forceps"), (FORCEPS, FORCEPS), order=22)])
     ring = sprite("Ring", (0, 0, TOOL_Z - 0.1), "UI/Pictures/disc", (1.25, 1.25), order=23, active=False, material="MiniGames/Materials/SurgeryRing")
     targets = [name for name, _, _ in THINGS]
     fields = frame_fields(targets, "Tool", "Ring", patience=[(0, 16), (20, 24)], action=[(0, 0.9), (20, 0.6)])
-    fields.update({"minPosStuff": ref("Tray Min"), "maxPosStuff": ref("Tray Max"), "toolDefaultSortingLayer": 22})
+    fields.update({"minPosStuff": ref("Tray Min"), "maxPosStuff": ref("Tray Max"), "toolDefaultSortingLayer": 22,
+                   "takeThingsAudio": ref("Take Sound", "AudioClipPlayer")})
     return {"name": "Surgery", "active": False, "components": [{"DoctorMGSurgery": fields}],
-            "children": [*stage(), patient(), opening, *items, *tray, lamp, tool, ring]}
+            "children": [*stage(), patient(), opening, *items, *tray, lamp, tool, ring, audio("Take Sound", "clinicTake")]}
 
 
 # ---------------------------------------------------------------------------------------------------------------------
@@ -378,16 +430,79 @@ def defibrillator():
     targets = [f"Pad {i + 1}" for i in range(len(PADS))]
     fields = frame_fields(targets, "Tool", "Ring", patience=[(0, 12), (20, 18)], action=[(0, 1.1), (20, 0.8)])
     fields["monitor"] = {"defLines": Flow(segments_refs), "defLifeSignal": pic("ekg_beat"), "defNoLifeSignal": pic("ekg_flat"),
-                         "defibrilattoStartPos": ref("Paddle Rest"), "defibrilator": ref("Device Anchor/Device")}
+                         "defibrilattoStartPos": ref("Paddle Rest"), "defibrilator": ref("Device Anchor/Device"),
+                         "defibrilatorActiveAudio": ref("Charge Sound", "AudioClipPlayer"),
+                         "defibrilatorUseAudio": ref("Shock Sound", "AudioClipPlayer"),
+                         "ekgAliveAudio": ref("Beep Sound", "AudioClipPlayer"),
+                         "electrodeActiveAudio": ref("Pick Sound", "AudioClipPlayer")}
+    sounds = [audio("Charge Sound", "defibCharge"), audio("Shock Sound", "defibShock"), audio("Beep Sound", "ekgBeep"),
+              audio("Pick Sound", "electrodePick")]
     return {"name": "Defibrillator", "active": False, "components": [{"DoctorMGDefibrilator": fields}],
             "children": [*stage(), patient(), *pads, obj("Paddle Rest", (1.6, -2.3, TOOL_Z - 2)),
-                         obj("Device Anchor", anchor, None, None, None, [device]), tool, ring]}
+                         obj("Device Anchor", anchor, None, None, None, [device]), tool, ring, *sounds]}
+
+
+# ---------------------------------------------------------------------------------------------------------------------
+# The bruises: a hover treatment whose ring shows how far the bruise under the cold pack has gone down.
+
+BRUISES = [[(-0.38, 1.5), (0.1, 1.38)], [(-1.55, 0.25), (-1.6, -0.45)], [(0.85, -1.55), (1.35, -1.15)]]
+
+
+def bruises():
+    frost = clip("Frost", "The cold of the pack on a bruise gone down: a little frost that pops up and settles.", "Frost",
+                 [(0, 0), (0.2, 1.3), (0.4, 1)])
+    spots, names = [], []
+    for g, group in enumerate(BRUISES):
+        group_names = [f"Bruise{g + 1}{'ab'[i]}" for i in range(len(group))]
+        for name, (x, y) in zip(group_names, group):
+            names.append(name)
+            spots.append(obj(name, (x, y, SPOT_Z), None, None, [
+                flowed({"DoctorMiniGameTarget": {"anims": [ref(name, "AnimationPlayer")], "marker": ref(f"{name}/Marker"),
+                                                 "objectsToEnable": [ref(f"{name}/Frost")], "objectsToDisableOnEnd": [ref(f"{name}/Bruise")],
+                                                 "neigborTargets": [ref(n, "DoctorMiniGameTarget") for n in group_names],
+                                                 "vibrationWhenAllNeigh": True}}),
+                flowed({"AnimationPlayer": {"playAutomatically": False, "clips": [frost]}}),
+            ], [
+                sprite("Bruise", (0, 0, 0), pic("bruise"), (0.7, 0.7), order=2),
+                sprite("Marker", (0, 0, -0.02), pic("marker"), (0.8, 0.8), order=3,
+                       components=[flowed({"AnimatedObject": {"loop": True, "animDuration": 1.2, "useScale": True,
+                                                              "scaleCurve": {"keys": [[0, 1, 0, 0], [0.6, 1.15, 0, 0], [1.2, 1, 0, 0]]}}})]),
+                # Shown in the scene data; the mini-game hides every spot's frost when play starts.
+                sprite("Frost", (0, 0, -0.04), pic("frost"), (0.8, 0.8), order=4),
+            ]))
+    tool = obj("Tool", (1.9, -3.4, TOOL_Z), None, None, None, [
+        sprite("Picture", (0.35, -0.35, 0), pic("icepack"), (1.7, 1.7), order=22),
+        sprite("Ring", (0, 0, -0.05), "UI/Pictures/disc", (1.3, 1.3), order=23, material="MiniGames/Materials/BruisesRing"),
+    ])
+    fields = frame_fields(names, "Tool", "Tool/Ring", patience=[(0, 15), (20, 22)], action=[(0, 0.8), (20, 0.5)],
+                          radius=[(0, 0.9), (20, 1.15)])
+    fields["OnStartMGEvent"] = {"calls": [{"target": FlowMap({"ref": "Bruises", "component": "DoctorMGRemoveMark"}), "method": "DisableTargets"}]}
+    return {"name": "Bruises", "active": False, "components": [{"DoctorMGRemoveMark": fields}],
+            "children": [*stage(), patient(), *spots, tool]}
 
 
 # ---------------------------------------------------------------------------------------------------------------------
 # The bonus level.
 
-KINDS = [ointment, surgery, defibrillator]
+KINDS = [ointment, surgery, defibrillator, bruises]
+
+
+def fourth_level():
+    """A fourth level for the fourth mini-game: the garden again, by night, asking for more upgrades than the third.
+    The scene "Main" is the shared one with the fourth level's row."""
+    write("Levels/HospitalGardenNight.yaml", "Pemvaro's fourth treatment: the hospital garden again, at night, under a deep blue sky.",
+          {"extends": "Levels/HospitalGarden", "name": "World", "overrides": {
+              "Launch Upgrades/LevelUpgrades.minUpgradeLvl": 14, "Launch Upgrades/LevelUpgrades.maxUpgradeLvl": 22,
+              "SceneLook.skyTop": "#101A38", "SceneLook.skyHorizon": "#34506E", "SceneLook.skyBottom": "#161C28",
+              "SceneLook.fogColor": "#28384C", "SceneLook.ambientLight": "#4E5A6C"}})
+    write("scenes/Level4.yaml", "Pemvaro's fourth treatment, loaded into the scene \"Main\" when it is chosen.",
+          {"objects": [{"template": "Levels/HospitalGardenNight"}]})
+    with open(os.path.join(CONTENT, "common", "scenes", "Main.yaml"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    third = next(i for i, line in enumerate(lines) if "sceneName: Level3" in line)
+    lines.insert(third + 1, lines[third].replace("Level3", "Level4").replace("prefsID: 2", "prefsID: 3"))
+    body = "\n".join(lines).split("\n", 1)[1]
+    write("scenes/Main.yaml", "Pemvaro's scene \"Main\": the shared one with a fourth level, whose bonus is the fourth mini-game.", body)
 
 
 def bonus_level():
@@ -399,11 +514,13 @@ def bonus_level():
     doc = {"name": "Clinic", "components": [
         flowed({"SceneLook": {"skyTop": "#CFE8E2", "skyHorizon": "#EAF6F2", "skyBottom": "#CFE8E2", "fogColor": "#EAF6F2",
                               "fogStart": 200, "fogEnd": 400, "ambientLight": "#9AA8AE"}}),
-        # One mini-game a level: the first level's is the ointment, then surgery, then the defibrillator.
+        # One mini-game a level: the first level's is the ointment, then surgery, the defibrillator and the bruises.
         {"LevelObjectsController": {"levelObjects": [FlowMap({"enableObjs": Flow([ref(g["name"])])}) for g in games]}},
     ], "children": [
         # The throw's launcher waits out of sight: the mini-game ends the run through it.
         obj("Start", (0, -300, -300), None, None, [{"StartingPlayerLocation": {}}]),
+        # The patient's voice: he groans when he has waited too long.
+        obj("Voice", None, None, None, [{"RagdollAudio": {"onLoseMiniGame": Flow([FlowMap({"clip": "sounds/patientSigh"})])}}]),
         *games,
     ]}
     write("Levels/Clinic.yaml", "The clinic's treatment room, the bonus level of every level: the patient on his bed and one doctor mini-game\n"
@@ -486,7 +603,7 @@ def hud():
 
 def menu_button():
     icons = [ui(f"Level{i + 1}", [rect([0, 0.5], [0, 0.5], [40, 2], [54, 54]), *image("#FFFFFF", pic(p), extra={"preserveAspect": True})], active=False)
-             for i, p in enumerate(("plaster", "forceps", "paddle"))]
+             for i, p in enumerate(("plaster", "forceps", "paddle", "icepack"))]
     # Between the menu's spin and mystery-box shortcuts.
     return ui("MiniGame", [rect([0.5, 0], [0.5, 0], [0, 540], [250, 90]), *image("#2AA7B8", "UI/Pictures/button", raycast=True),
                            flowed({"Button": {}}), flowed({"ButtonState": {"useScale": True, "upScale": [1, 1, 1], "downScale": [0.92, 0.92, 1]}}),
@@ -500,7 +617,7 @@ def menu_button():
 
 
 TOOLS = [(1.0, "+0%"), (1.15, "+15%"), (1.3, "+30%")]  # The tools' power: how much more patience they give.
-LEVEL_TOOLS = ["tube", "forceps", "paddle"]  # The tool of each level's mini-game, the way the buttons draw it.
+LEVEL_TOOLS = ["tube", "forceps", "paddle", "icepack"]  # The tool of each level's mini-game, the way the buttons draw it.
 
 
 def tools():
@@ -581,7 +698,7 @@ def main_canvas():
         "MiniGameManager.buttonLabel": ref("Boards/PlayMenu/MiniGame/Label", "Vantorel.UI.Label"),
         "MiniGameManager.buttonNotificationContent": ref("Boards/PlayMenu/MiniGame/Badge"),
         "MiniGameManager.videoIconButton": ref("Boards/PlayMenu/MiniGame/Video"),
-        "MiniGameManager.miniGameIcons": Flow(ref(f"Boards/PlayMenu/MiniGame/Icons/Level{i + 1}") for i in range(3)),
+        "MiniGameManager.miniGameIcons": Flow(ref(f"Boards/PlayMenu/MiniGame/Icons/Level{i + 1}") for i in range(len(KINDS))),
     }
     text = text.replace(line, block({"template": "UI/Boards/GamePlayLO", "overrides": overrides}, 6), 1)
     line = "      - template: UI/Boards/PlayMenu\n"
@@ -600,6 +717,42 @@ def live_ops_menu():
                ui("TapToPlay", [rect([0, 0], [1, 1], [0, 0], [0, 0]), flowed({"Button": {}})], active=False),
            ]}
     write("UI/Boards/LiveOpsPlayMenu.yaml", "The clinic's bonus menu: the treatment room is left to the mini-game and its pre-run board's tools.", doc)
+
+
+def result_page():
+    """The shared bonus result page without its row of coins picked up, which a mini-game has none of, and with the
+    badge that a fully treated patient earns."""
+    with open(os.path.join(CONTENT, "common", "UI", "Boards", "LiveOpsResultPage.yaml"), encoding="utf-8") as f:
+        text = f.read()
+    lines = text.split("\n")
+    start = lines.index("      - name: Coins")
+    end = lines.index("      - name: Reward")
+    del lines[start:end]
+    text = "\n".join(lines)
+    for row, y in (("Reward", -150), ("Bonus", -220)):
+        old = f"      - name: {row}\n        components:\n          - RectTransform: {{anchorMin: [0.5, 1], anchorMax: [0.5, 1], anchoredPosition: [0, "
+        assert old in text, row
+        at = text.index(old) + len(old)
+        text = text[:at] + str(y) + text[text.index("]", at):]
+    coins = ", collectedCoinsTxt: {ref: Page/Coins/Value, component: Text}"
+    assert coins in text
+    text = text.replace(coins, ", winParticle: {ref: Page/Cured}")
+    page = "sizeDelta: [460, 420]}"
+    assert page in text
+    text = text.replace(page, "sizeDelta: [460, 340]}", 1)
+    badge = ui("Cured", [rect([0.5, 1], [0.5, 1], [0, 62], [130, 130]), *image("#FFFFFF", pic("cured"), extra={"preserveAspect": True}),
+                         flowed({"AnimatedObject": {"showOnActivation": True, "animDuration": 0.45, "useScale": True,
+                                                    "scaleCurve": {"keys": [[0, 0, 0, 0], [0.3, 1.2, 0, 0], [0.45, 1, 0, 0]]}}})],
+               active=False)
+    marker = "  - name: Video\n"
+    assert marker in text
+    # The badge sits over the page's top edge, on top of the page's own rows: the last child of the page.
+    at = text.index(marker)
+    text = text[:at] + block(badge, 6) + text[at:]
+    body = text.split("\n", 3)[3]
+    write("UI/Boards/LiveOpsResultPage.yaml", "The clinic's bonus result page: the mini-game's reward and bonus, with the offer to multiply them by a\n"
+          "video, and a badge over the page when every spot of the patient was treated. The page pays once; every way\n"
+          "off it leaves the bonus level.", body)
 
 
 TEXTS = {
@@ -706,8 +859,9 @@ def playthrough():
     last[-1] = "wait 0.8"  # The last spot is treated: the shot before the result page comes up over him.
     lines += last + ["shot minigame_ointment_won.png", "wait 0.4"]
     lines += finish("minigame_ointment_result.png")
-    # Surgery and the defibrillator are the second and third levels' mini-games.
-    for level, (name, game_lines) in enumerate((("surgery", surgery_moves()), ("defibrillator", defib_moves())), start=1):
+    # Surgery, the defibrillator and the bruises are the second, third and fourth levels' mini-games.
+    later = (("surgery", surgery_moves()), ("defibrillator", defib_moves()), ("bruises", bruise_moves()))
+    for level, (name, game_lines) in enumerate(later, start=1):
         lines += [f"# The {name}, the mini-game of level {level + 1}: the level chosen on the level board."]
         lines += ["until Shortcuts/Levels 20", "wait 4", "tap? FortuneWheel/Panel/Buttons/Close", "wait 1"]
         lines += ["tap Shortcuts/Levels", "until LevelSelect/Panel/List 5", "wait 1.5",
@@ -721,23 +875,46 @@ def playthrough():
 
 
 def surgery_moves():
+    """Each thing held under the forceps until it comes out (0.9 s of work, after a first 0.2 s), then the pointer
+    follows it to the tray while it is put away (0.6 s, the forceps frozen), so that the next thing's work starts
+    only when the forceps reach it: from its neighbour's place the forceps would already be within its reach."""
+    # Beside the tray, out of reach of every thing: the finger stands below the forceps, so the tray itself is
+    # too low to point at.
+    tx, ty = world_to_pointer(TRAY[0] - 0.5, TRAY[1] + 0.4)
     out = []
-    first = True
     for i, (_, _, (x, y)) in enumerate(THINGS):
         px, py = world_to_pointer(x, y)
-        out += [f"{'press' if first else 'move'} {px} {py}"]
-        if i == len(THINGS) - 1:
-            # The last thing is out: the shot before the result page comes up over the belly.
-            out += ["wait 1.1", "shot minigame_surgery_won.png"]
-            break
-        out += ["wait 1.5"]
+        out += [f"{'press' if i == 0 else 'move'} {px} {py}"]
+        work = 1.1 if i == 0 else 0.9
         if i == 1:
-            out += ["shot minigame_surgery.png"]
+            out += ["wait 0.5", "shot minigame_surgery.png", f"wait {work - 0.5 + 0.1:.1f}"]
+        elif i == len(THINGS) - 1:
+            # The last thing is out and lands on the tray: the shot comes before the win, 0.6 s after it.
+            out += [f"wait {work + 0.45:.2f}", "shot minigame_surgery_won.png"]
+            break
+        else:
+            out += [f"wait {work + 0.1:.1f}"]
+        out += [f"move {tx} {ty}", "wait 0.6"]
         if i == 2:
             out += ["shot minigame_surgery_stitched.png"]
-        first = False
-        # The thing travels with the forceps to the tray; the pointer waits for the forceps to come back.
-        out += ["wait 0.4"]
+    return out
+
+
+def bruise_moves():
+    """The cold pack held between the two spots of each bruise, which go down together."""
+    out = []
+    for i, group in enumerate(BRUISES):
+        x = sum(p[0] for p in group) / len(group)
+        y = sum(p[1] for p in group) / len(group)
+        px, py = world_to_pointer(x, y)
+        out += [f"{'press' if i == 0 else 'move'} {px} {py}"]
+        if i == len(BRUISES) - 1:
+            # The last bruise has just gone down: the shot before the result page comes up over him.
+            out += ["wait 0.9", "shot minigame_bruises_won.png"]
+            break
+        out += ["wait 1.2"]
+        if i == 0:
+            out += ["shot minigame_bruises.png"]
     return out
 
 
@@ -747,7 +924,9 @@ def defib_moves():
         rx, ry = world_to_pointer(1.6, -2.3)
         px, py = world_to_pointer(x, y)
         last = i == len(PADS) - 1
-        out += [f"press {rx} {ry}", "wait 0.2", f"move {px} {py}", "wait 1.3" if last else "wait 1.6"]
+        # The last paddle, partly charged already as it came back past its place, fires 0.7 s after the move: the
+        # shot comes just after, before the result page.
+        out += [f"press {rx} {ry}", "wait 0.2", f"move {px} {py}", "wait 0.8" if last else "wait 1.6"]
         if i == 0:
             out += ["shot minigame_defibrillator.png"]
         if last:
@@ -757,13 +936,16 @@ def defib_moves():
 
 
 def main():
+    sounds()
     pictures()
     materials()
     bonus_level()
+    fourth_level()
     hud()
     play_menu()
     main_canvas()
     live_ops_menu()
+    result_page()
     texts()
     playthrough()
 
