@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
@@ -213,6 +215,43 @@ TEST_F(ShippedStoreTest, TalvessasStoreSellsRidersAndOutfitsAndTheFirstChoiceOff
     const auto choice = CharactersPanel::Instance()->GetInstanceOfTwoFirstButtons(nullptr);
     ASSERT_EQ(choice.size(), 2u) << "the first-run board offers riders, not launchers";
     EXPECT_NE(choice[0]->object().GetComponent<CharacterSelectButton>(), nullptr);
+}
+
+TEST_F(ShippedStoreTest, EachOutfitRowSitsUnderTheNameOfItsSlotAndAllFiveFitOnOnePage) {
+    Start("Talvessa");
+    auto* store = StoreTabs::Instance();
+    ASSERT_NE(store, nullptr);
+    store->ShowStoreTab(StoreTabEnum::Outfit, CoinsStoreTypeEnum::None, 0);
+    RunSeconds(1);
+    auto* panel = OutfitItemsPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    auto* viewport = panel->object().Find("Panel/Outfits");
+    ASSERT_NE(viewport, nullptr);
+    const Engine::Rect page = Engine::RectTransform::Of(*viewport)->ScreenRect();
+    const std::map<OutfitEnums::OutfitGroupEnum, std::string> captions{
+        {OutfitEnums::OutfitGroupEnum::head, "Head"},     {OutfitEnums::OutfitGroupEnum::chest, "Chest"},
+        {OutfitEnums::OutfitGroupEnum::back, "Back"},     {OutfitEnums::OutfitGroupEnum::elbow, "Elbows"},
+        {OutfitEnums::OutfitGroupEnum::knee, "Knees"}};
+    ASSERT_EQ(panel->GroupContainers().size(), captions.size());
+    for (const auto& row : panel->GroupContainers()) {
+        std::vector<OutfitSelectButton*> cards;
+        row->FindAllInChildren(cards, false);
+        ASSERT_FALSE(cards.empty());
+        const auto slot = cards.front()->itemParams()->groupType;
+        SCOPED_TRACE(captions.at(slot));
+        auto* caption = panel->object().Find("Panel/Outfits/Slots/Captions/" + captions.at(slot));
+        ASSERT_NE(caption, nullptr);
+        const Engine::Rect name = Engine::RectTransform::Of(*caption)->ScreenRect();
+        for (const auto* card : cards) {
+            const Engine::Rect drawn = Engine::RectTransform::Of(card->object())->ScreenRect();
+            // Just above its row's cards, clear of them, over the row's middle.
+            EXPECT_GE(name.y, drawn.Max().y - 0.5f);
+            EXPECT_LE(name.y, drawn.Max().y + 6);
+            EXPECT_TRUE(page.Contains(drawn.Min()) && page.Contains(drawn.Max() - Engine::Vec2{1, 1}))
+                << "on the tab's one page";
+        }
+        EXPECT_NEAR(name.Center().x, page.Center().x, 2);
+    }
 }
 
 TEST_F(ShippedStoreTest, AGameWithoutRidersKeepsItsStoreAndOffersVehiclesFirst) {
