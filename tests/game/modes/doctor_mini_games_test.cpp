@@ -47,8 +47,10 @@ using Engine::Vec3;
 /// and a number of spots along x.
 class DoctorMiniGamesTest : public Engine::Testing::EngineTest {
 protected:
+    /// `setUp` fills in what the game must know before its start step.
     template <class Game>
-    Game& Build(const std::vector<Vec3>& spots, float patience = 4, float work = 0.5f) {
+    Game& Build(const std::vector<Vec3>& spots, float patience = 4, float work = 0.5f,
+                void (*setUp)(Game&) = nullptr) {
         Game* made = nullptr;
         StartWithScene("Main", [&] {
             SceneObject::Create("GameManager").AddComponent<GameManager>();
@@ -83,6 +85,9 @@ protected:
                 part.transform().SetPosition(spots[i]);
                 target.movableElement = part;
                 game.allMiniGameTargets.push_back(target);
+            }
+            if (setUp) {
+                setUp(game);
             }
             made = &game;
         });
@@ -292,6 +297,34 @@ TEST_F(DoctorMiniGamesTest, AnElectrodeChargesOnItsPlaceAndEachTreatedPlaceBeats
     Release();
     RunSeconds(0.2);
     EXPECT_FALSE(game.allMiniGameTargets[1]->done) << "let go, the next electrode goes back to rest";
+}
+
+TEST_F(DoctorMiniGamesTest, TheAllInOneTouchGameWaitsToBeStartedAndNeverBecomesTheCurrentGame) {
+    auto& game = Build<DoctorMiniGame>({{0, 0, 0}}, 10, 0.3f);
+    auto& spot = *game.allMiniGameTargets[0];
+    EXPECT_NE(MiniGameBase::Instance, &game) << "it does not register";
+    EXPECT_FALSE(game.miniGameStarded);
+    HoldToolAt({0, 0, 0});
+    RunSeconds(0.6);
+    EXPECT_EQ(spot.progress, 0) << "no play before its own start is called";
+    game.StartMiniGame();
+    RunSeconds(0.6);
+    EXPECT_TRUE(spot.done);
+    EXPECT_NE(MiniGameBase::Instance, &game);
+}
+
+TEST_F(DoctorMiniGamesTest, TheAllInOneDefibrillatorPlaysFromItsStartWithoutThePreRunBoard) {
+    auto& game = Build<DoctorMiniGame>({{3, 0, 0}}, 10, 0.3f, [](DoctorMiniGame& g) { g.isDefibrillator = true; });
+    RunFrames(1);
+    EXPECT_TRUE(game.miniGameStarded && game.isDuring) << "play begins at its start step";
+    EXPECT_NE(MiniGameBase::Instance, &game);
+    ASSERT_TRUE(game.lastTarget) << "the first electrode is in play at once";
+    EXPECT_EQ(game.currTargets.size(), 1u) << "and it joins the touched set";
+    HoldToolAt({3, 0, 0});
+    // The frame's start never ran, so the work time is the frame's own 0.1 s, after a first delay of 0.2 s.
+    RunSeconds(0.45);
+    EXPECT_TRUE(game.allMiniGameTargets[0]->done);
+    EXPECT_TRUE(game.currTargets.empty()) << "a done place empties the touched set";
 }
 
 TEST_F(DoctorMiniGamesTest, AMonitorWithNoSegmentLeftOfTheBlipLineShowsNoBlipAndGoesOn) {
