@@ -7,6 +7,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "tests/game/level/thrown_rider_test.hpp"
 
 namespace {
@@ -20,7 +21,8 @@ protected:
 
 TEST_P(ThrowGamesContentTest, EachLevelTakesAWeakThrowOnItsFloorAndTheStrongestIntoItsTarget) {
     bool started = false;
-    for (int level = 0; level < 3; ++level) {
+    size_t levels = 1;  // Every level of the game's list, learned at the first start.
+    for (int level = 0; level < static_cast<int>(levels); ++level) {
         SCOPED_TRACE("level slot " + std::to_string(level + 1));
         Throw thrown[2];
         for (int strongest = 0; strongest < 2; ++strongest) {
@@ -29,6 +31,8 @@ TEST_P(ThrowGamesContentTest, EachLevelTakesAWeakThrowOnItsFloorAndTheStrongestI
             }
             StartAt(GetParam(), level);
             started = true;
+            ASSERT_NE(LevelSelectController::Instance(), nullptr);
+            levels = LevelSelectController::Instance()->LevelParameters().size();
             ASSERT_NE(LevelUpgrades::Ins(), nullptr);
             EXPECT_EQ(LevelUpgrades::Ins()->object().scene().Name(), "Level" + std::to_string(level + 1));
             thrown[strongest] = Launch(strongest == 1);
