@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes Ellandor's two levels: the shared ramp tracks dressed in its own look, with its track objects.
+"""Writes Ellandor's three levels: the shared ramp tracks dressed in its own look, with its track objects.
 
 The shutter wall, the pads and the rows of props repeat with small changes, so they are generated here; run it
 after a change and check the result in:
 
-    scripts/ellandor_levels.py && git diff content/variants/Ellandor/Levels
+    scripts/ellandor_levels.py && git diff content/variants/Ellandor/Levels content/variants/Ellandor/Clips
 """
 
+import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "variants", "Ellandor", "Levels")
+CLIPS = os.path.join(os.path.dirname(__file__), "..", "content", "variants", "Ellandor", "Clips", "Slingshot")
 M = "Levels/Materials/"
 
 
@@ -424,6 +426,99 @@ def harbour():
           children, [("Props/active", "false")])
 
 
+# ---------------------------------------------------------------------------------------------------------------
+# The band at the summit: two forked posts either side of the track, a thick band from each fork to a pouch behind
+# the car. The pouch goes back with the car as the player pulls down; the band's two arms turn and stretch to meet
+# it. The arms are pivots at the forks whose x scale is the arm's length.
+
+BAND_HALF_SPAN = 4.4   # metres from the track's middle to a fork
+BAND_HEIGHT = 0.95     # of the band above the track's top
+BAND_PULL = 3.8        # metres the pouch goes back at a full pull (the controller's deltaMove)
+
+
+def band_keys(times_and_depths):
+    """Curves of the pouch and both arms for the pouch `depth` metres behind its rest point at each time."""
+    pouch, angle, length = [], [], []
+    for t, depth in times_and_depths:
+        pouch.append((t, -depth))
+        angle.append((t, math.degrees(math.atan2(depth, BAND_HALF_SPAN))))
+        length.append((t, math.hypot(BAND_HALF_SPAN, depth)))
+
+    def curve(keys, scale=1.0):
+        return "{keys: [%s]}" % ", ".join("{time: %s, value: %s}" % (fmt(float(t)), fmt(round(v * scale, 3))) for t, v in keys)
+
+    return [
+        '{path: Pouch, property: localPosition.z, curve: %s}' % curve(pouch),
+        '{path: "Arm L", property: localEulerAngles.y, curve: %s}' % curve(angle),
+        '{path: "Arm R", property: localEulerAngles.y, curve: %s}' % curve(angle, -1.0),
+        '{path: "Arm L", property: localScale.x, curve: %s}' % curve(length),
+        '{path: "Arm R", property: localScale.x, curve: %s}' % curve(length),
+    ]
+
+
+def write_clip(name, comment, wrap, keys):
+    os.makedirs(CLIPS, exist_ok=True)
+    lines = ["# " + comment, "# Written by scripts/ellandor_levels.py.", "AnimationClip:", "  length: 1", "  wrapMode: " + wrap, "  curves:"]
+    lines += ["    - " + k for k in keys]
+    with open(os.path.join(CLIPS, name + ".yaml"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def band_clips():
+    """The pull, whose time the controller sets to the share of the pull, and a release for each quarter of power:
+    the pouch snaps forward past its rest point and wobbles back, farther the harder it was pulled."""
+    write_clip("Pull", "The band pulled back: the controller holds the clip at the share of the pull.", "Once",
+               band_keys([(i / 4.0, BAND_PULL * i / 4.0) for i in range(5)]))
+    for power in (25, 50, 75, 100):
+        start = BAND_PULL * power / 100.0
+        write_clip("Release%d" % power, "The band let go from %d per cent: a snap forward past rest, a wobble, still." % power, "Once",
+                   band_keys([(0, start), (0.12, -0.45 * start), (0.3, 0.2 * start), (0.5, -0.08 * start), (0.7, 0.03 * start), (1, 0)]))
+
+
+def summit_band(z):
+    """The slingshot at the top of the summit's track; its pouch rests at `z`, against the car's tail."""
+    arms = []
+    for side, x, sign in (("L", -BAND_HALF_SPAN, 1), ("R", BAND_HALF_SPAN, -1)):
+        arms.append(Node("Arm " + side, [x, BAND_HEIGHT, 0], scale=[BAND_HALF_SPAN, 1, 1], children=[
+            Node("Strap", [sign * 0.5, 0, 0], components=[mesh({"box": [1, 0.34, 0.34]}, "Ellandor/Band", False)])]))
+    posts = []
+    for side, x in (("L", -BAND_HALF_SPAN - 0.35), ("R", BAND_HALF_SPAN + 0.35)):
+        posts.append(Node("Post " + side, [x, 0, 0], children=[
+            Node("Stem", [0, 0.8, 0], components=[mesh({"cylinder": [0.5, 1.6]}, M + "Trunk")]),
+            Node("Fork In", [0.22 if x < 0 else -0.22, 1.55, 0], [0, 0, -14 if x < 0 else 14], components=[mesh({"cylinder": [0.3, 0.9]}, M + "Trunk")]),
+            Node("Fork Out", [-0.22 if x < 0 else 0.22, 1.55, 0], [0, 0, 14 if x < 0 else -14], components=[mesh({"cylinder": [0.3, 0.9]}, M + "Trunk")]),
+            Node("Wrap", [0, BAND_HEIGHT, 0], components=[mesh({"cylinder": [0.62, 0.4]}, "Ellandor/Band", False)]),
+        ]))
+    clips = ", ".join("Clips/Slingshot/" + c for c in ("Pull", "Release25", "Release50", "Release75", "Release100"))
+    return Node("Slingshot", [0, 30, z], components=[
+        "RampSlingshotController: {slingshotHandleTrans: %s, deltaMove: %s}" % (ref("Slingshot/Pouch", "Transform"), fmt(BAND_PULL)),
+        "AnimationPlayer: {clip: Clips/Slingshot/Pull, clips: [%s], playAutomatically: false}" % clips,
+    ], children=posts + arms + [
+        Node("Pouch", [0, BAND_HEIGHT, 0], components=[mesh({"box": [1.8, 0.8, 0.3]}, "Ellandor/BandPouch", False)]),
+    ])
+
+
+def summit():
+    children = [
+        summit_band(-8.6),
+        trampoline("Trampoline", 420),
+        shatter_pillar("Pillar L", -2.4, 470, ["Pillar R"]),
+        shatter_pillar("Pillar R", 2.4, 472),
+        barrels_explosion("Barrel Blast", 520),
+        random_props("Random Props", [(-9, 200), (9, 260), (-10, 330), (10, 400), (-9, 500)]),
+        scenery(160, 560, 5),
+        cloud_loop(),
+    ]
+    write("Summit", "Levels/Level3",
+          ["Ellandor's third level: the snowy summit under an autumn dusk. A slingshot at the top holds the car: the",
+           "player pulls it back and lets go, and the car starts its run as fast as it was pulled. Over the town, a",
+           "trampoline, pillars and barrels wait on the long landing before the farthest target."],
+          {"skyTop": "#3A2C62", "skyHorizon": "#F2A27A", "skyBottom": "#B8786A", "fogColor": "#E6A890", "fogStart": 70, "fogEnd": 360, "ambientLight": "#7A6070"},
+          children, [("Props/active", "false")])
+    band_clips()
+
+
 if __name__ == "__main__":
     ember_vale()
     harbour()
+    summit()
