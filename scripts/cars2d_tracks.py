@@ -283,8 +283,8 @@ def slingshot_yard(desc):
               f"      - {{name: Post Back, position: {vec(lead - 0.6, fork / 2, 1.2)}, rotation: [0, 0, 8], components: [MeshRenderer: {{shape: {{cylinder: {vec(0.5, fork)}}}, material: Levels/Materials/Trunk}}]}}",
               f"      - {{name: Post Front, position: {vec(lead + 0.6, fork / 2, -1.2)}, rotation: [0, 0, -8], components: [MeshRenderer: {{shape: {{cylinder: {vec(0.5, fork)}}}, material: Levels/Materials/Trunk}}]}}",
               f"      - {{name: Base, position: {vec(lead, 0.3, 0)}, components: [MeshRenderer: {{shape: {{box: [2.6, 0.6, 3]}}, material: Levels/Materials/Dark}}]}}",
-              f"      - {{name: Band, components: [LineRenderer: {{positions: [{vec(-0.9, fork, 1.2)}, {vec(0, fork + 0.6, 0)}, {vec(0.9, fork, -1.2)}], useWorldSpace: true, startWidth: 0.35, endWidth: 0.35, startColor: \"#3B2A1E\", endColor: \"#3B2A1E\"}}]}}",
-              f"      - {{name: Pouch, position: {vec(lead, fork + 0.6, 0)}, components: [MeshRenderer: {{shape: {{box: [0.5, 0.9, 1.4]}}, material: Levels/Materials/Dark}}]}}",
+              f"      - {{name: Band, components: [LineRenderer: {{positions: [{vec(-0.9, fork, 1.2)}, {vec(0, fork + 0.6, 0)}, {vec(0.9, fork, -1.2)}], useWorldSpace: true, startWidth: 0.8, endWidth: 0.8, startColor: \"#9A2E1C\", endColor: \"#9A2E1C\"}}]}}",
+              f"      - {{name: Pouch, position: {vec(lead, fork + 0.6, 0)}, components: [MeshRenderer: {{shape: {{box: [0.8, 1.3, 1.6]}}, material: Levels/Materials/Dark}}]}}",
               f"      - {{name: Seat, position: {vec(lead, fork + 0.9, 0)}, rotation: [0, 0, {desc['angle']}]}}",
               # Any press in the world grabs the band.
               "      - name: Grab Zone",
