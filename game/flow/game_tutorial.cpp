@@ -92,6 +92,12 @@ void GameTutorial::ResetThirdTutorial() {
 }
 
 bool GameTutorial::StartTutorialOfThisRun() {
+    // The bonus level has neither the hold nor the upgrade buttons these ask for: the covers of the upgrade hint
+    // would keep the player from its play menu for good. Its runs still count, so a later normal run goes on with
+    // whichever comes next.
+    if (GameManager::liveOps) {
+        return false;
+    }
     switch (GameManager::AttemptsEndCounter()) {
         case 0:
             return HandTutorialEnable(false);

@@ -152,6 +152,26 @@ TEST_F(GameTutorialTest, TheBonusLevelRunsWithoutTheHand) {
     EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1);
 }
 
+TEST_F(GameTutorialTest, ABonusLevelSceneStartsNoTutorialOfItsRuns) {
+    // Each mission of the bonus level reloads "Main" with the mode still on, and its runs count. On the count of
+    // the upgrade hint its covers would keep the bonus level's play menu out of reach: no upgrade buttons show there.
+    for (const int endedRuns : {0, 1, 2}) {
+        GameManager::liveOps = true;
+        StartMain(endedRuns, 0);
+        AddTutorial();
+        EXPECT_FALSE(GameTutorial::IsAnyTutorialEnabled) << endedRuns;
+        EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled) << endedRuns;
+        EXPECT_FALSE(GameTutorial::IsThirdTutorialEnabled) << endedRuns;
+        EXPECT_FALSE(blocker->ActiveSelf()) << endedRuns;
+        EXPECT_EQ(wallet->CoinsValue(), 0u) << endedRuns << ": nothing granted for upgrades not asked for";
+    }
+    // Back in the normal game the same count brings the hint.
+    GameManager::liveOps = false;
+    StartMain(2, 0);
+    AddTutorial();
+    EXPECT_TRUE(GameTutorial::IsThirdTutorialEnabled);
+}
+
 TEST_F(GameTutorialTest, TheThirdTutorialGrantsWhatTheUpgradesStillCost) {
     // Input is blocked but for the upgrade buttons: a balance short of both upgrades would leave the player stuck,
     // even when it covers one of them.
