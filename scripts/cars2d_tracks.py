@@ -405,7 +405,19 @@ def play_menu():
                 "              - Text: {text: \"05:00\", fontSize: 32, fontStyle: Bold, alignment: MiddleCenter, color: \"#FFC83D\", raycastTarget: false}"]
     marker = "\n  - name: Play\n"
     at = text.index(marker) + 1
-    return text[:at] + "\n".join(cooldown) + "\n" + text[at:]
+    text = text[:at] + "\n".join(cooldown) + "\n" + text[at:]
+    # That first touch is a button over the whole menu: the upgrade row comes after it, so that a touch on an upgrade
+    # buys it (the third run's upgrade hint waits for one) and a touch anywhere else starts the run.
+    start = text.index("\n  - name: Upgrades\n") + 1
+    end = text.index("\n  - ", start) + 1
+    while text.rfind("\n", 0, start - 1) >= 0 and text[text.rfind("\n", 0, start - 1) + 1:].startswith("  #"):
+        start = text.rfind("\n", 0, start - 1) + 1  # with the comment above it
+    while text[:end].endswith("\n") and text[text.rfind("\n", 0, end - 1) + 1:end].startswith("  #"):
+        end = text.rfind("\n", 0, end - 1) + 1  # but not the next one's
+    upgrades = text[start:end]
+    text = text[:start] + text[end:]
+    at = text.index("\n  # The launch meter of the games that have one") + 1
+    return text[:at] + upgrades + text[at:]
 
 
 YARDS = [
