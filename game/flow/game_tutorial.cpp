@@ -16,6 +16,7 @@
 #include "game/level/trigger_reset.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 
 ENGINE_TYPE(GameTutorial, Engine::Component,
@@ -268,9 +269,7 @@ void GameTutorial::ThirdTutorialUpgradedEngine() {
     engineBought_ = true;
     if (boostBought_) {
         ThirdTutorialDisable();
-        if (auto* manager = GameManager::Instance()) {
-            manager->StartGameplay();
-        }
+        StartRunAfterUpgrades();
         return;
     }
     SetShown(thirdTutorialShowWhenEngineUpgrade, true);
@@ -281,13 +280,24 @@ void GameTutorial::ThirdTutorialUpgradedBoost() {
     boostBought_ = true;
     if (engineBought_) {
         ThirdTutorialDisable();
-        if (auto* manager = GameManager::Instance()) {
-            manager->StartGameplay();
-        }
+        StartRunAfterUpgrades();
         return;
     }
     SetShown(thirdTutorialShowWhenBoostUpgrade, true);
     SetActive(thirdTutorialEnableForBoostUpgrade, false);
+}
+
+void GameTutorial::StartRunAfterUpgrades() {
+    auto* manager = GameManager::Instance();
+    if (!manager) {
+        return;
+    }
+    manager->StartGameplay();
+    // A menu that waited for its tap to play (a level's first attempt, every menu of the 2D games) would leave that
+    // button up over the run.
+    if (auto* preRun = PreGameplayBoard::Instance(); preRun && GameManager::inGameplay) {
+        preRun->HideTapToPlay();
+    }
 }
 
 void GameTutorial::ThirdTutorialDisable() {

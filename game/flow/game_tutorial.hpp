@@ -59,6 +59,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartRunAfterUpgrades();
     void ResetHandTutorial();
     void ResetThirdTutorial();
     bool StartTutorialOfThisRun();

@@ -12,6 +12,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_tutorial.hpp"
 #include "game/screens/board_manager.hpp"
+#include "game/screens/pre_gameplay_board.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/game/flow/flow_test.hpp"
 
@@ -206,6 +207,21 @@ TEST_F(GameTutorialTest, TheThirdTutorialStartsTheRunOnceBothUpgradesAreBought) 
     Engine::DestroyNow(tutorial.object());
     EXPECT_FALSE(GameTutorial::IsAnyTutorialEnabled);
     EXPECT_FALSE(GameTutorial::IsHandTutorialEnabled);
+}
+
+TEST_F(GameTutorialTest, TheRunStartedByTheUpgradeHintTakesDownTheMenusTapToPlay) {
+    // On a level's first attempt, and on every menu of the 2D games, the menu waits for its tap to play; the run
+    // that the upgrades start must not leave it up over the run.
+    Store::SetInt("engineUpgradeIndex", 1);
+    StartMain(2, 0);
+    auto& preRunObject = SceneObject::Create("PreRun");
+    auto& tapToPlay = SceneObject::Create("TapToPlay");
+    preRunObject.AddComponent<PreGameplayBoard>().tapToPlay = tapToPlay;
+    AddTutorial();
+    ASSERT_TRUE(GameTutorial::IsThirdTutorialEnabled);
+    CarParameterManager::BoostUpgradeEvent.Raise(1);
+    ASSERT_TRUE(GameManager::inGameplay);
+    EXPECT_FALSE(tapToPlay.ActiveSelf());
 }
 
 TEST_F(GameTutorialTest, NoThirdTutorialOnceBothUpgradesAreOwned) {
