@@ -26,7 +26,11 @@
 #include "engine/scene/loop.hpp"
 #include "engine/ui/event_system.hpp"
 #include "framework/core/framework_launch.hpp"
+#include "game/bindings/binding_variants.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/level/finish_trigger.hpp"
+#include "game/modes/live_ops/live_ops_timer.hpp"
+#include "game/vehicles/car2d/slingshot_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "standins/common/stand_in.hpp"
 #include "tools/bench/bench_report.hpp"
@@ -39,6 +43,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRunLimitSeconds = 60;  ///< A run that has not ended by then is stuck.
+constexpr double k2DStuckSeconds = 30;   ///< A 2D car's run that has not ended by then is skipped.
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -134,6 +139,23 @@ public:
     void Hold() { driver_.Press({0.5f, 0.4f}); }
     void Let() { driver_.Release(); }
 
+    /// Grabs the band in the middle of the screen and draws it back to `to` over half a second, then lets go.
+    void Pull(Engine::Vec2 to, std::vector<Frame>& frames) {
+        const Engine::Vec2 from{0.5f, 0.5f};
+        driver_.Press(from);
+        frames.push_back(Drive());
+        constexpr int kSteps = 30;
+        for (int i = 1; i <= kSteps; ++i) {
+            driver_.Move(from + (to - from) * (static_cast<float>(i) / kSteps));
+            frames.push_back(Drive());
+        }
+        driver_.Release();
+        frames.push_back(Drive());
+    }
+
+    /// The game's menu, ready for a run: the 2D games show only their tap to play.
+    bool AtMenu() { return Usable("Play") || (BindingVariants::k2DCars.HasCurrent() && Usable("TapToPlay")); }
+
 private:
     Engine::VirtualClock& clock_;
     Playtest::UiDriver driver_;
@@ -144,8 +166,51 @@ struct RunFigures {
     bool ended = false;
 };
 
-/// From the menu: tap to play, hold to the end of the run, until the result page offers its buttons.
+/// Whether a run ended on this frame: its result page offers its buttons. Looked for four times a second, so that
+/// the looking costs little next to the frames.
+bool RunEnded(Player& player, const RunFigures& run) {
+    return run.frames.size() % 15 == 0 &&
+           (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel") ||
+            player.Usable("LiveOpsResultPage/Get"));
+}
+
+/// A slingshot yard from its menu: the tap to play pans over the yard, then each car of the row is pulled back
+/// farther than the one before and let go, until the mission's result page comes (won, or out of ammo).
+RunFigures PlaySlingshotRun(Player& player) {
+    RunFigures run;
+    if (!player.Tap("TapToPlay")) {
+        return run;
+    }
+    constexpr double kPanSeconds = 2;
+    constexpr double kFlightSeconds = 6;  ///< A car's flight, crash and the next car's seating.
+    constexpr double kResultSeconds = 10;
+    const Engine::Vec2 pulls[] = {{0.4f, 0.45f}, {0.25f, 0.38f}, {0.2f, 0.35f}};
+    for (double t = 0; t < kPanSeconds; t += kFrameSeconds) {
+        run.frames.push_back(player.Drive());
+    }
+    for (const auto to : pulls) {
+        player.Pull(to, run.frames);
+        for (double t = 0; t < kFlightSeconds && !run.ended; t += kFrameSeconds) {
+            run.frames.push_back(player.Drive());
+            run.ended = RunEnded(player, run);
+        }
+        if (run.ended) {
+            return run;
+        }
+    }
+    for (double t = 0; t < kResultSeconds && !run.ended; t += kFrameSeconds) {
+        run.frames.push_back(player.Drive());
+        run.ended = RunEnded(player, run);
+    }
+    return run;
+}
+
+/// From the menu: tap to play, hold to the end of the run, until the result page offers its buttons. A slingshot
+/// yard is pulled instead.
 RunFigures PlayOneRun(Player& player) {
+    if (SlingshotController::Instance()) {
+        return PlaySlingshotRun(player);
+    }
     RunFigures run;
     // The menu's play button, then the tap-to-play hint where there is one; the menu may still be coming in.
     for (double t = 0; t < 5 && !GameManager::inGameplay; t += kFrameSeconds) {
@@ -158,14 +223,20 @@ RunFigures PlayOneRun(Player& player) {
         return run;
     }
     player.Hold();
+    bool skipped = false;
     for (double t = 0; t < kRunLimitSeconds; t += kFrameSeconds) {
         run.frames.push_back(player.Drive());
-        if (RearWheelDrive::carStopped) {
+        // A held 2D car whose run has not ended after half a minute is stuck where holding on moves it no farther:
+        // a player lets go and skips the attempt.
+        if (BindingVariants::k2DCars.HasCurrent() && !skipped && t > k2DStuckSeconds) {
+            player.Let();
+            skipped = player.Tap("HUD/SkipButton");
+        }
+        // A 2D car held past its finish flag pushes on against the end of the track: a player lets go there.
+        if (RearWheelDrive::carStopped || (BindingVariants::k2DCars.HasCurrent() && FinishTrigger::IsDone)) {
             player.Let();
         }
-        // Looked for four times a second, so that the looking costs little next to the frames.
-        const bool look = run.frames.size() % 15 == 0;
-        if (look && (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel"))) {
+        if (RunEnded(player, run)) {
             run.ended = true;
             break;
         }
@@ -179,9 +250,10 @@ RunFigures PlayOneRun(Player& player) {
 double BackToMenu(Player& player) {
     std::vector<double> frames;
     double sinceTap = 1;
-    for (double t = 0; t < 30 && !player.Usable("Play"); t += kFrameSeconds) {
+    for (double t = 0; t < 30 && !player.AtMenu(); t += kFrameSeconds) {
         if (sinceTap >= 0.5) {
-            for (const char* control : {"TestAdClose", "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get"}) {
+            for (const char* control : {"TestAdClose", "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get",
+                                        "LiveOpsResultPage/Get"}) {
                 if (player.Tap(control, &frames)) {
                     sinceTap = 0;
                     break;
@@ -273,6 +345,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     std::vector<double> reloads;
     double after20 = 0;
     const int runs = options.runs;
+    int played = 0;
     for (int run = 1; run <= runs; ++run) {
         // A player spends what the last run earned: an engine and a boost level when the coins reach.
         for (const char* upgrade : {"Upgrades/Engine", "Upgrades/Boost"}) {
@@ -280,8 +353,16 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
             player.Tap(upgrade);
             player.Reach("Play", 0.5);
         }
-        // The first runs start from the tap-to-play hint, the later ones from the menu.
-        if (!player.Reach("Play", 1) && !player.Reach("TapToPlay", 20) && !player.Reach("Play", 1)) {
+        // A slingshot game's yards are all won: the next one waits out its cool-down, minutes to hours of the
+        // clock, and what was played so far is what is measured.
+        if (const auto* timer = LiveOpsTimer::Instance();
+            SlingshotController::Instance() && timer && !timer->LiveOpsUnlocked()) {
+            break;
+        }
+        // The first runs start from the tap-to-play hint, the later ones from the menu; the third run's upgrade
+        // hint starts it by itself once the upgrades are bought.
+        if (!GameManager::inGameplay && !player.Reach("Play", 1) && !player.Reach("TapToPlay", 20) &&
+            !player.Reach("Play", 1)) {
             fmt::print(stderr, "bench: {} never came back to its menu after run {}\n", options.variant, run - 1);
             for (const auto point : Engine::EventSystem::ControlPoints()) {
                 for (auto* hit : Engine::EventSystem::RaycastAll(point)) {
@@ -308,6 +389,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
                 drivingAllocations.push_back(static_cast<double>(frame.allocations));
             }
         }
+        ++played;
         const double reload = BackToMenu(player);
         if (run > 1) {
             reloads.push_back(reload);
@@ -334,6 +416,9 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     Print(prefix + "reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
           "ms");
     Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+    if (played < runs) {
+        fmt::print(stderr, "bench: {} played {} of {} runs before its cool-down\n", options.variant, played, runs);
+    }
     if (after20 > 0 && runs > 20) {
         Print(prefix + MemoryHoldFigure(runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
     }
