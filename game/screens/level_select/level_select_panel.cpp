@@ -209,6 +209,8 @@ void LevelSelectPanel::BuildButtons(LevelSelectController& levels) {
             button->Init(i, levels.comingSoonSprite, true, 0);
         }
         auto& self = button->object();
+        // Named by their place in the list, as the player counts them, so that each tile can be told apart.
+        self.SetName(i < count ? "Level" + std::to_string(i + 1) : std::string("ComingSoon"));
         if (self.ChildCount() > 0) {
             if (auto* slide = self.Child(0).GetComponent<GuiRectAnim>()) {
                 slide->speed = guiSpeedCurve.Evaluate(static_cast<float>(i));

@@ -113,6 +113,10 @@ TEST_F(LevelSelectPanelTest, FiveLevelsMakeSixButtonsTheLastComingSoon) {
     EXPECT_TRUE(On(Button(2).lockedContent));
     EXPECT_TRUE(On(Button(2).tryContent));
     EXPECT_EQ(Button(2).levelImage->color, Button(2).lockedColor);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Button(i).object().Name(), "Level" + std::to_string(i + 1)) << "each tile named by its place";
+    }
+    EXPECT_EQ(soon.object().Name(), "ComingSoon");
 }
 
 TEST_F(LevelSelectPanelTest, ALevelOpenForOneTryShowsBothContentsInTheLockedColour) {
