@@ -194,14 +194,25 @@ void OpponentController::KeepOptimalDistance() {
     Engine::Transform& own = transform();
     tmpDist = Vec3::Distance(own.Position(), partner->transform().Position());
     const float step = optimalDistanceShiftSpeed * Engine::Time::Delta();
+    // A correction is written to the log as the partner leaves the band, not on every frame it stays out of it:
+    // with the clock stopped by a video it never gets back and would fill the log at sixty lines a second.
+    const DistanceBand band = tmpDist > optimalDistanceMax   ? DistanceBand::tooFar
+                              : tmpDist < optimalDistanceMin ? DistanceBand::tooClose
+                                                             : DistanceBand::inside;
+    const bool entered = band != distanceBand_;
+    distanceBand_ = band;
     if (tmpDist > optimalDistanceMax) {
-        Engine::Console::Error(
-            fmt::format("KeepOptimalDistance [ZA daleko] {}, current distance = {}", object().Name(), tmpDist));
+        if (entered) {
+            Engine::Console::Error(
+                fmt::format("KeepOptimalDistance [ZA daleko] {}, current distance = {}", object().Name(), tmpDist));
+        }
         own.SetPosition(own.Position() + own.Forward() * step);
     }
     if (tmpDist < optimalDistanceMin) {
-        Engine::Console::Error(
-            fmt::format("KeepOptimalDistance [zbyt BLISKO] {}, current distance = {}", object().Name(), tmpDist));
+        if (entered) {
+            Engine::Console::Error(fmt::format("KeepOptimalDistance [zbyt BLISKO] {}, current distance = {}",
+                                               object().Name(), tmpDist));
+        }
         own.SetPosition(own.Position() - own.Forward() * step);
     }
 }

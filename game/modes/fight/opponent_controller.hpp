@@ -85,6 +85,9 @@ protected:
     void OnFrame() override;
 
 private:
+    /// Where the partner stands against the distance band, as of the last correction step.
+    enum class DistanceBand { inside, tooFar, tooClose };
+
     Engine::Routine DamageTranslate();
     Engine::Routine PlayParticleLater(AnimationInfo info, float delay);
     void KeepOptimalDistance();
@@ -94,4 +97,5 @@ private:
     void ReadMoveKeys();
 
     Engine::Ref<Engine::AudioSource> audio_;
+    DistanceBand distanceBand_ = DistanceBand::inside;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation_clip.hpp"
 #include "engine/animation/animation_player.hpp"
+#include "engine/core/console.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/modes/fight/opponent_controller.hpp"
@@ -101,6 +102,30 @@ TEST_F(SparringTest, AnAttackOutOfRangeGoesUnanswered) {
     attacker->optimalDistanceShiftSpeed = 0;
     attacker->DoAHit(0);
     EXPECT_EQ(Answers(1), 0);
+}
+
+// Each correction of the distance goes to the error log as the pair leaves its band, once, however long it stays
+// out: the log once took a line every frame, eighty-five in a run whose clock a video had stopped.
+TEST_F(SparringTest, LeavingTheDistanceBandIsLoggedOncePerLeaving) {
+    using Engine::Console;
+    using Engine::LogType;
+    attacker->optimalDistanceShiftSpeed = 0;
+    defender->optimalDistanceShiftSpeed = 0;
+    const auto errorsOver = [this](double seconds) {
+        const int before = Console::Count(LogType::Error);
+        RunSeconds(seconds);
+        return Console::Count(LogType::Error) - before;
+    };
+    EXPECT_EQ(errorsOver(0.5), 0) << "1.9 m apart is inside the band";
+    defender->transform().SetPosition({0, 0, 3});
+    EXPECT_EQ(errorsOver(1), 2) << "one line for each partner, too far";
+    EXPECT_EQ(errorsOver(1), 0);
+    defender->transform().SetPosition({0, 0, 1});
+    EXPECT_EQ(errorsOver(1), 2) << "too close is another leaving";
+    defender->transform().SetPosition({0, 0, 1.9f});
+    RunFrames(2);
+    defender->transform().SetPosition({0, 0, 1});
+    EXPECT_EQ(errorsOver(0.5), 2) << "back in the band and out again";
 }
 
 }  // namespace
