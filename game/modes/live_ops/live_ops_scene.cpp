@@ -129,7 +129,7 @@ void LiveOpsTarget::HitTarget(Engine::Body& hitter) {
             pieces[i]->SetKinematic(false);
         }
         if (i < pieceColliders.size() && pieceColliders[i]) {
-            pieceColliders[i]->trigger = false;
+            pieceColliders[i]->SetTrigger(false);
         }
     }
     if (auto* manager = LiveOpsManager::Instance()) {

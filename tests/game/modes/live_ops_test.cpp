@@ -8,6 +8,9 @@
 
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics3d/body.hpp"
+#include "engine/physics3d/collider.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/modes/live_ops/live_ops_manager.hpp"
@@ -117,6 +120,57 @@ TEST_F(LiveOpsTest, SlowMotionEndsAtOneEvenAtTheBonusLevelsPace) {
     trigger.DisableSlowMotion();
     RunSeconds(2);
     EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1);
+}
+
+// A drawn-ramp mission's target: its blocks stand still as ghosts until the car strikes it, then fall as solid
+// bodies. They once stayed triggers in the physics world and sank through the ground as they fell.
+TEST_F(LiveOpsTest, AStruckTargetsBlocksFallAsSolidBodiesAndTheMissionIsWon) {
+    GameManager::liveOps = true;
+    Start(MultiProjectTypeEnum::Quillon);
+    Manager().liveOpsType = LiveOpsManager::LiveOpsEnumType::DrawMode;
+    Manager().InitMissions(false);
+    auto& ground = SceneObject::Create("Ground");
+    ground.AddComponent<Engine::BoxCollider>().size = {40, 1, 40};
+    ground.transform().SetPosition({0, -0.5f, 0});
+    auto& targetObject = SceneObject::Create("Target");
+    targetObject.AddComponent<Engine::BoxCollider>().trigger = true;
+    auto& target = targetObject.AddComponent<LiveOpsTarget>();
+    auto& pieces = SceneObject::Create("Pieces", &targetObject);
+    target.shatterParent = pieces.transform();
+    std::vector<Engine::SceneObject*> blocks;
+    for (int i = 0; i < 2; ++i) {
+        auto& block = SceneObject::Create("Block " + std::to_string(i), &pieces);
+        block.transform().SetPosition({2.0f * static_cast<float>(i), 3, 0});
+        auto& collider = block.AddComponent<Engine::MeshCollider>();
+        collider.convex = true;
+        collider.trigger = true;
+        for (float x : {-0.5f, 0.5f}) {
+            for (float y : {-0.5f, 0.5f}) {
+                for (float z : {-0.5f, 0.5f}) {
+                    collider.vertices.push_back({x, y, z});
+                }
+            }
+        }
+        collider.triangles = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                              2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        auto& body = block.AddComponent<Engine::Body>();
+        body.kinematic = true;
+        blocks.push_back(&block);
+    }
+    auto& car = SceneObject::Create("Car");
+    car.transform().SetPosition({0, 3, -30});
+    auto& carBody = car.AddComponent<Engine::Body>();
+    carBody.kinematic = true;
+    RunFrames(2);
+    target.HitTarget(carBody);
+    EXPECT_TRUE(Manager().win);
+    EXPECT_EQ(Store::GetInt("lomi", -1), 1);
+    EXPECT_FALSE(targetObject.GetComponent<Engine::BoxCollider>()->Enabled()) << "the target fires once";
+    RunSeconds(2);
+    for (auto* block : blocks) {
+        EXPECT_FALSE(block->GetComponent<Engine::Body>()->Kinematic());
+        EXPECT_NEAR(block->transform().Position().y, 0.5f, 0.1f) << block->Name() << " rests on the ground";
+    }
 }
 
 }  // namespace
