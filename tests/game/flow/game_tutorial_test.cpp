@@ -173,6 +173,18 @@ TEST_F(GameTutorialTest, ABonusLevelSceneStartsNoTutorialOfItsRuns) {
     EXPECT_TRUE(GameTutorial::IsThirdTutorialEnabled);
 }
 
+TEST_F(GameTutorialTest, TheBonusLevelsMenuAfterTwoRunsIsNoUpgradeLesson) {
+    // Two runs ended, the second in the bonus level: its next mission's menu has no upgrade buttons, and the
+    // upgrade lesson that waited for both to be bought there once held the start for good.
+    GameManager::liveOps = true;
+    StartMain(2, 500);
+    AddTutorial();
+    EXPECT_FALSE(GameTutorial::IsThirdTutorialEnabled);
+    EXPECT_FALSE(blocker->ActiveSelf()) << "nothing blocks the drawing panel";
+    manager->StartGameplay();
+    EXPECT_TRUE(GameManager::inGameplay);
+}
+
 TEST_F(GameTutorialTest, TheThirdTutorialGrantsWhatTheUpgradesStillCost) {
     // Input is blocked but for the upgrade buttons: a balance short of both upgrades would leave the player stuck,
     // even when it covers one of them.
