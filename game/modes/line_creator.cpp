@@ -285,10 +285,8 @@ void LineCreator::OnCreate() {
     const auto* levels = LevelSelectController::Instance();
     if (!levels || levels->IsLevelLoaded()) {
         Initialise();
-    } else {
-        LevelSelectController::LevelLoadedEvent.Add(*this, &LineCreator::HandleLevelLoaded);
-        levelHooked_ = true;
     }
+    LevelSelectController::LevelLoadedEvent.Add(*this, &LineCreator::HandleLevelLoaded);
 }
 
 void LineCreator::HookBoards() {
@@ -343,10 +341,22 @@ void LineCreator::TakePreparedLine() {
 }
 
 void LineCreator::HandleLevelLoaded(const std::string& /*scene*/, bool /*success*/,
-                                    const std::vector<Engine::SceneObject*>& /*roots*/) {
-    LevelSelectController::LevelLoadedEvent.Remove(*this, &LineCreator::HandleLevelLoaded);
-    levelHooked_ = false;
-    Initialise();
+                                    const std::vector<Engine::SceneObject*>& roots) {
+    if (!isReady) {
+        Initialise();
+        return;
+    }
+    // A level loaded under the open menu (the bonus level taken from its offer) brings a ramp of its own, which
+    // would otherwise stay bare until the line changes: it takes the line on the panel. The level it replaced may
+    // not be gone yet, so the ramp is looked for in the new one.
+    for (auto* root : roots) {
+        if (auto* ramp = root ? root->FindInChildren<DrawedRampController>(true) : nullptr) {
+            rampController = ramp;
+            isRampController = true;
+            break;
+        }
+    }
+    InitRamp();
 }
 
 void LineCreator::Initialise() {

@@ -181,6 +181,5 @@ private:
     bool startedPartThisDrag_ = false;  ///< This drag began a part of its own.
     bool waitForUpgradePress_ = false;
     bool boardsHooked_ = false;
-    bool levelHooked_ = false;
     static inline Engine::Ref<LineCreator> instance_;
 };

@@ -16,6 +16,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/level_select_controller.hpp"
 #include "game/modes/drawed_ramp_controller.hpp"
 #include "game/modes/line_creator.hpp"
 #include "game/vehicles/jump_triggers.hpp"
@@ -265,6 +266,28 @@ TEST_F(DrawRampTest, TheRampTiltsEachPieceByItsAngleAndPutsTheTriggerPastTheFarE
         const float expected = c.triggerMoves ? farZ + 4 * 0.5f + 5 : before.z;
         EXPECT_NEAR(jump->transform().Position().z, expected, 0.001f);
     }
+}
+
+// The bonus level is loaded under the open menu, in place of the level whose ramp the panel shaped: its own ramp
+// once stayed bare (every piece hidden) until the line changed, and GO drove the car off the tower into nothing.
+TEST_F(DrawRampTest, ARampLoadedUnderTheOpenMenuTakesTheLineOnThePanel) {
+    Build();
+    Drag({10, 0}, 19);
+    ASSERT_EQ(Completed(), 3);
+    auto* levelRamp = ramp;
+    BuildRamp(10, 0);
+    auto* bonusRamp = ramp;
+    ASSERT_NE(bonusRamp, levelRamp);
+    RunFrames(1);
+    ASSERT_FALSE(bonusRamp->rampParts[1]->ActiveSelf()) << "a new ramp starts bare";
+    SceneObject* root = &bonusRamp->object();
+    LevelSelectController::LevelLoadedEvent.Raise("BonusLevel", true, {root});
+    for (int i = 0; i < 10; ++i) {
+        const auto& piece = *bonusRamp->rampParts[static_cast<size_t>(i)];
+        const bool shown = i == 0 ? bonusRamp->firstRampRend->Enabled() : piece.ActiveSelf();
+        EXPECT_EQ(shown, i < 3) << "piece " << i;
+    }
+    EXPECT_NEAR(bonusRamp->rampParts[2]->transform().EulerAngles().x, 90, 0.05f) << "drawn to the right: 270 + 0";
 }
 
 }  // namespace
