@@ -134,6 +134,7 @@ void LinePart::TakeRefs() {
 }
 
 void LinePart::ReadCurrent() {
+    TakeRefs();
     if (rectTrans) {
         currentPos = rectTrans->anchoredPosition;
         currentSize = rectTrans->sizeDelta;
@@ -326,6 +327,8 @@ void LineCreator::TakePreparedLine() {
     std::vector<LinePart*> parts;
     tutorialRamp->FindAllInChildren<LinePart>(parts, true);
     for (auto* part : parts) {
+        // A part of a prepared line that starts hidden is never created, and would hand on a line of zeros.
+        part->ReadCurrent();
         tutorialRampLines.emplace_back(part);
     }
     bool show = false;

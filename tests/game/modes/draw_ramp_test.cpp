@@ -19,6 +19,7 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/modes/drawed_ramp_controller.hpp"
 #include "game/modes/line_creator.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/vehicles/jump_triggers.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -288,6 +289,53 @@ TEST_F(DrawRampTest, ARampLoadedUnderTheOpenMenuTakesTheLineOnThePanel) {
         EXPECT_EQ(shown, i < 3) << "piece " << i;
     }
     EXPECT_NEAR(bonusRamp->rampParts[2]->transform().EulerAngles().x, 90, 0.05f) << "drawn to the right: 270 + 0";
+}
+
+// The bonus level's later missions start with the prepared line hidden, so its parts are never created; the
+// button that puts it back once laid parts of no length, all turned straight up, and the ramp stood on end.
+TEST_F(DrawRampTest, APreparedLineHiddenFromTheStartIsPutBackAsAuthored) {
+    Store::SetInt("lomi", 2);
+    StartWithScene("Main", [this] {
+        SceneObject::Create("GameManager").AddComponent<GameManager>();
+        SceneObject::Create("LiveOps").AddComponent<LiveOpsManager>();
+        BuildRamp(10, 0);
+        auto& panel = SceneObject::Create("Panel");
+        panel.AddComponent<Engine::RectTransform>();
+        auto& hand = SceneObject::Create("Hand", &panel).AddComponent<Engine::RectTransform>();
+        auto& part = MakePart("Part_0", panel);
+        auto& creatorObject = SceneObject::Create("Creator");
+        creatorObject.SetActive(false);
+        creator = &creatorObject.AddComponent<LineCreator>();
+        creator->handPointer = hand;
+        creator->linePart = part;
+        // As loaded from a file: the editor hides the line before its parts come to life.
+        auto& prepared = SceneObject::Create("Prepared", &panel);
+        prepared.SetActive(false);
+        for (int i = 0; i < 2; ++i) {
+            auto& authored = SceneObject::Create("Prepared " + std::to_string(i + 1), &prepared);
+            auto& rect = authored.AddComponent<Engine::RectTransform>();
+            rect.pivot = {0.5f, 0};
+            rect.anchoredPosition = {55.0f * static_cast<float>(i), 0};
+            rect.sizeDelta = {8, 55};
+            authored.transform().SetLocalEulerAngles({0, 0, 270});
+            authored.AddComponent<LinePart>();
+        }
+        creator->tutorialRamp = prepared;
+        creatorObject.SetActive(true);
+    });
+    RunFrames(1);
+    ASSERT_FALSE(creator->tutorialRamp->ActiveSelf()) << "not the first mission: the prepared line starts hidden";
+    creator->RevertDefaultLines();
+    ASSERT_EQ(Completed(), 2);
+    EXPECT_EQ(LineCreator::SavedLastLines(), creator->tutorialRampLines[0]->GetStringValue() + "#" +
+                                                 creator->tutorialRampLines[1]->GetStringValue());
+    for (int i = 0; i < 2; ++i) {
+        const auto& restored = *creator->lineParts[static_cast<size_t>(i)];
+        EXPECT_FLOAT_EQ(restored.currentSize.y, 55) << i;
+        EXPECT_FLOAT_EQ(restored.currentRot, 270) << i;
+        EXPECT_NEAR(ramp->rampParts[static_cast<size_t>(i)]->transform().EulerAngles().x, 90, 0.05f)
+            << "each piece turned by minus its part's angle: " << i;
+    }
 }
 
 }  // namespace
