@@ -11,6 +11,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/level/finish_trigger.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "game/presentation/camera_move.hpp"
 #include "game/presentation/particle_effects.hpp"
 #include "game/presentation/sfx_manager.hpp"
@@ -103,10 +104,17 @@ void TriggerReset::Enter(Engine::Collider& other) {
             return;
         }
     }
-    if (isReseted || !ResetsTheRun(other)) {
+    if (isReseted || !ResetsTheRun(other) || BonusMissionWon()) {
         return;
     }
     DoReset();
+}
+
+bool TriggerReset::BonusMissionWon() {
+    // A won bonus mission has its result page up, and the car that broke through the target may roll on into the
+    // sea: a reset then would reload the scene and take the page, and the mission's reward, with it.
+    const auto* liveOps = GameManager::liveOps ? LiveOpsManager::Instance() : nullptr;
+    return liveOps && liveOps->win;
 }
 
 void TriggerReset::Splash(Engine::Collider& other) {

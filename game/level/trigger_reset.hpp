@@ -42,5 +42,7 @@ private:
     void Splash(Engine::Collider& other);
     bool TurnsCameraAfterWin() const;
     bool ResetsTheRun(Engine::Collider& other) const;
+    /// The bonus level's mission is won: its result page is up and nothing may reset the run under it.
+    static bool BonusMissionWon();
     void Enter2D(Engine::Collider2D& other);
 };

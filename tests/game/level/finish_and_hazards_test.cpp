@@ -11,6 +11,7 @@
 #include "game/level/shredder_target.hpp"
 #include "game/level/spikes_trigger.hpp"
 #include "game/level/trigger_reset.hpp"
+#include "game/modes/live_ops/live_ops_manager.hpp"
 #include "tests/game/level/level_test.hpp"
 
 namespace {
@@ -140,6 +141,25 @@ TEST_F(FinishAndHazardsTest, WaterResetsForTheRiderNotForTheVehicleThatStillCarr
     RunFrames(2);
     EXPECT_TRUE(TriggerReset::isReseted);
     EXPECT_TRUE(GameManager::triggerResetInvoked);
+}
+
+// The drawn-ramp bonus level: the car breaks through the mission's target and rolls on into the sea at the far end
+// of the island. The reset there once reloaded the scene under the result page, and the reward was lost.
+TEST_F(FinishAndHazardsTest, ASeaResetLeavesAWonBonusMissionsResultAlone) {
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "not won");
+        GameManager::liveOps = true;
+        StartWithScene("Main", [won] {
+            Vehicle({0, 0, 0});
+            SceneObject::Create("LiveOps").AddComponent<LiveOpsManager>().win = won;
+            Zone<TriggerReset>("Far End", {0, 0, 6}, {8, 4, 4});
+        });
+        TriggerReset::isReseted = false;
+        Launch({0, 0, 10});
+        RunSeconds(1);
+        EXPECT_EQ(TriggerReset::isReseted, !won);
+        GameManager::liveOps = false;
+    }
 }
 
 TEST_F(FinishAndHazardsTest, SpikesBrakeTheVehicleToAStandAndHoldIt) {
