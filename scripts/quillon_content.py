@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Writes Quillon's generated content: the drawing panel of the play menu with its prepared line, and the three
+"""Writes Quillon's generated content: the drawing panel of the play menu with its prepared line, the three
 levels, each a shared island whose downhill gives way to a showroom tower and a ramp of hinged pieces that the
-drawn line tilts.
+drawn line tilts, and the bonus level: the same tower over the meadow, with a block target to drive into in each of
+its missions, the bonus level's menu and its result page.
 
 Run from the repository root: scripts/quillon_content.py
 """
 
 import math
 import pathlib
+import sys
 
 import yaml
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from cars2d_tracks import live_ops_result_page  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 COMMON = ROOT / "content" / "common"
@@ -49,8 +54,32 @@ LEVELS = [
     },
 ]
 
+# The bonus level: the meadow island at sunset, a tower of its own colours, and two scene variants of three
+# missions each. A mission is a wall of blocks on the landing strip to drive into: (distance along the island in
+# metres, height of its foot above the ground, columns, rows). Each mission stands farther out than the one before;
+# a car off the prepared line rolls well past 300 m with no upgrades. The farther walls stand taller, since a fast
+# car skims the strip a few metres up.
+BONUS = {
+    "base": "Levels/Level1", "name": "BonusTower",
+    "comment": "Quillon's bonus level: the showroom tower over the meadow island at sunset, a block wall to hit.",
+    "look": {"skyTop": "#3A3F9E", "skyHorizon": "#FFB37A", "skyBottom": "#8FBF7A", "fogColor": "#F7C29A",
+             "ambientLight": "#7A6C7A"},
+    "deck": "QuillonDeckGold", "rail": "QuillonRail", "tower": "QuillonTowerDark",
+    "variants": [
+        [(230, 0, 5, 5), (265, 0, 4, 6), (300, 0, 5, 7)],
+        [(245, 0, 5, 5), (275, 0, 5, 6), (295, 0, 4, 7)],
+    ],
+    # Engine and boost levels the missions are driven with, and their reward before multipliers.
+    "missions": [(0, 0, 150), (1, 1, 250), (2, 2, 400)],
+}
+BLOCK = 1.6  # Metres of a block's side in a target wall.
+
 MATERIALS = {
     "QuillonDeck": "#FF5A36",
+    "QuillonDeckGold": "#FFB020",
+    "QuillonBlockWhite": "#F4F1E8",
+    "QuillonBlockGold": "#FFC83D",
+    "QuillonBlockRed": "#E8443A",
     "QuillonDeckTeal": "#1FB8A6",
     "QuillonDeckViolet": "#9A5CFF",
     "QuillonRail": "#FFFFFF",
@@ -131,7 +160,7 @@ def chain(level):
     return root
 
 
-def level_file(level):
+def level_file(level, extra_overrides=(), extra_children=()):
     base = yaml.safe_load((COMMON / (level["base"] + ".yaml")).read_text())
     children = {child.get("name"): child for child in base["children"] if "name" in child}
     jump = children["Jump Trigger"]["position"]
@@ -155,6 +184,7 @@ def level_file(level):
     lines.append("  Ramp Edge/active: false")
     lines.append(f"  Start/position: {flow([0, round(top + 1.1, 2), round(ramp_z - pad_length / 2, 2)])}")
     lines.append(f"  Downhill Trigger/position: {flow([0, round(top + 2, 2), round(ramp_z + 1, 2)])}")
+    lines += [f"  {line}" for line in extra_overrides]
     pad = {
         "name": "Showroom",
         "position": [0, round(top, 2), round(ramp_z, 2)],
@@ -179,9 +209,79 @@ def level_file(level):
         ],
     }
     lines.append("children:")
-    body = yaml.safe_dump([pad], sort_keys=False, width=120, default_flow_style=None)
+    body = yaml.safe_dump([pad, *extra_children], sort_keys=False, width=120, default_flow_style=None)
     lines += ["  " + line if line else line for line in body.splitlines()]
     return "\n".join(lines) + "\n"
+
+
+def box_mesh(size):
+    """The vertices and triangles of a box of `size` metres about its centre, for a convex mesh collider."""
+    hx, hy, hz = (v / 2 for v in size)
+    vertices = [[x, y, z] for x in (-hx, hx) for y in (-hy, hy) for z in (-hz, hz)]
+    faces = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    triangles = []
+    for a, b, c, d in faces:
+        triangles += [a, b, c, a, c, d]
+    return vertices, triangles
+
+
+def block_wall(path, name, z, foot, columns, rows):
+    """A mission's target: a wall of blocks across the island, a bull's-eye in red at its middle. The blocks are
+    still until the car strikes the wall; then they fly apart."""
+    width, height = columns * BLOCK, rows * BLOCK
+    vertices, triangles = box_mesh([BLOCK * 0.98, BLOCK * 0.98, BLOCK * 0.98])
+    pieces = []
+    for row in range(rows):
+        for column in range(columns):
+            middle = abs(column - (columns - 1) / 2) <= 0.5 and abs(row - (rows - 1) / 2) <= 0.5
+            colour = "QuillonBlockRed" if middle else ("QuillonBlockWhite", "QuillonBlockGold")[(row + column) % 2]
+            pieces.append({
+                "name": f"Block {row}-{column}",
+                "position": [round(-width / 2 + BLOCK * (column + 0.5), 3), round(BLOCK * (row + 0.5), 3), 0],
+                "components": [
+                    {"MeshRenderer": {"shape": {"box": [BLOCK * 0.98] * 3}, "material": f"Levels/Materials/{colour}"}},
+                    {"MeshCollider": {"convex": True, "trigger": True, "vertices": vertices, "triangles": triangles}},
+                    {"Body": {"mass": 12, "kinematic": True}},
+                ],
+            })
+    return {
+        "name": name,
+        "position": [0, foot, z],
+        "children": [
+            # Time slows while the car closes in, the camera close behind it.
+            {"name": "Approach", "position": [0, 8, -14],
+             "components": [{"BoxCollider": {"size": [40, 22, 20], "trigger": True}}, {"LiveOpsSlowMotionTrigger": {}}]},
+            {"name": "Target", "position": [0, 0, 0],
+             "components": [
+                 {"BoxCollider": {"size": [width + 1, height + 1, BLOCK + 1], "center": [0, height / 2, 0], "trigger": True}},
+                 {"LiveOpsTarget": {"shatterParent": {"ref": f"{path}/{name}/Target/Pieces"}}}],
+             "children": [{"name": "Pieces", "children": pieces}]},
+        ],
+    }
+
+
+def bonus_level_file():
+    missions = []
+    for v, variant in enumerate(BONUS["variants"]):
+        variant_name = f"Variant {'AB'[v]}"
+        missions.append({"name": variant_name, "children": [
+            block_wall(f"Bonus Targets/Variants/{variant_name}", f"Mission {m + 1}", z, foot, columns, rows)
+            for m, (z, foot, columns, rows) in enumerate(variant)]})
+    targets = {
+        "name": "Bonus Targets",
+        "components": [{"LiveOpsSceneManager": {"variantParent": {"ref": "Bonus Targets/Variants"}}}],
+        "children": [{"name": "Variants", "children": missions}],
+    }
+    # The island's props and the level's own target make way for the mission's wall.
+    text = level_file(BONUS, ("Target/active: false", "Target Approach/active: false", "Props/active: false"),
+                      (targets,))
+    return text.replace("Generated by scripts/quillon_content.py.\n# The shared downhill is gone",
+                        "Generated by scripts/quillon_content.py.\n# The shared downhill and target are gone")
+
+
+def bonus_menu_file():
+    missions = ", ".join(f"{{engineUpgrade: {e}, boostUpgrade: {b}, rewardValue: {r}}}" for e, b, r in BONUS["missions"])
+    return (ROOT / "scripts" / "quillon_bonus_menu.yaml.in").read_text().replace("@MISSIONS@", missions)
 
 
 def tablet_file():
@@ -209,6 +309,14 @@ def main():
     (OUT / "scenes").mkdir(parents=True, exist_ok=True)
     for name, colour in MATERIALS.items():
         (OUT / "Levels" / "Materials" / f"{name}.yaml").write_text(material_file(name, colour))
+    (OUT / "UI" / "Boards").mkdir(parents=True, exist_ok=True)
+    (OUT / "UI" / "Boards" / "LiveOpsPlayMenu.yaml").write_text(bonus_menu_file())
+    (OUT / "UI" / "Boards" / "LiveOpsResultPage.yaml").write_text(
+        live_ops_result_page("scripts/quillon_content.py", "a drawn-ramp mission"))
+    (OUT / "Levels" / f"{BONUS['name']}.yaml").write_text(bonus_level_file())
+    (OUT / "scenes" / "BonusLevel.yaml").write_text(
+        "# Quillon's bonus level, loaded into the scene \"Main\" in place of the chosen level.\n"
+        f"objects:\n  - template: Levels/{BONUS['name']}\n")
     for level in LEVELS:
         (OUT / "Levels" / f"{level['name']}.yaml").write_text(level_file(level))
         (OUT / "scenes" / f"Level{level['slot']}.yaml").write_text(
