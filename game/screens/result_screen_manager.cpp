@@ -36,6 +36,7 @@
 #include "game/level/finish_trigger.hpp"
 #include "game/level/level_variants.hpp"
 #include "game/level/scene_target.hpp"
+#include "game/modes/fight/fighter_controller.hpp"
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/modes/opponent_indicator_controller.hpp"
 #include "game/screens/animated_object.hpp"
@@ -264,14 +265,18 @@ void ResultScreenManager::SetBestScore(int value) {
 // ---- The first showing ----
 
 void ResultScreenManager::ShowResultPage() {
+    fightResult_ = FighterController::IsFightScene();
     PrepareRun();
     ShowWinState();
+    if (fightResult_) {
+        HideDistanceRows();
+    }
     needToAddResultCoins = true;
     needToAddResultCoinsForVideo = true;
     needToIncreaseCurrentLevelIndex = true;
     ApplyCarBonus();
     ClearTexts();
-    if (hiscoreTxt) {
+    if (hiscoreTxt && !fightResult_) {
         WriteBestScore();
     }
     StartBoardAnimation();
@@ -544,8 +549,27 @@ void ResultScreenManager::WriteTitle() {
     ResultTexts::SetPlain(titleTxt.Get(), title);
 }
 
+void ResultScreenManager::HideDistanceRows() {
+    for (const auto* panel : {&distanceAnim, &hiscoreAnim}) {
+        if (*panel) {
+            (*panel)->HideImmediately();
+            (*panel)->object().SetActive(false);
+        }
+    }
+    // The fill sits in the bar's frame.
+    if (auto* fill = progressBarImageFill.Get()) {
+        auto* bar = fill->transform().Parent();
+        (bar ? bar->object() : fill->object()).SetActive(false);
+    }
+}
+
 void ResultScreenManager::WriteStatusLine() {
     auto* text = distanceLeftText.Get();
+    if (fightResult_ && !finishedLevel) {
+        // A lost fight has no share of the way to tell.
+        text->object().SetActive(false);
+        return;
+    }
     if (MultiProject::IsCurrent(Type::Pemvaro)) {
         if (GameManager::win) {
             ResultTexts::SetPlain(text, "100%");

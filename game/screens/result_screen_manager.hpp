@@ -209,6 +209,8 @@ private:
     void WriteTitle();
     void WriteStatusLine();
     float PlayerZ() const;
+    /// A fight's page: the run covered no distance, so the distance, its bar and the best distance are left out.
+    void HideDistanceRows();
 
     // The button rows.
     void LayOutAfterVideo();
@@ -239,6 +241,8 @@ private:
     void ShowDistanceText(int value);
     void FillStandings();
     void FinishRevealAtOnce();
+
+    bool fightResult_ = false;  ///< The page is a fight's: no distance to show.
 
     // One run of the reveal.
     int targetVal = 0;

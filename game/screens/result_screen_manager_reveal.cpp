@@ -293,7 +293,7 @@ Engine::Routine ResultScreenManager::CountDistance() {
     if (showMultiplierWithDistance) {
         Offer();
     }
-    if (distanceAnim) {
+    if (distanceAnim && !fightResult_) {
         distanceAnim->Show();
         const bool forcedCount = forceShowProgressBarAnim && !showAnimations;
         if (forcedCount) {
@@ -364,7 +364,9 @@ Engine::Routine ResultScreenManager::CountRewards() {
 
 void ResultScreenManager::ShowBestAndStars() {
     const bool won = finishedLevel;
-    ShowPanel(hiscoreAnim);
+    if (!fightResult_) {
+        ShowPanel(hiscoreAnim);
+    }
     if (won && !starsReachedObjects.empty()) {
         const int stars = FinishFlag2D::ReachedStars;
         if (auto* levels = LevelSelectController::Instance()) {
@@ -499,8 +501,10 @@ void ResultScreenManager::FinishRevealAtOnce() {
     ShowPanel(rewardAnim);
     ShowPanel(bonusAnim);
     ShowPanel(downGradientAnim);
-    ShowPanel(hiscoreAnim);
-    if (distanceAnim) {
+    if (!fightResult_) {
+        ShowPanel(hiscoreAnim);
+    }
+    if (distanceAnim && !fightResult_) {
         distanceAnim->Show();
         ShowDistanceText(totalDistance);
     }

@@ -23,6 +23,7 @@
 #include "game/level/finish_target.hpp"
 #include "game/level/level_variants.hpp"
 #include "game/level/scene_target.hpp"
+#include "game/modes/fight/fighter_controller.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/board_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -295,6 +296,43 @@ TEST_F(ResultPageTest, ANewTapSkipsTheCountingButAFingerHeldFromTheRunDoesNot) {
     RunFrames(2);
     EXPECT_EQ(page->rewardTxt->GetText(), "100,000");
     Engine::Input::PointerUp();
+}
+
+// A fight covers no distance: its page once read "0 m" with a bar and "BEST: 0 m" under the reward. Those rows are
+// left out, and the best distance of the thrown levels is neither compared nor touched; a won fight keeps its
+// praise and a lost one has no share of the way to tell.
+TEST_F(ResultPageTest, AFightsPageLeavesTheDistanceRowsOut) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        SceneObject* barObject = nullptr;
+        Build([&] {
+            page->hiscoreAnim = Panel("Best", page->object());
+            page->hiscoreTxt = Text("Best text", page->hiscoreAnim->object());
+            auto& bar = Box("Bar", {0.5f, 0.5f}, {}, {200, 20}, &page->object());
+            barObject = &bar.object();
+            page->progressBarImageFill = Box("Fill", {0.5f, 0.5f}, {}, {200, 20}, &bar.object())
+                                             .object()
+                                             .AddComponent<Engine::Image>();
+            for (const char* name : {"Player", "Opponent"}) {
+                SceneObject::Create(name).AddComponent<FighterController>();
+            }
+        });
+        RunFrames(1);
+        ResultScreenManager::SetBestScore(80);
+        GameManager::win = won;
+        page->AddTotalReward(3000);
+        page->SetTotalDistance(0);
+        boards->ShowBoard(Board::resultPage);
+        RunSeconds(6);
+        EXPECT_EQ(page->rewardTxt->GetText(), "3,000");
+        EXPECT_TRUE(page->getButtonAnim->show);
+        EXPECT_FALSE(page->distanceAnim->object().ActiveInHierarchy());
+        EXPECT_FALSE(page->hiscoreAnim->object().ActiveInHierarchy());
+        EXPECT_FALSE(barObject->ActiveSelf());
+        EXPECT_EQ(page->distanceLeftText->object().ActiveSelf(), won);
+        EXPECT_EQ(ResultScreenManager::BestScore(), 80);
+        GameManager::win = false;
+    }
 }
 
 }  // namespace
