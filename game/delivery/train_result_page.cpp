@@ -125,10 +125,19 @@ void TrainResultPageSuitcase::StartAnim() {
 }
 
 void TrainResultPageSuitcase::Hide() {
+    HidePicture();
+    SetEnabled(false);
+}
+
+void TrainResultPageSuitcase::HidePicture() {
     if (guiImageAnim) {
         guiImageAnim->HideImmediately();
     }
-    SetEnabled(false);
+    for (const auto& cash : cashStates) {
+        if (cash) {
+            cash->HideImmediately();
+        }
+    }
 }
 
 void TrainResultPageSuitcase::OnFrame() {
@@ -145,9 +154,7 @@ void TrainResultPageSuitcase::OnFrame() {
         own.SetPosition(target.Position());
         own.SetLocalScale(target.LocalScale());
         SetEnabled(false);
-        if (guiImageAnim) {
-            guiImageAnim->HideImmediately();
-        }
+        HidePicture();
         targetSuitcaseTrans->SetActive(true);
     }
 }

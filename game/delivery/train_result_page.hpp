@@ -40,6 +40,10 @@ protected:
     void OnFrame() override;
 
 private:
+    /// The picture with the cash drawn in it: the bundles go with the picture, or they would stay behind over
+    /// the page and the boards after it.
+    void HidePicture();
+
     bool started_ = false;
 };
 
