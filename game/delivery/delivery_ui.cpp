@@ -28,6 +28,11 @@ void ShowPicture(Engine::Image* image, const std::string& picture) {
     image->sprite = {};
     image->sprite.texture = UiPicture::Load(picture, kPicturePixels);
     image->SetVerticesDirty();
+    // An image on a board that has never been shown gets its authored picture when it first wakes: it must wake
+    // with this one.
+    if (auto* authored = image->GetComponent<UiPicture>()) {
+        authored->picture = picture;
+    }
 }
 
 void SetActive(Engine::SceneObject* object, bool active) {
