@@ -498,13 +498,13 @@ def play_menu():
         ], indent=i),
         node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 8, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}", slide("up")], [cargo_panel], indent=i),
         node("Upgrades", [rect((0.5, 0), (0, 300), (520, 200)), "CanvasGroup: {}", slide("down")], upgrades, indent=i),
-        node("Side", [rect((1, 0.5), (-60, 80), (100, 420)), slide("right")], [
+        node("Side", [rect((1, 0.5), (-60, 120), (100, 400)), slide("right")], [
             button("Fleet", (0, 150), (92, 92), None, [("Managers", "TrainManager", "ShowBoard", None)], "#FFFFFF", indent=i + 4, children=[picture("Icon", (0, 0), (60, 60), "UI/Pictures/cart", INK, indent=i + 8)]),
-            node("WheelButton", [rect((0.5, 0.5), (0, 40), (92, 92))], [
+            node("WheelButton", [rect((0.5, 0.5), (0, 50), (92, 92))], [
                 button("Wheel", (0, 0), (92, 92), None, [("Managers", "SpinTheTrain", "ShowBoard", None)], "#FFFFFF", indent=i + 8, children=[picture("Icon", (0, 0), (60, 60), "UI/Pictures/wheel", ACCENT, indent=i + 12)]),
                 picture("Badge", (34, 34), (28, 28), "UI/Pictures/disc", "#E5533D", indent=i + 8)], indent=i + 4),
-            button("Levels", (0, -70), (92, 92), None, [("Managers", "TrainChooseLevelBoard", "ShowBoard", None)], "#FFFFFF", indent=i + 4, children=[picture("Icon", (0, 0), (60, 60), "UI/Pictures/levels", INK, indent=i + 8)]),
-            button("View", (0, -180), (92, 92), None, [("Rig", "TrainCamera", "SwitchCamera", None)], "#FFFFFF", indent=i + 4, children=[text("Index", (0, 0), (80, 80), "1", 40, INK, indent=i + 8)]),
+            button("Levels", (0, -50), (92, 92), None, [("Managers", "TrainChooseLevelBoard", "ShowBoard", None)], "#FFFFFF", indent=i + 4, children=[picture("Icon", (0, 0), (60, 60), "UI/Pictures/levels", INK, indent=i + 8)]),
+            button("View", (0, -150), (92, 92), None, [("Rig", "TrainCamera", "SwitchCamera", None)], "#FFFFFF", indent=i + 4, children=[text("Index", (0, 0), (80, 80), "1", 40, INK, indent=i + 8)]),
         ], indent=i),
         node("Speed", [rect((0, 0), (80, 520), (120, 120)), slide("left"),
                        f"CustomIndicator: {{textValue: {{ref: {M}/Speed/Value}}, rotateTrans: {{ref: {M}/Speed/Needle}}, rotation0: [0, 0, 120], rotation1: [0, 0, -120], roundTxtToInt: true}}"], [
@@ -565,13 +565,15 @@ def rows():
         y = 170 - n * 100
         out.append(panel(f"Row{n + 1}", (0, y), (440, 90), "#EEF2F8", indent=i, extra=[
             f"TrainManagerButton: {{buttonName: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Name}}, buttonAdd: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Add}}, buttonDec: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Dec}}, railcarIcon: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Icon}}, railcarName: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Name/Label}}, railcarOwnedCounter: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Owned}}, railcarUsedCounter: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Used}}}}"], children=[
-            picture("Icon", (-100, 10), (100, 60), "UI/Delivery/hopper", indent=i + 4),
-            node("Name", [rect((0.5, 0.5), (-60, 30), (220, 30))], [
-                text("Label", (0, 0), (220, 30), "", 22, INK, indent=i + 8),
-                picture("MarkA", (-120, 0), (20, 20), "UI/Pictures/check", "#45C46B", indent=i + 8),
-                picture("MarkB", (120, 0), (20, 20), "UI/Pictures/check", "#45C46B", indent=i + 8)], indent=i + 4),
-            text("Owned", (40, -20), (80, 30), "0", 22, "#7A869E", indent=i + 4),
-            text("Used", (100, -20), (80, 30), "0", 22, INK, indent=i + 4),
+            picture("Icon", (-100, 10), (84, 50), "UI/Delivery/hopper", indent=i + 4),
+            # The name's children 2 and 3 are the marks of an owned railcar, shown and hidden with it.
+            node("Name", [rect((0.5, 0.5), (30, 28), (150, 30))], [
+                text("Label", (0, 0), (150, 30), "", 22, INK, indent=i + 8),
+                node("Rule", [rect((0.5, 0.5), (0, -17), (150, 2)), 'Image: {color: "#D9DEE8", raycastTarget: false}'], indent=i + 8),
+                picture("MarkA", (-88, 0), (18, 18), "UI/Pictures/check", "#45C46B", indent=i + 8),
+                picture("MarkB", (88, 0), (18, 18), "UI/Pictures/check", "#45C46B", indent=i + 8)], indent=i + 4),
+            text("Owned", (0, -20), (60, 30), "0", 22, "#7A869E", indent=i + 4),
+            text("Used", (60, -20), (60, 30), "0", 22, INK, indent=i + 4),
             button("Dec", (150, 16), (56, 56), "-", [], "#E5533D", indent=i + 4, font=34),
             button("Add", (200, 16), (56, 56), "+", [], "#45C46B", indent=i + 4, font=34),
         ]))
@@ -617,13 +619,15 @@ def boards(game):
     ], size=(500, 720))
     sectors = []
     for s in range(6):
-        a = math.radians(30 + 60 * s)
+        # The wheel reads the sector under its pointer from its turn: sector 1 is under it for the first 60
+        # degrees of a turn back, so sector s sits 60 s - 30 degrees clockwise of the pointer on the still wheel.
+        a = math.radians(60 * s - 30)
         sectors.append(picture(f"Prize{s + 1}", (round(120 * math.sin(a)), round(120 * math.cos(a))), (90, 60), "UI/Delivery/hopper", indent=i + 8))
         sectors.append(node(f"Hi{s + 1}", [rect((0.5, 0.5), (round(120 * math.sin(a)), round(120 * math.cos(a))), (100, 70)), 'Image: {color: "#FFC83D88", raycastTarget: false}'], indent=i + 8))
     wheel = board("Wheel", [
         text("Title", (0, 300), (440, 60), "DAILY WHEEL", 40, INK, indent=i + 4),
         node("Disc", [rect((0.5, 0.5), (0, 60), (340, 340)), 'Image: {color: "#2B3A5C", raycastTarget: false}', "UiPicture: {picture: UI/Pictures/wheel, pixelWidth: 256}"], sectors, indent=i + 4),
-        picture("Pointer", (0, 240), (50, 50), "UI/Pictures/arrow", "#E5533D", indent=i + 4),
+        picture("Pointer", (0, 240), (50, 50), "UI/Pictures/arrow", "#E5533D", indent=i + 4).replace("- name: Pointer\n", "- name: Pointer\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
         node("Prize", [rect((0.5, 0.5), (0, -170), (140, 90))], [
             picture("Rays", (0, 0), (200, 200), "UI/Pictures/glow", "#FFC83D", indent=i + 8),
             picture("Image", (0, 0), (130, 80), "UI/Delivery/hopper", indent=i + 8)], indent=i + 4),
