@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_player.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/content_check.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
@@ -26,13 +27,36 @@ using LoadState = TrainContainer::TrainLoadState;
 
 ENGINE_ENUM(TrainContainer::TrainMoveState, none, autoAcceleration, slow, braking, stop);
 ENGINE_ENUM(TrainContainer::TrainLoadState, none, driving, loadingOrUnloadingProcess, loadingOrUnloadingDrivingUp);
+namespace {
+
+/// A vehicle follows copies of its route marker, which play the level's looping clip "Anim": without it the
+/// railcars stand where they were placed.
+std::string CheckRoute(const Engine::Component& component) {
+    const auto& train = static_cast<const TrainContainer&>(component);
+    const Engine::SceneObject* marker = train.railcarAnimationTemplate.Get();
+    const auto* player = marker ? marker->GetComponent<Engine::AnimationPlayer>() : nullptr;
+    if (!player) {
+        return "railcarAnimationTemplate names no route marker with a clip player";
+    }
+    const auto named = [](const Engine::Ref<Engine::AnimationClip>& clip) {
+        return clip && clip->Name() == "Anim";
+    };
+    if (named(player->clip) || std::any_of(player->clips.begin(), player->clips.end(), named)) {
+        return {};
+    }
+    return "its route marker '" + marker->Name() + "' has no route clip \"Anim\"";
+}
+
+}  // namespace
+
 ENGINE_TYPE(TrainContainer, Engine::Component,
             FIELDS(DEBUG, createTrainOnStart, MAIN_TRAIN, railcarAnimationTemplate, speedFactorGlobalMultiplier,
                    accelerationFactor, brakingFactor, stopFactor, maxSpeedFactor, slowSpeedFactor,
                    initAnimationNormalizedTime, useRaycast, controlledByInput, autoInputWhenControllerByInput,
                    addSpacingBetweenRailcars, minSpaceLength, maxSpaceLength, targetDistanceBrakeTrigger,
                    maxAcceptableDistance, DEBUG_STOP, forceBraking, currentLoadFactor),
-            METHODS(ContinueDrivingAfterLoadUnload, HandleSwitchAudio, PlayStopSfx));
+            METHODS(ContinueDrivingAfterLoadUnload, HandleSwitchAudio, PlayStopSfx),
+            ATTRIBUTES(Engine::ContentCheck(&CheckRoute)));
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/content_check.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
@@ -45,6 +46,34 @@
 using MultiProject::MultiProjectTypeEnum;
 using Board = BoardManager::Board;
 
+namespace {
+
+/// Every train starts as a locomotive of the catalogue ("3"), and a railcar is counted, carried and priced by
+/// the type of its template: an entry whose template is of another type would be built as the wrong railcar.
+std::string CheckCatalogue(const Engine::Component& component) {
+    const auto& manager = static_cast<const TrainGameManager&>(component);
+    using Type = TrainGameManager::RailcarType;
+    bool lead = false;
+    for (const auto& entry : manager.RAILCARS_USED_IN_THIS_GAME) {
+        const Engine::SceneObject* made = entry.template_.Get();
+        const auto* railcar = made ? made->GetComponent<RailcarController>() : nullptr;
+        if (!railcar) {
+            return "the catalogue's " + TrainGameManager::RailcarTypeName(entry.type) + " has no railcar template";
+        }
+        if (railcar->railcarType != entry.type) {
+            return "the catalogue's " + TrainGameManager::RailcarTypeName(entry.type) + " is built from '" +
+                   made->Name() + "', a " + TrainGameManager::RailcarTypeName(railcar->railcarType);
+        }
+        lead = lead || entry.type == Type::locomotive;
+    }
+    if (!manager.RAILCARS_USED_IN_THIS_GAME.empty() && !lead) {
+        return "the catalogue has no locomotive to lead the train";
+    }
+    return {};
+}
+
+}  // namespace
+
 ENGINE_ENUM(TrainGameManager::TrainGameInterstitialPlacement, interstitialOnSkipRV, interstitialAfterCargoLoad);
 ENGINE_TYPE(TrainGameManager::RailcarInfo, Engine::NoBase,
             FIELDS(template_, type, sprite, premiumSprite, isPremiumRailcar, unlockAtLevel, hideInButtons));
@@ -58,7 +87,8 @@ ENGINE_TYPE(TrainGameManager, Engine::Component,
                    forceUpdateSpeedParameters, playMenuAnims, playMenuAnimsFirstShowDelay, detectStopTriggerFix,
                    GAME_RECORDING_MODE, debugInSettings),
             METHODS(ThrottleDown, ThrottleUp, DisableCruiseControll, DebugNextLevel, ForceGoToLastLevel,
-                    DebugTestCheckMoveToLastLevel, RestartScene, GoToNextLevel));
+                    DebugTestCheckMoveToLastLevel, RestartScene, GoToNextLevel),
+            ATTRIBUTES(Engine::ContentCheck(&CheckCatalogue)));
 
 namespace {
 

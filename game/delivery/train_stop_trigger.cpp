@@ -1,6 +1,7 @@
 #include "game/delivery/train_stop_trigger.hpp"
 
 #include "engine/animation/animation_player.hpp"
+#include "engine/content/content_check.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/physics3d/collider.hpp"
@@ -14,6 +15,29 @@
 #include "game/flow/level_select_controller.hpp"
 #include "game/level/mesh_fader.hpp"
 
+namespace {
+
+/// A stop that takes no railcar is never served, and two stops of one name share one stored count.
+std::string CheckStop(const Engine::Component& component) {
+    const auto& stop = static_cast<const TrainStopTrigger&>(component);
+    if (stop.railcarsCapacity <= 0) {
+        return "railcarsCapacity is " + std::to_string(stop.railcarsCapacity) + ": a stop takes one railcar at least";
+    }
+    const Engine::SceneObject* parent = stop.object().Parent();
+    if (!parent) {
+        return {};
+    }
+    for (size_t i = 0; i < parent->ChildCount(); ++i) {
+        const auto& other = parent->Child(i);
+        if (&other != &stop.object() && other.Name() == stop.object().Name() && other.GetComponent<TrainStopTrigger>()) {
+            return "two stops are named '" + other.Name() + "': they would share their stored count";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 ENGINE_TYPE(TrainStopTrigger, Engine::Component,
             FIELDS(railcarsCapacity, waitingForEnableOnScene, showGet250TutorialOnAnimationsEnd,
                    disableWhenWaitingForEnableOnScene, cargoTypeToInteraction, animToPlay, animToPlaySpeed,
@@ -23,7 +47,7 @@ ENGINE_TYPE(TrainStopTrigger, Engine::Component,
                    forceWagonCargoAnimLocalRotation, forcedWagonCargoAnimLocalRotation_x,
                    forcedWagonCargoAnimLocalRotation_y, forcedWagonCargoAnimLocalRotation_z, stopIndicator,
                    earlierAnimEndFactor),
-            METHODS(EnableOnScene, AddRailcarCargo));
+            METHODS(EnableOnScene, AddRailcarCargo), ATTRIBUTES(Engine::ContentCheck(&CheckStop)));
 ENGINE_TYPE(DetectStopTriggerFix, Engine::Component, FIELDS(tst));
 
 namespace {

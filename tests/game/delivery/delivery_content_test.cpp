@@ -1,0 +1,249 @@
+// What a delivery level or catalogue must hold, checked as its file loads, and the shipped boards that showed
+// something other than what the player gets: the railcar board's pictures and the daily wheel's pointer.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/content_error.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/store.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/graphic.hpp"
+#include "game/delivery/add_railcar_manager.hpp"
+#include "game/delivery/delivery_ui.hpp"
+#include "game/delivery/train_game_manager.hpp"
+#include "game/economy/rewards/spin_the_train.hpp"
+#include "game/flow/multi_project_type_config.hpp"
+#include "game/screens/ui_picture.hpp"
+#include "tests/support/engine_test.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A content folder of the test's own, for the Amberlo build, with a route clip "Route/Anim".
+class DeliveryLevelFileTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = fs::temp_directory_path() / ("vantorel-delivery-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Core");
+        fs::create_directories(root / "Route");
+        std::ofstream(root / "Core" / "config.json") << R"({"servicesFacade": {"initializeCoreAutomatically": false}})";
+        std::ofstream(root / "MultiProjectTypeConfig.yaml") << "MultiProjectTypeConfig: {projectType: Amberlo}\n";
+        std::ofstream(root / "Route" / "Anim.yaml")
+            << "AnimationClip:\n  length: 4\n  wrapMode: Loop\n  curves:\n"
+               "    - {path: \"\", property: localPosition.x, curve: {keys: [{time: 0, value: 0}, {time: 4, value: 40}]}}\n";
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        StartWithScene("Delivery");
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        EngineTest::TearDown();
+    }
+
+    /// Writes `text` as the template `name` and builds it: the content error's text, or empty when it loaded.
+    std::string Load(const std::string& name, const std::string& text) {
+        std::ofstream(root / (name + ".yaml")) << text;
+        Engine::Resources::ClearCache();
+        try {
+            Engine::Resources::LoadTemplate(name)->Instantiate();
+        } catch (const Engine::ContentError& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    fs::path root;
+};
+
+/// A level as the level files write one: a marker with the route clip, the train, and two stops.
+std::string LevelFile(const std::string& marker, const std::string& train, const std::string& mine,
+                      const std::string& yard, const std::string& yardName = "Yard") {
+    return "name: World\n"
+           "children:\n"
+           "  - name: Route\n"
+           "    children:\n"
+           "      - name: Marker\n"
+           "        components:\n"
+           "          - " + marker + "\n"
+           "  - name: Train\n"
+           "    components:\n"
+           "      - " + train + "\n"
+           "  - name: Mine\n"
+           "    components:\n"
+           "      - " + mine + "\n"
+           "  - name: " + yardName + "\n"
+           "    components:\n"
+           "      - " + yard + "\n";
+}
+
+TEST_F(DeliveryLevelFileTest, ALevelWithNoRouteClipOrWithStopsThatCannotBeServedFailsToLoadNamingItsFileAndLine) {
+    const std::string marker = "AnimationPlayer: {clip: Route/Anim, playAutomatically: false}";
+    const std::string train = "TrainContainer: {MAIN_TRAIN: true, createTrainOnStart: false, railcarAnimationTemplate: {ref: Route/Marker}}";
+    const std::string mine = "TrainStopTrigger: {railcarsCapacity: 1, loadAnimation: true}";
+    const std::string yard = "TrainStopTrigger: {railcarsCapacity: 2}";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string fault;  ///< Empty: the level loads.
+    };
+    const Case cases[] = {
+        {"a sound level", LevelFile(marker, train, mine, yard), ""},
+        {"a marker without its clip", LevelFile("AnimationPlayer: {playAutomatically: false}", train, mine, yard),
+         "World.yaml:10: TrainContainer: its route marker 'Marker' has no route clip \"Anim\""},
+        {"no marker", LevelFile(marker, "TrainContainer: {MAIN_TRAIN: true, createTrainOnStart: false}", mine, yard),
+         "World.yaml:10: TrainContainer: railcarAnimationTemplate names no route marker"},
+        {"an unloading stop that takes nothing", LevelFile(marker, train, mine, "TrainStopTrigger: {railcarsCapacity: 0}"),
+         "World.yaml:16: TrainStopTrigger: railcarsCapacity is 0"},
+        {"a loading stop left at the default", LevelFile(marker, train, "TrainStopTrigger: {loadAnimation: true}", yard),
+         "World.yaml:13: TrainStopTrigger: railcarsCapacity is 0"},
+        {"two stops of one name", LevelFile(marker, train, mine, yard, "Mine"), "two stops are named 'Mine'"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = Load("World", c.file);
+        if (c.fault.empty()) {
+            EXPECT_EQ(error, "") << c.what;
+        } else {
+            EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+        }
+        if (auto* world = Engine::SceneObject::FindNamed("World")) {
+            Engine::DestroyNow(*world);
+        }
+    }
+}
+
+TEST_F(DeliveryLevelFileTest, ACatalogueWhoseLeadIsNoLocomotiveOrWhoseTemplateIsAnotherRailcarFailsToLoad) {
+    const auto catalogue = [](const std::string& entries, const std::string& loco) {
+        return "name: Delivery\n"
+               "components:\n"
+               "  - TrainGameManager: {RAILCARS_USED_IN_THIS_GAME: [" + entries + "]}\n"
+               "children:\n"
+               "  - name: Catalogue\n"
+               "    active: false\n"
+               "    children:\n"
+               "      - {name: Loco, components: [RailcarController: {railcarType: " + loco + "}]}\n"
+               "      - {name: Hopper, components: [RailcarController: {railcarType: hopper}]}\n";
+    };
+    const std::string loco = "{template_: {ref: Catalogue/Loco}, type: locomotive}";
+    const std::string hopper = "{template_: {ref: Catalogue/Hopper}, type: hopper}";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"a locomotive and a hopper", catalogue(loco + ", " + hopper, "locomotive"), ""},
+        {"the lead built as a hopper", catalogue(loco + ", " + hopper, "hopper"),
+         "Delivery.yaml:3: TrainGameManager: the catalogue's locomotive is built from 'Loco', a hopper"},
+        {"no locomotive at all", catalogue(hopper, "locomotive"), "the catalogue has no locomotive to lead the train"},
+        {"an entry with no template", catalogue(loco + ", {type: flatcar}", "locomotive"),
+         "the catalogue's flatcar has no railcar template"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = Load("Delivery", c.file);
+        if (c.fault.empty()) {
+            EXPECT_EQ(error, "") << c.what;
+        } else {
+            EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+        }
+        if (auto* manager = Engine::SceneObject::FindNamed("Delivery")) {
+            Engine::DestroyNow(*manager);
+        }
+    }
+}
+
+/// The shipped Amberlo from a fresh install, at its first level.
+class ShippedDeliveryTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Amberlo");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunSeconds(3);
+    }
+
+    static const Engine::Texture* TextureOf(const Engine::SceneObject& object) {
+        const auto* image = object.GetComponent<Engine::Image>();
+        return image ? image->sprite.texture : nullptr;
+    }
+    /// Whether `object` shows `picture`, at the width of its own picture component or at the boards' width.
+    static bool Shows(const Engine::SceneObject& object, const std::string& picture) {
+        const auto* texture = TextureOf(object);
+        const auto* own = object.GetComponent<UiPicture>();
+        return texture != nullptr && own != nullptr && own->picture == picture &&
+               (texture == static_cast<const Engine::Texture*>(UiPicture::Load(picture, own->pixelWidth)) ||
+                texture == static_cast<const Engine::Texture*>(UiPicture::Load(picture, Delivery::kPicturePixels)));
+    }
+};
+
+// The slots' pictures used to be set while the board slept, and its pictures' own defaults (a hopper) replaced
+// them as it first woke.
+TEST_F(ShippedDeliveryTest, TheRailcarBoardShowsEachSlotsRailcarOnceItWakes) {
+    auto* manager = TrainGameManager::Instance();
+    auto* board = AddRailcarManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(board, nullptr);
+    board->ShowBoard();
+    RunFrames(3);
+    const auto& catalogue = manager->RAILCARS_USED_IN_THIS_GAME;
+    ASSERT_GE(catalogue.size(), 4u);
+    for (size_t i = 1; i < catalogue.size(); ++i) {
+        const auto* picture = board->buttonsParent->Child(i).Find("Picture/Image");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->ActiveInHierarchy());
+        EXPECT_TRUE(Shows(*picture, catalogue[i].GetSprite())) << catalogue[i].GetName();
+    }
+}
+
+// The wheel gives the prize of the sector its turn reads; the sector drawn under the pointer at that turn must be
+// that one, lit and showing that prize, on a wheel that wakes for the first time.
+TEST_F(ShippedDeliveryTest, TheWheelsPrizeIsTheOneDrawnUnderItsPointer) {
+    auto* wheel = SpinTheTrain::Instance();
+    ASSERT_NE(wheel, nullptr);
+    wheel->ShowBoard();
+    RunFrames(3);
+    auto* canvas = Engine::SceneObject::FindNamed("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const auto* pointer = canvas->Find("Boards/Wheel/Card/Pointer");
+    ASSERT_NE(pointer, nullptr);
+    const auto* manager = TrainGameManager::Instance();
+    wheel->speed = 0;  // Each turn below stands while a frame reads it.
+    for (const float turn : {10.0f, 50.0f, 75.0f, 150.0f, 200.0f, 265.0f, 310.0f, 355.0f}) {
+        wheel->rotateTrans->SetLocalEulerAngles({0, 0, turn});
+        RunFrames(1);
+        const int sector = SpinTheTrain::GetPriceIndex(turn);
+        size_t nearest = 0;
+        float best = 1e9f;
+        for (size_t s = 0; s < wheel->priceImages.size(); ++s) {
+            const float d = Engine::Vec3::Distance(wheel->priceImages[s]->transform().Position(),
+                                                   pointer->transform().Position());
+            if (d < best) {
+                best = d;
+                nearest = s;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(nearest), sector) << "turned " << turn;
+        EXPECT_TRUE(wheel->priceImagesHi[nearest]->Enabled()) << "turned " << turn;
+        const int prize = wheel->priceRailcarType[static_cast<size_t>(sector)];
+        ASSERT_GE(prize, 0);
+        EXPECT_TRUE(Shows(wheel->priceImages[static_cast<size_t>(sector)]->object(),
+                          manager->RAILCARS_USED_IN_THIS_GAME[static_cast<size_t>(prize)].GetSprite()))
+            << "turned " << turn;
+    }
+}
+
+}  // namespace
