@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/graphic.hpp"
 #include "game/delivery/delivery_displays.hpp"
 #include "game/delivery/railcar_controller.hpp"
 #include "game/delivery/train_coins_manager.hpp"
@@ -21,6 +22,7 @@
 #include "game/delivery/train_result_page.hpp"
 #include "game/delivery/train_stop_trigger.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
+#include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -250,7 +252,13 @@ TEST_F(DeliveryVehicleTest, AnEarlyEndFactorStillSignalsWhenTheClipEndsBeforeAFr
 TEST_F(DeliveryVehicleTest, AnUnloadingVisitCountsFillsTheSuitcaseAndThePageHoldsTheClockAndPaysOnce) {
     auto& pageNode = SceneObject::Create("Page");
     auto& page = pageNode.AddComponent<TrainResultPage>();
-    page.suitcase = Engine::Ref<TrainResultPageSuitcase>(&SceneObject::Create("Suitcase", &pageNode).AddComponent<TrainResultPageSuitcase>());
+    auto& suitcaseNode = SceneObject::Create("Suitcase", &pageNode);
+    page.suitcase = Engine::Ref<TrainResultPageSuitcase>(&suitcaseNode.AddComponent<TrainResultPageSuitcase>());
+    for (const char* name : {"Cash1", "Cash2"}) {
+        auto& cash = SceneObject::Create(name, &suitcaseNode);
+        cash.AddComponent<Engine::Image>();
+        page.suitcase->cashStates.emplace_back(&cash.AddComponent<GuiImageAnim>());
+    }
     auto& wallet = SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
     auto& level = SceneObject::Create("Level").AddComponent<TrainLevelManager>();
     auto& panels = SceneObject::Create("Panels");
@@ -281,6 +289,8 @@ TEST_F(DeliveryVehicleTest, AnUnloadingVisitCountsFillsTheSuitcaseAndThePageHold
     EXPECT_TRUE(yard.isFull);
     EXPECT_FALSE(wagon.railcarIsLoaded);
     EXPECT_EQ(page.suitcase->currentCoins, 180);
+    EXPECT_TRUE(page.suitcase->cashStates[0]->show) << "one bundle of cash a railcar";
+    EXPECT_FALSE(page.suitcase->cashStates[1]->show);
     EXPECT_TRUE(TrainResultPage::IsShown());
     EXPECT_TRUE(level.CompletionStarted());
 
@@ -293,6 +303,9 @@ TEST_F(DeliveryVehicleTest, AnUnloadingVisitCountsFillsTheSuitcaseAndThePageHold
     page.RVSuccess();
     EXPECT_EQ(wallet.GetCoins(), 180);
     EXPECT_EQ(Engine::Store::GetInt(TrainCoinsManager::kCoinsKey), 180);
+    for (const auto& cash : page.suitcase->cashStates) {
+        EXPECT_FALSE(cash->show) << "collected, the cash goes with the suitcase";
+    }
     EXPECT_FALSE(TrainResultPage::IsShown());
     EXPECT_EQ(train.trainLoadState, Load::driving);
     EXPECT_EQ(Engine::Time::Scale(), 1);
