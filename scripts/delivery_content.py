@@ -678,8 +678,16 @@ def main_scene():
         custom[step] = f"{{ref: {target}, component: Button}}"
     for step in (16, 24):
         custom[step] = close
+    # The board's close control shows only with the steps it closes, and its skip control only with the steps
+    # that skipping ends: on any other step they would do nothing.
+    objects = ["{objects: []}"] * 25
+    for step in (16, 24):
+        objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Close}}]}}"
+    for step in (20, 21, 22, 23):
+        objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}]}}"
     tutorial = (f"TrainGameTutorial: {{tutorialBoardAnim: {{ref: {b}/Tutorial/Card}}, tutorialLabel: {{ref: {b}/Tutorial/Card/Label}}, tutorialMessage: {{ref: {b}/Tutorial/Card/Message}}, "
-                f"tutorialButtonText: {{ref: {b}/Tutorial/Card/Button/Label}}, tutorialButton: {{ref: {b}/Tutorial/Card/Button, component: Button}}, tutorialCustomCloseButton: [{', '.join(c if c != '{}' else 'null' for c in custom)}]}}")
+                f"tutorialButtonText: {{ref: {b}/Tutorial/Card/Button/Label}}, tutorialButton: {{ref: {b}/Tutorial/Card/Button, component: Button}}, tutorialCustomCloseButton: [{', '.join(c if c != '{}' else 'null' for c in custom)}], "
+                f"tutorialObjects: [{', '.join(objects)}]}}")
     managers.append(tutorial)
     manager_overrides = {
         "TrainGameManager.throttleButtonAnim": f"{{ref: {p}/Throttle}}",
