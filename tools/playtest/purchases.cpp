@@ -43,8 +43,9 @@ std::set<std::string> Goods(const StoredValues& before, const StoredValues& afte
 }  // namespace
 
 const std::set<std::string>& BalanceKeys() {
+    // The delivery games keep a wallet of their own.
     static const std::set<std::string> keys = {"coinsValueString", "coinsValueStringE", "gemsValueString",
-                                               "ticketsValueString"};
+                                               "ticketsValueString", "train_coins"};
     return keys;
 }
 

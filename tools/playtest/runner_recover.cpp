@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/text.hpp"
 #include "tools/playtest/runner.hpp"
 
 namespace Playtest {
@@ -40,6 +41,8 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "Result/Card/Continue",
     "Result/Card/Get",
     "Tutorial/Card/Button",
+    "Tutorial/Card/Close",  // A delivery tip with no button of its own, which waits for what it points at.
+    "Tutorial/Card/Skip",   // The delivery tips about detaching railcars.
     "OfflineEarnings/Panel/Get",
     "MessageBox/Panel/Ok",
     "FortuneWheel/Panel/Claim/Card/Claim",
@@ -84,6 +87,21 @@ std::string ActiveOnCanvas() {
         }
     }
     return active;
+}
+
+/// The delivery upgrade whose price reads "FREE", which the tip that stopped the clock waits for; null when none.
+const char* FreeDeliveryUpgrade() {
+    static const char* const kUpgrades[] = {"PlayMenu/Upgrades/Engine", "PlayMenu/Upgrades/Railcar",
+                                            "PlayMenu/Upgrades/Income"};
+    const auto* canvas = Engine::SceneObject::FindNamed("Canvas");
+    for (const char* upgrade : kUpgrades) {
+        const auto* price = canvas ? canvas->Find(fmt::format("Boards/{}/Price/Value", upgrade)) : nullptr;
+        const auto* text = price && price->ActiveInHierarchy() ? price->GetComponent<Engine::Text>() : nullptr;
+        if (text && text->text == "FREE") {
+            return upgrade;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -201,17 +219,37 @@ void Runner::Recover(const Command& command) {
     }
 
     // A run from the menu to its result page. A delivery train loads only into a railcar: one is bought first,
-    // as the first level's tutorial has the player do.
+    // as the first level's tutorial has the player do, and again after a hold that came to nothing, since the
+    // coins for it may have come only with the tutorial's gift.
+    const auto buyRailcar = [&] {
+        if (AnyTappable({kThrottle}) && TapFirstShown({"PlayMenu/Upgrades/Railcar"})) {
+            RunFor(1);
+            TapFirstShown({"Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
+            RunFor(1);
+            TapFirstShown({"Railcars/Card/Cancel"});
+            RunFor(1);
+        }
+    };
     RunFor(1);
-    if (AnyTappable({kThrottle}) && TapFirstShown({"PlayMenu/Upgrades/Railcar"})) {
-        RunFor(1);
-        TapFirstShown({"Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
-        RunFor(1);
-        TapFirstShown({"Railcars/Card/Cancel"});
-        RunFor(1);
-    }
+    buyRailcar();
     while (!AnyShown(kResultShown)) {
         check("through a run to its result page");
+        // A delivery game keeps its throttle up under a tip that has stopped the clock: the tip goes first, by
+        // the free upgrade it offers or by what closes it.
+        if (Engine::Time::Scale() == 0) {
+            if (const char* free = FreeDeliveryUpgrade(); free && TapFirstShown({free})) {
+                RunFor(1);
+                continue;
+            }
+            if (AnyTappable({kThrottle}) && dismiss()) {
+                continue;
+            }
+        }
+        // A level found complete as the game comes back offers the next one over the throttle.
+        if (AnyTappable({kThrottle}) && TapFirstShown({"Tutorial/Card/Button"})) {
+            RunFor(1);
+            continue;
+        }
         if (TapFirstShown(kStartButtons)) {
             RunFor(0.5);
             TapFirstShown({"PlayMenu/PreRun/TapToPlay"});
@@ -220,6 +258,7 @@ void Runner::Recover(const Command& command) {
         }
         if (!holdUntilResult(kRunHoldSeconds)) {
             RunFor(kRunLetGoSeconds);
+            buyRailcar();
         }
     }
 }
