@@ -22,15 +22,22 @@ TEST(PlaytestPurchases, EachLoweredBalanceComesWithTheKeysItsFrameChanged) {
         {41, {{"coinsValueString", "700"}, {"cu2", "1"}, {"engine", "1"}}},
         // Tickets and coins in one write, with a key removed.
         {50, {{"coinsValueString", "600"}, {"engine", "1"}, {"ticketsValueString", "0"}}},
+        // A railcar from the delivery games' own wallet.
+        {60, {{"coinsValueString", "600"}, {"engine", "1"}, {"ticketsValueString", "0"}, {"train_coins", "360"}}},
+        {61, {{"coinsValueString", "600"}, {"engine", "1"}, {"ticketsValueString", "0"}, {"train_coins", "80"},
+              {"trainString", "3;5;4"}}},
     };
     const auto purchases = FindPurchases(trace);
-    ASSERT_EQ(purchases.size(), 3u);
+    ASSERT_EQ(purchases.size(), 4u);
     EXPECT_EQ(purchases[0].frame, 20);
     EXPECT_EQ(purchases[0].spent, 300u);
     EXPECT_EQ(purchases[0].goods, std::set<std::string>{"cu2"});
     EXPECT_EQ(purchases[1].frame, 40);
     EXPECT_TRUE(purchases[1].goods.empty()) << "the coins went without the goods: a kill here loses them";
     EXPECT_EQ(purchases[2].goods, (std::set<std::string>{"cu2"})) << "a key taken away counts as stored";
+    EXPECT_EQ(purchases[3].balance, "train_coins");
+    EXPECT_EQ(purchases[3].spent, 280u);
+    EXPECT_EQ(purchases[3].goods, std::set<std::string>{"trainString"});
 }
 
 TEST(PlaytestPurchases, ABalanceThatIsNoNumberOnEitherSideIsNoPurchase) {
