@@ -46,16 +46,12 @@ bool IsWanted(std::string_view name) {
 
 namespace {
 
-/// The games that drive round a route by a throttle button, whose runs the bench's player does not play.
-const char* const kUnplayedGames[] = {"Amberlo", "Marrowin", "Quarlin"};
-
 /// Every game whose content is there, in the order of their names.
 std::vector<std::string> Games() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(App::ContentRoot(VANTOREL_CONTENT_DIR) / "variants")) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_directory() && std::find(std::begin(kUnplayedGames), std::end(kUnplayedGames), name) ==
-                                        std::end(kUnplayedGames)) {
+        if (entry.is_directory()) {
             names.push_back(name);
         }
     }

@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -27,6 +30,8 @@
 #include "engine/ui/event_system.hpp"
 #include "framework/core/framework_launch.hpp"
 #include "game/bindings/binding_variants.hpp"
+#include "game/delivery/train_container.hpp"
+#include "game/delivery/train_game_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/level/finish_trigger.hpp"
 #include "game/modes/live_ops/live_ops_timer.hpp"
@@ -96,6 +101,7 @@ public:
         std::string whyNot;
         return driver_.TapPoint(name, whyNot).has_value();
     }
+    bool Shown(const std::string& name) { return driver_.IsShown(name); }
 
     /// Presses and lets go of the named control; whether it could be reached. The two frames it takes join
     /// `frames` when given: the frame after the release runs what the tap asked for.
@@ -270,6 +276,124 @@ std::string Prefix(const GameOptions& options) {
     return fmt::format("{}_{}_", options.variant, options.draw ? "drawn" : "undrawn");
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The delivery games: a train of ten railcars driven round its levels by cruise control, a run being one drive
+// from the last stop to the next result page.
+
+constexpr const char* kDeliveryGames[] = {"Amberlo", "Marrowin", "Quarlin"};
+constexpr int kBenchRailcars = 10;
+constexpr double kDeliveryRunLimitSeconds = 900;  ///< Ten railcars take minutes to fill and empty; past this it is stuck.
+
+constexpr const char* kDeliveryUndrawnFigures[] = {"start_to_menu", "frame_p50", "frame_p99", "frame_allocations_p50",
+                                                   "peak_memory"};
+constexpr const char* kDeliveryDrawnFigures[] = {"run_540x960", "peak_memory"};
+
+/// The store of a player who has seen every tip and owns ten railcars behind the lead: in Amberlo hoppers and
+/// flatcars, so that every level's orders can be filled, elsewhere the trailers of its one cargo.
+void StoreTenRailcarTrain(const std::string& variant) {
+    for (int step = 0; step < 25; ++step) {
+        Engine::Store::SetInt(fmt::format("TutorialStep{}", step), 0);
+    }
+    std::string train = "3";
+    std::map<int, int> owned = {{3, 1}};
+    for (int i = 0; i < kBenchRailcars; ++i) {
+        const int type = variant == "Amberlo" ? (i % 2 == 0 ? 5 : 4) : 6;  // hopper, flatcar; autorack
+        train += fmt::format(";{}", type);
+        ++owned[type];
+    }
+    Engine::Store::SetString("trainString", train);
+    for (const auto& [type, count] : owned) {
+        Engine::Store::SetInt(fmt::format("ownedRailcars_{}", type), count);
+    }
+}
+
+/// Between two drives: the suitcase collected (after an interstitial where one is paced), or the next level
+/// started when the last order was filled; false when the game never let the train drive on.
+bool CollectAndDriveOn(Player& player, bool collected = false) {
+    for (double t = 0; t < 60; t += kFrameSeconds) {
+        // Continue collects after an interstitial; the level-completed board leads on to the next level.
+        for (const char* control : {"Result/Card/Get", "Result/Card/Continue", "TestAdClose", "Tutorial/Card/Button"}) {
+            if (player.Tap(control)) {
+                collected = collected || std::string_view(control).starts_with("Result/");
+                break;
+            }
+        }
+        player.Step();
+        const bool waiting = player.Shown("Result/Card/Multiplier") || player.Shown("Tutorial/Card/Button") ||
+                             player.Shown("TestAdClose");
+        if (collected && !waiting && Engine::Time::Scale() > 0 && player.Usable("PlayMenu/Throttle/Hold")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double startMs) {
+    const std::string prefix = Prefix(options);
+    if (!options.draw) {
+        Print(prefix + "start_to_menu", startMs, "ms");
+    }
+    std::vector<double> frameMs;
+    std::vector<double> allocations;
+    for (int run = 1; run <= options.runs; ++run) {
+        bool ended = false;
+        std::vector<Player::Frame> frames;
+        for (double t = 0; t < kDeliveryRunLimitSeconds && !ended; t += kFrameSeconds) {
+            // Looked at four times a second, so that the looking costs little next to the frames: cruise control
+            // is switched on again after a level's reload, and a result page ends the run.
+            if (frames.size() % 15 == 0) {
+                if (player.Shown("Result/Card/Multiplier")) {
+                    ended = true;
+                    break;
+                }
+                // A second after the last order of a level its board comes up: the next level's reload is
+                // no frame of a drive.
+                if (player.Shown("Tutorial/Card/Button")) {
+                    if (!CollectAndDriveOn(player, true)) {
+                        fmt::print(stderr, "bench: {} did not go on to its next level\n", options.variant);
+                        return 1;
+                    }
+                    continue;
+                }
+                const auto* game = TrainGameManager::Instance();
+                if (game && !game->cruiseControllOn) {
+                    player.Tap("Cruise/Toggle");
+                }
+            }
+            frames.push_back(player.Drive());
+        }
+        if (!ended) {
+            fmt::print(stderr, "bench: run {} of {} never came to a result page\n", run, options.variant);
+            return 1;
+        }
+        if (run <= 3) {
+            for (const auto& frame : frames) {
+                frameMs.push_back(options.draw ? frame.whole : frame.ms);
+                allocations.push_back(static_cast<double>(frame.allocations));
+            }
+        }
+        if (!CollectAndDriveOn(player)) {
+            fmt::print(stderr, "bench: {} did not drive on after run {}\n", options.variant, run);
+            return 1;
+        }
+    }
+    if (options.draw) {
+        double total = 0;
+        for (const double ms : frameMs) {
+            total += ms;
+        }
+        Print(prefix + "run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
+              "fps");
+        Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+        return 0;
+    }
+    Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
+    Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
+    Print(prefix + "frame_allocations_p50", Playtest::Percentile(allocations, 0.5), "per_frame");
+    Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+    return 0;
+}
+
 constexpr const char* kUndrawnFigures[] = {"start_to_menu",           "frame_p50",
                                            "frame_p99",               "frame_allocations_p50",
                                            "reload_between_runs_p50", "reload_between_runs_max",
@@ -305,6 +429,10 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
     StandIns::Settings::DataFolder() = dataDir;
     Engine::Store::Open(dataDir / "settings.sqlite");
+    const bool delivery = IsDeliveryGame(options.variant);
+    if (delivery) {
+        StoreTenRailcarTrain(options.variant);
+    }
     if (options.draw) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!Engine::Graphics::Open({.width = 540, .height = 960})) {
@@ -320,13 +448,17 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     // The consent dialog waits for the player: its frames do not count towards the start.
     double waiting = 0;
     bool menu = false;
+    bool consented = false;
     for (double t = 0; t < 30 && !menu; t += kFrameSeconds) {
         if (player.Usable("ConsentAccept")) {
             const auto start = Clock::now();
             player.Tap("ConsentAccept");
             waiting += Since(start);
+            consented = true;
         }
-        menu = player.Usable("TapToPlay") || player.Usable("Play");
+        // A delivery game's throttle is up before the consent dialog of a fresh install comes over it.
+        menu = delivery ? consented && player.Usable("PlayMenu/Throttle/Hold")
+                        : player.Usable("TapToPlay") || player.Usable("Play");
         if (!menu) {
             player.Step();
         }
@@ -335,6 +467,9 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     if (!menu) {
         fmt::print(stderr, "bench: {} never showed a usable menu\n", options.variant);
         return 1;
+    }
+    if (delivery) {
+        return PlayDeliveryAndMeasure(options, player, startMs);
     }
     if (!options.draw) {
         Print(prefix + "start_to_menu", startMs, "ms");
@@ -427,8 +562,19 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
 
 }  // namespace
 
+bool IsDeliveryGame(const std::string& variant) {
+    return std::find(std::begin(kDeliveryGames), std::end(kDeliveryGames), variant) != std::end(kDeliveryGames);
+}
+
 std::vector<std::string> GameFigures(const GameOptions& options) {
     std::vector<std::string> names;
+    if (IsDeliveryGame(options.variant)) {
+        for (const char* figure : options.draw ? std::span<const char* const>(kDeliveryDrawnFigures)
+                                               : std::span<const char* const>(kDeliveryUndrawnFigures)) {
+            names.push_back(Prefix(options) + figure);
+        }
+        return names;
+    }
     if (options.draw) {
         for (const char* figure : kDrawnFigures) {
             names.push_back(Prefix(options) + figure);

@@ -18,6 +18,9 @@ struct GameOptions {
     int runs = kUndrawnRuns;
 };
 
+/// The delivery games, measured driving a ten-railcar train round their levels instead of whole runs.
+bool IsDeliveryGame(const std::string& variant);
+
 /// The names of the figures that `BenchGame` prints with these options.
 std::vector<std::string> GameFigures(const GameOptions& options);
 
