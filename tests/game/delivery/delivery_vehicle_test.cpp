@@ -311,4 +311,77 @@ TEST_F(DeliveryVehicleTest, AnUnloadingVisitCountsFillsTheSuitcaseAndThePageHold
     EXPECT_EQ(Engine::Time::Scale(), 1);
 }
 
+TEST_F(DeliveryVehicleTest, AVisitServesTheRailcarsItsStationCanTakeUntilItsOrderIsFilled) {
+    struct Case {
+        const char* what;
+        bool loading;
+        int capacity;
+        int deliveredBefore;
+        std::vector<bool> loaded;  ///< The wagons behind the locomotive, front first.
+        Cargo carried;             ///< What the loaded wagons carry.
+        std::vector<bool> after;   ///< The wagons' loads once the vehicle drives on.
+        int deliveredAfter;
+        int suitcase;  ///< Coins put in the suitcase, at income level 0.
+    };
+    const Case cases[] = {
+        {"loading fills every empty wagon", true, 1, 0, {false, false}, Cargo::coal, {true, true}, 0, 0},
+        {"loading passes a full wagon", true, 1, 0, {true, false, false}, Cargo::coal, {true, true, true}, 0, 0},
+        {"unloading empties what the order takes", false, 3, 0, {true, true}, Cargo::coal, {false, false}, 2, 360},
+        {"unloading stops at the order", false, 2, 1, {true, true, true}, Cargo::coal, {false, true, true}, 2, 180},
+        {"a filled order takes nothing", false, 2, 2, {true}, Cargo::coal, {true}, 2, 0},
+        {"another cargo is not unloaded", false, 2, 0, {true}, Cargo::sand, {true}, 0, 0},
+        {"an empty train passes an unloading station", false, 2, 0, {false}, Cargo::coal, {false}, 0, 0},
+    };
+    auto& pageNode = SceneObject::Create("Page");
+    auto& page = pageNode.AddComponent<TrainResultPage>();
+    page.suitcase = Engine::Ref<TrainResultPageSuitcase>(&SceneObject::Create("Suitcase", &pageNode).AddComponent<TrainResultPageSuitcase>());
+    SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
+    auto& level = SceneObject::Create("Level").AddComponent<TrainLevelManager>();
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Station" + std::to_string(++n);
+        std::vector<Railcar> types = {Railcar::locomotive};
+        types.insert(types.end(), c.loaded.size(), Railcar::hopper);
+        auto& train = Vehicle(types, true);
+        for (size_t i = 0; i < c.loaded.size(); ++i) {
+            auto& wagon = *train.railcars[i + 1];
+            wagon.railcarIsLoaded = c.loaded[i];
+            wagon.currentLoadedCargoType = c.loaded[i] ? c.carried : Cargo::none;
+        }
+        if (!c.loading) {
+            Engine::Store::SetInt(name + "_0_0_0", c.deliveredBefore);
+        }
+        auto& stop = Station(name, c.loading, c.capacity, {0, 0, 0});
+        RunFrames(2);
+        level.InitLevel();
+        page.suitcase->Show();
+
+        train.trainLoadState = Load::driving;
+        train.TrainStopTriggerEnter(stop, false);
+        // Each railcar the vehicle drives up to is rolled past the station, as the route would carry it.
+        for (int served = 0; served < 8 && train.currentRailcarToLoadUnload; ++served) {
+            auto& railcar = *train.currentRailcarToLoadUnload;
+            railcar.transform().SetPosition({0, 0, -3});
+            RunFrames(1);
+            RollPast(railcar);
+        }
+        std::vector<bool> after;
+        for (size_t i = 1; i < train.railcars.size(); ++i) {
+            after.push_back(train.railcars[i]->railcarIsLoaded);
+        }
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(stop.railcarsDelivered(), c.deliveredAfter) << c.what;
+        EXPECT_EQ(stop.isFull, !c.loading && c.deliveredAfter >= c.capacity) << c.what;
+        EXPECT_EQ(page.suitcase->currentCoins, c.suitcase) << c.what;
+        EXPECT_EQ(TrainResultPage::IsShown(), c.suitcase > 0) << c.what << ": the page opens after an unloading";
+        if (TrainResultPage::IsShown()) {
+            page.ButtonGet();
+        }
+        EXPECT_EQ(train.trainLoadState, Load::driving) << c.what << ": it drives on";
+        Engine::DestroyNow(train.object());
+        Engine::DestroyNow(stop.object());
+        Engine::Time::SetScale(1);
+    }
+}
+
 }  // namespace
