@@ -646,13 +646,14 @@ def boards(game):
         *[button(f"Level{n + 1}", (0, 170 - n * 110), (300, 90), f"LEVEL {n + 1}", [("Managers", "TrainChooseLevelBoard", "LevelButtonDown", n)], "#2C8FD6", indent=i + 4) for n in range(len(LEVELS))],
         button("Close", (0, -300), (220, 70), "CLOSE", [("Managers", "TrainChooseLevelBoard", "HideBoard", None)], "#7A869E", indent=i + 4),
     ])
+    # The tip stays clear of the side buttons, which some steps ask the player to tap.
     tutorial = board("Tutorial", [
-        text("Label", (0, 90), (420, 50), "", 34, INK, indent=i + 4),
-        text("Message", (0, 10), (420, 110), "", 26, "#4A5670", indent=i + 4),
+        text("Label", (0, 90), (240, 50), "", 34, INK, indent=i + 4),
+        text("Message", (0, 10), (350, 110), "", 26, "#4A5670", indent=i + 4),
         button("Button", (0, -80), (190, 70), "OK", [], ACCENT, indent=i + 4),
-        button("Skip", (200, 110), (56, 56), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/skip", indent=i + 8)]),
-        button("Close", (-200, 110), (56, 56), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/close", indent=i + 8)]),
-    ], size=(480, 300), pos=(0, 150))
+        button("Skip", (150, 110), (56, 56), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/skip", indent=i + 8)]),
+        button("Close", (-150, 110), (56, 56), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/close", indent=i + 8)]),
+    ], size=(380, 300), pos=(0, 150))
     coins = node("CoinBurst", [rect((0.5, 0.5), (0, 0), (10, 10))], [picture(f"Coin{n + 1}", (0, 0), (40, 40), "UI/Pictures/coin", indent=6) for n in range(8)], indent=2)
     suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
                        children=[picture(f"Cash{n + 1}", (-40 + 40 * n, 0), (36, 36), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
@@ -685,9 +686,11 @@ def main_scene():
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Close}}]}}"
     for step in (20, 21, 22, 23):
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}]}}"
+    # The default widths of the board's button, narrowed to the board: the wide ones hold "Next level" and "$100".
+    widths = [190, 300, 0, 0, 0, 0, 340, 340, 340, 0, 0, 340, 340, 340, 0, 300, 0, 0, 340, 0, 190, 0, 0, 0, 0]
     tutorial = (f"TrainGameTutorial: {{tutorialBoardAnim: {{ref: {b}/Tutorial/Card}}, tutorialLabel: {{ref: {b}/Tutorial/Card/Label}}, tutorialMessage: {{ref: {b}/Tutorial/Card/Message}}, "
                 f"tutorialButtonText: {{ref: {b}/Tutorial/Card/Button/Label}}, tutorialButton: {{ref: {b}/Tutorial/Card/Button, component: Button}}, tutorialCustomCloseButton: [{', '.join(c if c != '{}' else 'null' for c in custom)}], "
-                f"tutorialObjects: [{', '.join(objects)}]}}")
+                f"tutorialObjects: [{', '.join(objects)}], tutorialStepsButtonWidth: [{', '.join(str(w) for w in widths)}]}}")
     managers.append(tutorial)
     manager_overrides = {
         "TrainGameManager.throttleButtonAnim": f"{{ref: {p}/Throttle}}",
