@@ -546,9 +546,10 @@ def slots(game):
     for n in range(4):
         y = 100 - n * 125  # The first slot is the lead vehicle's, which the board never offers.
         out.append(panel(f"Slot{n + 1}", (0, y), (440, 118), "#EEF2F8", indent=i, children=[
-            text("Name", (-40, 34), (250, 36), "RAILCAR", 26, INK, indent=i + 4),
+            # Until the board names its railcar a slot shows a lock: a slot past the catalogue stays so.
+            text("Name", (-40, 34), (250, 36), "", 26, INK, indent=i + 4),
             node("Picture", [rect((0.5, 0.5), (-140, -8), (120, 80)), 'Image: {color: "#FFFFFF00"}', "Button: {}"], [
-                picture("Image", (0, 0), (110, 70), "UI/Delivery/hopper", indent=i + 8),
+                picture("Image", (0, 0), (110, 70), "UI/Pictures/lock", indent=i + 8),
                 node("Owned", [rect((0.5, 0.5), (44, 30), (40, 40))], [
                     picture("Disc", (0, 0), (40, 40), "UI/Pictures/disc", ACCENT, indent=i + 12),
                     node("Count", [rect((0.5, 0.5), (0, 0), (40, 40))], [text("Value", (0, 0), (36, 36), "0", 22, indent=i + 16)], indent=i + 12)], indent=i + 8)], indent=i + 4),
@@ -565,15 +566,16 @@ def rows():
         y = 170 - n * 100
         out.append(panel(f"Row{n + 1}", (0, y), (440, 90), "#EEF2F8", indent=i, extra=[
             f"TrainManagerButton: {{buttonName: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Name}}, buttonAdd: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Add}}, buttonDec: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Dec}}, railcarIcon: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Icon}}, railcarName: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Name/Label}}, railcarOwnedCounter: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Owned}}, railcarUsedCounter: {{ref: Canvas/Boards/Fleet/Card/Rows/Row{n + 1}/Used}}}}"], children=[
-            picture("Icon", (-100, 10), (84, 50), "UI/Delivery/hopper", indent=i + 4),
+            # A row past the catalogue keeps its faint lock and no counts.
+            picture("Icon", (-100, 10), (84, 50), "UI/Pictures/lock", indent=i + 4),
             # The name's children 2 and 3 are the marks of an owned railcar, shown and hidden with it.
             node("Name", [rect((0.5, 0.5), (30, 28), (150, 30))], [
                 text("Label", (0, 0), (150, 30), "", 22, INK, indent=i + 8),
                 node("Rule", [rect((0.5, 0.5), (0, -17), (150, 2)), 'Image: {color: "#D9DEE8", raycastTarget: false}'], indent=i + 8),
-                picture("MarkA", (-88, 0), (18, 18), "UI/Pictures/check", "#45C46B", indent=i + 8),
-                picture("MarkB", (88, 0), (18, 18), "UI/Pictures/check", "#45C46B", indent=i + 8)], indent=i + 4),
-            text("Owned", (0, -20), (60, 30), "0", 22, "#7A869E", indent=i + 4),
-            text("Used", (60, -20), (60, 30), "0", 22, INK, indent=i + 4),
+                *[picture(mark, (x, 0), (18, 18), "UI/Pictures/check", "#45C46B", indent=i + 8).replace(f"- name: {mark}\n", f"- name: {mark}\n" + " " * (i + 10) + "active: false\n", 1)
+                  for mark, x in (("MarkA", -88), ("MarkB", 88))]], indent=i + 4),
+            text("Owned", (0, -20), (60, 30), "", 22, "#7A869E", indent=i + 4),
+            text("Used", (60, -20), (60, 30), "", 22, INK, indent=i + 4),
             button("Dec", (150, 16), (56, 56), "-", [], "#E5533D", indent=i + 4, font=34),
             button("Add", (200, 16), (56, 56), "+", [], "#45C46B", indent=i + 4, font=34),
         ]))
