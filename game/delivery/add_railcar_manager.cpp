@@ -8,6 +8,7 @@
 #include "framework/localization/localize_string.hpp"
 #include "game/delivery/delivery_ui.hpp"
 #include "game/delivery/train_container.hpp"
+#include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
 #include "game/delivery/train_manager.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
@@ -154,7 +155,11 @@ void AddRailcarManager::ButtonAddRailcarClicked(int buttonIndex) {
 }
 
 void AddRailcarManager::HideBoard() {
-    Delivery::SetTimeScale(1);
+    // The board can be opened over a tip (the level-completed board among them), which holds the clock itself.
+    const auto* manager = TrainGameManager::Instance();
+    if (!(manager && manager->IsAnyPopupShown())) {
+        Delivery::SetTimeScale(1);
+    }
     if (addRailcarBoardAnim) {
         addRailcarBoardAnim->Hide();
     }

@@ -1,13 +1,18 @@
-// The delivery boards that keep state: the fleet across starts, and the tutorial's detach steps.
+// The delivery boards that keep state: the fleet across starts, the tutorial's detach steps, and the clock under
+// a tip.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
 #include "game/delivery/train_manager.hpp"
+#include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -86,6 +91,23 @@ TEST_F(DeliveryBoardsTest, SkippingTheDetachStepsRestartsTheClockAndKeepsTheirFl
     tutorial.ShowBoard();
     tutorial.Skip();  // Only the detach steps can be skipped.
     EXPECT_EQ(Engine::Time::Scale(), 0);
+}
+
+// A railcar bought on the board opened over a tip must not start the clock under the tip.
+TEST_F(DeliveryBoardsTest, TheRailcarBoardClosedOverATipLeavesTheClockToTheTip) {
+    auto& tutorial = SceneObject::Create("Tutorial").AddComponent<TrainGameTutorial>();
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    auto& tip = SceneObject::Create("Tip", &canvas);
+    tip.AddComponent<Engine::RectTransform>();
+    tutorial.tutorialBoardAnim = Engine::Ref<GuiRectAnim>(&tip.AddComponent<GuiRectAnim>());
+    auto& board = SceneObject::Create("Railcars").AddComponent<AddRailcarManager>();
+    for (const bool tipShown : {true, false}) {
+        tutorial.tutorialBoardAnim->show = tipShown;
+        Engine::Time::SetScale(0);
+        board.HideBoard();
+        EXPECT_EQ(Engine::Time::Scale(), tipShown ? 0 : 1) << (tipShown ? "under a tip" : "alone");
+    }
 }
 
 }  // namespace
