@@ -98,9 +98,9 @@ bool IsStill(const ColliderState& c) {
         return false;
     }
     if (c.object) {
-        return IsStill(c.object.get(), c.info);
+        return c.info.still;
     }
-    return c.body && c.body->rigid && IsStill(c.body->rigid.get(), c.body->info);
+    return c.body && c.body->rigid && c.body->info.still;
 }
 
 /// A body with no solid collider of its own (a kinematic part that only carries a trigger) touches nothing.
@@ -1611,8 +1611,9 @@ void World::GatherPairs(bool carry) {
     pairIndex_.Clear();
     points_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* all = dispatcher_->getInternalManifoldPointer();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         const int count = m->getNumContacts();
         if (count == 0) {
             continue;
@@ -1624,7 +1625,7 @@ void World::GatherPairs(bool carry) {
         if (!i0 || !i1) {
             continue;
         }
-        if (carry && IsStill(o0, *i0) && IsStill(o1, *i1)) {
+        if (carry && i0->still && i1->still) {
             continue;
         }
         const bool trigger = i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger;
@@ -1662,7 +1663,22 @@ void World::GatherPairs(bool carry) {
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
+void World::MarkStill() {
+    for (auto& body : bodies_) {
+        body->info.still = body->rigid && IsStill(body->rigid.get(), body->info);
+    }
+    for (auto& c : colliders_) {
+        if (c->object) {
+            c->info.still = IsStill(c->object.get(), c->info);
+        }
+    }
+    for (auto& c : colliders_) {
+        c->still = IsStill(*c);
+    }
+}
+
 void World::GatherContacts() {
+    MarkStill();
     std::swap(previous_, pairs_);
     std::swap(previousPoints_, points_);
     // The manifolds of two still objects are as they were, and so are the pairs read from them at the last step,
@@ -1682,6 +1698,7 @@ void World::QueueChanges(bool carry) {
     auto velocityOf = [](const ColliderState* c) {
         return c->body && c->body->rigid ? FromBt(c->body->velocityBefore) : Vec3::Zero();
     };
+    bool hearsA = true, hearsB = true;
     auto queue = [&](QueuedContact::Kind kind, const Pair& p) {
         QueuedContact entry;
         entry.kind = kind;
@@ -1695,6 +1712,11 @@ void World::QueueChanges(bool carry) {
         entry.impulseOnA = FromBt(p.impulseOnA);
         entry.firstPoint = uint32_t(queuedPoints_.size());
         entry.pointCount = kind == QueuedContact::Kind::Exit ? 0 : p.pointCount;
+        if (kind == QueuedContact::Kind::Stay) {
+            entry.quietA = !hearsA;
+            entry.quietB = !hearsB;
+            entry.quietStructure = structure;
+        }
         for (uint32_t i = 0; i < entry.pointCount; ++i) {
             queuedPoints_.push_back(points_[p.firstPoint + i]);
         }
@@ -1720,9 +1742,9 @@ void World::QueueChanges(bool carry) {
             queue(QueuedContact::Kind::Enter, fresh[i++]);
         } else if (i == fresh.size() || previous_[j].key < fresh[i].key) {
             const Pair& last = previous_[j++];
-            if (carry && IsStill(*last.a) && IsStill(*last.b)) {
+            if (carry && last.a->still && last.b->still) {
                 Pair& kept = carryOver(last);
-                if (HearsStay(kept, structure)) {
+                if (HearsStay(kept, structure, hearsA, hearsB)) {
                     queue(QueuedContact::Kind::Stay, kept);
                 }
             } else {
@@ -1741,7 +1763,7 @@ void World::QueueChanges(bool carry) {
             // Found again: who may hear it is as the last step found, while structure and bodies stand.
             kept.quietStructure = previous_[j].quietStructure;
             kept.quietOwners = previous_[j].quietOwners;
-            if (HearsStay(kept, structure)) {
+            if (HearsStay(kept, structure, hearsA, hearsB)) {
                 queue(QueuedContact::Kind::Stay, fresh[i]);
             }
             ++i;
@@ -1797,12 +1819,14 @@ uint8_t StayHook(bool trigger) {
 
 }  // namespace
 
-bool World::HearsStay(Pair& pair, uint64_t structure) {
+bool World::HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB) {
     if (pair.quietStructure == structure && pair.quietOwners == owners_) {
         return false;
     }
     const uint8_t hook = StayHook(pair.trigger);
-    if (Physics3D::HearsStay(*pair.a, hook, structure) || Physics3D::HearsStay(*pair.b, hook, structure)) {
+    hearsA = Physics3D::HearsStay(*pair.a, hook, structure);
+    hearsB = Physics3D::HearsStay(*pair.b, hook, structure);
+    if (hearsA || hearsB) {
         return true;
     }
     pair.quietStructure = structure;
@@ -1870,6 +1894,11 @@ void World::SweepTriggers() {
 }
 
 void World::DeliverTo(const QueuedContact& entry, bool fromA) {
+    // A stay that no component on this side could hear when it was queued tells none, while no component came.
+    if (entry.kind == QueuedContact::Kind::Stay && (fromA ? entry.quietA : entry.quietB) &&
+        entry.quietStructure == SceneObject::StructureVersion()) {
+        return;
+    }
     Collider* self = fromA ? entry.a.Get() : entry.b.Get();
     Collider* other = fromA ? entry.b.Get() : entry.a.Get();
     if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) {

@@ -58,6 +58,8 @@ struct ObjectInfo {
     /// this step began.
     int revision = -1;
     bool resting = false;
+    /// Whether it stood still through this step (see `resting`), found once after the solver for every object.
+    bool still = false;
 };
 
 struct ColliderState {
@@ -78,6 +80,8 @@ struct ColliderState {
     bool attached = false;  ///< In Bullet (own object added, or child of its body's shape).
     bool reportedBadPose = false;
     bool warnedConcave = false;
+    /// Whether it stood still through this step: attached as it was, on a still object. Found with the objects'.
+    bool still = false;
     PhysicsMaterial material;
     btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
     /// Stay hooks (QuietHook bits) that no component of its object or its body's object hears, as found at the
@@ -157,6 +161,10 @@ struct QueuedContact {
     Vec3 velocityA, velocityB;
     Vec3 impulseOnA;
     uint32_t firstPoint = 0, pointCount = 0;  ///< Into `points_`, as seen from a.
+    /// A stay: the sides that none of whose components may hear it, as found at the scene's structure version
+    /// `quietStructure`. While it stands, nothing there could be told.
+    bool quietA = false, quietB = false;
+    uint64_t quietStructure = 0;
 };
 
 class World {
@@ -244,6 +252,8 @@ private:
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
+    /// Marks what stood still through the step, objects and colliders, for the gathering and the queueing.
+    void MarkStill();
     /// This step's touching pairs, sorted; with `carry`, all but those of two still colliders.
     void GatherPairs(bool carry);
     void GatherManifold(const btPersistentManifold& manifold, bool trigger);
@@ -253,7 +263,8 @@ private:
     void QueueChanges(bool carry);
     /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scene's
     /// structure version. A pair that none may hear remembers so, as its colliders do.
-    bool HearsStay(Pair& pair, uint64_t structure);
+    /// `hearsA` and `hearsB` tell which sides may hear it.
+    bool HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB);
     bool Ignores(uint64_t a, uint64_t b) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
