@@ -162,6 +162,15 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsCollision(a, b) && World::Get().ShouldCollideObjects(a, b);
     }
+    /// The pairs in the order Bullet keeps them, as its own pass goes, but with the near callback called
+    /// directly: most pairs of a level rest, and the two calls through pointers on the way cost more than the
+    /// callback's look at them.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            NearCallback(pairs[i], *this, info);
+        }
+    }
 };
 
 /// Bullet refreshes the bounds of every awake object before each step, and triggers never sleep. Only the solver
@@ -1691,6 +1700,7 @@ void World::GatherContacts() {
 }
 
 void World::QueueChanges(bool carry) {
+    ++queueings_;
     queue_.clear();
     queuedPoints_.clear();
     merged_.clear();
@@ -1795,18 +1805,28 @@ bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
 
 /// As FindHearsStay; a collider that none may hear is remembered as such until the scene's structure changes
 /// (`version`; components come and go only with it) or the collider joins another body. A component that may hear can
-/// only turn quiet, never the other way, so an answer of yes is always found afresh.
-bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version) {
+/// only turn quiet, never the other way, and only as a stay is delivered: an answer of yes holds for the rest of the
+/// queueing of one step (`step`), in which a zone that hears what rests in it is asked once, not once a partner.
+bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version, uint64_t step) {
     const Body* body = collider.body ? collider.body->owner : nullptr;
     if (collider.quietVersion != version || collider.quietBody != body) {
         collider.quietVersion = version;
         collider.quietBody = body;
         collider.quiet = 0;
+        collider.hears = 0;
     }
     if (collider.quiet & hook) {
         return false;
     }
+    if (collider.hearsStep != step) {
+        collider.hearsStep = step;
+        collider.hears = 0;
+    }
+    if (collider.hears & hook) {
+        return true;
+    }
     if (FindHearsStay(collider, hook)) {
+        collider.hears |= hook;
         return true;
     }
     collider.quiet |= hook;
@@ -1824,8 +1844,8 @@ bool World::HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB
         return false;
     }
     const uint8_t hook = StayHook(pair.trigger);
-    hearsA = Physics3D::HearsStay(*pair.a, hook, structure);
-    hearsB = Physics3D::HearsStay(*pair.b, hook, structure);
+    hearsA = Physics3D::HearsStay(*pair.a, hook, structure, queueings_);
+    hearsB = Physics3D::HearsStay(*pair.b, hook, structure, queueings_);
     if (hearsA || hearsB) {
         return true;
     }

@@ -89,6 +89,9 @@ struct ColliderState {
     uint8_t quiet = 0;
     uint64_t quietVersion = 0;
     const Body* quietBody = nullptr;
+    /// Stay hooks that a component may hear, as found in the queueing `hearsStep` (see World::queueings_).
+    uint8_t hears = 0;
+    uint64_t hearsStep = 0;
 };
 
 struct BodyState {
@@ -301,6 +304,7 @@ private:
     uint64_t filterVersion_ = 0;
     uint64_t gatheredFilterVersion_ = ~uint64_t(0);
     bool restingPairTested_ = false;
+    uint64_t queueings_ = 0;  ///< Counts the steps' queueings of contacts.
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;
