@@ -293,6 +293,49 @@ TEST_F(ContactTest, ContactsNoOneHeardGoOnForListenersAddedLaterOnEitherSideOrOn
     EXPECT_EQ(cartLog.Count("trigger stay Kerb"), 3);
 }
 
+// A zone that hears what rests in it hears each of them at every step, while the props it holds hear nothing;
+// a listener that its handler puts on a prop in the middle of a step's delivery hears that step's stay.
+TEST_F(ContactTest, AZoneHearsEveryPropRestingInItAndAListenerAddedMidDeliveryHearsItsStay) {
+    struct Zone : Engine::Component {
+        std::vector<std::string> heard;
+        Engine::Ref<SceneObject> giveEarTo;  ///< Gets a ContactLog when the zone first hears "Crate 0".
+    protected:
+        void OnTriggerStay(Collider& other) override {
+            heard.push_back(other.object().Name());
+            if (giveEarTo && other.object().Name() == "Crate 0") {
+                giveEarTo->AddComponent<ContactLog>();
+                giveEarTo = nullptr;
+            }
+        }
+    };
+    auto& zoneObject = SceneObject::Create("Zone");
+    auto& zoneCollider = zoneObject.AddComponent<BoxCollider>();
+    zoneCollider.size = {10, 4, 4};
+    zoneCollider.trigger = true;
+    auto& zone = zoneObject.AddComponent<Zone>();
+    std::vector<SceneObject*> crates;
+    for (int i = 0; i < 3; ++i) {
+        crates.push_back(&BoxBody("Crate " + std::to_string(i), {-3.0f + 3.0f * i, 0, 0}));
+        crates.back()->GetComponent<Body>()->kinematic = true;
+        crates.back()->GetComponent<Collider>()->trigger = true;
+    }
+    RunSteps(30);  // The crates sleep where they stand.
+    zone.heard.clear();
+    RunSteps(3);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Crate 0", "Crate 1", "Crate 2", "Crate 0", "Crate 1", "Crate 2",
+                                                    "Crate 0", "Crate 1", "Crate 2"}));
+
+    // Crate 2's side of its pair with the zone was found deaf when the step's contacts were queued.
+    zone.giveEarTo = crates[2];
+    RunSteps(1);
+    const auto* log = crates[2]->GetComponent<ContactLog>();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"trigger stay Zone"}));
+    RunSteps(2);
+    EXPECT_EQ(log->Count("trigger stay Zone"), 3);
+    EXPECT_EQ(crates[1]->GetComponent<ContactLog>(), nullptr);
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     auto& ground = Ground();
     auto& ghost = BoxBody("Ghost", {0, 1, 0});
