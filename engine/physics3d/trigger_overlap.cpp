@@ -104,7 +104,24 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
             }
         }
     };
-    search();
+    // Asked only whether they come within `apart`: a box whose centre lies inside the other overlaps it on every
+    // axis, so the three axes of the box around it answer at once (a car's part deep in a level's zone, step after
+    // step); the other axes could only find a shallower overlap.
+    const auto inside = [](const btVector3& point, const btVector3& half, const btTransform& pose) {
+        const btVector3 local = pose.invXform(point);
+        return std::fabs(local[0]) <= half[0] && std::fabs(local[1]) <= half[1] && std::fabs(local[2]) <= half[2];
+    };
+    if (std::isfinite(apart) && inside(poseA.getOrigin(), halfB, poseB)) {
+        for (int i = 0; i < 3; ++i) {
+            consider(rb.getColumn(i));
+        }
+    } else if (std::isfinite(apart) && inside(poseB.getOrigin(), halfA, poseA)) {
+        for (int i = 0; i < 3; ++i) {
+            consider(ra.getColumn(i));
+        }
+    } else {
+        search();
+    }
     result.pointOnB = poseA.getOrigin() - result.normalOnB * (reachA + result.distance);
     return result;
 }

@@ -16,7 +16,8 @@ namespace Engine::Physics3D {
 /// the direction from b toward a and the point on b's surface that is nearest to a. A box is Bullet's: rounded
 /// by its margin. Two boxes are compared by their separating axes, which is exact across faces and may come up a
 /// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found
-/// farther apart than `apart` along one axis are reported as that far, without looking further.
+/// farther apart than `apart` along one axis are reported as that far, without looking further; given an `apart`,
+/// two boxes of which one has its centre inside the other are reported as deep as the outer box's faces show.
 struct ShapeDistance {
     float distance = 0;
     btVector3 normalOnB{0, 1, 0};

@@ -1680,8 +1680,6 @@ void World::MarkStill() {
         if (c->object) {
             c->info.still = IsStill(c->object.get(), c->info);
         }
-    }
-    for (auto& c : colliders_) {
         c->still = IsStill(*c);
     }
 }

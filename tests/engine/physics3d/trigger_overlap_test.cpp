@@ -68,6 +68,13 @@ TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
          at({0, 0, 0}), kOnlyAsBullet},
         {"thin door against a body", box({0.025f, 0.25f, 0.55f}), at({0.97f, 0.9f, -0.1f}), box({0.95f, 0.6f, 0.7f}),
          at({0, 1.05f, -0.1f}), -0.005f},
+        // A car's part deep in a level's zone, either way round; and one whose centre is just out of the zone.
+        {"part deep in a zone", box({0.5f, 0.3f, 0.8f}), at({3, 2, 10}, tilted), box({20, 18, 70}), at({0, 0, 0}),
+         kOnlyAsBullet},
+        {"zone round a part", box({20, 18, 70}), at({0, 0, 0}), box({0.5f, 0.3f, 0.8f}), at({3, 2, 10}, tilted),
+         kOnlyAsBullet},
+        {"part half out of a zone", box({0.5f, 0.3f, 0.8f}), at({20.2f, 2, 10}, tilted), box({20, 18, 70}),
+         at({0, 0, 0}), kOnlyAsBullet},
     };
     for (const Case& c : cases) {
         const float bullet = BulletDistance(*c.a, c.poseA, *c.b, c.poseB);
