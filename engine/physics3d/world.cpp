@@ -284,6 +284,10 @@ void World::DropWorldIfEmpty() {
     configuration_.reset();
     pairs_.clear();
     previous_.clear();
+    resting_.clear();
+    restingPoints_.clear();
+    heard_.clear();
+    heardDirty_ = true;
     queue_.clear();
     gatheredFilterVersion_ = ~uint64_t(0);
     nextOrder_ = 1;
@@ -535,6 +539,16 @@ void World::RemoveCollider(Collider& collider) {
     // Disabling sends no exit, and what was queued for it is dropped at delivery.
     std::erase_if(previous_, [&](const Pair& p) { return p.a == state || p.b == state; });
     std::erase_if(pairs_, [&](const Pair& p) { return p.a == state || p.b == state; });
+    if (state->restingPairs > 0) {
+        std::erase_if(resting_, [&](const Pair& p) {
+            if (p.a != state && p.b != state) {
+                return false;
+            }
+            --(p.a == state ? p.b : p.a)->restingPairs;
+            return true;
+        });
+        heardDirty_ = true;
+    }
     collider.state_ = nullptr;
     std::erase_if(colliders_, [&](const auto& c) { return c.get() == state; });
     DropWorldIfEmpty();
@@ -1676,11 +1690,13 @@ void World::MarkStill() {
     for (auto& body : bodies_) {
         body->info.still = body->rigid && IsStill(body->rigid.get(), body->info);
     }
+    restingMoved_ = false;
     for (auto& c : colliders_) {
         if (c->object) {
             c->info.still = IsStill(c->object.get(), c->info);
         }
         c->still = IsStill(*c);
+        restingMoved_ |= !c->still && c->restingPairs > 0;
     }
 }
 
@@ -1702,12 +1718,16 @@ void World::QueueChanges(bool carry) {
     queue_.clear();
     queuedPoints_.clear();
     merged_.clear();
+    carried_.clear();
+    carriedPoints_.clear();
     const uint64_t structure = SceneObject::StructureVersion();
+    TakeResting(carry);
+    FindRestingStays(structure);
     auto velocityOf = [](const ColliderState* c) {
         return c->body && c->body->rigid ? FromBt(c->body->velocityBefore) : Vec3::Zero();
     };
-    bool hearsA = true, hearsB = true;
-    auto queue = [&](QueuedContact::Kind kind, const Pair& p) {
+    auto push = [&](QueuedContact::Kind kind, const Pair& p, const std::vector<ContactPoint>& points, bool hearsA,
+                    bool hearsB) {
         QueuedContact entry;
         entry.kind = kind;
         entry.trigger = p.trigger;
@@ -1726,17 +1746,30 @@ void World::QueueChanges(bool carry) {
             entry.quietStructure = structure;
         }
         for (uint32_t i = 0; i < entry.pointCount; ++i) {
-            queuedPoints_.push_back(points_[p.firstPoint + i]);
+            queuedPoints_.push_back(points[p.firstPoint + i]);
         }
         queue_.push_back(std::move(entry));
     };
-    // A pair carried over keeps its points, copied after the step's own.
+    // The resting pairs' stays go in among the others, in the order of the keys.
+    size_t nextStay = 0;
+    auto staysBefore = [&](uint64_t key) {
+        for (; nextStay < stays_.size() && resting_[stays_[nextStay].index].key < key; ++nextStay) {
+            const RestingStay& stay = stays_[nextStay];
+            push(QueuedContact::Kind::Stay, resting_[stay.index], restingPoints_, stay.hearsA, stay.hearsB);
+        }
+    };
+    bool hearsA = true, hearsB = true;
+    auto queue = [&](QueuedContact::Kind kind, const Pair& p, const std::vector<ContactPoint>& points) {
+        staysBefore(p.key);
+        push(kind, p, points, hearsA, hearsB);
+    };
+    // A pair carried over comes to rest with its points.
     auto carryOver = [&](const Pair& p) -> Pair& {
-        Pair& pair = merged_.emplace_back(p);
+        Pair& pair = carried_.emplace_back(p);
         if (p.pointCount > 0) {
-            pair.firstPoint = uint32_t(points_.size());
+            pair.firstPoint = uint32_t(carriedPoints_.size());
             const auto first = previousPoints_.begin() + p.firstPoint;
-            points_.insert(points_.end(), first, first + p.pointCount);
+            carriedPoints_.insert(carriedPoints_.end(), first, first + p.pointCount);
         }
         return pair;
     };
@@ -1747,23 +1780,23 @@ void World::QueueChanges(bool carry) {
     while (i < fresh.size() || j < previous_.size()) {
         if (j == previous_.size() || (i < fresh.size() && fresh[i].key < previous_[j].key)) {
             merged_.push_back(fresh[i]);
-            queue(QueuedContact::Kind::Enter, fresh[i++]);
+            queue(QueuedContact::Kind::Enter, fresh[i++], points_);
         } else if (i == fresh.size() || previous_[j].key < fresh[i].key) {
             const Pair& last = previous_[j++];
             if (carry && last.a->still && last.b->still) {
                 Pair& kept = carryOver(last);
                 if (HearsStay(kept, structure, hearsA, hearsB)) {
-                    queue(QueuedContact::Kind::Stay, kept);
+                    queue(QueuedContact::Kind::Stay, kept, carriedPoints_);
                 }
             } else {
-                queue(QueuedContact::Kind::Exit, last);
+                queue(QueuedContact::Kind::Exit, last, previousPoints_);
             }
         } else {
             Pair& kept = merged_.emplace_back(fresh[i]);
             if (fresh[i].trigger != previous_[j].trigger) {
                 // Switched between trigger and solid: the old kind ends, the new begins.
-                queue(QueuedContact::Kind::Exit, previous_[j]);
-                queue(QueuedContact::Kind::Enter, fresh[i]);
+                queue(QueuedContact::Kind::Exit, previous_[j], previousPoints_);
+                queue(QueuedContact::Kind::Enter, fresh[i], points_);
                 ++i;
                 ++j;
                 continue;
@@ -1772,13 +1805,106 @@ void World::QueueChanges(bool carry) {
             kept.quietStructure = previous_[j].quietStructure;
             kept.quietOwners = previous_[j].quietOwners;
             if (HearsStay(kept, structure, hearsA, hearsB)) {
-                queue(QueuedContact::Kind::Stay, fresh[i]);
+                queue(QueuedContact::Kind::Stay, fresh[i], points_);
             }
             ++i;
             ++j;
         }
     }
+    staysBefore(~uint64_t(0));
     std::swap(pairs_, merged_);
+    AddResting();
+}
+
+void World::TakeResting(bool carry) {
+    if (resting_.empty() || (carry && !restingMoved_)) {
+        return;
+    }
+    // Those taken join the last step's pairs, in order, with their points after the last step's.
+    restingScratch_.clear();
+    restingPointsScratch_.clear();
+    merged_.clear();
+    size_t j = 0;
+    for (const Pair& p : resting_) {
+        const bool take = !carry || !p.a->still || !p.b->still || pairIndex_.Contains(p.key);
+        std::vector<ContactPoint>& points = take ? previousPoints_ : restingPointsScratch_;
+        Pair moved = p;
+        if (p.pointCount > 0) {
+            moved.firstPoint = uint32_t(points.size());
+            const auto first = restingPoints_.begin() + p.firstPoint;
+            points.insert(points.end(), first, first + p.pointCount);
+        }
+        if (!take) {
+            restingScratch_.push_back(moved);
+            continue;
+        }
+        --moved.a->restingPairs;
+        --moved.b->restingPairs;
+        for (; j < previous_.size() && previous_[j].key < moved.key; ++j) {
+            merged_.push_back(previous_[j]);
+        }
+        merged_.push_back(moved);
+    }
+    merged_.insert(merged_.end(), previous_.begin() + ptrdiff_t(j), previous_.end());
+    std::swap(previous_, merged_);
+    merged_.clear();
+    std::swap(resting_, restingScratch_);
+    std::swap(restingPoints_, restingPointsScratch_);
+    heardDirty_ = true;
+}
+
+void World::AddResting() {
+    if (carried_.empty()) {
+        return;
+    }
+    restingScratch_.clear();
+    restingPointsScratch_.clear();
+    auto keep = [&](const Pair& p, const std::vector<ContactPoint>& from) {
+        Pair& kept = restingScratch_.emplace_back(p);
+        if (p.pointCount > 0) {
+            kept.firstPoint = uint32_t(restingPointsScratch_.size());
+            const auto first = from.begin() + p.firstPoint;
+            restingPointsScratch_.insert(restingPointsScratch_.end(), first, first + p.pointCount);
+        }
+    };
+    size_t i = 0;
+    for (const Pair& p : carried_) {
+        for (; i < resting_.size() && resting_[i].key < p.key; ++i) {
+            keep(resting_[i], restingPoints_);
+        }
+        keep(p, carriedPoints_);
+        ++p.a->restingPairs;
+        ++p.b->restingPairs;
+    }
+    for (; i < resting_.size(); ++i) {
+        keep(resting_[i], restingPoints_);
+    }
+    std::swap(resting_, restingScratch_);
+    std::swap(restingPoints_, restingPointsScratch_);
+    heardDirty_ = true;
+}
+
+void World::FindRestingStays(uint64_t structure) {
+    stays_.clear();
+    if (heardDirty_ || heardStructure_ != structure || heardOwners_ != owners_) {
+        heard_.clear();
+        for (uint32_t i = 0; i < resting_.size(); ++i) {
+            heard_.push_back(i);
+        }
+        heardDirty_ = false;
+        heardStructure_ = structure;
+        heardOwners_ = owners_;
+    }
+    // A pair found quiet stays so while structure and bodies stand: it is left out until they change.
+    size_t kept = 0;
+    for (const uint32_t index : heard_) {
+        bool hearsA = true, hearsB = true;
+        if (HearsStay(resting_[index], structure, hearsA, hearsB)) {
+            stays_.push_back({index, hearsA, hearsB});
+            heard_[kept++] = index;
+        }
+    }
+    heard_.resize(kept);
 }
 
 namespace {

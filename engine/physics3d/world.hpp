@@ -82,6 +82,7 @@ struct ColliderState {
     bool warnedConcave = false;
     /// Whether it stood still through this step: attached as it was, on a still object. Found with the objects'.
     bool still = false;
+    uint32_t restingPairs = 0;  ///< Its pairs among the world's resting ones.
     PhysicsMaterial material;
     btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
     /// Stay hooks (QuietHook bits) that no component of its object or its body's object hears, as found at the
@@ -264,6 +265,12 @@ private:
     /// Queues what changed since the last step: a pair found afresh enters or stays, one of the last step's not
     /// found again exits, or is carried over when both its colliders stood still.
     void QueueChanges(bool carry);
+    /// Takes the resting pairs of which a collider moved (all of them without `carry`) back among the last step's.
+    void TakeResting(bool carry);
+    /// Adds the pairs carried over this step to the resting ones.
+    void AddResting();
+    /// The resting pairs that may be heard to go on, in the order of their keys, as `stays_`.
+    void FindRestingStays(uint64_t structure);
     /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scene's
     /// structure version. A pair that none may hear remembers so, as its colliders do.
     /// `hearsA` and `hearsB` tell which sides may hear it.
@@ -293,12 +300,32 @@ private:
     bool structureDirty_ = true;
     double lastStepTime_ = 0;
 
-    std::vector<Pair> pairs_;     ///< This step's touching pairs, sorted by key.
+    /// This step's touching pairs, sorted by key, but those resting: the pairs of two colliders that stood still
+    /// since they were carried over, kept aside in `resting_` and not looked at while neither collider moves.
+    std::vector<Pair> pairs_;
     std::vector<Pair> previous_;  ///< The last step's.
     std::vector<Pair> merged_;    ///< Scratch of one `QueueChanges`.
     PairIndex pairIndex_;         ///< This step's pairs but those carried over.
     std::vector<ContactPoint> points_;  ///< Contact points of `pairs_`, as seen from a.
     std::vector<ContactPoint> previousPoints_;
+    std::vector<Pair> resting_;  ///< Sorted by key; their points are in `restingPoints_`.
+    std::vector<ContactPoint> restingPoints_;
+    std::vector<Pair> carried_;  ///< Scratch of one `QueueChanges`: the pairs that came to rest, with their points.
+    std::vector<ContactPoint> carriedPoints_;
+    std::vector<Pair> restingScratch_;
+    std::vector<ContactPoint> restingPointsScratch_;
+    bool restingMoved_ = false;  ///< A collider of a resting pair did not stand still through this step.
+    /// Resting pairs that may be heard, by index, as found at `heardStructure_` and `heardOwners_` while the
+    /// resting pairs stood as they were (`heardDirty_`): those found quiet since are left out.
+    std::vector<uint32_t> heard_;
+    uint64_t heardStructure_ = 0;
+    uint64_t heardOwners_ = 0;
+    bool heardDirty_ = true;
+    struct RestingStay {
+        uint32_t index;
+        bool hearsA, hearsB;
+    };
+    std::vector<RestingStay> stays_;  ///< Scratch of one `QueueChanges`.
     /// Grows with every change to the pairs that may touch (layers that collide, ignored pairs); pairs are carried
     /// over only while it stands as the last step left it.
     uint64_t filterVersion_ = 0;
