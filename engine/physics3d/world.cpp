@@ -813,7 +813,9 @@ void World::RebuildBody(BodyState& body) {
 
     // Triggers riding on the body weigh like its solid colliders: a part turned into a trigger keeps the body's
     // balance and its resistance to turning, it only stops touching things.
-    std::vector<ColliderState*> weighed = body.colliders;
+    // Kept buffers: a part that moves on its body (a bike's frame as it leans) rebuilds the body at every step.
+    std::vector<ColliderState*>& weighed = weighedScratch_;
+    weighed.assign(body.colliders.begin(), body.colliders.end());
     weighed.insert(weighed.end(), body.triggers.begin(), body.triggers.end());
     std::erase_if(weighed, [](const ColliderState* c) { return !c->shape; });
     std::sort(weighed.begin(), weighed.end(),
@@ -830,7 +832,8 @@ void World::RebuildBody(BodyState& body) {
         shape->calculateLocalInertia(mass, inertia);
     } else if (!weighed.empty()) {
         btCompoundShape weighing(true, int(weighed.size()));
-        std::vector<btScalar> masses;
+        std::vector<btScalar>& masses = massesScratch_;
+        masses.clear();
         float volume = 0;
         for (ColliderState* c : weighed) {
             weighing.addChildShape(c->localToBody, c->shape.get());

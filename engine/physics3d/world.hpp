@@ -336,6 +336,8 @@ private:
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
+    std::vector<ColliderState*> weighedScratch_;  ///< Scratch of one `RebuildBody`.
+    std::vector<btScalar> massesScratch_;
     Collision scratchCollision_;
 };
 

@@ -370,6 +370,14 @@ TEST_F(CarTest, ADrivingStepAllocatesNothingOnceWarm) {
     RunSteps(60);
     EXPECT_EQ(Engine::Testing::Allocations() - before, 0);
     EXPECT_GT(car.body->Velocity().Length(), 2) << "still driving";
+
+    // A part that moves on its body, as a bike's frame leans, makes the body anew at every step.
+    const auto beforeLean = Engine::Testing::Allocations();
+    for (int step = 0; step < 30; ++step) {
+        bonnet.transform().SetLocalEulerAngles({0, 0, static_cast<float>(step % 10) - 5});
+        RunSteps(1);
+    }
+    EXPECT_EQ(Engine::Testing::Allocations() - beforeLean, 0);
 }
 
 }  // namespace
