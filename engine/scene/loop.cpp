@@ -79,7 +79,9 @@ void Tell(const char* hook, Call call) {
 /// As many steps as the game time of the frame calls for (none at a time scale of 0), as the clock counts them.
 void RunPhysicsSteps() {
     auto& world = World();
+    world.lastPhysicsSteps = 0;
     while (Time::PhysicsStepDue()) {
+        ++world.lastPhysicsSteps;
         Time::BeginPhysicsStep();
         world.RunHooks(SceneWorld::kPhysicsList);
         RunSystems(FramePhase::PhysicsSolve);
@@ -180,6 +182,10 @@ void Frame::DrawNow() {
 
 bool Frame::Drawing() {
     return World().drawing;
+}
+
+int Frame::LastPhysicsSteps() {
+    return World().lastPhysicsSteps;
 }
 
 double Frame::LastDrawMilliseconds() {

@@ -53,6 +53,8 @@ public:
     static void DrawNow();
     /// Real milliseconds the last frame spent in its Draw phase; 0 without drawing.
     static double LastDrawMilliseconds();
+    /// Physics steps the last frame ran.
+    static int LastPhysicsSteps();
     /// Full names of the component classes that met OnCreate since the start, sorted.
     static std::vector<std::string> CreatedComponentTypes();
 

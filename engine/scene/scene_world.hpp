@@ -146,6 +146,7 @@ public:
     bool paused = false;
     bool focused = true;
     double lastDrawMilliseconds = 0;
+    int lastPhysicsSteps = 0;
     /// By address, which costs no hash of the type's name: a name met twice is listed once (CreatedComponentTypes).
     std::unordered_set<const std::type_info*> createdTypes;
 

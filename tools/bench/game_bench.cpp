@@ -79,6 +79,7 @@ public:
         double ms = 0;     ///< Without drawing.
         double whole = 0;  ///< With drawing, when there is any.
         long long allocations = 0;
+        int steps = 0;  ///< Physics steps.
     };
 
     Frame Step() {
@@ -90,7 +91,8 @@ public:
             throw Ended{};  // That frame quit the game.
         }
         const double whole = Since(start);
-        return {std::max(0.0, whole - Engine::Frame::LastDrawMilliseconds()), whole, Allocations() - allocations};
+        return {std::max(0.0, whole - Engine::Frame::LastDrawMilliseconds()), whole, Allocations() - allocations,
+                Engine::Frame::LastPhysicsSteps()};
     }
 
     /// A frame of a run, in a function of its own so that a profiler can count the run's frames alone
@@ -396,6 +398,7 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
 
 constexpr const char* kUndrawnFigures[] = {"start_to_menu",           "frame_p50",
                                            "frame_p99",               "frame_allocations_p50",
+                                           "frames",                  "frame_physics_steps",
                                            "reload_between_runs_p50", "reload_between_runs_max",
                                            "peak_memory"};
 constexpr const char* kDrawnFigures[] = {"run_540x960", "peak_memory"};
@@ -477,6 +480,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
 
     std::vector<double> frameMs;
     std::vector<double> drivingAllocations;
+    long long drivingSteps = 0;
     std::vector<double> reloads;
     double after20 = 0;
     const int runs = options.runs;
@@ -522,6 +526,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
             for (const auto& frame : figures.frames) {
                 frameMs.push_back(options.draw ? frame.whole : frame.ms);
                 drivingAllocations.push_back(static_cast<double>(frame.allocations));
+                drivingSteps += frame.steps;
             }
         }
         ++played;
@@ -547,6 +552,10 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
     Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
     Print(prefix + "frame_allocations_p50", Playtest::Percentile(drivingAllocations, 0.5), "per_frame");
+    // What a count of instructions over the driving frames (`Player::Drive`) divides by: callgrind's own counts of
+    // calls go on outside the frames it collects in.
+    Print(prefix + "frames", static_cast<double>(frameMs.size()), "frames");
+    Print(prefix + "frame_physics_steps", static_cast<double>(drivingSteps), "steps");
     Print(prefix + "reload_between_runs_p50", Playtest::Percentile(reloads, 0.5), "ms");
     Print(prefix + "reload_between_runs_max", reloads.empty() ? 0 : *std::max_element(reloads.begin(), reloads.end()),
           "ms");
