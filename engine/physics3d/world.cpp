@@ -16,6 +16,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/scene_world.hpp"
 #include "engine/scene/transform.hpp"
 
 namespace Engine::Physics3D {
@@ -1723,7 +1724,9 @@ void World::QueueChanges(bool carry) {
     merged_.clear();
     carried_.clear();
     carriedPoints_.clear();
-    const uint64_t structure = SceneObject::StructureVersion();
+    // Who may hear a stay changes only as components come and go: switching objects on and off, which effects and
+    // screens do many times a run, leaves it as it was.
+    const uint64_t structure = SceneWorld::SearchVersion();
     TakeResting(carry);
     FindRestingStays(structure);
     auto velocityOf = [](const ColliderState* c) {
@@ -1930,8 +1933,8 @@ bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
     return body && &body->object() != own && hears(body->object());
 }
 
-/// As FindHearsStay; a collider that none may hear is remembered as such until the scene's structure changes
-/// (`version`; components come and go only with it) or the collider joins another body. A component that may hear can
+/// As FindHearsStay; a collider that none may hear is remembered as such until components come or go (`version`,
+/// the scenes' search version) or the collider joins another body. A component that may hear can
 /// only turn quiet, never the other way, and only as a stay is delivered: an answer of yes holds for the rest of the
 /// queueing of one step (`step`), in which a zone that hears what rests in it is asked once, not once a partner.
 bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version, uint64_t step) {
@@ -2043,7 +2046,7 @@ void World::SweepTriggers() {
 void World::DeliverTo(const QueuedContact& entry, bool fromA) {
     // A stay that no component on this side could hear when it was queued tells none, while no component came.
     if (entry.kind == QueuedContact::Kind::Stay && (fromA ? entry.quietA : entry.quietB) &&
-        entry.quietStructure == SceneObject::StructureVersion()) {
+        entry.quietStructure == SceneWorld::SearchVersion()) {
         return;
     }
     Collider* self = fromA ? entry.a.Get() : entry.b.Get();

@@ -86,7 +86,7 @@ struct ColliderState {
     PhysicsMaterial material;
     btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
     /// Stay hooks (QuietHook bits) that no component of its object or its body's object hears, as found at the
-    /// scene's structure version `quietVersion` while on `quietBody`.
+    /// scenes' search version `quietVersion` (which components come and go with) while on `quietBody`.
     uint8_t quiet = 0;
     uint64_t quietVersion = 0;
     const Body* quietBody = nullptr;
@@ -165,7 +165,7 @@ struct QueuedContact {
     Vec3 velocityA, velocityB;
     Vec3 impulseOnA;
     uint32_t firstPoint = 0, pointCount = 0;  ///< Into `points_`, as seen from a.
-    /// A stay: the sides that none of whose components may hear it, as found at the scene's structure version
+    /// A stay: the sides that none of whose components may hear it, as found at the scenes' search version
     /// `quietStructure`. While it stands, nothing there could be told.
     bool quietA = false, quietB = false;
     uint64_t quietStructure = 0;
@@ -230,7 +230,7 @@ private:
         ColliderState* b = nullptr;
         bool trigger = false;
         uint32_t firstPoint = 0, pointCount = 0;
-        /// Neither side may hear that the contact goes on, as found at this structure version and `owners_`.
+        /// Neither side may hear that the contact goes on, as found at this search version and `owners_`.
         uint64_t quietStructure = ~uint64_t(0);
         uint64_t quietOwners = 0;
         btVector3 impulseOnA{0, 0, 0};
@@ -271,8 +271,9 @@ private:
     void AddResting();
     /// The resting pairs that may be heard to go on, in the order of their keys, as `stays_`.
     void FindRestingStays(uint64_t structure);
-    /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scene's
-    /// structure version. A pair that none may hear remembers so, as its colliders do.
+    /// Whether a component on either side may hear that the pair's contact goes on; `structure` is the scenes'
+    /// search version, which components come and go with. A pair that none may hear remembers so, as its
+    /// colliders do.
     /// `hearsA` and `hearsB` tell which sides may hear it.
     bool HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB);
     bool Ignores(uint64_t a, uint64_t b) const;
