@@ -336,6 +336,38 @@ TEST_F(ContactTest, AZoneHearsEveryPropRestingInItAndAListenerAddedMidDeliveryHe
     EXPECT_EQ(crates[1]->GetComponent<ContactLog>(), nullptr);
 }
 
+// Pairs that came to rest are kept aside until a collider of theirs moves, changes or goes.
+TEST_F(ContactTest, RestingPairsLeaveWhenAColliderGoesOrMovesAndComeBackWhenItReturns) {
+    auto [gateCollider, gateLog] = Gate();
+    auto& wall = Wall();
+    auto& prop = BoxBody("Prop", {-1.5f, 0, 0});
+    prop.GetComponent<Body>()->kinematic = true;
+    auto& propCollider = *prop.GetComponent<Collider>();
+    propCollider.trigger = true;
+    RunSteps(30);
+    gateLog.events.clear();
+
+    propCollider.SetEnabled(false);
+    RunSteps(3);
+    EXPECT_EQ(gateLog.Count("trigger stay Prop") + gateLog.Count("trigger exit Prop"), 0) << "gone, without an exit";
+    EXPECT_EQ(gateLog.Count("trigger stay Wall"), 3);
+    propCollider.SetEnabled(true);
+    RunSteps(3);
+    EXPECT_EQ(gateLog.Count("trigger enter Prop"), 1);
+    EXPECT_EQ(gateLog.Count("trigger stay Prop"), 2);
+
+    gateLog.events.clear();
+    wall.object().transform().SetPosition({10, 0, 0});
+    RunSteps(2);
+    EXPECT_EQ(gateLog.events,
+              (std::vector<std::string>{"trigger exit Wall", "trigger stay Prop", "trigger stay Prop"}));
+    gateLog.events.clear();
+    // A trigger riding on a body follows it after the solver, so the step that moves the body still finds it in.
+    prop.transform().SetPosition({10, 0, 0});
+    RunSteps(2);
+    EXPECT_EQ(gateLog.events, (std::vector<std::string>{"trigger stay Prop", "trigger exit Prop"}));
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     auto& ground = Ground();
     auto& ghost = BoxBody("Ghost", {0, 1, 0});
