@@ -122,10 +122,13 @@ def slow_strip(name, z, y):
 # The shutter wall
 
 
-def shutter_wall(name, z, columns, rows, layers, brick):
-    """A thick wall of bricks, each kept down for good once knocked out; neighbours may fall along. A run digs into
-    it as far as the vehicle's speed carries it, so it takes several runs to break through."""
+def shutter_wall(name, z, columns, rows, layers, brick, footing, dig_speed):
+    """A tall, thick wall of bricks on a stone footing, standing in the flight from the ramp: each brick knocked out
+    stays down for good, and neighbours may fall along. The car digs into it as far as its speed carries it (every
+    brick it clears costs a tenth of its speed, down to `dig_speed`), so a run leaves a tunnel that the next one
+    flies through to dig on, a stronger car hits it higher, and it takes several runs to break through."""
     w, h, d = brick
+    gap = 0.1  # Between the bricks' colliders, so that a standing wall is not a heap of touching bodies.
     pieces = []
     refs = []
     materials = ["Ellandor/Brick1", "Ellandor/Brick2", "Ellandor/Brick3"]
@@ -145,18 +148,21 @@ def shutter_wall(name, z, columns, rows, layers, brick):
                         neighbours.append("{shutterPart: %s, probabilityFactor: %s}" % (ref("%s/Bricks/%s" % (name, piece_name(ll, rr, cc)), "ShutterPart"), fmt(chance)))
                 components = [
                     mesh({"box": [w - 0.06, h - 0.06, d - 0.04]}, materials[(r * 7 + c * 3 + l) % 3]),
-                    box([w, h, d]),
+                    box([w - gap, h - gap, d - gap]),
                     "Body: {mass: 35, kinematic: true}",
                     "ShutterPart: {isGrounded: %s, showTriggerEnterParticles: true, triggerEnterParticles: destroyParticles, connectedShutterParts: [%s]}" % (fmt(r == 0), ", ".join(neighbours)),
                 ]
-                pieces.append(Node(piece_name(l, r, c), [x, h / 2 + r * h, l * d], components=components))
+                pieces.append(Node(piece_name(l, r, c), [x, footing + h / 2 + r * h, l * d], components=components))
                 refs.append(ref("%s/Bricks/%s" % (name, piece_name(l, r, c)), "ShutterPart"))
-    config = "ShutterPartsConfig: {hardDisableMinSpeed: 16, sceneShutterParts: [%s]}" % ", ".join(refs)
+    config = "ShutterPartsConfig: {hardDisableMinSpeed: %s, sceneShutterParts: [%s]}" % (fmt(dig_speed), ", ".join(refs))
     depth = layers * d
+    top = footing + rows * h
+    middle = depth / 2 - d / 2
     return Node(name, [0, 0, z], components=[config], children=[
         Node("Bricks", children=pieces),
-        Node("Cap L", [-(columns * w) / 2 - 0.6, rows * h / 2, depth / 2 - d / 2], components=[mesh({"box": [1.2, rows * h + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, depth + 0.4])]),
-        Node("Cap R", [(columns * w) / 2 + 0.6, rows * h / 2, depth / 2 - d / 2], components=[mesh({"box": [1.2, rows * h + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, rows * h + 0.6, depth + 0.4])]),
+        Node("Footing", [0, footing / 2, middle], components=[mesh({"box": [columns * w + 2.4, footing, depth + 0.4]}, "Ellandor/WallCap"), box([columns * w + 2.4, footing, depth + 0.4])]),
+        Node("Cap L", [-(columns * w) / 2 - 0.6, top / 2, middle], components=[mesh({"box": [1.2, top + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, top + 0.6, depth + 0.4])]),
+        Node("Cap R", [(columns * w) / 2 + 0.6, top / 2, middle], components=[mesh({"box": [1.2, top + 0.6, depth + 0.4]}, "Ellandor/WallCap"), box([1.2, top + 0.6, depth + 0.4])]),
     ])
 
 
@@ -367,7 +373,7 @@ def ember_vale():
         crates_thrown("Crate Toss", 168),
         trampoline("Trampoline", 182),
         roller_crates("Roller Crates", 191),
-        shutter_wall("Shutter Wall", 202, 8, 5, 4, (1.6, 1.1, 1.0)),
+        shutter_wall("Shutter Wall", 202, 5, 7, 6, (2.0, 1.4, 1.2), 4.2, 5),
         teleports([0, 0, 214], [-16, 0, 228], -90),
         shatter_pillar("Pillar L", -2.2, 222, ["Pillar R"]),
         shatter_pillar("Pillar R", 2.2, 224),
