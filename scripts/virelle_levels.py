@@ -67,6 +67,8 @@ def write(name, extends, comment, look, children):
     lines = ["# " + line for line in comment] + ["# Written by scripts/virelle_levels.py.", "extends: " + extends, "name: World", "overrides:"]
     for key, value in look.items():
         lines.append("  SceneLook.%s: %s" % (key, ('"%s"' % value) if isinstance(value, str) else fmt(value)))
+    # The hero's dive into the target, and the villain's fall, in slow motion seen close up.
+    lines.append("  Target/components: [SlowMotionTimerTrigger: {}]")
     lines.append("children:")
     for child in children:
         lines.extend(child.lines(2))

@@ -9,6 +9,7 @@
 //     overrides:
 //       Body/MeshRenderer.material: Red
 //       Body/Wheel FL/position: [-0.8, 0.3, 1.2]
+//       Body/Light/components: [Blinker: {rate: 2}]    # added to the object's components
 //
 // References between the template's objects are written `{ref: Body/Light, component: Light}`, by a path from
 // the template's root (an empty path is the root itself); `component` may be left out when the field's type

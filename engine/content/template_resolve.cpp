@@ -110,6 +110,15 @@ void Override(Node& root, const std::string& path, size_t from, const Node& valu
     }
     const std::string& last = segments.back();
     const size_t dot = last.find('.');
+    if (last == "components") {
+        // As an extension adds to its base's components, so does this to an object inside the base.
+        if (!value.IsList()) {
+            value.Fail("override '" + path + "': the components added must be a list");
+        }
+        auto& list = ListEntry(*object, last, value).items;
+        list.insert(list.end(), value.items.begin(), value.items.end());
+        return;
+    }
     if (dot == std::string::npos) {
         if (!IsObjectProperty(last)) {
             value.Fail("override '" + path + "': '" + last + "' is not an object's property; write Type.field");

@@ -278,6 +278,7 @@ children:
 overrides:
   Motor.mounts.0.socket: boot
   Body/Lamp/Garage.Lamp.intensity: 12
+  Body/Lamp/components: [CrateMark: {weight: 2, lamp: {ref: Wing}}]
 )");
     StartWithScene("Empty");
 
@@ -311,6 +312,10 @@ overrides:
     EXPECT_EQ(plus.GetComponent<Garage::Motor>()->mounts.at(0).socket, "boot");
     EXPECT_EQ(plus.GetComponent<Garage::Motor>()->mounts.at(0).offset, Engine::Vec3(0, 1, 0));
     EXPECT_FLOAT_EQ(plus.Find("Body/Lamp")->GetComponent<Garage::Lamp>()->intensity, 12);
+    auto* added = plus.Find("Body/Lamp")->GetComponent<Garage::CrateMark>();
+    ASSERT_NE(added, nullptr) << "components named by path are added beside the base's";
+    EXPECT_EQ(added->weight, 2);
+    EXPECT_EQ(added->lamp.Get(), plus.Find("Wing")->GetComponent<Garage::Lamp>());
     EXPECT_NE(plus.Find("Spoiler"), nullptr);
     EXPECT_NE(plus.Find("Wing"), nullptr);
 
@@ -319,6 +324,7 @@ overrides:
     EXPECT_EQ(base.Name(), "Base Car");
     EXPECT_FLOAT_EQ(base.GetComponent<Garage::Motor>()->power, 80);
     EXPECT_FLOAT_EQ(base.Find("Body/Lamp")->GetComponent<Garage::Lamp>()->intensity, 2);
+    EXPECT_EQ(base.Find("Body/Lamp")->GetComponent<Garage::CrateMark>(), nullptr);
     EXPECT_EQ(base.Find("Wing"), nullptr);
     EXPECT_EQ(Resources::LoadTemplate("Cars/Nothing"), nullptr);
 }

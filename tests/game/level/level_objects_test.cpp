@@ -4,9 +4,11 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/time.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/characters/ragdoll_controller.hpp"
 #include "game/level/camera_and_fog_triggers.hpp"
 #include "game/level/event_triggers.hpp"
 #include "game/level/game_element_helper.hpp"
@@ -14,10 +16,13 @@
 #include "game/level/level_loop.hpp"
 #include "game/level/random_choice.hpp"
 #include "game/level/roller_trigger.hpp"
+#include "game/level/scene_target.hpp"
 #include "game/level/shatter_obstacles.hpp"
+#include "game/level/slow_motion_triggers.hpp"
 #include "game/level/target_placement.hpp"
 #include "game/level/velocity_steering.hpp"
 #include "game/level/villain_targets.hpp"
+#include "game/presentation/camera_move.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/vehicles/car2d/car_controller.hpp"
 #include "game/vehicles/car2d/collider_2d_trigger_event.hpp"
@@ -102,6 +107,39 @@ TEST_F(ApproachTest, ThePullAddsItsForceTowardTheCentreEveryFrameUntilTheWin) {
     const float won = CarBody().Velocity().z;
     RunFrames(10);
     EXPECT_NEAR(CarBody().Velocity().z, won, 1e-3f);
+}
+
+TEST_F(ApproachTest, ARidersWinSlowsTimeForOneRealSecondCloseToTheTargetAndAVehiclesWinDoesNot) {
+    struct Case {
+        const char* hitter;
+        bool slows;
+    };
+    const Case cases[] = {{"Pelvis", true}, {"Car", false}};
+    for (const Case& c : cases) {
+        StartWithScene(std::string("Main ") + c.hitter, [] {
+            SceneObject::Create("Camera").AddComponent<CameraMove>();
+            auto& target = SceneObject::Create("Target");
+            target.AddComponent<Engine::BoxCollider>().size = {8, 6, 1};
+            target.AddComponent<SceneTarget>();
+            target.AddComponent<SlowMotionTimerTrigger>();
+            auto& rider = SceneObject::Create("Rider");
+            rider.AddComponent<RagdollController>();
+            SceneObject::Create("Pelvis", &rider);
+            SceneObject::Create("Car");
+        });
+        RunFrames(1);
+        auto& camera = *SceneObject::FindFirst<CameraMove>();
+        camera.SetState(CameraMove::State::flying);
+        SceneObject::FindNamed("Target")->GetComponent<SceneTarget>()->sceneWinEvent.Raise(
+            SceneObject::FindNamed(c.hitter));
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(Engine::Time::Scale(), c.slows ? 0.1f : 1) << c.hitter;
+        EXPECT_EQ(camera.cameraState == CameraMove::State::closeToTarget, c.slows) << c.hitter;
+        RunSeconds(0.9);
+        EXPECT_FLOAT_EQ(Engine::Time::Scale(), c.slows ? 0.1f : 1) << c.hitter << ": physics steps keep it slow";
+        RunSeconds(0.2);
+        EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1) << c.hitter << ": a second of real time later";
+    }
 }
 
 TEST_F(ApproachTest, TheZoneSignPlaysOncePerZoneStateAndOnceForwardForAFiredCheck) {
