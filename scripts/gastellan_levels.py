@@ -115,15 +115,28 @@ def road_objects(plan):
             "          - MeshRenderer: {shape: {box: [2.4, 2.2, 2.2]}, material: GastellanGreen}",
             "          - BoxCollider: {size: [2.4, 2.2, 2.2]}",
             "          - Body: {mass: 3000, kinematic: true}",
+            "        children:"]
+    for side in (-1, 1):
+        out.append("          - {name: Wheel %s, position: [%s, -0.75, 0.2], rotation: [0, 0, 90], components: "
+                   "[MeshRenderer: {shape: {cylinder: [0.9, 0.3]}, material: VehicleTyre}]}" % ("L" if side < 0 else "R", f(1.1 * side)))
+    # The trailer stands on two axles of its own wheels, which roll once it is knocked off the cab.
+    wheels = []
+    for axle, z in enumerate((-1.6, -2.6)):
+        for side in (-1, 1):
+            wheels.append("          - {template: Cars/Parts/TrailerWheel, name: Wheel %d%s, position: [%s, -0.9, %s], "
+                          "overrides: {WheelCollider.suspensionSpring.spring: 40000, WheelCollider.suspensionSpring.damper: 4000}}"
+                          % (axle, "L" if side < 0 else "R", f(1.05 * side), f(z)))
+    out += [
             "      - name: Trailer", "        position: [0, 1.4, -1.6]", "        components:",
             "          - MeshRenderer: {shape: {box: [2.4, 2.0, 6.4]}, material: GastellanHay}",
             "          - BoxCollider: {size: [2.4, 2.0, 6.4]}",
             "          - Body: {mass: 800, kinematic: true}",
             "          - FixedJoint: {connectedBody: {ref: Parked Lorry/Cab}}",
             "          - TrailerPhysics: {joint: {ref: Parked Lorry/Trailer}, relatedKinematics: []}",
+            "          - Trailer: {wheelToCopyRotation: {ref: Parked Lorry/Trailer/Wheel 0L}}",
             "        children:",
             "          - " + box("Bale A", (0, 1.35, 1.5), (2.0, 0.7, 1.2), "GastellanHayLight"),
-            "          - " + box("Bale B", (0, 1.35, -1.2), (2.0, 0.7, 1.2), "GastellanHayLight")]
+            "          - " + box("Bale B", (0, 1.35, -1.2), (2.0, 0.7, 1.2), "GastellanHayLight")] + wheels
     return out
 
 

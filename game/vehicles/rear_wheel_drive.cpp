@@ -585,6 +585,14 @@ void RearWheelDrive::RestWheels() {
 void RearWheelDrive::FindWheels() {
     std::vector<Engine::WheelCollider*> found;
     object().FindAllInChildren(found, true);
+    // A towed trailer's wheels roll under its own body: they neither drive nor land the vehicle.
+    const Engine::Body* own = rigid.Get();
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [own](const Engine::WheelCollider* wheel) {
+                                   const Engine::Body* body = wheel->FindInParents<Engine::Body>(true);
+                                   return own != nullptr && body != nullptr && body != own;
+                               }),
+                found.end());
     const size_t count = found.size();
     wheels.clear();
     for (auto* wheel : found) {

@@ -5,7 +5,9 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
+#include "engine/physics3d/body.hpp"
 #include "engine/physics3d/joints.hpp"
+#include "engine/physics3d/wheel_collider.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -81,6 +83,77 @@ TEST_F(GastellanContentTest, EveryVehicleOfTheGarageTowsATrailerOnAJointThatCome
         auto* joint = trailer->GetComponent<Engine::CharacterJoint>();
         ASSERT_NE(joint, nullptr) << car.name;
         EXPECT_EQ(joint->connectedBody.Get(), vehicle->Rigid()) << car.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Where the visible wheel of `wheel` (its second child) is, and how it is turned.
+struct WheelShown {
+    Engine::Vec3 position;
+    Engine::Quat rotation;
+};
+WheelShown Shown(const Engine::WheelCollider& wheel) {
+    const auto& visible = wheel.transform().Child(1);
+    return {visible.Position(), visible.Rotation()};
+}
+float AngleBetween(Engine::Quat a, Engine::Quat b) { return Engine::Quat::Angle(a, b); }
+
+TEST_F(GastellanContentTest, TheHayTrailersRollOnWheelsOfTheirOwnThatAllTurnAsTheReferenceWheel) {
+    for (const char* name : {"Hauler", "WideHauler"}) {
+        StartWithScene(std::string("Road for ") + name, [&] {
+            auto& road = SceneObject::Create("Road");
+            road.transform().SetPosition({0, -0.5f, 100});
+            road.AddComponent<Engine::BoxCollider>().size = {30, 1, 300};
+            Engine::Resources::LoadTemplate(std::string("Cars/") + name)->Instantiate();
+        });
+        RunFrames(1);
+        auto* vehicle = SceneObject::FindFirst<RearWheelDrive>();
+        ASSERT_NE(vehicle, nullptr) << name;
+        NewCarCounterManager::CarSettings settings;
+        settings.weight = vehicle->Rigid()->mass;
+        vehicle->Init(settings);
+        vehicle->SelectCar();
+        vehicle->GameplayStart();
+        EXPECT_EQ(vehicle->Wheels().size(), 4u) << name << ": the trailer's wheels neither drive nor land the vehicle";
+
+        auto* trailer = vehicle->object().Find("Hay Trailer");
+        ASSERT_NE(trailer, nullptr) << name;
+        auto& left = *trailer->Find("Wheel L")->GetComponent<Engine::WheelCollider>();
+        auto& right = *trailer->Find("Wheel R")->GetComponent<Engine::WheelCollider>();
+        RunSeconds(1);  // Settled on its springs.
+        EXPECT_TRUE(left.IsGrounded() && right.IsGrounded()) << name << ": the trailer stands on its wheels";
+
+        // Rolling along, with the right wheel held by its brake: both visible wheels still turn as the left one.
+        right.SetBrakeTorque(1e5f);
+        for (auto* body : {vehicle->Rigid(), trailer->GetComponent<Engine::Body>()}) {
+            body->SetVelocity({0, 0, 6});
+        }
+        RunFrames(3);
+        const Engine::Quat before = Shown(left).rotation;
+        RunSeconds(0.5);
+        for (const auto* wheel : {&left, &right}) {
+            Engine::Vec3 position;
+            Engine::Quat rotation;
+            wheel->GetWorldPose(position, rotation);
+            const WheelShown shown = Shown(*wheel);
+            EXPECT_LT(Engine::Vec3::Distance(shown.position, position), 1e-4f)
+                << name << " " << wheel->object().Name() << " sits where its suspension puts it";
+            Engine::Vec3 referencePosition;
+            Engine::Quat reference;
+            left.GetWorldPose(referencePosition, reference);
+            EXPECT_LT(AngleBetween(shown.rotation, reference), 0.01f)
+                << name << " " << wheel->object().Name() << " turns as the reference wheel";
+        }
+        EXPECT_GT(AngleBetween(Shown(left).rotation, before), 20) << name << ": the wheels roll with the trailer";
+        Engine::Vec3 at;
+        Engine::Quat leftTurn;
+        Engine::Quat rightTurn;
+        left.GetWorldPose(at, leftTurn);
+        right.GetWorldPose(at, rightTurn);
+        EXPECT_GT(AngleBetween(leftTurn, rightTurn), 10) << name << ": the braked wheel itself turns otherwise";
     }
 }
 
