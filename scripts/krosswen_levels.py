@@ -174,15 +174,16 @@ def castle(x, z):
     for i, (cx, cz) in enumerate([(-3.8, -3.8), (3.8, -3.8), (-3.8, 3.8), (3.8, 3.8)]):
         out.append("      - " + box("Merlon %d" % i, (cx, 9.8, cz), (1.2, 1.2, 1.2), "KrosswenStone"))
     out += ["      - " + box("Gate", (-side * 4.02, 2, 0), (0.1, 4, 3), "VehicleTrim", ", castShadows: false"),
-            # The dragon hangs on the wall toward the road and watches the car; its zone covers the road.
-            "  - name: Dragon", "    position: [%s, 5, %s]" % (f(x - side * 5), f(z)),
+            # The dragon hangs low on the wall toward the road and watches the car; its zone covers the road. From the
+            # run start it flies out over the verge, low enough that the follow camera sees it whole as it breathes.
+            "  - name: Dragon", "    position: [%s, 2.5, %s]" % (f(x - side * 5), f(z)),
             "    rotation: [0, %d, 0]" % (-90 * side),
             "    components:",
             "      - AnimationPlayer: {clip: Clips/Dragon/Hang, clips: [Clips/Dragon/Hang, Clips/Dragon/Breathe]}",
             "      - BoxCollider: {size: [50, 20, 30], center: [0, 0, %s], trigger: true}" % f(abs(x) - 5),
             "      - CastleDragon: {jawFireParticle: {ref: Dragon/Head/Fire}, idleAnimName: Hang, "
-            "fireAnimName: Breathe, gameplayTargetPos: [%s, 4.5, %s], startLookingDelay: 3, fireParticlesDelay: 0.4}"
-            % (f(x - side * 8), f(z)),
+            "fireAnimName: Breathe, gameplayTargetPos: [%s, 2, %s], startLookingDelay: 3, fireParticlesDelay: 0.4}"
+            % (f(x - side * 15), f(z)),
             "    children:",
             "      - " + box("Body", (0, 0, -0.5), (2.2, 2.0, 4.5), "KrosswenDragon"),
             "      - " + box("Belly", (0, -0.6, -0.3), (1.8, 0.9, 3.6), "KrosswenDragonBelly"),
