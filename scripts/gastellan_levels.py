@@ -42,7 +42,9 @@ LEVELS = {
         "windmill": (-30, 185),
         "train": 300,
         "lanes": (34, 140, 250),
-        "duster": (-22, 45, 120),
+        # The crop-duster's start: behind the ramp and high, so that its long dive crosses the landing low as the
+        # hauler comes down, and it pulls up there.
+        "duster": (8, 34, -50),
         # The road past the landing is the hauler's: the shared crates, barrels and tyres go; the fences stay.
         "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Tyres A",
                   "Props/Tyres B"],
@@ -64,7 +66,7 @@ LEVELS = {
         "windmill": (32, 290),
         "train": 410,
         "lanes": (-36, 260, 370),
-        "duster": (25, 55, 230),
+        "duster": (-8, 40, 40),
         "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Barrels B",
                   "Props/Tyres A", "Props/Tyres B"],
     },
@@ -187,14 +189,18 @@ def scenery(plan):
                 "          - {name: Big Wheel R, position: [1, 0.8, -0.8], rotation: [0, 0, 90], components: "
                 "[MeshRenderer: {shape: {cylinder: [1.6, 0.5]}, material: VehicleTyre}]}"]
     dx, dy, dz = plan["duster"]
-    out += ["  - name: Crop Duster", "    position: [%s, %s, %s]" % (f(dx), f(dy), f(dz)), "    components:",
+    # It flies along its own -y, so it starts turned nose forward and level, noses down into a shallow dive and
+    # pulls up 12.5 s after the run start; its tail is at +y.
+    out += ["  - name: Crop Duster", "    position: [%s, %s, %s]" % (f(dx), f(dy), f(dz)), "    rotation: [-90, 0, 0]",
+            "    components:",
             "      - Body: {mass: 900, useGravity: false}",
-            "      - Airplane: {fixedVelocity: 22, lerpSpeedSpeed: 6, lerpRotationSpeed: 6, "
-            "targetRotationEuler: [-80, 0, 0], flyUpDelay: 9, flyUpRotation: [-130, 0, 0]}",
+            "      - Airplane: {fixedVelocity: 18, lerpSpeedSpeed: 6, lerpRotationSpeed: 12, "
+            "targetRotationEuler: [-83, 0, 0], flyUpDelay: 12.5, flyUpRotation: [-130, 0, 0]}",
             "    children:",
             "      - " + box("Fuselage", (0, -0.2, 0), (1.2, 5.5, 1.2), "GastellanYellow"),
-            "      - " + box("Wings", (0, 0.4, 0), (9, 1.3, 0.2), "GastellanYellow"),
-            "      - " + box("Tail", (0, -2.4, 0.6), (2.8, 0.8, 0.15), "GastellanRed")]
+            "      - " + box("Wings", (0, -0.8, 0), (9, 1.3, 0.2), "GastellanYellow"),
+            "      - " + box("Tail", (0, 2.4, 0.6), (2.8, 0.8, 0.15), "GastellanRed"),
+            "      - " + box("Fin", (0, 2.4, 1.1), (0.15, 0.9, 1.0), "GastellanRed")]
     for i, (sx, sz) in enumerate(plan["sheep"]):
         out += ["  - name: Sheep %d" % i, "    position: [%s, 0, %s]" % (f(sx), f(sz)),
                 "    rotation: [0, %d, 0]" % (40 + 70 * i), "    components:",
