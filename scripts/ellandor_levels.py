@@ -402,14 +402,19 @@ def harbour():
         x = -6 + 2.4 * i
         shape = {"box": [1, 1, 1]} if i % 2 else {"cylinder": [0.5, 1.1]}
         collider = box([1, 1, 1]) if i % 2 else "CapsuleCollider: {radius: 0.5, height: 1.1}"
-        floats.append(Node("Float %d" % i, [x, 0.4 + 0.3 * (i % 3), (i % 3) * 3 - 3], components=[
+        # Afloat from the start: dropped from above, they would plunge into the deep before they came up.
+        floats.append(Node("Float %d" % i, [x, -0.25 + 0.05 * (i % 3), (i % 3) * 3 - 3], components=[
             mesh(shape, M + "Crate" if i % 2 else "Ellandor/BarrelRed"), collider, "Body: {mass: 3, angularDrag: 1}", "Buoyancy: {buoyantForce: 9, depthPower: 0.8}"]))
     river = Node("River", [0, 0, 139], children=[
         Node("Surface", [0, -0.55, 0], components=[mesh({"plane": [120, 34]}, "Ellandor/River", False),
                                                   "WaterUVAnim: {renderers: [%s], speed: [0.05, 0.18], useCurve: true, stopOnGameplay: false}" % ref("River/Surface", "MeshRenderer")]),
-        Node("Volume", [0, -3, 0], layer="Water", tag="Water", components=[box([120, 5, 34], True), "WaterBody: {}", "WaterSlowDownTrigger: {usePartciles: true}"]),
-        Node("Under Water", [0, -4, 0], components=[box([120, 3, 34], True), "WaterLayerOnCamera: {spriteRenderer: %s}" % ref("River/Under Water/Tint", "SpriteRenderer")],
-             children=[Node("Tint", [0, 2.4, 0], [90, 0, 0], components=["SpriteRenderer: {enabled: false, size: [120, 34], color: \"#1F5D7ACC\"}"])]),
+        # The water that brakes and floats things reaches 1.5 m down; below it, down to the sea floor, lies the deep
+        # water. Whatever sinks into the deep darkens the river with the overlay over its face for the rest of the
+        # level. The deep touches no other volume (not the braking water, the floor or the sea's resets beside it),
+        # since any entry at all switches the overlay on.
+        Node("Volume", [0, -1.25, 0], layer="Water", tag="Water", components=[box([120, 1.5, 34], True), "WaterBody: {}", "WaterSlowDownTrigger: {usePartciles: true}"]),
+        Node("Under Water", [0, -2.8, 0], components=[box([88, 1.3, 34], True), "WaterLayerOnCamera: {spriteRenderer: %s}" % ref("River/Under Water/Tint", "SpriteRenderer")],
+             children=[Node("Tint", [0, 2.3, 0], [90, 0, 0], components=["SpriteRenderer: {enabled: false, size: [120, 34], color: \"#1F5D7ACC\"}"])]),
         Node("Floats", children=floats),
     ])
     children = [
@@ -429,7 +434,8 @@ def harbour():
            "barrels float and whatever falls in is braked and splashes; a trampoline and a pair of portals wait on the",
            "far bank before the target."],
           {"skyTop": "#2F6E86", "skyHorizon": "#CFE6E0", "skyBottom": "#7FA8A0", "fogColor": "#BFDCD6", "fogStart": 50, "fogEnd": 300, "ambientLight": "#6A7C80"},
-          children, [("Props/active", "false")])
+          # The harbour's river brakes and swallows what falls in, in place of the shared level's reset in the water.
+          children, [("Props/active", "false"), ("River Reset 1/active", "false")])
 
 
 # ---------------------------------------------------------------------------------------------------------------
