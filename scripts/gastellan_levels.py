@@ -164,10 +164,12 @@ def scenery(plan):
     for i in range(4):
         out.append("          - " + box("Wagon %d" % i, (-10 - 10 * i, 1.8, 0), (9, 2.8, 2.8),
                                          "GastellanRed" if i % 2 else "GastellanHay"))
-    out += ["  - name: Plane", "    position: [0, 60, %s]" % f(tz - 100), "    components:",
+    # The plane's pass crosses above the landing low enough to be seen from the follow camera as the hauler comes
+    # down, on a new heading each time.
+    out += ["  - name: Plane", "    position: [0, 26, %s]" % f(plan["gate"] - 20), "    components:",
             "      - AnimationPlayer: {clip: Clips/Plane/Anim, playAutomatically: false}",
             "      - PlaneAnim: {}", "    children:",
-            "      - name: Craft", "        position: [0, 0, -300]", "        children:",
+            "      - name: Craft", "        position: [0, 0, -220]", "        children:",
             "          - " + box("Fuselage", (0, 0, 0), (1.6, 1.6, 11), "GastellanWhite"),
             "          - " + box("Wings", (0, 0, 1), (16, 0.25, 2.2), "GastellanRed"),
             "          - " + box("Tail", (0, 1.2, -4.8), (0.25, 2.4, 1.6), "GastellanRed")]
@@ -245,8 +247,8 @@ def curve(keys):
 CLIPS = {
     "Train/Anim": ("The train's pass over the fields, from one edge of the farm to the other in twelve seconds.", 12,
                   "Once", [("Wagons", "localPosition.x", [(0, -220), (12, 260)])]),
-    "Plane/Anim": ("A plane's pass high over the farm in ten seconds.", 10, "Once",
-                  [("Craft", "localPosition.z", [(0, -300), (10, 300)])]),
+    "Plane/Anim": ("A plane's pass over the farm in seven seconds.", 7, "Once",
+                  [("Craft", "localPosition.z", [(0, -220), (7, 220)])]),
     "Tractor/Anim": ("A tractor's run up its farm track in eighteen seconds.", 18, "Once",
                    [("", "localPosition.z", [(0, 0), (18, 120)])]),
     "TractorBack/Anim": ("A tractor's run down its farm track in eighteen seconds.", 18, "Once",
