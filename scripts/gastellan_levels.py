@@ -169,7 +169,7 @@ def scenery(plan):
     out += ["  - name: Plane", "    position: [0, 26, %s]" % f(plan["gate"] - 20), "    components:",
             "      - AnimationPlayer: {clip: Clips/Plane/Anim, playAutomatically: false}",
             "      - PlaneAnim: {}", "    children:",
-            "      - name: Craft", "        position: [0, 0, -220]", "        children:",
+            "      - name: Craft", "        position: [0, 0, -2500]", "        children:",
             "          - " + box("Fuselage", (0, 0, 0), (1.6, 1.6, 11), "GastellanWhite"),
             "          - " + box("Wings", (0, 0, 1), (16, 0.25, 2.2), "GastellanRed"),
             "          - " + box("Tail", (0, 1.2, -4.8), (0.25, 2.4, 1.6), "GastellanRed")]
@@ -247,8 +247,11 @@ def curve(keys):
 CLIPS = {
     "Train/Anim": ("The train's pass over the fields, from one edge of the farm to the other in twelve seconds.", 12,
                   "Once", [("Wagons", "localPosition.x", [(0, -220), (12, 260)])]),
-    "Plane/Anim": ("A plane's pass over the farm in seven seconds.", 7, "Once",
-                  [("Craft", "localPosition.z", [(0, -220), (7, 220)])]),
+    # The plane hides only its first part (the fuselage) when a pass is over, 7 s of game time after it began, at
+    # 0.66 of the clip's pace: the craft crosses until then and leaves beyond the fog at that moment, wings and all,
+    # and waits there (and before its first pass) out of sight.
+    "Plane/Anim": ("A plane's pass over the farm, gone beyond the fog once it has crossed.", 7, "Once",
+                  [("Craft", "localPosition.z", [(0, -220), (4.6, 75), (4.61, 2500)])]),
     "Tractor/Anim": ("A tractor's run up its farm track in eighteen seconds.", 18, "Once",
                    [("", "localPosition.z", [(0, 0), (18, 120)])]),
     "TractorBack/Anim": ("A tractor's run down its farm track in eighteen seconds.", 18, "Once",
