@@ -337,6 +337,15 @@ void ListView::ScrollToItem(long index) {
     pendingScroll_ = index;
 }
 
+float ListView::MeasureHeight(float /*width*/) {
+    const auto& c = computed_;
+    if (c.height && !c.height->percent) {
+        return c.height->value;
+    }
+    const float frame = c.padding.top + c.padding.bottom + 2 * c.borderWidth;
+    return c.minHeight && !c.minHeight->percent ? std::max(frame, c.minHeight->value) : frame;
+}
+
 bool ListView::OnPointerDown(Vec2 /*point*/) {
     return true;
 }

@@ -209,6 +209,9 @@ public:
     bool OnPointerDown(Vec2 point) override;
     void OnPointerDrag(Vec2 point, Vec2 delta) override;
     void LayoutChildren(const Rect& content) override;
+    /// A list is as high as its style makes it (height, min-height, or the room that flex-grow gives it): the
+    /// rows it made for the room it had never size it, or it would grow past its parent and stop scrolling.
+    float MeasureHeight(float width) override;
 
 private:
     VisualElement* viewport_ = nullptr;

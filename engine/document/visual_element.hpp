@@ -235,7 +235,7 @@ public:
     /// Places its children inside its content box; the default lays them out as a column or a row.
     virtual void LayoutChildren(const Rect& content);
     /// Height it would take at this width when nothing fixes it.
-    float MeasureHeight(float width);
+    virtual float MeasureHeight(float width);
     float MeasureWidth();
 
 protected:

@@ -330,5 +330,36 @@ TEST_F(DocumentTest, ListOfAThousandRowsMakesAndFillsOnlyThoseInView) {
     EXPECT_THAT(bound, ::testing::Not(::testing::Contains(1000u)));
 }
 
+TEST_F(DocumentTest, ListThatFillsWhatIsLeftOfAColumnScrollsToItsLastRow) {
+    // A console: a bar of 40 over a list that takes the rest of a 200 high box; its height comes from the room
+    // it is given, never from the rows it made.
+    auto& doc = Show(VisualTreeAsset::Load("TestLayout"));
+    doc.RootVisualElement()->Q<ScrollView>("Pages")->SetDisplayed(false);
+    auto& box = doc.RootVisualElement()->Add<VisualElement>();
+    box.style.height = Length::Px(200);
+    box.Add<VisualElement>().style.height = Length::Px(40);
+    auto& list = box.Add<ListView>();
+    list.style.flexGrow = 1;
+    list.itemHeight = 20;
+    list.makeItem = [] { return std::make_shared<Label>(); };
+    std::vector<size_t> bound;
+    list.bindItem = [&](VisualElement& row, size_t index) {
+        bound.push_back(index);
+        row.SetText("line " + std::to_string(index));
+    };
+    for (const size_t lines : {size_t{3}, size_t{100}, size_t{400}}) {
+        list.itemCount = lines;
+        list.ScrollToItem(-1);
+        list.RefreshItems();
+        bound.clear();
+        RunFrames(3);
+        SCOPED_TRACE(lines);
+        EXPECT_FLOAT_EQ(list.Layout().height, 160);
+        EXPECT_EQ(list.FirstVisible(), lines > 8 ? lines - 8 : 0) << "eight rows fit; the newest is the last in view";
+        EXPECT_THAT(bound, ::testing::Contains(lines - 1));
+        EXPECT_LE(list.RowCount(), 9u);
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
