@@ -4,6 +4,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/core/format.hpp"
+#include "engine/document/controls.hpp"
 #include "framework/ads/event_subscription.hpp"
 #include "framework/core/core.hpp"
 #include "framework/core/service_interfaces.hpp"
@@ -22,7 +23,8 @@ void CrossPromoTesterGUIFoldout::FillContent(Vantorel::TesterGUI::IElementFactor
     for (const AdUnit unit : {AdUnit::Rewarded, AdUnit::Interstitial, AdUnit::Banner}) {
         pageFactory.AddButton("Show " + CrossPromo::ToString(unit), [this, unit] { ShowAd(unit); });
     }
-    pageFactory.AddButton("Show Banner", [this] { ShowBanner(); });
+    // The same caption as the unit's own button above: its own element name lets a script tap either.
+    pageFactory.AddButton("Show Banner", [this] { ShowBanner(); }).name = "Show_Hideable_Banner";
     pageFactory.AddButton("HideBanner", [this] { HideBanner(); });
     pageFactory.AddButton("Show " + CrossPromo::ToString(AdUnit::MoreGames), [this] { ShowAd(AdUnit::MoreGames); });
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/console.hpp"
@@ -334,6 +335,15 @@ TEST_F(ProvidersOnRecordedViewsTest, TheTesterPageShowsEachUnitAndReportsItsEven
                                                    "HideBanner", "Show MoreGames", "Is Available Rewarded",
                                                    "Is Available Interstitial", "Is Available Banner",
                                                    "Is Available MoreGames"}));
+    // A script taps a button by its element name, else by its caption: the two "Show Banner" are told apart.
+    std::vector<std::string> tapNames;
+    for (auto* button : factory.Content()->Query<Engine::Elements::Button>()) {
+        std::string name = button->name.empty() ? button->Text() : button->name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        EXPECT_EQ(std::count(tapNames.begin(), tapNames.end(), name), 0) << name;
+        tapNames.push_back(name);
+    }
+    EXPECT_EQ(tapNames.at(3), "Show_Hideable_Banner");
     const auto press = [&](size_t index) {
         factory.Content()->Query<Engine::Elements::Button>().at(index)->Click();
         Settle(2);
