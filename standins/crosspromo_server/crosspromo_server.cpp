@@ -37,12 +37,15 @@ struct Creative {
 struct UnitCreatives {
     const char* unit;
     std::vector<Creative> creatives;
+    /// The unit plays its creative as a video and moves on when it ends: only games with a clip are promoted there,
+    /// since a picture in its place ends at its first frame.
+    bool clipsOnly = false;
 };
 
 const std::vector<UnitCreatives>& Units() {
     static const std::vector<UnitCreatives> units = {
         {"banner", {{"hdBannerFormat", nullptr, "banner.jpg", false}}},
-        {"embedded", {{"hdEmbeddedFormat", nullptr, "square.jpg", true}}},
+        {"embedded", {{"hdEmbeddedFormat", nullptr, "square.jpg", true}}, true},
         {"interactiveIcons", {{"bigInteractiveIconsFormat", nullptr, "square.jpg", false}}},
         {"interstitial",
          {{"htmlInterstitialFormat", "interstitial.html", nullptr, false},
@@ -532,10 +535,17 @@ struct Server::Impl {
             out += firstQueue ? "" : ",";
             firstQueue = false;
             out += "{\"adUnit\":" + Quote(unit.unit) + ",\"queue\":[";
-            for (size_t i = 0; i < std::min(kGamesPerQueue, others.size()); ++i) {
-                const Game& game = *others[i];
+            size_t listed = 0;
+            for (const Game* promoted : others) {
+                if (listed == kGamesPerQueue) {
+                    break;
+                }
+                if (unit.clipsOnly && promoted->clip.empty()) {
+                    continue;
+                }
+                const Game& game = *promoted;
                 const size_t gameIndex = static_cast<size_t>(&game - games.data());
-                out += i == 0 ? "{" : ",{";
+                out += listed++ == 0 ? "{" : ",{";
                 out += "\"productName\":" + Quote(game.name) + ",\"productId\":" + Quote(game.bundleId) +
                        ",\"assets\":[";
                 for (size_t c = 0; c < unit.creatives.size(); ++c) {

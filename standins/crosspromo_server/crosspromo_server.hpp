@@ -61,7 +61,8 @@ public:
     static constexpr double kDefaultSlowSeconds = 4.0;
 
     /// `folder` holds games.json (the promoted games), pages/ (the creative templates) and pictures/. A game with a
-    /// clip "promo_<name in lower case>.mp4" in one of `clipFolders` is promoted with it in place of its picture.
+    /// clip "promo_<name in lower case>.mp4" in one of `clipFolders` is promoted with it in place of its picture;
+    /// the embedded square, which plays its creative as a video, promotes only games with a clip.
     explicit Server(std::filesystem::path folder, std::vector<std::filesystem::path> clipFolders = {});
     ~Server();
     Server(const Server&) = delete;

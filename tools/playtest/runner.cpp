@@ -380,17 +380,33 @@ void Runner::Expect(const Command& command) {
     std::optional<std::string> stored;
     if (key.starts_with("server:")) {
         // A count of the cross-promotion server: what it was asked and which tracking calls it received.
+        // "server:impressions:UNIT" and "server:clicks:UNIT" count the tracking calls of one unit.
         StandIns::CrossPromo::Counter counter{};
         const auto* server = StandIns::CrossPromo::Server::Current();
-        if (!StandIns::CrossPromo::ParseCounter(key.substr(7), counter)) {
+        std::string name = key.substr(7);
+        std::string unit;
+        if (const auto colon = name.find(':'); colon != std::string::npos) {
+            unit = name.substr(colon + 1);
+            name.resize(colon);
+        }
+        const bool byUnit = !unit.empty() && (name == "impressions" || name == "clicks");
+        if (!StandIns::CrossPromo::ParseCounter(name, counter) || (!unit.empty() && !byUnit)) {
             Fail(command, fmt::format("'{}' is none of server:queue, server:more-games, server:creatives, "
-                                      "server:impressions, server:clicks, server:identified",
+                                      "server:impressions[:UNIT], server:clicks[:UNIT], server:identified",
                                       key));
         }
         if (!server) {
             Fail(command, "the cross-promotion server did not start");
         }
-        stored = std::to_string(server->Count(counter));
+        if (byUnit) {
+            const auto calls = server->Calls(name == "impressions" ? StandIns::CrossPromo::Server::ImpressionRoute
+                                                                   : StandIns::CrossPromo::Server::ClickRoute);
+            stored = std::to_string(std::ranges::count_if(calls, [&](const StandIns::CrossPromo::ServerCall& call) {
+                return call.status >= 200 && call.status < 300 && call.Param("unit") == unit;
+            }));
+        } else {
+            stored = std::to_string(server->Count(counter));
+        }
     }
     for (auto& [k, v] : Engine::Store::Snapshot()) {
         if (k == key) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/net/http.hpp"
 #include "standins/crosspromo_server/crosspromo_server.hpp"
 #include "standins/crosspromo_server/server_json.hpp"
@@ -85,6 +90,48 @@ TEST_F(ServerTest, TheQueueAnswerHoldsTheUnitsAskedForWithOtherGamesOfTheCodeBas
     EXPECT_EQ(formats, (std::vector<std::string>{"htmlInterstitialFormat", "videoInterstitialFormat",
                                                  "htmlInterstitialFormatLandscape",
                                                  "videoInterstitialFormatLandscape"}));
+}
+
+TEST(ServerSquare, PromotesOnlyGamesWithAClipAndHandsItTheClip) {
+    // The square plays its creative as a video and shows the next game when it ends: a picture in place of the
+    // clip would end at its first frame and bring the next game, and its impression, several times a second.
+    const auto clips = std::filesystem::temp_directory_path() / ("server_square_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(clips);
+    for (const char* name : {"promo_corvanth.mp4", "promo_feldrin.mp4"}) {
+        std::ofstream(clips / name) << "a clip";
+    }
+    for (const bool withClips : {true, false}) {
+        SCOPED_TRACE(withClips ? "two games with a clip" : "no clips");
+        Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server",
+                      withClips ? std::vector<std::filesystem::path>{clips} : std::vector<std::filesystem::path>{}};
+        ASSERT_TRUE(server.Start()) << server.Error();
+        HttpRequest request;
+        request.url = server.Url() + Server::QueueRoute;
+        request.method = "POST";
+        request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+        request.body = Query(R"(["banner","embedded"])");
+        const auto answer = Http::Perform(request);
+        ASSERT_EQ(answer.status, 200);
+        const JsonValue response = JsonValue::Parse(answer.body);
+        const auto& queues = response.Find("queues")->items;
+        ASSERT_EQ(queues.size(), 2u);
+        EXPECT_EQ(queues[0].Find("queue")->items.size(), 4u) << "the banner shows pictures of any game";
+        ASSERT_EQ(queues[1].Find("adUnit")->text, "embedded");
+        std::vector<std::string> promoted;
+        for (const auto& item : queues[1].Find("queue")->items) {
+            promoted.push_back(item.Find("productName")->text);
+            const auto& assets = item.Find("assets")->items;
+            ASSERT_EQ(assets.size(), 1u);
+            EXPECT_EQ(assets[0].Find("adUnitFormat")->text, "hdEmbeddedFormat");
+            HttpRequest clip;
+            clip.url = assets[0].Find("url")->text;
+            const auto served = Http::Perform(clip);
+            EXPECT_EQ(served.headers.at("content-type"), "video/mp4") << clip.url;
+            EXPECT_EQ(served.body, "a clip");
+        }
+        EXPECT_EQ(promoted, withClips ? (std::vector<std::string>{"Corvanth", "Feldrin"}) : std::vector<std::string>{});
+    }
+    std::filesystem::remove_all(clips);
 }
 
 TEST_F(ServerTest, TheMoreGamesAnswerListsEveryOtherGameOnItsPage) {

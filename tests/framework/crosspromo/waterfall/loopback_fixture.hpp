@@ -84,7 +84,7 @@ protected:
         return false;
     }
 
-    Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
+    Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server", {VANTOREL_CLIPS}};
     std::vector<std::pair<Engine::LogType, std::string>> log;
     Engine::SubscriptionId logged = 0;
 };

@@ -123,7 +123,7 @@ protected:
         return std::ranges::any_of(log, [&](const std::string& m) { return m.find(part) != std::string::npos; });
     }
 
-    Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
+    Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server", {VANTOREL_CLIPS}};
     std::vector<std::string> log;
     Engine::SubscriptionId logged = 0;
 };
