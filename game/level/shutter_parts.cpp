@@ -59,6 +59,7 @@ ENGINE_TYPE(ShutterPart, Engine::Component,
                    connectedShutterParts));
 ENGINE_TYPE(ShutterObjectHelper, Engine::Component, FIELDS(simpleObject, shutterObject, switchDistance),
             METHODS(HandleGameplayStart));
+ENGINE_TYPE(ShutterProgressPanel, Engine::Component);
 
 namespace {
 
@@ -429,3 +430,23 @@ void ShutterObjectHelper::OnDestroy() {
         manager->OnGameplayStart.Remove(*this, &ShutterObjectHelper::HandleGameplayStart);
     }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The progress panel
+
+void ShutterProgressPanel::OnEnable() {
+    ShowForScene();
+}
+
+void ShutterProgressPanel::OnStart() {
+    ShowForScene();  // The level may have come after the screen's first showing.
+}
+
+void ShutterProgressPanel::ShowForScene() {
+    const bool hasWall = Engine::SceneObject::FindFirst<ShutterPartsConfig>(true) != nullptr;
+    auto& panel = object();
+    for (size_t i = 0; i < panel.ChildCount(); ++i) {
+        panel.Child(i).SetActive(hasWall);
+    }
+}
+

@@ -141,3 +141,15 @@ protected:
     void OnFrame() override;
     void OnDestroy() override;
 };
+
+/// The gameplay screen's wall progress: its children show only in a level that holds a shutter structure, looked
+/// for each time the screen comes up.
+class ShutterProgressPanel : public Engine::Component {
+protected:
+    void OnEnable() override;
+    void OnStart() override;
+
+private:
+    void ShowForScene();
+};
+

@@ -185,6 +185,27 @@ TEST_F(ShutterTest, KnockedOutPiecesStayGoneInTheNextRunAndTheBarStartsWhereItWa
     EXPECT_FLOAT_EQ(Fill(), 0.75f);
 }
 
+TEST_F(ShutterTest, TheWallProgressShowsOnlyWhileTheLevelHoldsAWallLookedForEachTimeTheScreenComesUp) {
+    StartWithScene("Main", [] {
+        auto& progress = SceneObject::Create("WallProgress");
+        progress.AddComponent<ShutterProgressPanel>();
+        SceneObject::Create("Back", &progress);
+    });
+    RunFrames(1);
+    auto& screen = *SceneObject::FindNamed("WallProgress");
+    const auto shown = [&] { return screen.Find("Back")->ActiveSelf(); };
+    const auto comeUp = [&] {
+        screen.SetActive(false);
+        screen.SetActive(true);
+        return shown();
+    };
+    EXPECT_FALSE(shown()) << "no wall in this level";
+    BuildWall(Tower());
+    EXPECT_TRUE(comeUp());
+    Engine::DestroyNow(*SceneObject::FindNamed("Shutter"));
+    EXPECT_FALSE(comeUp());
+}
+
 }  // namespace
 
 namespace {
