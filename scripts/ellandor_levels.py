@@ -417,10 +417,19 @@ def harbour():
              children=[Node("Tint", [0, 2.3, 0], [90, 0, 0], components=["SpriteRenderer: {enabled: false, size: [120, 34], color: \"#1F5D7ACC\"}"])]),
         Node("Floats", children=floats),
     ])
+    # Cargo on the near quay, thrown into the river as the car comes up the ramp: it plunges through the braking
+    # water into the deep, and the river darkens under the car's flight.
+    cargo = [Node("Crate %d" % i, [(-6 if i % 2 else 6), 0.5 + (i // 2) * 1.0, 118], components=[
+        mesh({"box": [1, 1, 1]}, M + "Crate"), box([1, 1, 1]), "Body: {mass: 10, kinematic: true}"]) for i in range(4)]
+    cargo_toss = Node("Cargo Toss", [0, 0, 0], children=[
+        Node("Trigger", [0, 0, 70], components=[box([10, 60, 2], True), "TriggerAddForce: {forceToAdd: [0, 6, 9], rigidsToAddForce: [%s]}" %
+                                               ", ".join(ref("Cargo Toss/Cargo/Crate %d" % i, "Body") for i in range(4))]),
+        Node("Cargo", children=cargo)])
     children = [
         speed_pad("Speed Pad", 88, 3.4, 1.15),
         slow_strip("Rumble Strip", 96.5, 3.4),
         river,
+        cargo_toss,
         trampoline("Trampoline", 300),
         teleports([0, 0, 312], [14, 0, 322], 90),
         shatter_pillar("Pillar L", -2.4, 318, ["Pillar R"]),
