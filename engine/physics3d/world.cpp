@@ -1741,11 +1741,14 @@ void World::QueueChanges(bool carry) {
         entry.b = p.b->owner;
         entry.bodyA = p.a->body ? p.a->body->owner : nullptr;
         entry.bodyB = p.b->body ? p.b->body->owner : nullptr;
-        entry.velocityA = velocityOf(p.a);
-        entry.velocityB = velocityOf(p.b);
-        entry.impulseOnA = FromBt(p.impulseOnA);
         entry.firstPoint = uint32_t(queuedPoints_.size());
-        entry.pointCount = kind == QueuedContact::Kind::Exit ? 0 : p.pointCount;
+        if (!p.trigger) {
+            // A trigger's hooks are told only the other collider: its entry goes without what a collision reads.
+            entry.velocityA = velocityOf(p.a);
+            entry.velocityB = velocityOf(p.b);
+            entry.impulseOnA = FromBt(p.impulseOnA);
+            entry.pointCount = kind == QueuedContact::Kind::Exit ? 0 : p.pointCount;
+        }
         if (kind == QueuedContact::Kind::Stay) {
             entry.quietA = !hearsA;
             entry.quietB = !hearsB;
@@ -2043,12 +2046,16 @@ void World::SweepTriggers() {
     }
 }
 
+namespace {
+
+/// A stay that no component on a side could hear when it was queued tells none there, while no component came.
+bool StillQuiet(const QueuedContact& entry) {
+    return entry.quietStructure == SceneWorld::SearchVersion();
+}
+
+}  // namespace
+
 void World::DeliverTo(const QueuedContact& entry, bool fromA) {
-    // A stay that no component on this side could hear when it was queued tells none, while no component came.
-    if (entry.kind == QueuedContact::Kind::Stay && (fromA ? entry.quietA : entry.quietB) &&
-        entry.quietStructure == SceneWorld::SearchVersion()) {
-        return;
-    }
     Collider* self = fromA ? entry.a.Get() : entry.b.Get();
     Collider* other = fromA ? entry.b.Get() : entry.a.Get();
     if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) {
@@ -2124,8 +2131,13 @@ void World::DeliverContacts() {
     std::vector<QueuedContact> queue;
     queue.swap(queue_);
     for (const QueuedContact& entry : queue) {
-        DeliverTo(entry, true);
-        DeliverTo(entry, false);
+        // A stay that a side could not hear is passed over here, before its handles are read.
+        if (!entry.quietA || !StillQuiet(entry)) {
+            DeliverTo(entry, true);
+        }
+        if (!entry.quietB || !StillQuiet(entry)) {
+            DeliverTo(entry, false);
+        }
     }
     queue.clear();
     if (queue_.empty()) {
