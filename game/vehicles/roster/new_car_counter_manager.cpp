@@ -422,6 +422,23 @@ void NewCarCounterManager::CarLoaded(Engine::SceneObject& loaded) {
     PlaceRevivedCamera();
 }
 
+void NewCarCounterManager::LevelUnloading(const std::string& /*levelName*/) {
+    // A race seats the vehicle on its own start, an object of the level: left there, the vehicle would go with the
+    // level while the roster still called it loaded, and the next level's race would run with no vehicle to reach
+    // its finish. It waits on the roster until the next level seats it.
+    auto* loader = templateLoader.Get();
+    auto* vehicle = loader ? loader->LoadedObject() : nullptr;
+    if (!vehicle || &vehicle->scene() == &object().scene()) {
+        return;
+    }
+    loader->SetTemplateParent(nullptr);
+    vehicle->SetParent(&loader->TemplateParent().object(), true);
+    if (auto* body = vehicle->GetComponent<Engine::Body>()) {
+        body->SetPosition(vehicle->transform().Position());
+        body->SetRotation(vehicle->transform().Rotation());
+    }
+}
+
 void NewCarCounterManager::SetCameraTarget(RearWheelDrive& car) {
     auto* camera = CameraMove::Instance();
     if (!camera) {
@@ -510,6 +527,7 @@ void NewCarCounterManager::OnCreate() {
     SetDoForceDefaultCarOnNewLevel(false);
     ChangeCar(VehicleToCreate(), false);
     SetUpCountdown();
+    LevelSelectController::LevelUnloadingEvent.Add(*this, &NewCarCounterManager::LevelUnloading);
 }
 
 void NewCarCounterManager::CreateVideoTryFlags() {
@@ -571,6 +589,7 @@ void NewCarCounterManager::HandleBoardShow(BoardManager::Board board) {
 }
 
 void NewCarCounterManager::OnDestroy() {
+    LevelSelectController::LevelUnloadingEvent.Remove(*this, &NewCarCounterManager::LevelUnloading);
     CharacterManager::CharacterLoadedEvent.Remove(*this, &NewCarCounterManager::CharacterLoaded);
     Utils::Socials::SocialController::IsSocialRewardClaimEvent.Remove(*this, &NewCarCounterManager::UnlockCarBySocial);
     DisplayAppController::AppDisplayedEvent.Remove(*this, &NewCarCounterManager::UnlockCarByCrossPromo);

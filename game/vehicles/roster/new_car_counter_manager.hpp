@@ -198,6 +198,7 @@ private:
     const CarSettings* SpecialMatchOf(const CarSettings& settings);
     void CarLoaded(Engine::SceneObject& loaded);
     void CarLoadedFail();
+    void LevelUnloading(const std::string& levelName);
     void SetCameraTarget(RearWheelDrive& car);
     void SetSpeedLinesBody(RearWheelDrive& car);
     void CharacterLoaded(CharacterContaigner* character);

@@ -254,4 +254,46 @@ TEST_F(VehicleRosterTest, ATryByVideoLastsOneRunAndTheRosterFallsBackAfterIt) {
     EXPECT_EQ(LoadedName(), "CarA") << "a success without a pending try does nothing";
 }
 
+TEST_F(VehicleRosterTest, AVehicleSeatedOnALevelOutlivesThatLevelAndIsSeatedAgainOnTheNext) {
+    // A race seats the vehicle on its own start, an object of the level. Picking a level from the list before the
+    // first run swaps the level in place: the vehicle must stay with the roster, not go with the old level.
+    for (const char* name : {"L0", "L1"}) {
+        Engine::Scenes::Register(name, [name](Engine::Scene&) {
+            Engine::SceneObject::Create(std::string(name) + " start").transform().SetPosition({0, 5, 40});
+        });
+    }
+    WriteGarage();
+    Start([] {
+        auto& holder = Engine::SceneObject::Create("Levels");
+        holder.SetActive(false);
+        auto& levels = holder.AddComponent<LevelSelectController>();
+        for (int i = 0; i < 2; ++i) {
+            LevelSelectController::LevelSettings level;
+            level.sceneName = "L" + std::to_string(i);
+            level.prefsID = i;
+            levels.levelParameters.push_back(level);
+        }
+        holder.SetActive(true);
+    });
+    RunFrames(2);
+    auto* firstStart = Engine::SceneObject::FindNamed("L0 start");
+    ASSERT_NE(firstStart, nullptr);
+    ASSERT_EQ(LoadedName(), "CarA");
+    Garage().UpdateTemplateLoaderParent(firstStart, {1, 0, 2}, true);
+    ASSERT_EQ(Engine::SceneObject::FindNamed("CarA")->Parent(), firstStart);
+
+    const Engine::Ref<Engine::SceneObject> oldStart(*firstStart);
+    LevelSelectController::Instance()->ButtonLevel(0);
+    RunFrames(3);
+    ASSERT_FALSE(oldStart) << "the old level is gone";
+    auto* nextStart = Engine::SceneObject::FindNamed("L0 start");
+    ASSERT_EQ(LoadedName(), "CarA") << "the vehicle went with the level it sat on";
+    EXPECT_TRUE(Garage().IsCarLoaded());
+    ASSERT_NE(nextStart, nullptr);
+    Garage().UpdateTemplateLoaderParent(nextStart, {1, 0, 2}, true);
+    auto* car = Engine::SceneObject::FindNamed("CarA");
+    EXPECT_EQ(car->Parent(), nextStart);
+    EXPECT_EQ(car->transform().LocalPosition(), (Engine::Vec3{1, 0, 2}));
+}
+
 }  // namespace
