@@ -19,13 +19,16 @@ constexpr double kRunHoldSeconds = 8;     ///< One hold of a run: long enough fo
 constexpr double kRunLetGoSeconds = 1.5;  ///< Between holds, so that a tap-to-take-off game takes off again.
 constexpr double kAdSeconds = 6;          ///< A test ad's countdown and a little: closed then, it pays.
 
-/// The menu's ways into a run; the delivery games' run is the throttle held.
+/// The menu's ways into a run (the bonus level's menu is the slingshot game's own); the delivery games' run is the
+/// throttle held.
 constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
-constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kThrottle};
+constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kThrottle,
+                                                              "LiveOpsPlayMenu/TapToPlay"};
 /// What a finished run shows.
 constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
                                                              "ResultPage/Get", "ResultPage/NextLevel",
-                                                             "LiveOpsResultPage/Continue", "Result/Card/Get",
+                                                             "LiveOpsResultPage/Continue", "LiveOpsResultPage/Get",
+                                                             "Result/Card/Get",
                                                              "Result/Card/Continue"};
 /// Buttons that move on or close what is up, the most particular first; never one that plays a video.
 constexpr std::initializer_list<const char*> kDismissButtons = {
@@ -59,6 +62,15 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "PlayMenu/Upgrades/Engine",  // The upgrade tutorial covers all but the upgrade it asks for.
     "PlayMenu/Upgrades/Boost",
     "PlayMenu/Upgrades/Earnings"};
+/// A slingshot's band waiting for its pull: the hint asks to pull back and let go. Once a shot is away, the
+/// slingshot board shows its skip until the next car is on the band.
+constexpr const char* kPullHint = "GamePlayLO/HUD/Pull Hint";
+constexpr const char* kShotAway = "GamePlayLO/HUD/Skip";
+/// The pull, in fractions of the screen: pressed mid-screen, drawn back and down, held a moment, let go.
+constexpr Engine::Vec2 kPullFrom{0.5f, 0.5f};
+constexpr Engine::Vec2 kPullTo{0.25f, 0.38f};
+constexpr double kPullSeconds = 0.5;
+constexpr double kShotSeconds = 6;  ///< A shot's flight and landing, before the next car is on the band.
 /// A button tapped this many times in a row without the way back opening is passed over once.
 constexpr int kFruitlessTaps = 2;
 
@@ -164,8 +176,35 @@ void Runner::Recover(const Command& command) {
                                   ActiveOnCanvas(), Engine::Time::Scale(), pictured ? " (see dead_end.png)" : ""));
     };
     // Holds the screen (or the throttle, where there is one) until a result page comes up or the time is over;
-    // true when it came.
+    // true when it came. A slingshot's band is pulled back and let go instead.
     const auto holdUntilResult = [&](double seconds) {
+        const bool pull = driver_.IsShown(kPullHint);
+        if (!pull && driver_.IsShown(kShotAway)) {
+            // A shot is in the air: the next car comes to the band when it lands.
+            for (int64_t i = 0; i < static_cast<int64_t>(seconds / kFrameSeconds); ++i) {
+                Frame();
+                if (AnyShown(kResultShown) || driver_.IsShown(kPullHint)) {
+                    break;
+                }
+            }
+            return AnyShown(kResultShown);
+        }
+        if (pull) {
+            driver_.Press(kPullFrom);
+            Frame();
+            driver_.Move((kPullFrom + kPullTo) * 0.5f);
+            RunFor(0.2);
+            driver_.Move(kPullTo);
+            RunFor(kPullSeconds);
+            driver_.Release();
+            for (int64_t i = 0; i < static_cast<int64_t>(kShotSeconds / kFrameSeconds); ++i) {
+                Frame();
+                if (AnyShown(kResultShown)) {
+                    break;
+                }
+            }
+            return AnyShown(kResultShown);
+        }
         std::string whyNot;
         driver_.Press(driver_.TapPoint(kThrottle, whyNot).value_or(Engine::Vec2{0.5f, 0.4f}));
         for (int64_t i = 0; i < static_cast<int64_t>(seconds / kFrameSeconds); ++i) {
