@@ -591,6 +591,10 @@ def boards(game):
             picture("First", (0, 0), (60, 40), "UI/Delivery/locomotive", indent=i + 8)], indent=i + 4),
         button("Apply", (110, -300), (200, 70), "APPLY", [("Managers", "TrainManager", "ApplyButton", None)], "#45C46B", indent=i + 4),
         button("Cancel", (-110, -300), (200, 70), "CLOSE", [("Managers", "TrainManager", "CancelButton", None)], "#7A869E", indent=i + 4),
+        # The tutorial's hint at the first row's "-", which takes the first railcar type off the train.
+        picture("DecHint", (150, 238), (44, 44), "UI/Pictures/arrow", ACCENT, indent=i + 4, extra=[
+            "AnimatedObject: {loop: true, showOnActivation: true, animDuration: 0.8, usePosition: true, yPositionCurveAdd: {keys: [{time: 0, value: 0}, {time: 0.4, value: 12}, {time: 0.8, value: 0}]}}"]
+                ).replace("- name: DecHint\n", "- name: DecHint\n" + " " * (i + 6) + "active: false\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
     ])
     railcars = board("Railcars", [
         text("Title", (0, 300), (440, 60), "NEW RAILCAR", 40, INK, indent=i + 4),
@@ -636,8 +640,11 @@ def boards(game):
         button("Stop", (0, -290), (240, 80), "STOP", [("Managers", "SpinTheTrain", "StopButtonDown", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], children=[
             picture("IconOn", (90, 0), (30, 30), "UI/Pictures/check", indent=i + 8), picture("IconOff", (90, 0), (30, 30), "UI/Pictures/play", indent=i + 8)]),
         button("Exit", (210, 310), (64, 64), None, [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (36, 36), "UI/Pictures/close", indent=i + 8)]),
-        panel("Won", (0, -60), (440, 260), "#FFFFFF", indent=i + 4, extra=[slide("left", 1.6, True)], children=[
-            text("Text", (0, 50), (400, 90), "", 30, INK, indent=i + 8),
+        # The win panel takes the stopped wheel's place, leaving the prize in view below it. Its heading is its own;
+        # the line under it names the railcar won where the game writes one (the train game does).
+        panel("Won", (0, 110), (440, 250), "#FFFFFF", indent=i + 4, extra=[slide("left", 1.6, True)], children=[
+            text("Heading", (0, 75), (400, 56), "CONGRATULATIONS!", 38, ACCENT, indent=i + 8),
+            text("Text", (0, 18), (400, 50), "", 28, INK, indent=i + 8),
             button("Close", (0, -70), (220, 70), "GREAT!", [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#45C46B", indent=i + 8)]),
         panel("Tomorrow", (0, -60), (440, 260), "#FFFFFF", indent=i + 4, extra=[slide("right", 1.6, True)], children=[
             text("Text", (0, 50), (400, 90), "COME BACK TOMORROW", 30, INK, indent=i + 8),
@@ -659,7 +666,9 @@ def boards(game):
     coins = node("CoinBurst", [rect((0.5, 0.5), (0, 0), (10, 10))], [picture(f"Coin{n + 1}", (0, 0), (40, 40), "UI/Pictures/coin", indent=6) for n in range(8)], indent=2)
     suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
                        children=[picture(f"Cash{n + 1}", (-40 + 40 * n, 0), (36, 36), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
-    return [fleet, railcars, result, wheel, levels, tutorial], [coins, suitcase]
+    # The fleet board lies above the tip: the steps that send the player into it point at its rows from within it,
+    # where the tip would cover the first row's buttons.
+    return [railcars, result, wheel, levels, tutorial, fleet], [coins, suitcase]
 
 
 def main_scene():
@@ -688,6 +697,7 @@ def main_scene():
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Close}}]}}"
     for step in (20, 21, 22, 23):
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}]}}"
+    objects[22] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}, {{ref: {b}/Fleet/Card/DecHint}}]}}"
     # The default widths of the board's button, narrowed to the board: the wide ones hold "Next level" and "$100".
     widths = [190, 300, 0, 0, 0, 0, 340, 340, 340, 0, 0, 340, 340, 340, 0, 300, 0, 0, 340, 0, 190, 0, 0, 0, 0]
     tutorial = (f"TrainGameTutorial: {{tutorialBoardAnim: {{ref: {b}/Tutorial/Card}}, tutorialLabel: {{ref: {b}/Tutorial/Card/Label}}, tutorialMessage: {{ref: {b}/Tutorial/Card/Message}}, "
