@@ -591,8 +591,8 @@ def boards(game):
             picture("First", (0, 0), (60, 40), "UI/Delivery/locomotive", indent=i + 8)], indent=i + 4),
         button("Apply", (110, -300), (200, 70), "APPLY", [("Managers", "TrainManager", "ApplyButton", None)], "#45C46B", indent=i + 4),
         button("Cancel", (-110, -300), (200, 70), "CLOSE", [("Managers", "TrainManager", "CancelButton", None)], "#7A869E", indent=i + 4),
-        # The tutorial's hint at the first row's "-", which takes the first railcar type off the train.
-        picture("DecHint", (150, 238), (44, 44), "UI/Pictures/arrow", ACCENT, indent=i + 4, extra=[
+        # The tutorial's hint at the "-" of the first railcar type's row (the lead's row above it stays hidden).
+        picture("DecHint", (150, 142), (44, 44), "UI/Pictures/arrow", ACCENT, indent=i + 4, extra=[
             "AnimatedObject: {loop: true, showOnActivation: true, animDuration: 0.8, usePosition: true, yPositionCurveAdd: {keys: [{time: 0, value: 0}, {time: 0.4, value: 12}, {time: 0.8, value: 0}]}}"]
                 ).replace("- name: DecHint\n", "- name: DecHint\n" + " " * (i + 6) + "active: false\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
     ])
