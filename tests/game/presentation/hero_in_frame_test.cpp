@@ -23,6 +23,7 @@
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/level/kinematic_rigid.hpp"
 #include "game/level/trigger_reset.hpp"
 #include "game/modes/car_type_controller.hpp"
 #include "game/modes/cartype/car_type.hpp"
@@ -45,6 +46,7 @@ struct Game {
     double holdSeconds;  ///< How long the pointer is held after the start (a tap where the run needs only one).
     float minPixels;     ///< The hero's least size on screen (the larger side of its box), px.
     float meter = -1;    ///< Where a launch meter stands at the start (its needle time), or -1 where it swings on.
+    int upgrades = 0;    ///< The engine and boost levels bought before the run.
 };
 
 /// What a run looked like, frame by frame, from the start until the hero came to rest.
@@ -54,6 +56,7 @@ struct Framing {
     int outside = 0;        ///< Frames with the hero's centre off the screen or under the gauges.
     int hidden = 0;         ///< Frames with scenery between the lens and the hero's centre.
     int cut = 0;            ///< Frames with less than half of the hero's box on the screen.
+    int behindProp = 0;     ///< Of the hidden frames, those where a breakable prop stood in the hero's place.
     std::string worst;      ///< What the first bad frame was, for the message.
 };
 
@@ -67,6 +70,10 @@ protected:
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
         // Past the first-run tutorials, whose hand stops the run while nobody holds the screen.
         Engine::Store::SetInt("attemptsEndCounter", 3);
+        for (const char* key : {"engineUpgradeIndex", "maxUnlockedEngineUpgradeIndex", "tiresUpgradeIndex",
+                                "maxUnlockedBoostUpgradeIndex"}) {
+            Engine::Store::SetInt(key, GetParam().upgrades);
+        }
         Engine::Frame::Start("Main");
         RunSeconds(3);  // The first screen waits for the start logo to go.
     }
@@ -152,7 +159,20 @@ protected:
         if (const auto* cover = Cover(hero, lens, box)) {
             ++framing.hidden;
             note("behind " + cover->object().Path());
+            if (IsProp(cover->object())) {
+                ++framing.behindProp;
+            }
         }
+    }
+
+    /// A crate, a bale or another prop that breaks: it stands where the hero lands or flies loose after a hit.
+    static bool IsProp(const Engine::SceneObject& object) {
+        for (const auto* at = &object; at; at = at->Parent()) {
+            if (at->GetComponent<KinematicRigid>()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// A mesh of the scenery that the line from the lens to the hero's middle passes through before it comes near
@@ -239,8 +259,11 @@ TEST_P(HeroInFrameTest, TheHeroStaysReadableAndInSightFromTheStartToRest) {
     EXPECT_LE(framing.outside, share) << framing.worst;
     EXPECT_LE(framing.cut, share) << framing.worst;
     EXPECT_LE(framing.hidden, share) << framing.worst;
-    std::printf("%s: %d frames, smallest %.0f px, outside %d, cut %d, hidden %d\n", GetParam().label, framing.frames,
-                framing.smallest, framing.outside, framing.cut, framing.hidden);
+    // A prop is never the picture: one that stands between the lens and where the hero comes down, or flies past
+    // the lens after he breaks it, hides him for longer than a swing of the camera would.
+    EXPECT_LE(framing.behindProp, 3) << framing.worst;
+    std::printf("%s: %d frames, smallest %.0f px, outside %d, cut %d, hidden %d (props %d)\n", GetParam().label,
+                framing.frames, framing.smallest, framing.outside, framing.cut, framing.hidden, framing.behindProp);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
@@ -273,6 +296,12 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"TalvessaWeak", "Talvessa", true, 0.05, 60, 0},
                                            Game{"TalvessaFair", "Talvessa", true, 0.05, 60, 0.3f},
                                            Game{"TalvessaFull", "Talvessa", true, 0.05, 60, 0.5f},
+                                           // The first upgrades' throws, which come down among the crate stacks.
+                                           Game{"TalvessaEngine1", "Talvessa", true, 0.05, 60, 0.5f, 1},
+                                           Game{"TalvessaEngine2", "Talvessa", true, 0.05, 60, 0.3f, 2},
+                                           Game{"TalvessaEngine3", "Talvessa", true, 0.05, 60, 0.5f, 3},
+                                           Game{"IstrandRange", "Istrand", true, 0.05, 60, 0.5f},
+                                           Game{"IstrandEngine2", "Istrand", true, 0.05, 60, 0.5f, 2},
                                            // Talvessa's family, each thrown from its tower at the meter's middle;
                                            // the first level of Zephon and Olvenna throws at full power anyway.
                                            Game{"Mirobel", "Mirobel", true, 0.05, 60, 0.5f},
