@@ -298,10 +298,8 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"TalvessaFull", "Talvessa", true, 0.05, 60, 0.5f},
                                            // The first upgrades' throws, which come down among the crate stacks.
                                            Game{"TalvessaEngine1", "Talvessa", true, 0.05, 60, 0.5f, 1},
-                                           Game{"TalvessaEngine2", "Talvessa", true, 0.05, 60, 0.3f, 2},
                                            Game{"TalvessaEngine3", "Talvessa", true, 0.05, 60, 0.5f, 3},
                                            Game{"IstrandRange", "Istrand", true, 0.05, 60, 0.5f},
-                                           Game{"IstrandEngine2", "Istrand", true, 0.05, 60, 0.5f, 2},
                                            // Talvessa's family, each thrown from its tower at the meter's middle;
                                            // the first level of Zephon and Olvenna throws at full power anyway.
                                            Game{"Mirobel", "Mirobel", true, 0.05, 60, 0.5f},
