@@ -67,6 +67,24 @@ double MemoryMb(const char* field) {
     return 0;
 }
 
+/// The figures of drawn frames: their rate over the runs (the whole frame, drawing included) and the peak memory.
+void PrintDrawnFrames(const std::string& prefix, const std::vector<double>& frameMs) {
+    double total = 0;
+    for (const double ms : frameMs) {
+        total += ms;
+    }
+    Print(prefix + "run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total, "fps");
+    Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+}
+
+/// The figures of undrawn frames: the median and 99th percentile of their times and the median frame's allocations.
+void PrintUndrawnFrames(const std::string& prefix, const std::vector<double>& frameMs,
+                        const std::vector<double>& allocations) {
+    Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
+    Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
+    Print(prefix + "frame_allocations_p50", Playtest::Percentile(allocations, 0.5), "per_frame");
+}
+
 /// Plays the game as a player would, by the pointer, frame by frame on a virtual clock.
 /// The process was asked to end (SIGTERM and the like) and its last frame has quit the game.
 struct Ended {};
@@ -380,18 +398,10 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
         }
     }
     if (options.draw) {
-        double total = 0;
-        for (const double ms : frameMs) {
-            total += ms;
-        }
-        Print(prefix + "run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
-              "fps");
-        Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+        PrintDrawnFrames(prefix, frameMs);
         return 0;
     }
-    Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
-    Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
-    Print(prefix + "frame_allocations_p50", Playtest::Percentile(allocations, 0.5), "per_frame");
+    PrintUndrawnFrames(prefix, frameMs, allocations);
     Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
     return 0;
 }
@@ -539,19 +549,10 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
         }
     }
     if (options.draw) {
-        double total = 0;
-        for (const double ms : frameMs) {
-            total += ms;
-        }
-        // Drawn frames: the whole frame, drawing included, over the run.
-        Print(prefix + "run_540x960", frameMs.empty() ? 0 : 1000.0 * static_cast<double>(frameMs.size()) / total,
-              "fps");
-        Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+        PrintDrawnFrames(prefix, frameMs);
         return 0;
     }
-    Print(prefix + "frame_p50", Playtest::Percentile(frameMs, 0.5), "ms");
-    Print(prefix + "frame_p99", Playtest::Percentile(frameMs, 0.99), "ms");
-    Print(prefix + "frame_allocations_p50", Playtest::Percentile(drivingAllocations, 0.5), "per_frame");
+    PrintUndrawnFrames(prefix, frameMs, drivingAllocations);
     // What a count of instructions over the driving frames (`Player::Drive`) divides by: callgrind's own counts of
     // calls go on outside the frames it collects in.
     Print(prefix + "frames", static_cast<double>(frameMs.size()), "frames");
