@@ -662,7 +662,9 @@ def play_menu():
     """The shared play menu with the mini-game button above the upgrades and the doctor tools on its pre-run board."""
     with open(os.path.join(CONTENT, "common", "UI", "Boards", "PlayMenu.yaml"), encoding="utf-8") as f:
         text = f.read()
-    text = text.replace("controllsAnims: [{ref: Upgrades}, {ref: Play}]", "controllsAnims: [{ref: Upgrades}, {ref: Play}, {ref: MiniGame}]", 1)
+    old_anims = "controllsAnims: [{ref: Upgrades}, {ref: Play}, {ref: InteractiveIcons}]"
+    assert old_anims in text, "the shared menu's sliding controls changed"
+    text = text.replace(old_anims, "controllsAnims: [{ref: Upgrades}, {ref: Play}, {ref: InteractiveIcons}, {ref: MiniGame}]", 1)
     old_board = "      - PreGameplayBoard: {tapToPlayAnim: {ref: PreRun/TapToPlay}, showOnStartPreGameplay: {ref: PreRun/TapToPlay}}\n"
     assert old_board in text, "the shared pre-run board moved"
     board = flowed({"PreGameplayBoard": {
@@ -865,7 +867,8 @@ def playthrough():
         lines += [f"# The {name}, the mini-game of level {level + 1}: the level chosen on the level board."]
         lines += ["until Shortcuts/Levels 20", "wait 4", "tap? FortuneWheel/Panel/Buttons/Close", "wait 1"]
         lines += ["tap Shortcuts/Levels", "until LevelSelect/Panel/List 5", "wait 1.5",
-                  "# The first locked level's tile offers it for a video.", "tap Level/Try", "until TestAdClose 10", "wait 6",
+                  "# The first locked level's tile offers it for a video.", f"tap Level{level + 1}/Try",
+                  "until TestAdClose 10", "wait 6",
                   "tap TestAdClose", "wait 3", "tap? TestAdClose"]
         lines += open_game(name, level)
         lines += ["tap PreRun/Tools/Tool1", "wait 1"] + game_lines
