@@ -742,10 +742,17 @@ def result_page():
     page = "sizeDelta: [460, 420]}"
     assert page in text
     text = text.replace(page, "sizeDelta: [460, 340]}", 1)
-    badge = ui("Cured", [rect([0.5, 1], [0.5, 1], [0, 62], [130, 130]), *image("#FFFFFF", pic("cured"), extra={"preserveAspect": True}),
+    # The page's own title names the loss (the patience ran out); a fully treated patient's badge brings the win's
+    # title with it, on a strip of the page's white laid over the loss's.
+    title = "labelController: {localizedStringKey: screens_bonus_done}"
+    assert text.count(title) == 1, "the shared page's title moved"
+    text = text.replace(title, "labelController: {localizedStringKey: minigame_lost}")
+    won_title = ui("Title", [rect([0.5, 1], [0.5, 1], [0, -60], [440, 76]), *image("#FFFFFF")],
+                   [ui("Label", [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [420, 70]), label("screens_bonus_done", size=44, colour="#2B3A5C")])])
+    badge = ui("Badge", [rect([0.5, 1], [0.5, 1], [0, 62], [130, 130]), *image("#FFFFFF", pic("cured"), extra={"preserveAspect": True}),
                          flowed({"AnimatedObject": {"showOnActivation": True, "animDuration": 0.45, "useScale": True,
-                                                    "scaleCurve": {"keys": [[0, 0, 0, 0], [0.3, 1.2, 0, 0], [0.45, 1, 0, 0]]}}})],
-               active=False)
+                                                    "scaleCurve": {"keys": [[0, 0, 0, 0], [0.3, 1.2, 0, 0], [0.45, 1, 0, 0]]}}})])
+    badge = ui("Cured", [rect([0, 0], [1, 1], [0, 0], [0, 0])], [won_title, badge], active=False)
     marker = "  - name: Video\n"
     assert marker in text
     # The badge sits over the page's top edge, on top of the page's own rows: the last child of the page.
@@ -763,6 +770,8 @@ TEXTS = {
     "Play": ("PLAY", "JUGAR", "ИГРАТЬ", "العب", "开始"),
     "Unlock": ("UNLOCK", "DESBLOQUEAR", "ОТКРЫТЬ", "افتح", "解锁"),
     "minigame_choose_tool": ("CHOOSE A TOOL", "ELIGE UNA HERRAMIENTA", "ВЫБЕРИ ИНСТРУМЕНТ", "اختر أداة", "选择工具"),
+    # The bonus result page's title when the patient's patience ran out.
+    "minigame_lost": ("OUT OF PATIENCE!", "¡SE ACABÓ LA PACIENCIA!", "ТЕРПЕНИЕ ЛОПНУЛО!", "نفد الصبر!", "耐心耗尽了！"),
 }
 
 

@@ -1,7 +1,8 @@
 // Pemvaro's doctor mini-games as shipped: each level opens its own kind in the treatment room, the pre-run board
 // offers the tools to it (and not before a throw), a tool starts it with nothing left to tap, the heart monitor
 // keeps a segment left of its blip line at every frame, so that every shock shows a beat, each moment the games
-// sound is heard, and the bonus result page pays the treatment with a badge for a patient fully treated.
+// sound is heard, and the bonus result page pays the treatment, names the outcome and shows a badge for a patient
+// fully treated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/modes/mini_game_base.hpp"
 #include "game/modes/mini_game_manager.hpp"
 #include "engine/ui/graphic.hpp"
+#include "framework/localization/label.hpp"
 #include "game/presentation/sound/audio_clip_player.hpp"
 #include "game/screens/bonus_level_result_page.hpp"
 #include "game/screens/pre_gameplay_board.hpp"
@@ -218,7 +220,22 @@ TEST_F(ClinicMiniGamesTest, EachMomentThatTheMiniGamesSoundIsHeard) {
 
 /// Whether every bruise was treated (else the patience ran out); each case in a process of its own, as a run
 /// leaves the end-of-run state of the game behind.
-class ClinicResultPageTest : public ClinicMiniGamesTest, public testing::WithParamInterface<bool> {};
+class ClinicResultPageTest : public ClinicMiniGamesTest, public testing::WithParamInterface<bool> {
+protected:
+    /// The page's title as the player reads it: of the titles shown, the one drawn last.
+    static std::string ReadTitle() {
+        std::string read;
+        for (const char* path : {"LiveOpsResultPage/Page/Title", "LiveOpsResultPage/Page/Cured/Title/Label"}) {
+            for (const auto* object : Engine::EventSystem::FindByNameOrPath(path)) {
+                const auto* label = object->GetComponent<Vantorel::UI::Label>();
+                if (label && Engine::EventSystem::IsShown(*object)) {
+                    read = label->DisplayedText();
+                }
+            }
+        }
+        return read;
+    }
+};
 
 TEST_P(ClinicResultPageTest, ThePagePaysTheTreatmentAndOnlyAFullyTreatedPatientEarnsTheBadge) {
     const bool treated = GetParam();
@@ -240,6 +257,9 @@ TEST_P(ClinicResultPageTest, ThePagePaysTheTreatmentAndOnlyAFullyTreatedPatientE
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(Shown("LiveOpsResultPage/Get")) << "the page came up";
     EXPECT_EQ(Shown("LiveOpsResultPage/Page/Cured"), treated);
+    // The title names the outcome: a patient who gave up is no bonus complete. The badge's title lies over the
+    // page's own, so the last one shown is the one read.
+    EXPECT_EQ(ReadTitle(), treated ? "BONUS COMPLETE!" : "OUT OF PATIENCE!");
     EXPECT_FALSE(Shown("LiveOpsResultPage/Page/Coins")) << "a mini-game picks up no coins: no row counts them";
     // The page pays what the treatment collected, split into reward and bonus, each rounded down.
     const float collected = std::max(100.0f, MiniGameBase::collectedReward);
