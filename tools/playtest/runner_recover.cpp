@@ -22,8 +22,12 @@ constexpr double kAdSeconds = 6;          ///< A test ad's countdown and a littl
 /// The menu's ways into a run (the bonus level's menu is the slingshot game's own); the delivery games' run is the
 /// throttle held.
 constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
-constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kThrottle,
-                                                              "LiveOpsPlayMenu/TapToPlay"};
+/// The drawing panel's GO, the drawn-ramp game's one way into a run, and the button that lays the prepared line,
+/// without which an emptied panel starts nothing.
+constexpr const char* kDrawGo = "PlayMenu/Tablet/Go";
+constexpr const char* kDrawPrepared = "PlayMenu/Tablet/Tools/Restore";
+constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kDrawGo,
+                                                              kThrottle, "LiveOpsPlayMenu/TapToPlay"};
 /// What a finished run shows.
 constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
                                                              "ResultPage/Get", "ResultPage/NextLevel",
@@ -288,6 +292,10 @@ void Runner::Recover(const Command& command) {
         if (AnyTappable({kThrottle}) && TapFirstShown({"Tutorial/Card/Button"})) {
             RunFor(1);
             continue;
+        }
+        // A panel that the monkey emptied starts nothing until it holds a line: the prepared one.
+        if (AnyTappable({kDrawGo}) && TapFirstShown({kDrawPrepared})) {
+            RunFor(0.5);
         }
         if (TapFirstShown(kStartButtons)) {
             RunFor(0.5);
