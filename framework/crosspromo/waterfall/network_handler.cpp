@@ -62,6 +62,21 @@ Failure FailureOf(const HttpResponse& response) {
     }
 }
 
+/// Warns of an exchange that never reached the server (no connection, or no answer in time) and says whether it was
+/// one: those are the failures worth another attempt.
+bool WarnIfUnreached(Failure failure, const HttpResponse& response, const std::string& logPrefix) {
+    if (failure == Failure::NoConnection) {
+        Log::WarningFormat("{0} Http request error {1}. This usually means that there is no connection to the server.",
+                           logPrefix, response.message);
+        return true;
+    }
+    if (failure == Failure::TimedOut) {
+        Log::WarningFormat("{0} The request has timed out.", logPrefix);
+        return true;
+    }
+    return false;
+}
+
 /// What one attempt of a retrying request came to: its result, or another attempt after the pause.
 template <class T>
 struct Attempt {
@@ -210,13 +225,10 @@ Engine::Task<std::optional<std::string>> NetworkHandler::PostWithRetries(std::sh
             }
             const HttpResponse response = co_await Client().SendAsync(JsonPost(address, body));
             const Failure failure = FailureOf(response);
-            if (failure == Failure::NoConnection) {
-                Log::WarningFormat(
-                    "{0} Http request error {1}. This usually means that there is no connection to the server.",
-                    logPrefix, response.message);
-            } else if (failure == Failure::TimedOut) {
-                Log::WarningFormat("{0} The request has timed out.", logPrefix);
-            } else if (failure == Failure::Other) {
+            if (WarnIfUnreached(failure, response, logPrefix)) {
+                co_return Attempt<Result>::Retry();
+            }
+            if (failure == Failure::Other) {
                 Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
                 co_return Attempt<Result>::Finished(std::nullopt);
             } else if (response.status == 204) {
@@ -252,20 +264,13 @@ Engine::Task<std::optional<std::string>> NetworkHandler::PostOnce(std::string se
     const std::string address = RequestAddress(serverUrl, apiRoute);
     Log::InfoFormat("{0} Sent at {1}, payload -> {2}.", logPrefix, serverUrl, MaskIdentifiers(body));
     const HttpResponse response = co_await Client().SendAsync(JsonPost(address, body));
-    switch (FailureOf(response)) {
-        case Failure::NoConnection:
-            Log::WarningFormat(
-                "{0} Http request error {1}. This usually means that there is no connection to the server.",
-                logPrefix, response.message);
-            co_return std::nullopt;
-        case Failure::TimedOut:
-            Log::WarningFormat("{0} The request has timed out.", logPrefix);
-            co_return std::nullopt;
-        case Failure::Other:
-            Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
-            co_return std::nullopt;
-        case Failure::None:
-            break;
+    const Failure failure = FailureOf(response);
+    if (WarnIfUnreached(failure, response, logPrefix)) {
+        co_return std::nullopt;
+    }
+    if (failure == Failure::Other) {
+        Log::WarningFormat("{0} Unknown error: {1}.", logPrefix, response.message);
+        co_return std::nullopt;
     }
     if (response.status >= 200 && response.status < 300) {
         co_return response.body;
@@ -300,22 +305,19 @@ Engine::Task<bool> NetworkHandler::GetWithRetries(std::shared_ptr<std::atomic<bo
             request.timeoutMs = kExchangeTimeoutMs;
             const HttpResponse response = co_await Client().SendAsync(std::move(request));
             const Failure failure = FailureOf(response);
-            if (failure == Failure::NoConnection) {
-                Log::WarningFormat(
-                    "{0} Http request error {1}. This usually means that there is no connection to the server.",
-                    logPrefix, response.message);
-            } else if (failure == Failure::TimedOut) {
-                Log::WarningFormat("{0} The request has timed out.", logPrefix);
-            } else if (failure == Failure::Other) {
-                throw std::runtime_error(response.message);
-            } else if (response.status < 400 || response.status == 500) {
-                co_return Attempt<bool>::Finished(true);
-            } else if (response.status < 500) {
-                co_return Attempt<bool>::Finished(false);
-            } else {
-                co_return Attempt<bool>::ServerError();
+            if (WarnIfUnreached(failure, response, logPrefix)) {
+                co_return Attempt<bool>::Retry();
             }
-            co_return Attempt<bool>::Retry();
+            if (failure == Failure::Other) {
+                throw std::runtime_error(response.message);
+            }
+            if (response.status < 400 || response.status == 500) {
+                co_return Attempt<bool>::Finished(true);
+            }
+            if (response.status < 500) {
+                co_return Attempt<bool>::Finished(false);
+            }
+            co_return Attempt<bool>::ServerError();
         });
 }
 
