@@ -609,6 +609,12 @@ struct Server::Impl {
         return page;
     }
 
+    /// The full-screen units' page: one layout for both, its badge telling a rewarded page from an interstitial.
+    std::string FullScreenPage(const std::string& file, const Game& game) const {
+        const char* badge = file == "rewarded.html" ? "WATCH TO EARN YOUR REWARD" : "FROM THE MAKERS OF THIS GAME";
+        return Replace(Page("full_screen.html", game), "{{badge}}", badge);
+    }
+
     std::string MoreGamesPage(const std::string& source) const {
         std::string tiles;
         for (const Game* game : Others(source)) {
@@ -650,7 +656,7 @@ struct Server::Impl {
             res.set_content(ReadFile(folder / pictures / (game->name + ".jpg")), "image/jpeg");
         } else if (game && (file == "interstitial.html" || file == "rewarded.html")) {
             res.status = 200;
-            res.set_content(Page(file, *game), "text/html");
+            res.set_content(FullScreenPage(file, *game), "text/html");
         } else {
             res.status = 404;
             res.set_content("No such creative.", "text/plain");
