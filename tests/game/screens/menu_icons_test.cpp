@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.hpp"
 #include "framework/crosspromo/icons/interactive_icons_ui.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "tests/game/screens/shipped_screens_fixture.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -23,29 +24,7 @@ struct Menu {
     bool iconsShown;              ///< Whether an icon display stays on in this build.
 };
 
-class MenuIconsTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Menu> {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant(GetParam().game);
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-        Engine::Frame::Start("Main");
-        RunFrames(2);
-    }
-
-    void TearDown() override {
-        // The framework asks for consent when it starts; an answer lets its waiting task end before the process
-        // does.
-        if (auto* accept = Engine::SceneObject::FindNamed("ConsentAccept")) {
-            if (auto* button = accept->GetComponent<Engine::Button>()) {
-                button->Press();
-                RunFrames(3);
-            }
-        }
-        EngineTest::TearDown();
-    }
-};
+class MenuIconsTest : public ShippedMainTest<Menu> {};
 
 TEST_P(MenuIconsTest, TheMenuCarriesItsGamesIconsAndTheRegionalBuildNone) {
     auto* menu = Engine::SceneObject::FindNamed("PlayMenu");

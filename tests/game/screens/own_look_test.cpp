@@ -14,6 +14,7 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "engine/ui/selectable.hpp"
+#include "tests/game/screens/shipped_screens_fixture.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -27,29 +28,8 @@ struct Shop {
     const char* tagline;    ///< The tagline's key.
 };
 
-class OwnLookTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Shop> {
+class OwnLookTest : public ShippedMainTest<Shop> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant(GetParam().game);
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-        Engine::Frame::Start("Main");
-        RunFrames(2);
-    }
-
-    void TearDown() override {
-        // The framework asks for consent when it starts; an answer lets its waiting task end before the process
-        // does.
-        if (auto* accept = Engine::SceneObject::FindNamed("ConsentAccept")) {
-            if (auto* button = accept->GetComponent<Engine::Button>()) {
-                button->Press();
-                RunFrames(3);
-            }
-        }
-        EngineTest::TearDown();
-    }
-
     static std::string KeyAt(const char* board, const char* path) {
         const auto* root = Engine::SceneObject::FindNamed(board);
         const auto* object = root ? root->Find(path) : nullptr;

@@ -22,30 +22,18 @@
 #include "game/screens/bonus_level_result_page.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/start_logo_controller.hpp"
+#include "tests/game/screens/shipped_screens_fixture.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
 
 using Engine::SceneObject;
 
-class ScreensContentTest : public Engine::Testing::EngineTest {
+class ScreensContentTest : public ShippedScreensTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant("Marvesh");
-    }
-
-    void TearDown() override {
-        // The framework asks for consent when it starts; an answer lets its waiting task end before the process
-        // does.
-        if (auto* accept = SceneObject::FindNamed("ConsentAccept")) {
-            if (auto* button = accept->GetComponent<Engine::Button>()) {
-                button->Press();
-                RunFrames(3);
-            }
-        }
-        EngineTest::TearDown();
+        ShippedScreensTest::SetUp();
+        UseGame("Marvesh");
     }
 
     SceneObject& Show(const char* path) {
