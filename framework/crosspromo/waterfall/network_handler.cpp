@@ -1,7 +1,7 @@
 #include "framework/crosspromo/waterfall/network_handler.hpp"
 
 #include <functional>
-#include <regex>
+#include <string_view>
 #include <stdexcept>
 
 #include "engine/core/time.hpp"
@@ -189,22 +189,32 @@ std::string NetworkHandler::RequestAddress(const std::string& serverUrl, const s
 }
 
 std::string NetworkHandler::MaskIdentifiers(const std::string& json) {
-    static const std::regex identifier(R"re("idfa":"([^"\\]*)")re");
+    // A plain scan, not a regular expression: the library's matcher recurses once a character, and an identifier
+    // read from a spoilt store can be long enough to overflow the stack.
+    static constexpr std::string_view kKey = "\"idfa\":\"";
     std::string masked;
-    auto from = json.cbegin();
-    for (std::sregex_iterator it(json.begin(), json.end(), identifier), end; it != end; ++it) {
-        const auto& value = (*it)[1];
-        masked.append(from, value.first);
-        std::string hidden = value.str();
+    masked.reserve(json.size());
+    size_t from = 0;
+    for (size_t key = json.find(kKey); key != std::string::npos; key = json.find(kKey, from)) {
+        const size_t start = key + kKey.size();
+        const size_t end = json.find_first_of("\"\\", start);
+        if (end == std::string::npos || json[end] != '"') {
+            // Unterminated, or an escape inside: not a plain identifier; keep it and look further on.
+            masked.append(json, from, start - from);
+            from = start;
+            continue;
+        }
+        masked.append(json, from, start - from);
+        std::string hidden = json.substr(start, end - start);
         if (hidden != kZeroIdentifier) {  // The zero identifier tells nothing, and shows that none was sent.
             for (auto& c : hidden) {
                 c = c == '-' ? '-' : '*';
             }
         }
         masked += hidden;
-        from = value.second;
+        from = end;
     }
-    masked.append(from, json.cend());
+    masked.append(json, from, std::string::npos);
     return masked;
 }
 

@@ -163,6 +163,13 @@ TEST_F(NetworkHandlerTest, TheLogNeverShowsTheAdvertisingIdentifier) {
     // The zero identifier says nothing and stays readable.
     EXPECT_EQ(NetworkHandler::MaskIdentifiers(R"({"idfa":"00000000-0000-0000-0000-000000000000","x":1})"),
               R"({"idfa":"00000000-0000-0000-0000-000000000000","x":1})");
+    // An identifier from a spoilt store, far longer than any real one, is masked whole without running out of stack;
+    // a value with an escape in it is not a plain identifier and is left as it is.
+    const std::string huge(300'000, 'a');
+    EXPECT_EQ(NetworkHandler::MaskIdentifiers(R"({"idfa":")" + huge + R"(","x":1})"),
+              R"({"idfa":")" + std::string(huge.size(), '*') + R"(","x":1})");
+    EXPECT_EQ(NetworkHandler::MaskIdentifiers(R"({"idfa":"a\"b","idfa":"ab-c"})"), R"({"idfa":"a\"b","idfa":"**-*"})");
+    EXPECT_EQ(NetworkHandler::MaskIdentifiers(R"({"idfa":"abc)"), R"({"idfa":"abc)");
 }
 
 TEST_F(NetworkHandlerTest, TrackingCallsCountAsDeliveredByTheirAnswer) {
