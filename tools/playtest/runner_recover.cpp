@@ -32,7 +32,7 @@ constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/T
 constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
                                                              "ResultPage/Get", "ResultPage/NextLevel",
                                                              "LiveOpsResultPage/Continue", "LiveOpsResultPage/Get",
-                                                             "Result/Card/Get",
+                                                             "Result/Card/Get", "Result/Card/GetInReview",
                                                              "Result/Card/Continue"};
 /// Buttons that move on or close what is up, the most particular first; never one that plays a video.
 constexpr std::initializer_list<const char*> kDismissButtons = {
@@ -47,6 +47,7 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "LiveOpsResultPage/Get",
     "Result/Card/Continue",
     "Result/Card/Get",
+    "Result/Card/GetInReview",  // The delivery games' collect button while the store reviews the game.
     "Tutorial/Card/Button",
     "Tutorial/Card/Close",  // A delivery tip with no button of its own, which waits for what it points at.
     "Tutorial/Card/Skip",   // The delivery tips about detaching railcars.
