@@ -367,7 +367,7 @@ void PlayerAnimController::OnFrame() {
                 playerAnim->CrossFade(rideSlideRightAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
-            BlendLean(rideSlideRightAnim, f, dt);
+            BlendLean(rideSlideRightAnim, f);
             for (auto& follow : followObjects) {
                 follow.UpdateFollow(f);
             }
@@ -381,7 +381,7 @@ void PlayerAnimController::OnFrame() {
                 playerAnim->CrossFade(rideSlideLeftAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
-            BlendLean(rideSlideLeftAnim, -f, dt);
+            BlendLean(rideSlideLeftAnim, -f);
             for (auto& follow : followObjects) {
                 follow.UpdateFollow(f);
             }
@@ -406,7 +406,7 @@ void PlayerAnimController::OnFrame() {
                 playerAnim->CrossFade(rideTiltRightAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
-            BlendLean(rideTiltRightAnim, t, dt);
+            BlendLean(rideTiltRightAnim, t);
         } else if (t < -kLeanDeadZone) {
             if (!isLeftTilt || isRightTilt) {
                 isLeftTilt = true;
@@ -415,14 +415,14 @@ void PlayerAnimController::OnFrame() {
                 playerAnim->CrossFade(rideTiltLeftAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
-            BlendLean(rideTiltLeftAnim, -t, dt);
+            BlendLean(rideTiltLeftAnim, -t);
         } else {
             ClearLean(rideTiltRightAnim, rideTiltLeftAnim, isRightTilt, isLeftTilt);
         }
     }
 }
 
-void PlayerAnimController::BlendLean(const std::string& lean, float w, float dt) {
+void PlayerAnimController::BlendLean(const std::string& lean, float w) {
     const std::string ride = ChooseRideClip();
     auto* leanState = playerAnim->State(lean);
     auto* rideState = playerAnim->State(ride);
@@ -434,8 +434,10 @@ void PlayerAnimController::BlendLean(const std::string& lean, float w, float dt)
     leanState->weight = w;
     rideState->weight = 1 - w;
     leanState->SetNormalizedTime(w);
+    // The ride clip runs on the plain frame time, as an enabled player would run it; the lean weights above follow
+    // the smoothed one.
     const float length = RideLoopAnimLength();
-    float time = rideState->Time() + dt;
+    float time = rideState->Time() + Engine::Time::Delta();
     if (length > 0) {
         time = std::fmod(time, length);
     }
@@ -652,7 +654,7 @@ void PlayerAnimController::PlayMetaAnim(bool win, int /*placeIndex*/) {
     endAnimName = pool[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(pool.size())))];
     if (playerAnim) {
         playerAnim->SetEnabled(true);
-        playerAnim->CrossFade(endAnimName, kFade);
+        playerAnim->Play(endAnimName);
     }
 }
 

@@ -165,7 +165,7 @@ private:
     void UpdateTiltFactor(float dt);
     void SetSlideParticlesAndSound(bool disable);
     /// Blends the ride clip with a lean clip of weight `w` by hand.
-    void BlendLean(const std::string& lean, float w, float dt);
+    void BlendLean(const std::string& lean, float w);
     void ClearLean(const std::string& right, const std::string& left, bool& rightMark, bool& leftMark);
     void SetTrailsEmitting(std::vector<Engine::Ref<Engine::TrailRenderer>>& list, bool on);
     Engine::Routine WaitForStartIdleAnimCor(BaseAnimController* animController);

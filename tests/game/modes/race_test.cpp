@@ -283,6 +283,65 @@ TEST_F(RaceTest, SteeringPartsLeaveTheStaticEventsWhenDestroyed) {
     EXPECT_EQ(NewCarCounterManager::SelectedCarEvent.Count(), 0u);
 }
 
+/// A rider on a racer that stands still with a sideways velocity, so that the rider leans into its tilt clip.
+class RaceRiderTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (const char* name : {"RideLoop", "RideFastRight", "RideFastLeft", "Dance1", "Dance2"}) {
+            auto& clip = *clips.emplace_back(std::make_unique<Engine::AnimationClip>());
+            clip.SetName(name);
+            clip.AddCurve("Body", "Transform", "localPosition.y", Engine::Curve::Linear(0, 0, 4, 1));
+        }
+        StartWithScene("Main", [this] {
+            auto& racerObject = SceneObject::Create("Player");
+            racer = &racerObject.AddComponent<GameplayAnimController>();
+            auto& riderObject = SceneObject::Create("Rider", &racerObject);
+            SceneObject::Create("Body", &riderObject);
+            anim = &riderObject.AddComponent<Engine::AnimationPlayer>();
+            anim->playAutomatically = false;
+            for (auto& clip : clips) {
+                anim->AddClip(*clip);
+            }
+            rider = &riderObject.AddComponent<PlayerAnimController>();
+            rider->playerAnim = anim;
+        });
+        RunFrames(2);
+        // The racer keeps its own step switched off until a run starts: what it measured stays as set here.
+        racer->isPlayingAnim = true;
+        racer->PlayerLocalVelocity = {5, 0, 0};
+    }
+
+    std::vector<std::unique_ptr<Engine::AnimationClip>> clips;
+    GameplayAnimController* racer = nullptr;
+    Engine::AnimationPlayer* anim = nullptr;
+    PlayerAnimController* rider = nullptr;
+};
+
+TEST_F(RaceRiderTest, ALeaningRiderStandsStillWhileAVideoHoldsTheGame) {
+    RunFrames(20);
+    ASSERT_TRUE(rider->isRightTilt);
+    const float before = anim->State("RideLoop")->Time();
+    EXPECT_GT(before, 0) << "the ride clip runs under the lean";
+    Engine::Time::SetScale(0);
+    RunFrames(5);
+    // The smoothed frame time is still dying away here; the clip follows the frame's own, which is 0.
+    EXPECT_EQ(anim->State("RideLoop")->Time(), before);
+    Engine::Time::SetScale(1);
+    RunFrames(5);
+    EXPECT_GT(anim->State("RideLoop")->Time(), before);
+}
+
+TEST_F(RaceRiderTest, TheEndPoseReplacesTheRideAtOnce) {
+    RunFrames(5);
+    rider->PlayMetaAnim(true, 1);
+    ASSERT_TRUE(rider->endAnimName == "Dance1" || rider->endAnimName == "Dance2") << rider->endAnimName;
+    EXPECT_TRUE(anim->IsPlaying(rider->endAnimName));
+    EXPECT_FALSE(anim->IsPlaying("RideLoop")) << "no fade: the winner dances from the first frame";
+    rider->PlayMetaAnim(false, 2);
+    EXPECT_TRUE(anim->IsPlaying(rider->endAnimName)) << "the end pose is chosen once";
+}
+
 struct NamesCase {
     const char* what;
     std::vector<std::string> names;
