@@ -208,6 +208,7 @@ void CarType::StartGame() {
     }
     isMoving_ = true;
     PlayAll(moveAnims);
+    // Every vehicle of both racers starts together; only the one the player drives now is heard.
     if (!itsOpponent_ && enabledState_ == 1) {
         StartEngineSounds();
     }

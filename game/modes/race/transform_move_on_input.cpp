@@ -120,6 +120,8 @@ void TransformMoveOnInput::GameplayStart() {
         rotateRestoreSpeed *= factor;
     }
     lastMousePosX = PointerX();
+    // The step has not run before the run starts; from positions never taken, the first frame would measure a speed
+    // from the world origin.
     lastPosition = transform().Position();
     lastLocalPosition = transform().LocalPosition();
     isEnabled = true;
