@@ -363,7 +363,7 @@ void PlayerAnimController::OnFrame() {
             if (!isRightSlide || isLeftSlide) {
                 isRightSlide = true;
                 isLeftSlide = false;
-                playerAnim->CrossFade(ChooseRideClip(), kFade);
+                playerAnim->CrossFade(RideLoopAnim(), kFade);
                 playerAnim->CrossFade(rideSlideRightAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
@@ -377,7 +377,7 @@ void PlayerAnimController::OnFrame() {
             if (!isLeftSlide || isRightSlide) {
                 isLeftSlide = true;
                 isRightSlide = false;
-                playerAnim->CrossFade(ChooseRideClip(), kFade);
+                playerAnim->CrossFade(RideLoopAnim(), kFade);
                 playerAnim->CrossFade(rideSlideLeftAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
@@ -402,7 +402,7 @@ void PlayerAnimController::OnFrame() {
             if (!isRightTilt || isLeftTilt) {
                 isRightTilt = true;
                 isLeftTilt = false;
-                playerAnim->CrossFade(ChooseRideClip(), kFade);
+                playerAnim->CrossFade(RideLoopAnim(), kFade);
                 playerAnim->CrossFade(rideTiltRightAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
@@ -411,7 +411,7 @@ void PlayerAnimController::OnFrame() {
             if (!isLeftTilt || isRightTilt) {
                 isLeftTilt = true;
                 isRightTilt = false;
-                playerAnim->CrossFade(ChooseRideClip(), kFade);
+                playerAnim->CrossFade(RideLoopAnim(), kFade);
                 playerAnim->CrossFade(rideTiltLeftAnim, kFade);
                 playerAnim->SetEnabled(false);
             }
@@ -423,7 +423,7 @@ void PlayerAnimController::OnFrame() {
 }
 
 void PlayerAnimController::BlendLean(const std::string& lean, float w) {
-    const std::string ride = ChooseRideClip();
+    const std::string ride = RideLoopAnim();
     auto* leanState = playerAnim->State(lean);
     auto* rideState = playerAnim->State(ride);
     if (!leanState || !rideState) {
@@ -447,7 +447,8 @@ void PlayerAnimController::BlendLean(const std::string& lean, float w) {
 
 void PlayerAnimController::ClearLean(const std::string& right, const std::string& left, bool& rightMark,
                                      bool& leftMark) {
-    const std::string ride = ChooseRideClip();
+    // The ride clip is asked for after the marks clear, so that a change of clip is not leaned again; asking for
+    // it every frame is what starts a rider that idled before the race.
     if (rightMark || leftMark) {
         rightMark = false;
         leftMark = false;
@@ -457,12 +458,13 @@ void PlayerAnimController::ClearLean(const std::string& right, const std::string
                 state->weight = 0;
             }
         }
+        const std::string ride = RideLoopAnim();
         if (auto* state = playerAnim->State(ride)) {
             state->weight = 1;
         }
         playerAnim->CrossFade(ride, kFade);
     }
-    if (auto* state = playerAnim->State(ride)) {
+    if (auto* state = playerAnim->State(RideLoopAnim())) {
         state->weight = 1;
     }
 }

@@ -288,7 +288,7 @@ class RaceRiderTest : public Engine::Testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* name : {"RideLoop", "RideFastRight", "RideFastLeft", "Dance1", "Dance2"}) {
+        for (const char* name : {"RideLoop", "RideFastRight", "RideFastLeft", "Dance1", "Dance2", "Idle"}) {
             auto& clip = *clips.emplace_back(std::make_unique<Engine::AnimationClip>());
             clip.SetName(name);
             clip.AddCurve("Body", "Transform", "localPosition.y", Engine::Curve::Linear(0, 0, 4, 1));
@@ -330,6 +330,17 @@ TEST_F(RaceRiderTest, ALeaningRiderStandsStillWhileAVideoHoldsTheGame) {
     Engine::Time::SetScale(1);
     RunFrames(5);
     EXPECT_GT(anim->State("RideLoop")->Time(), before);
+}
+
+TEST_F(RaceRiderTest, ARiderThatIdledBeforeTheRaceRidesOnceItGoesStraight) {
+    // As an opponent's rider waits on the start line: idling, with the idle as its last ride clip.
+    anim->Play("Idle");
+    rider->lastRideLoopAnim = "Idle";
+    racer->PlayerLocalVelocity = {};
+    RunFrames(30);
+    EXPECT_EQ(rider->lastRideLoopAnim, "RideLoop");
+    EXPECT_TRUE(anim->IsPlaying("RideLoop"));
+    EXPECT_FALSE(anim->IsPlaying("Idle")) << "the idle has faded out";
 }
 
 TEST_F(RaceRiderTest, TheEndPoseReplacesTheRideAtOnce) {
