@@ -69,7 +69,9 @@ void TriggerChangeRigidbody::OnTriggerStay(Engine::Collider& other) {
         return;
     }
     if (checkOnPerFrame) {
-        const double now = Engine::Time::SinceLoad();
+        // Game time stands still through one physics step and moves on with the next, so a body of many colliders
+        // is steered once in each step; real time would move between its colliders and stand over a frame's steps.
+        const double now = Engine::Time::GameTime();
         if (now == lastTime_) {
             return;
         }

@@ -37,7 +37,7 @@ public:
     bool useZDistanceDependencev2 = false;
     Engine::Curve changeSpeedCurve = Engine::Curve::Linear(0, 0, 1, 1);
     bool checkIfReachTarget = false;
-    bool checkOnPerFrame = false;
+    bool checkOnPerFrame = false;  ///< Steer a body of many colliders once per physics step.
     bool clampVelocity = false;
     Engine::Vec3 clampedDirections{1, 1, 1};
     float targetMgn = 10;  ///< m/s.
@@ -64,7 +64,7 @@ private:
     Engine::Ref<Engine::Body> rigid_;
     float startDistanceZ_ = -1;
     bool targetReached_ = false;
-    double lastTime_ = -1;
+    double lastTime_ = -1;  ///< Game time of the last steer.
 };
 
 /// A surface that pushes the vehicle once when it touches it, or pins the vehicle's sideways speed.

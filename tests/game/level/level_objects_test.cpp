@@ -216,6 +216,34 @@ TEST_F(SteeringTest, AZoneEnteredAtItsAimPointsDepthGivesANumberNotNaN) {
     EXPECT_TRUE(CarBody().Position().IsFinite());
 }
 
+// A body of two colliders in a zone that steers once per step: each physics step turns it by one step's share, not
+// one per collider, and a frame that holds two steps (here at time scale 2) steers in both.
+TEST_F(SteeringTest, AOncePerStepZoneSteersInEveryPhysicsStepOnceWhateverTheFrames) {
+    StartWithScene("Main", [] {
+        auto& body = LevelTest::Crate("Crate", {0, 0, 0});
+        body.useGravity = false;
+        auto& second = SceneObject::Create("Second", &body.object());
+        second.transform().SetLocalPosition({0, 0, 1});
+        second.AddComponent<Engine::BoxCollider>();
+        auto& zone = Zone<TriggerChangeRigidbody>("Guide", {0, 0, 0}, {200, 200, 200});
+        auto& aim = SceneObject::Create("Aim");
+        aim.transform().SetPosition({0, 0, -1000});
+        zone.useTargetVelocity = true;
+        zone.useAttachedRigidbody = true;
+        zone.checkOnPerFrame = true;
+        zone.targetVelocity = &aim.transform();
+    });
+    RunFrames(1);
+    Engine::Body& body = *SceneObject::FindNamed("Crate")->GetComponent<Engine::Body>();
+    body.SetVelocity({0, 0, 10});
+    Engine::Time::SetScale(2);
+    RunFrames(12);  // 0.4 game seconds: 20 steps in 12 frames, each of them a turn of 0.02 s × 20 toward the aim.
+    Engine::Time::SetScale(1);
+    const float forward = body.Velocity().z;
+    EXPECT_GT(forward, 1.2f) << "steered once per collider, not once per step";
+    EXPECT_LT(forward, 3.2f) << "a frame's second step went unsteered";
+}
+
 using ObjectSwitchesTest = LevelTest;
 
 TEST_F(ObjectSwitchesTest, AnObjectKeyedByItsPlaceInTheSceneStaysGoneAfterAReloadWhateverWasMadeBefore) {
