@@ -48,8 +48,10 @@ Engine::Vec3 SpeedPad::LaunchVelocity(Engine::Vec3 velocity, Engine::Vec3 forwar
     const Engine::Vec3 axis = forward.Normalized();
     Engine::Vec3 launch = axis * (speed * powerFactor);
     if (launch.Length() < minVelocityMagnitude && speed > 0) {
-        // Along the pad, also when the factor left nothing to rescale: a zero factor must not stop the vehicle.
-        launch = axis * minVelocityMagnitude;
+        // Along its own direction, and along the pad when the factor left nothing to rescale: a zero factor must not
+        // stop the vehicle.
+        const Engine::Vec3 direction = launch.Length() > 0 ? launch.Normalized() : axis;
+        launch = direction * minVelocityMagnitude;
     }
     return launch;
 }

@@ -32,6 +32,7 @@ TEST_F(PadsTest, APadLaunchesAlongItsOwnAxisAtAMultipleOfTheSpeedNeverBelowItsMi
         {{0, 0, 20}, 0, 40, {40, 0, 0}},    // A zero factor leaves nothing to rescale: along the pad.
         {{0, 0, 0}, 0, 40, {0, 0, 0}},      // A vehicle standing still stays still.
         {{0, 0, 10}, 1, 25, {25, 0, 0}},   {{3, 0, 4}, 10, 0, {50, 0, 0}},
+        {{0, 0, 10}, -1, 25, {-25, 0, 0}},  // A pad that throws back keeps throwing back at its minimum.
     };
     for (const Case& c : cases) {
         ExpectNear(SpeedPad::LaunchVelocity(c.velocity, padForward, c.powerFactor, c.minimum), c.expected, 1e-4f);
