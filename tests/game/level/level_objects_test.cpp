@@ -403,6 +403,50 @@ TEST_F(ObstaclesTest, LinkedObstaclesBreakTogetherAndAChildlessOneKeepsItsCollid
     }
 }
 
+// A crate lying in the zone does not set it off; the vehicle does, and the crate is pushed for one second of physics
+// steps, then drifts. The scene hears of it only in the games that listen.
+TEST_F(ObstaclesTest, AnExplosionGoesOffForTheVehicleAlonePushesForOneSecondAndTellsOnlyItsGames) {
+    StartWithScene("Main", [] {
+        Vehicle({0, 0, 0}, {0, 0, 15});
+        Zone<Explosion>("Blast", {0, 0, 10}, {6, 4, 2});
+        LevelTest::Crate("Crate", {2, 0, 10}).useGravity = false;
+    });
+    auto& blast = *SceneObject::FindNamed("Blast")->GetComponent<Explosion>();
+    Engine::Body& crate = *SceneObject::FindNamed("Crate")->GetComponent<Engine::Body>();
+    RunFrames(3);
+    EXPECT_FALSE(blast.explode) << "a body off the vehicle layer";
+    Launch({0, 0, 15});
+    int frames = 0;
+    while (!blast.explode && frames++ < 120) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(blast.explode);
+    RunSeconds(0.5);
+    const float early = crate.Velocity().Length();
+    RunSeconds(0.7);
+    const float spent = crate.Velocity().Length();
+    RunSeconds(0.5);
+    EXPECT_GT(early, 0.01f);
+    EXPECT_GT(spent, early * 1.5f) << "still pushed after half a second";
+    EXPECT_NEAR(crate.Velocity().Length(), spent, 1e-4f) << "no push after one second";
+
+    struct Case {
+        const char* game;
+        bool told;
+    };
+    const Case cases[] = {{"Hestrel", true}, {"Krosswen", true}, {"Gravold", true}, {"Sorvane", false},
+                          {"Ellandor", false}};
+    Engine::Tracked listener;
+    int heard = 0;
+    blast.OnExplosionEvent.Handlers().Add(listener, [&] { ++heard; });
+    for (const Case& c : cases) {
+        SetVariant(c.game);
+        const int before = heard;
+        blast.Explode();
+        EXPECT_EQ(heard - before, c.told ? 1 : 0) << c.game;
+    }
+}
+
 TEST_F(ObstaclesTest, AVehicleWithoutADamageControllerStillFlattensACrateTowardItsLowerPart) {
     StartWithScene("Main", [] {
         RearWheelDrive& vehicle = Vehicle({0, 0.5f, 0}, {0, 0, 0});
