@@ -376,6 +376,52 @@ TEST_F(ObjectSwitchesTest, TheFogKeepsItsEndHalfTheTargetSpanBeyondItsStart) {
     EXPECT_NEAR(fog.y, 100, 0.01f);
 }
 
+// A vehicle of two colliders drives through two camera zones. The first turns the camera on the first collider's
+// entry and gives it back only when the second has left; in the second something else changes the camera meanwhile,
+// and leaving then restores neither the rotation nor the speed.
+TEST_F(ObjectSwitchesTest, ACameraZoneHoldsItsViewUntilTheLastColliderLeftAndKeepsWhatOthersChanged) {
+    CameraMove* camera = nullptr;
+    StartWithScene("Main", [&] {
+        camera = &SceneObject::Create("Camera").AddComponent<CameraMove>();
+        auto& vehicle = Vehicle({0, 0, 0}, {0, 0, 15});
+        auto& tail = SceneObject::Create("Tail", &vehicle.object());
+        tail.transform().SetLocalPosition({0, 0, -4});
+        tail.AddComponent<Engine::BoxCollider>();
+        for (const auto& [name, z] : {std::pair{"View A", 10.0f}, std::pair{"View B", 90.0f}}) {
+            auto& zone = Zone<CameraRotationTrigger>(name, {0, 0, z}, {6, 4, 4});
+            zone.flyingAndLandingTargetRotationEuler = {-30, 10, 0};
+        }
+    });
+    const Vec3 authored = camera->flyingAndLandingTargetRotationEuler;
+    const float authoredSpeed = camera->speed;
+    auto& first = *SceneObject::FindNamed("View A")->GetComponent<CameraRotationTrigger>();
+    const auto driveTo = [&](float z) {
+        for (int frame = 0; frame < 300 && CarBody().Position().z < z; ++frame) {
+            RunFrames(1);
+        }
+    };
+    Launch({0, 0, 15});
+    driveTo(13);  // Both colliders inside.
+    EXPECT_EQ(first.triggerCount, 2);
+    ExpectNear(camera->flyingAndLandingTargetRotationEuler, {-30, 10, 0}, 1e-5f);
+    EXPECT_FLOAT_EQ(camera->speed, 6);
+    driveTo(15.5f);  // The body has left, the tail is still inside.
+    EXPECT_EQ(first.triggerCount, 1);
+    ExpectNear(camera->flyingAndLandingTargetRotationEuler, {-30, 10, 0}, 1e-5f);
+    driveTo(18);
+    EXPECT_EQ(first.triggerCount, 0);
+    ExpectNear(camera->flyingAndLandingTargetRotationEuler, authored, 1e-5f);
+    RunSeconds(3);
+    EXPECT_FLOAT_EQ(camera->speed, authoredSpeed) << "eased back to the speed it had";
+
+    driveTo(91);
+    camera->flyingAndLandingTargetRotationEuler = {1, 2, 3};
+    camera->speed = 9;
+    driveTo(98);
+    ExpectNear(camera->flyingAndLandingTargetRotationEuler, {1, 2, 3}, 1e-5f);
+    EXPECT_FLOAT_EQ(camera->speed, 9);
+}
+
 using ObstaclesTest = LevelTest;
 
 TEST_F(ObstaclesTest, LinkedObstaclesBreakTogetherAndAChildlessOneKeepsItsCollider) {
