@@ -142,6 +142,42 @@ TEST_F(ApproachTest, ARidersWinSlowsTimeForOneRealSecondCloseToTheTargetAndAVehi
     }
 }
 
+// A volume that reacts to every entry: its effect stands at the contact, on the volume's own depth, and a second
+// entry half a second into the slow phase starts the phase over.
+TEST_F(ApproachTest, AHitVolumeShowsItsEffectAtTheContactAndASecondEntryStartsTheSlowPhaseOver) {
+    StartWithScene("Main", [] {
+        auto& zone = Zone<HitParticle>("Splash zone", {0, 0, 10}, {6, 4, 4});
+        zone.once = false;
+        zone.activateSlowMotion = true;
+        auto& spark = SceneObject::Create("Spark");
+        spark.SetActive(false);
+        zone.hitParticle = Engine::Ref<SceneObject>(spark);
+        for (const char* name : {"First", "Second"}) {
+            auto& crate = LevelTest::Crate(name, {0, 0, 100});
+            crate.useGravity = false;
+            crate.object().SetLayer(Engine::Layers::NameToLayer("Car"));
+        }
+    });
+    RunFrames(2);
+    const auto dropIn = [](const char* name) {
+        SceneObject::FindNamed(name)->GetComponent<Engine::Body>()->SetPosition({1, 0.5f, 10.3f});
+    };
+    dropIn("First");
+    for (int frame = 0; frame < 30 && Engine::Time::Scale() == 1; ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_FLOAT_EQ(Engine::Time::Scale(), 0.1f);
+    SceneObject* shown = SceneObject::FindNamed("Spark");
+    ASSERT_NE(shown, nullptr);
+    ExpectNear(shown->transform().Position(), {1, 0.5f, 10}, 0.05f, "at the contact, on the volume's depth");
+    RunSeconds(0.5);
+    dropIn("Second");
+    RunSeconds(0.8);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 0.1f) << "1.3 s after the first entry: the second started it over";
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(Engine::Time::Scale(), 1);
+}
+
 TEST_F(ApproachTest, TheZoneSignPlaysOncePerZoneStateAndOnceForwardForAFiredCheck) {
     StartWithScene("Main", [] {
         auto& sign = SceneObject::Create("Sign");
