@@ -6,6 +6,7 @@
 #include "game/level/level_object_switches.hpp"
 #include "game/level/particle_triggers.hpp"
 #include "game/level/starting_player_location.hpp"
+#include "game/level/upgrade_switches.hpp"
 #include "tests/game/level/level_test.hpp"
 
 namespace {
@@ -108,6 +109,52 @@ TEST_F(SwitchesTest, WaterSplashesOncePerIntervalAndOnlyAfterTheSceneSettled) {
     RunFrames(2);
     EXPECT_GT(water.t, 2);
     EXPECT_LT(water.t, 2.6f) << "three entries within the interval make one effect";
+}
+
+// Two runs have ended. An object hidden until three have ended goes at its first frame and, when so set, comes back
+// as the next run starts; one hidden until two have ended, or with the default -1, stays.
+TEST_F(SwitchesTest, ObjectsHiddenForTheFirstEndedRunsComeBackAtTheRunStartOnlyWhenSoSet) {
+    struct Case {
+        const char* name;
+        int disableAtAttemptsEnd;
+        bool reenableAtGameplayStart;
+        bool shownAtFirst, shownInTheRun;
+    };
+    const Case cases[] = {{"Default", -1, false, true, true},
+                          {"Two", 2, false, true, true},
+                          {"Three", 3, false, false, false},
+                          {"Three, back in the run", 3, true, false, true}};
+    GameManager::SetAttemptsEndCounter(2);
+    StartWithScene("Main", [&] {
+        SceneObject::Create("GameManager").AddComponent<GameManager>();
+        for (const Case& c : cases) {
+            auto& hidden = SceneObject::Create(c.name).AddComponent<DisableObjectAtAttempts>();
+            hidden.disableAtAttemptsEnd = c.disableAtAttemptsEnd;
+            hidden.reenableAtGameplayStart = c.reenableAtGameplayStart;
+        }
+    });
+    RunFrames(2);
+    std::vector<SceneObject*> objects;
+    for (auto* component : SceneObject::FindAll<DisableObjectAtAttempts>(true)) {
+        objects.push_back(&component->object());
+    }
+    const auto find = [&](const std::string& name) {
+        for (SceneObject* object : objects) {
+            if (object->Name() == name) {
+                return object;
+            }
+        }
+        return static_cast<SceneObject*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(find(c.name), nullptr) << c.name;
+        EXPECT_EQ(find(c.name)->ActiveSelf(), c.shownAtFirst) << c.name;
+    }
+    GameManager::Instance()->OnGameplayStart.Raise();
+    RunFrames(1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(find(c.name)->ActiveSelf(), c.shownInTheRun) << c.name;
+    }
 }
 
 }  // namespace
