@@ -12,8 +12,10 @@
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/joints.hpp"
+#include "engine/physics3d/stay_layers.hpp"
 #include "engine/physics3d/wheel_collider.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/layer_changes.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/scene_world.hpp"
@@ -439,6 +441,34 @@ bool World::ShouldCollideObjects(const btCollisionObject* a, const btCollisionOb
         return ShouldCollide(ca, cb);
     }
     return true;
+}
+
+void World::SetStayLayers(const Component& component, uint32_t layerMask) {
+    const uint64_t id = component.InstanceId();
+    const auto found = stayLayers_.find(id);
+    const uint32_t before = found == stayLayers_.end() ? kAllLayers : found->second;
+    if (before == layerMask) {
+        return;
+    }
+    if (layerMask == kAllLayers) {
+        stayLayers_.erase(found);
+    } else {
+        stayLayers_[id] = layerMask;
+    }
+    ++stayLayerChanges_;
+}
+
+uint32_t World::StayLayers(const Component& component) const {
+    if (stayLayers_.empty()) {
+        return kAllLayers;
+    }
+    const auto found = stayLayers_.find(component.InstanceId());
+    return found == stayLayers_.end() ? kAllLayers : found->second;
+}
+
+uint64_t World::HearingVersion() const {
+    // Each count grows by one at a time, far below 2^40 in any run: their weighted sum grows whenever one does.
+    return SceneWorld::SearchVersion() + ((LayerChanges() + stayLayerChanges_) << 40);
 }
 
 ColliderState* World::ColliderAt(const btCollisionObject* object, int childIndex) const {
@@ -1726,7 +1756,7 @@ void World::QueueChanges(bool carry) {
     carriedPoints_.clear();
     // Who may hear a stay changes only as components come and go: switching objects on and off, which effects and
     // screens do many times a run, leaves it as it was.
-    const uint64_t structure = SceneWorld::SearchVersion();
+    const uint64_t structure = HearingVersion();
     TakeResting(carry);
     FindRestingStays(structure);
     auto velocityOf = [](const ColliderState* c) {
@@ -1918,29 +1948,33 @@ void World::FindRestingStays(uint64_t structure) {
 
 namespace {
 
-/// Whether a component of the collider's object, or of its body's object, may hear that a contact goes on.
-bool FindHearsStay(const ColliderState& collider, uint8_t hook) {
-    auto hears = [hook](const SceneObject& object) {
-        for (size_t i = 0; i < object.ComponentCount(); ++i) {
-            if (ComponentAccess::MayHear(object.ComponentAt(i), hook)) {
-                return true;
+/// The partners' layers from which a component of the collider's object, or of its body's object, may hear that a
+/// contact goes on; none when no component may hear it at all.
+uint32_t FindHearsStay(const World& world, const ColliderState& collider, uint8_t hook) {
+    auto hears = [&world, hook](const SceneObject& object) {
+        uint32_t layers = 0;
+        for (size_t i = 0; i < object.ComponentCount() && layers != kAllLayers; ++i) {
+            const Component& component = object.ComponentAt(i);
+            if (ComponentAccess::MayHear(component, hook)) {
+                layers |= world.StayLayers(component);
             }
         }
-        return false;
+        return layers;
     };
     const SceneObject* own = collider.owner ? &collider.owner->object() : nullptr;
-    if (own && hears(*own)) {
-        return true;
-    }
+    uint32_t layers = own ? hears(*own) : 0;
     const Body* body = collider.body ? collider.body->owner : nullptr;
-    return body && &body->object() != own && hears(body->object());
+    if (layers != kAllLayers && body && &body->object() != own) {
+        layers |= hears(body->object());
+    }
+    return layers;
 }
 
-/// As FindHearsStay; a collider that none may hear is remembered as such until components come or go (`version`,
-/// the scenes' search version) or the collider joins another body. A component that may hear can
-/// only turn quiet, never the other way, and only as a stay is delivered: an answer of yes holds for the rest of the
-/// queueing of one step (`step`), in which a zone that hears what rests in it is asked once, not once a partner.
-bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version, uint64_t step) {
+/// As FindHearsStay; a collider that none may hear is remembered as such until components come or go, or what
+/// they hear changes (`version`, World::HearingVersion) or the collider joins another body. A component that may
+/// hear can only turn quiet, never the other way, and only as a stay is delivered: an answer holds for the rest of
+/// the queueing of one step (`step`), in which a zone that hears what rests in it is asked once, not once a partner.
+uint32_t HearsStay(const World& world, ColliderState& collider, uint8_t hook, uint64_t version, uint64_t step) {
     const Body* body = collider.body ? collider.body->owner : nullptr;
     if (collider.quietVersion != version || collider.quietBody != body) {
         collider.quietVersion = version;
@@ -1949,25 +1983,36 @@ bool HearsStay(ColliderState& collider, uint8_t hook, uint64_t version, uint64_t
         collider.hears = 0;
     }
     if (collider.quiet & hook) {
-        return false;
+        return 0;
     }
     if (collider.hearsStep != step) {
         collider.hearsStep = step;
         collider.hears = 0;
     }
+    uint32_t& layers = collider.hearsLayers[hook == kQuietTriggerStay ? 0 : 1];
     if (collider.hears & hook) {
-        return true;
+        return layers;
     }
-    if (FindHearsStay(collider, hook)) {
+    layers = FindHearsStay(world, collider, hook);
+    if (layers != 0) {
         collider.hears |= hook;
-        return true;
+        return layers;
     }
     collider.quiet |= hook;
-    return false;
+    return 0;
 }
 
 uint8_t StayHook(bool trigger) {
     return trigger ? kQuietTriggerStay : kQuietCollisionStay;
+}
+
+/// Whether a side that hears stays from `layers` hears them from the collider: by its object's layer now, as the
+/// hooks test it.
+bool HeardFrom(uint32_t layers, const ColliderState& partner) {
+    if (layers == kAllLayers) {
+        return true;
+    }
+    return partner.owner && (layers & (1u << (partner.owner->object().Layer() & 31))) != 0;
 }
 
 }  // namespace
@@ -1977,8 +2022,8 @@ bool World::HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB
         return false;
     }
     const uint8_t hook = StayHook(pair.trigger);
-    hearsA = Physics3D::HearsStay(*pair.a, hook, structure, queueings_);
-    hearsB = Physics3D::HearsStay(*pair.b, hook, structure, queueings_);
+    hearsA = HeardFrom(Physics3D::HearsStay(*this, *pair.a, hook, structure, queueings_), *pair.b);
+    hearsB = HeardFrom(Physics3D::HearsStay(*this, *pair.b, hook, structure, queueings_), *pair.a);
     if (hearsA || hearsB) {
         return true;
     }
@@ -2050,7 +2095,7 @@ namespace {
 
 /// A stay that no component on a side could hear when it was queued tells none there, while no component came.
 bool StillQuiet(const QueuedContact& entry) {
-    return entry.quietStructure == SceneWorld::SearchVersion();
+    return entry.quietStructure == World::Get().HearingVersion();
 }
 
 }  // namespace
@@ -2098,7 +2143,9 @@ void World::DeliverTo(const QueuedContact& entry, bool fromA) {
             if (!component->IsAlive() || !other->IsAlive()) {
                 continue;
             }
-            if (entry.kind == QueuedContact::Kind::Stay && !ComponentAccess::MayHear(*component, StayHook(entry.trigger))) {
+            if (entry.kind == QueuedContact::Kind::Stay &&
+                (!ComponentAccess::MayHear(*component, StayHook(entry.trigger)) ||
+                 (StayLayers(*component) & (1u << (other->object().Layer() & 31))) == 0)) {
                 continue;
             }
             Guard(
@@ -2150,5 +2197,11 @@ void World::DeliverContacts() {
 namespace Engine {
 float PhysicsMaterial::Combine(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB) {
     return Physics3D::Combine(a, b, std::max(ruleA, ruleB));
+}
+}  // namespace Engine
+
+namespace Engine {
+void HearStaysOnlyFrom(const Component& component, uint32_t layerMask) {
+    Physics3D::World::Get().SetStayLayers(component, layerMask);
 }
 }  // namespace Engine

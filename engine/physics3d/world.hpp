@@ -90,9 +90,11 @@ struct ColliderState {
     uint8_t quiet = 0;
     uint64_t quietVersion = 0;
     const Body* quietBody = nullptr;
-    /// Stay hooks that a component may hear, as found in the queueing `hearsStep` (see World::queueings_).
+    /// Stay hooks that a component may hear, as found in the queueing `hearsStep` (see World::queueings_), with
+    /// the partners' layers it may hear them from, a mask for each hook.
     uint8_t hears = 0;
     uint64_t hearsStep = 0;
+    uint32_t hearsLayers[2] = {0, 0};
 };
 
 struct BodyState {
@@ -217,6 +219,14 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     void SetIgnored(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
+    /// The partners' layers that a component's stay hooks act on; kAllLayers (the default) takes it off.
+    void SetStayLayers(const Component& component, uint32_t layerMask);
+    /// The layers of its stay partners that a component hears; every layer but for those that said otherwise.
+    uint32_t StayLayers(const Component& component) const;
+    /// Who hears a stay changes as components come and go (the scenes' search version), as objects change layers
+    /// and as components change the layers they hear: a count of all three, which answers remembered about who
+    /// hears are kept by.
+    uint64_t HearingVersion() const;
     /// A collider that is gone takes its ignored pairs with it.
     void ForgetIgnored(const Collider& collider);
     size_t IgnoredPairCount() const;
@@ -296,6 +306,9 @@ private:
     std::vector<std::unique_ptr<JointState>> joints_;
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
     std::unordered_map<uint64_t, std::vector<uint64_t>> ignored_;
+    /// The stay layers of components that hear stays only from some (`SetStayLayers`), by instance id.
+    std::unordered_map<uint64_t, uint32_t> stayLayers_;
+    uint64_t stayLayerChanges_ = 0;
     uint32_t nextOrder_ = 1;
     uint64_t owners_ = 0;  ///< Grows whenever a collider is taken off its body or joins one.
     bool structureDirty_ = true;

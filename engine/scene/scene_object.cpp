@@ -6,6 +6,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/layer_changes.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_world.hpp"
 
@@ -36,12 +37,23 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
 
 uint64_t SceneObject::StructureVersion() { return SceneWorld::StructureVersion(); }
 
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Console::Error("{}: there is no layer {}", Path(), layer);
         return;
     }
+    if (layer_ != layer) {
+        ++layerChanges;
+    }
     layer_ = layer;
+}
+
+uint64_t LayerChanges() {
+    return layerChanges;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -7,6 +7,7 @@
 #include "engine/core/type.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/collider.hpp"
+#include "engine/physics3d/stay_layers.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/level/moving_obstacles.hpp"
@@ -52,6 +53,15 @@ Engine::Vec3 TriggerChangeRigidbody::ClampedVelocity(Engine::Vec3 velocity, Engi
 
 bool TriggerChangeRigidbody::Counts(const Engine::Collider& other) const {
     return (layerMask & (1u << other.object().Layer())) != 0;
+}
+
+void TriggerChangeRigidbody::OnCreate() {
+    // Its stays act on partners of its layers alone: what rests in it on other layers (a wall's bricks) is not told.
+    Engine::HearStaysOnlyFrom(*this, layerMask);
+}
+
+void TriggerChangeRigidbody::OnDestroy() {
+    Engine::HearStaysOnlyFrom(*this, Engine::kAllLayers);
 }
 
 void TriggerChangeRigidbody::OnTriggerEnter(Engine::Collider& other) {

@@ -51,6 +51,8 @@ public:
     static Engine::Vec3 ClampedVelocity(Engine::Vec3 velocity, Engine::Vec3 weights, float targetMgn, float ease);
 
 protected:
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerStay(Engine::Collider& other) override;
 

@@ -6,6 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/physics3d/world.hpp"
 #include "engine/physics3d/physics.hpp"
+#include "engine/physics3d/stay_layers.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
 namespace PhysicsTests {
@@ -334,6 +335,63 @@ TEST_F(ContactTest, AZoneHearsEveryPropRestingInItAndAListenerAddedMidDeliveryHe
     RunSteps(2);
     EXPECT_EQ(log->Count("trigger stay Zone"), 3);
     EXPECT_EQ(crates[1]->GetComponent<ContactLog>(), nullptr);
+}
+
+// A zone that acts only on partners of one layer is told the stays of those alone, by the layer each partner stands
+// on now: a prop moved onto the layer is heard from the next step, one moved off it no longer, also once the pairs
+// that no one heard are passed over, and enters are told of every layer. Another listener on the zone's object
+// still hears them all.
+TEST_F(ContactTest, AZoneThatHearsOneLayerIsToldTheStaysOfItsPartnersOnThatLayerAsTheyChange) {
+    constexpr int kCars = 9;
+    struct Zone : Engine::Component {
+        std::vector<std::string> heard;
+    protected:
+        void OnTriggerStay(Collider& other) override { heard.push_back(other.object().Name()); }
+    };
+    auto& zoneObject = SceneObject::Create("Zone");
+    auto& zoneCollider = zoneObject.AddComponent<BoxCollider>();
+    zoneCollider.size = {10, 4, 4};
+    zoneCollider.trigger = true;
+    auto& zone = zoneObject.AddComponent<Zone>();
+    Engine::HearStaysOnlyFrom(zone, 1u << kCars);
+    auto& log = zoneObject.AddComponent<ContactLog>();
+    std::vector<SceneObject*> props;
+    for (int i = 0; i < 3; ++i) {
+        props.push_back(&BoxBody("Prop " + std::to_string(i), {-3.0f + 3.0f * i, 0, 0}));
+        props.back()->GetComponent<Body>()->kinematic = true;
+    }
+    props[1]->SetLayer(kCars);
+    RunSteps(30);  // The props sleep where they stand.
+    EXPECT_EQ(log.Count("trigger enter Prop 0"), 1);
+    EXPECT_EQ(log.Count("trigger enter Prop 1"), 1);
+    zone.heard.clear();
+    log.events.clear();
+    RunSteps(2);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Prop 1", "Prop 1"}));
+    EXPECT_EQ(log.Count("trigger stay Prop 0"), 2);
+    EXPECT_EQ(log.Count("trigger stay Prop 2"), 2);
+
+    props[2]->SetLayer(kCars);
+    props[1]->SetLayer(0);
+    zone.heard.clear();
+    RunSteps(2);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Prop 2", "Prop 2"}));
+
+    // Alone on its object, the filtered listener leaves the other props' pairs unheard, until one of them moves onto
+    // its layer or it takes its filter off.
+    Engine::Destroy(log);
+    RunSteps(2);
+    zone.heard.clear();
+    RunSteps(1);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Prop 2"}));
+    props[0]->SetLayer(kCars);
+    zone.heard.clear();
+    RunSteps(1);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Prop 0", "Prop 2"}));
+    Engine::HearStaysOnlyFrom(zone, Engine::kAllLayers);
+    zone.heard.clear();
+    RunSteps(1);
+    EXPECT_EQ(zone.heard, (std::vector<std::string>{"Prop 0", "Prop 1", "Prop 2"}));
 }
 
 // Pairs that came to rest are kept aside until a collider of theirs moves, changes or goes.
