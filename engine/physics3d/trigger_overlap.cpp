@@ -150,9 +150,26 @@ public:
         const float threshold = manifold_->getContactBreakingThreshold();
         const ShapeDistance near = DistanceBetween(*a->getCollisionShape(), a->getWorldTransform(),
                                                    *b->getCollisionShape(), b->getWorldTransform(), threshold);
-        if (near.distance < threshold) {
-            result->addContactPoint(near.normalOnB, near.pointOnB, near.distance);
+        if (near.distance >= threshold) {
+            return;
         }
+        // Written straight into the manifold: a trigger's point is never solved, so it needs none of the surface,
+        // friction directions and callbacks that the general way works out for a point. It keeps the shapes'
+        // child indices, which tell which collider of a compound body it lies on, in the manifold's order.
+        const bool aFirst = manifold_->getBody0() == a->getCollisionObject();
+        const btCollisionObjectWrapper* first = aFirst ? a : b;
+        const btCollisionObjectWrapper* second = aFirst ? b : a;
+        const btVector3 onA = near.pointOnB + near.normalOnB * near.distance;
+        btManifoldPoint point(first->getWorldTransform().invXform(aFirst ? onA : near.pointOnB),
+                              second->getWorldTransform().invXform(aFirst ? near.pointOnB : onA),
+                              aFirst ? near.normalOnB : -near.normalOnB, near.distance);
+        point.m_positionWorldOnA = aFirst ? onA : near.pointOnB;
+        point.m_positionWorldOnB = aFirst ? near.pointOnB : onA;
+        point.m_partId0 = first->m_partId;
+        point.m_partId1 = second->m_partId;
+        point.m_index0 = first->m_index;
+        point.m_index1 = second->m_index;
+        manifold_->addManifoldPoint(point);
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,

@@ -79,6 +79,42 @@ TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodysObject) {
     EXPECT_EQ(bumperLog.enters, 1);
 }
 
+// A body of several colliders, between one zone made before it and one after (so that it stands on either side of
+// the pairs): each zone is told the collider inside it, and each collider hears its own zone alone.
+TEST_F(ContactTest, EachZoneIsToldTheColliderOfABodyThatLiesInsideIt) {
+    auto zone = [](const std::string& name, float z) -> ContactLog& {
+        auto& object = SceneObject::Create(name);
+        object.transform().SetPosition({0, 5, z});
+        auto& collider = object.AddComponent<BoxCollider>();
+        collider.size = {3, 3, 2};
+        collider.trigger = true;
+        return object.AddComponent<ContactLog>();
+    };
+    auto& rearZone = zone("Rear Zone", -2);
+    auto& cart = SceneObject::Create("Cart");
+    cart.transform().SetPosition({0, 5, 0});
+    cart.AddComponent<Body>().kinematic = true;
+    auto& cartLog = cart.AddComponent<ContactLog>();
+    auto part = [&cart](const std::string& name, float z) -> ContactLog& {
+        auto& object = SceneObject::Create(name, &cart);
+        object.transform().SetLocalPosition({0, 0, z});
+        object.AddComponent<BoxCollider>();
+        return object.AddComponent<ContactLog>();
+    };
+    auto& front = part("Front", 2);
+    auto& rear = part("Rear", -2);
+    auto& frontZone = zone("Front Zone", 2);
+    RunSteps(3);
+    EXPECT_EQ(frontZone.events, (std::vector<std::string>{"trigger enter Front", "trigger stay Front", "trigger stay Front"}));
+    EXPECT_EQ(rearZone.events, (std::vector<std::string>{"trigger enter Rear", "trigger stay Rear", "trigger stay Rear"}));
+    EXPECT_EQ(front.Count("trigger enter Front Zone"), 1);
+    EXPECT_EQ(front.Count("trigger enter Rear Zone"), 0);
+    EXPECT_EQ(rear.Count("trigger enter Rear Zone"), 1);
+    EXPECT_EQ(rear.Count("trigger enter Front Zone"), 0);
+    EXPECT_EQ(cartLog.Count("trigger enter Front Zone"), 1);
+    EXPECT_EQ(cartLog.Count("trigger enter Rear Zone"), 1);
+}
+
 TEST_F(ContactTest, HandlersOnDisabledComponentsStillHear) {
     Ground();
     auto& box = BoxBody("Box", {0, 1, 0});
