@@ -409,7 +409,16 @@ bool World::ShouldCollide(const ColliderState* a, const ColliderState* b) const 
     if (!(layerMatrix[a->layer & 31] & (1u << (b->layer & 31)))) {
         return false;
     }
-    return ignored_.empty() || !Ignores(a->owner->InstanceId(), b->owner->InstanceId());
+    return ignored_.empty() || !MayIgnore(*a) || !MayIgnore(*b) ||
+           !Ignores(a->owner->InstanceId(), b->owner->InstanceId());
+}
+
+bool World::MayIgnore(const ColliderState& collider) const {
+    if (collider.ignoresVersion != filterVersion_) {
+        collider.ignoresVersion = filterVersion_;
+        collider.mayIgnore = ignored_.contains(collider.owner->InstanceId());
+    }
+    return collider.mayIgnore;
 }
 
 bool World::ShouldCollideObjects(const btCollisionObject* a, const btCollisionObject* b) const {

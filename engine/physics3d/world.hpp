@@ -83,6 +83,10 @@ struct ColliderState {
     /// Whether it stood still through this step: attached as it was, on a still object. Found with the objects'.
     bool still = false;
     uint32_t restingPairs = 0;  ///< Its pairs among the world's resting ones.
+    /// Whether it stood in an ignored pair when the world's filter of pairs last changed (`ignoresVersion`): most
+    /// colliders ignore none, and their pairs are not looked up among the ignored.
+    mutable bool mayIgnore = false;
+    mutable uint64_t ignoresVersion = ~uint64_t(0);
     PhysicsMaterial material;
     btTransform previousWorld = btTransform::getIdentity();  ///< For sweeping fast triggers.
     /// Stay hooks (QuietHook bits) that no component of its object or its body's object hears, as found at the
@@ -287,6 +291,7 @@ private:
     /// `hearsA` and `hearsB` tell which sides may hear it.
     bool HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB);
     bool Ignores(uint64_t a, uint64_t b) const;
+    bool MayIgnore(const ColliderState& collider) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
