@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -125,13 +124,18 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 }
 
 namespace {
-/// The whole file, read through one open; nothing when it cannot be opened.
+/// The whole file, read through one open in one piece (read a character at a time, the cross-promotion icons alone
+/// cost a start over a hundred million instructions); nothing when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0)) {
         return std::nullopt;
     }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 /// Decodes a picture file's bytes: SVG drawn at `svgWidth` pixels wide when that is above 0.
@@ -207,6 +211,61 @@ std::optional<std::pair<int, int>> SvgSizeAt(std::span<const uint8_t> bytes, int
     }
     return std::pair{static_cast<int>(drawnWidth), static_cast<int>(height)};
 }
+/// The size a PNG or JPEG file gives in its header, read without decoding; none when it is neither, when the
+/// header is cut short, or when the picture would be empty or too large (decoding then tells which).
+std::optional<std::pair<int, int>> RasterSize(std::span<const uint8_t> bytes) {
+    auto word16 = [&](size_t at) { return (uint32_t(bytes[at]) << 8) | uint32_t(bytes[at + 1]); };
+    auto word32 = [&](size_t at) { return (word16(at) << 16) | word16(at + 2); };
+    auto accepted = [](uint32_t width, uint32_t height) -> std::optional<std::pair<int, int>> {
+        const auto side = uint32_t(Texture2D::kMaxSide);
+        if (width == 0 || height == 0 || width > side || height > side) {
+            return std::nullopt;
+        }
+        return std::pair{static_cast<int>(width), static_cast<int>(height)};
+    };
+    static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPng, 8) == 0) {
+        if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+            return std::nullopt;
+        }
+        return accepted(word32(16), word32(20));
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+        return std::nullopt;
+    }
+    // A JPEG's segments up to its frame header, which holds the height and then the width.
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            return std::nullopt;
+        }
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // Fill bytes before a marker.
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // Markers without a length.
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) {  // The end or the scan before any frame header.
+            return std::nullopt;
+        }
+        const uint32_t length = word16(at + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > bytes.size()) {
+                return std::nullopt;
+            }
+            return accepted(word16(at + 7), word16(at + 5));
+        }
+        if (length < 2) {
+            return std::nullopt;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file, int svgWidth) {
@@ -237,7 +296,9 @@ std::unique_ptr<Texture2D> Texture2D::LoadUndecoded(const std::filesystem::path&
         Console::Error("The picture {} is missing.", file.string());
         return nullptr;
     }
-    const auto size = file.extension() == ".svg" && svgWidth > 0 ? SvgSizeAt(*bytes, svgWidth) : std::nullopt;
+    const auto size = file.extension() != ".svg" ? RasterSize(*bytes)
+                      : svgWidth > 0             ? SvgSizeAt(*bytes, svgWidth)
+                                                 : std::nullopt;
     if (!size) {
         auto texture = FromFileBytes(file, *bytes, svgWidth);
         if (texture) {

@@ -56,9 +56,10 @@ public:
     /// Loads an image file; null, with a logged error, when it is missing, corrupt or larger than `kMaxSide`.
     /// SVG is drawn at `svgWidth` pixels wide when that is above 0, else at its own size.
     static std::unique_ptr<Texture2D> Load(const std::filesystem::path& file, int svgWidth = 0);
-    /// As Load followed by ReleasePixels, for a picture whose pixels may never be needed: an SVG whose file gives
-    /// its width and height in plain numbers is not decoded at all until its pixels are first read (its size comes
-    /// from those numbers), so a fault in its drawing is told only then. Anything else is decoded and let go.
+    /// As Load followed by ReleasePixels, for a picture whose pixels may never be needed: a PNG or JPEG, and an SVG
+    /// whose file gives its width and height in plain numbers, is not decoded at all until its pixels are first
+    /// read (its size comes from its header or those numbers), so a fault in its data is told only then. Anything
+    /// else is decoded and let go.
     static std::unique_ptr<Texture2D> LoadUndecoded(const std::filesystem::path& file, int svgWidth);
 
     void Resize(int width, int height);

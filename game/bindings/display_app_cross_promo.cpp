@@ -48,7 +48,8 @@ int PickIndex(int count, int& lastIndex) {
 }
 
 /// A picture of the table: an SVG drawn at `pixelWidth`, or a PNG or JPEG (the games' own shots) as it is. Null
-/// when there is none by that path.
+/// when there is none by that path. Every entry's icon is loaded with the table, at the start, so a PNG or JPEG is
+/// decoded only when its pixels are first read (drawn), and most never are.
 Engine::Texture2D* LoadPicture(const std::string& picture, int pixelWidth) {
     if (Engine::Resources::Locate(picture + ".svg")) {
         return UiPicture::Load(picture, pixelWidth);
@@ -60,7 +61,7 @@ Engine::Texture2D* LoadPicture(const std::string& picture, int pixelWidth) {
     std::unique_ptr<Engine::Texture2D> texture;
     for (const char* extension : {".png", ".jpg"}) {
         if (const auto file = Engine::Resources::Locate(picture + extension)) {
-            texture = Engine::Texture2D::Load(*file);
+            texture = Engine::Texture2D::LoadUndecoded(*file, 0);
             break;
         }
     }

@@ -106,6 +106,59 @@ TEST_F(ReleasedPictures, EveryShippedPictureHasItsDecodedSizeUndecodedAtTheWidth
     EXPECT_GT(pictures, 40);
 }
 
+TEST_F(ReleasedPictures, AnUndecodedPngOrJpegTakesItsSizeFromItsHeaderAndDecodesWhenFirstRead) {
+    // The shipped photographs and icons, a PNG of an odd size written here, and files whose header cannot be
+    // trusted, which are decoded at once as before.
+    std::vector<fs::path> files;
+    const fs::path content = fs::path(VANTOREL_SOURCE_DIR) / "content";
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".png" || extension == ".jpg")) {
+            files.push_back(entry.path());
+        }
+    }
+    ASSERT_GT(files.size(), 40u);
+    Texture2D odd(37, 5, {10, 200, 30, 255});
+    odd.SetPixel(36, 4, {1, 2, 3, 4});
+    ASSERT_TRUE(odd.SavePng(folder / "odd.png"));
+    files.push_back(folder / "odd.png");
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        const auto decoded = Texture2D::Load(file);
+        const auto undecoded = Texture2D::LoadUndecoded(file, 0);
+        ASSERT_TRUE(decoded && undecoded);
+        EXPECT_EQ(undecoded->Width(), decoded->Width());
+        EXPECT_EQ(undecoded->Height(), decoded->Height());
+        EXPECT_EQ(Copy(*undecoded), Copy(*decoded));
+    }
+
+    const auto png = odd.EncodeToPng();
+    struct Broken {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool sized;  ///< Its header is whole, so it is loaded with its size and its fault shows at the first read.
+    };
+    const Broken broken[] = {
+        {"a PNG cut inside its header", {png.begin(), png.begin() + 20}, false},
+        {"a PNG whose data is cut off", {png.begin(), png.begin() + 40}, true},
+        {"a JPEG with nothing after its start", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}, false},
+        {"a JPEG that ends before a frame", {0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x00}, false},
+        {"neither", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, false},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.what);
+        const fs::path file = folder / "broken.png";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.bytes.data()),
+                                                    static_cast<std::streamsize>(b.bytes.size()));
+        const auto undecoded = Texture2D::LoadUndecoded(file, 0);
+        ASSERT_EQ(undecoded != nullptr, b.sized);
+        if (undecoded) {
+            EXPECT_EQ(undecoded->Width(), 37);
+            EXPECT_EQ(undecoded->GetPixel(0, 0), Color32{});
+        }
+    }
+}
+
 TEST_F(ReleasedPictures, PixelsChangedInMemoryAreNeverLetGo) {
     const auto picture = Texture2D::Load(WriteSvg("changed.svg", "#00ff00"), 64);
     ASSERT_NE(picture, nullptr);
