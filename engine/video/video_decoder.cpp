@@ -1,12 +1,5 @@
 #include "engine/video/video_decoder.hpp"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,9 +19,11 @@ Decoder::~Decoder() {
     if (worker_.joinable()) {
         worker_.join();
     }
-    sws_freeContext(scaler_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
+    if (FfmpegLoaded()) {
+        Av().sws_freeContext(scaler_);
+        Av().av_frame_free(&frame_);
+        Av().av_packet_free(&packet_);
+    }
 }
 
 bool Decoder::Open(const std::filesystem::path& file, int width, int height, VideoAspectRatio aspect, bool withSound,
@@ -52,8 +47,8 @@ bool Decoder::Open(const std::filesystem::path& file, int width, int height, Vid
     }
     frameCount_ = Video::FrameCount(*video_->format, *video_->stream);
     withSound_ = withSound && video_->Has(AVMEDIA_TYPE_AUDIO);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    frame_ = Av().av_frame_alloc();
+    packet_ = Av().av_packet_alloc();
     worker_ = std::thread([this] { Run(); });
     return true;
 }
@@ -146,19 +141,19 @@ void Decoder::Run() {
 }
 
 void Decoder::Seek() {
-    av_seek_frame(video_->format, video_->index,
+    Av().av_seek_frame(video_->format, video_->index,
                   video_->stream->start_time == AV_NOPTS_VALUE ? 0 : video_->stream->start_time, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(video_->codec);
+    Av().avcodec_flush_buffers(video_->codec);
     draining_ = false;
     nextIndex_ = 0;
 }
 
 bool Decoder::DecodeNext(Picture& picture) {
     for (;;) {
-        const int received = avcodec_receive_frame(video_->codec, frame_);
+        const int received = Av().avcodec_receive_frame(video_->codec, frame_);
         if (received == 0) {
             Convert(*frame_, picture);
-            av_frame_unref(frame_);
+            Av().av_frame_unref(frame_);
             return true;
         }
         if (received == AVERROR_EOF) {
@@ -172,22 +167,22 @@ bool Decoder::DecodeNext(Picture& picture) {
         if (draining_) {
             return false;
         }
-        const int read = av_read_frame(video_->format, packet_);
+        const int read = Av().av_read_frame(video_->format, packet_);
         if (read < 0) {
             draining_ = true;
-            avcodec_send_packet(video_->codec, nullptr);  // The decoder gives up the pictures it still holds.
+            Av().avcodec_send_packet(video_->codec, nullptr);  // The decoder gives up the pictures it still holds.
             continue;
         }
         if (packet_->stream_index == video_->index) {
-            const int sent = avcodec_send_packet(video_->codec, packet_);
+            const int sent = Av().avcodec_send_packet(video_->codec, packet_);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                av_packet_unref(packet_);
+                Av().av_packet_unref(packet_);
                 const std::lock_guard lock(mutex_);
                 failure_ = ErrorText(sent);
                 return false;
             }
         }
-        av_packet_unref(packet_);
+        Av().av_packet_unref(packet_);
     }
 }
 
@@ -205,7 +200,7 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
         width = std::clamp(static_cast<int>(std::lround(frame.width * scale)), 1, outWidth_);
         height = std::clamp(static_cast<int>(std::lround(frame.height * scale)), 1, outHeight_);
     }
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+    scaler_ = Av().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
                                    height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler_ == nullptr) {
         return;
@@ -218,7 +213,7 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
     converted_.resize(static_cast<size_t>(stride) * (height + 1) + 64);
     uint8_t* planes[4] = {converted_.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    Av().sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
     for (int row = 0; row < height; ++row) {
         std::memcpy(picture.pixels.data() + static_cast<size_t>(bottom + height - 1 - row) * outWidth_ + left,
                     converted_.data() + static_cast<size_t>(row) * stride, static_cast<size_t>(width) * 4);
@@ -233,46 +228,46 @@ void Decoder::DecodeSound() {
     }
     const int channels = std::min(audio.codec->ch_layout.nb_channels, 2);
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
+    Av().av_channel_layout_default(&outLayout, channels);
     SwrContext* resampler = nullptr;
-    if (swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, audio.codec->sample_rate,
+    if (Av().swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, audio.codec->sample_rate,
                             &audio.codec->ch_layout, audio.codec->sample_fmt, audio.codec->sample_rate, 0,
                             nullptr) < 0 ||
-        swr_init(resampler) < 0) {
-        swr_free(&resampler);
+        Av().swr_init(resampler) < 0) {
+        Av().swr_free(&resampler);
         return;
     }
     Sound sound;
     sound.channels = channels;
     sound.frequency = audio.codec->sample_rate;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = Av().av_packet_alloc();
+    AVFrame* frame = Av().av_frame_alloc();
     const auto drain = [&] {
-        while (avcodec_receive_frame(audio.codec, frame) == 0) {
-            const int room = swr_get_out_samples(resampler, frame->nb_samples);
+        while (Av().avcodec_receive_frame(audio.codec, frame) == 0) {
+            const int room = Av().swr_get_out_samples(resampler, frame->nb_samples);
             const size_t at = sound.samples.size();
             sound.samples.resize(at + static_cast<size_t>(room) * channels);
             uint8_t* out = reinterpret_cast<uint8_t*>(sound.samples.data() + at);
-            const int made = swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data),
+            const int made = Av().swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data),
                                          frame->nb_samples);
             sound.samples.resize(at + static_cast<size_t>(std::max(made, 0)) * channels);
-            av_frame_unref(frame);
+            Av().av_frame_unref(frame);
         }
     };
-    while (av_read_frame(audio.format, packet) >= 0) {
-        if (packet->stream_index == audio.index && avcodec_send_packet(audio.codec, packet) >= 0) {
+    while (Av().av_read_frame(audio.format, packet) >= 0) {
+        if (packet->stream_index == audio.index && Av().avcodec_send_packet(audio.codec, packet) >= 0) {
             drain();
         }
-        av_packet_unref(packet);
+        Av().av_packet_unref(packet);
         if (stop_) {
             break;
         }
     }
-    avcodec_send_packet(audio.codec, nullptr);
+    Av().avcodec_send_packet(audio.codec, nullptr);
     drain();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    swr_free(&resampler);
+    Av().av_frame_free(&frame);
+    Av().av_packet_free(&packet);
+    Av().swr_free(&resampler);
     const std::lock_guard lock(mutex_);
     sound_ = std::move(sound);
 }

@@ -5,34 +5,39 @@
 namespace Engine::Video {
 
 OpenStream::~OpenStream() {
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    if (FfmpegLoaded()) {
+        Av().avcodec_free_context(&codec);
+        Av().avformat_close_input(&format);
+    }
 }
 
 bool OpenStream::Open(const std::filesystem::path& file, AVMediaType kind, std::string& error) {
+    if (!LoadFfmpeg(error)) {
+        return false;
+    }
     const std::string name = file.string();
-    if (const int code = avformat_open_input(&format, name.c_str(), nullptr, nullptr); code < 0) {
+    if (const int code = Av().avformat_open_input(&format, name.c_str(), nullptr, nullptr); code < 0) {
         error = ErrorText(code);
         return false;
     }
-    if (const int code = avformat_find_stream_info(format, nullptr); code < 0) {
+    if (const int code = Av().avformat_find_stream_info(format, nullptr); code < 0) {
         error = ErrorText(code);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    index = av_find_best_stream(format, kind, -1, -1, &decoder, 0);
+    index = Av().av_find_best_stream(format, kind, -1, -1, &decoder, 0);
     if (index < 0 || decoder == nullptr) {
         error = kind == AVMEDIA_TYPE_VIDEO ? "it holds no video" : "it holds no sound";
         return false;
     }
     stream = format->streams[index];
-    codec = avcodec_alloc_context3(decoder);
-    if (codec == nullptr || avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
+    codec = Av().avcodec_alloc_context3(decoder);
+    if (codec == nullptr || Av().avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
         error = "its decoder cannot be set up";
         return false;
     }
     codec->thread_count = 1;  // The player's worker is the decoding thread; small clips need no more.
-    if (const int code = avcodec_open2(codec, decoder, nullptr); code < 0) {
+    if (const int code = Av().avcodec_open2(codec, decoder, nullptr); code < 0) {
         error = ErrorText(code);
         return false;
     }
@@ -40,7 +45,7 @@ bool OpenStream::Open(const std::filesystem::path& file, AVMediaType kind, std::
 }
 
 bool OpenStream::Has(AVMediaType kind) const {
-    return format && av_find_best_stream(format, kind, -1, -1, nullptr, 0) >= 0;
+    return format && Av().av_find_best_stream(format, kind, -1, -1, nullptr, 0) >= 0;
 }
 
 double FrameRate(const AVStream& stream) {
@@ -67,7 +72,7 @@ int64_t FrameCount(const AVFormatContext& format, const AVStream& stream) {
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 

@@ -2,14 +2,12 @@
 // The video code's access to FFmpeg: an opened file with its picture stream and, when asked for, its sound.
 // Private to engine/video.
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "engine/video/ffmpeg_library.hpp"
 
 namespace Engine::Video {
 
