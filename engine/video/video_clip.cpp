@@ -13,21 +13,38 @@ namespace Engine {
 ENGINE_TYPE(VideoClip, Object);
 
 std::unique_ptr<VideoClip> VideoClip::Load(const std::filesystem::path& file) {
-    Video::OpenStream video;
+    auto clip = std::make_unique<VideoClip>();
+    clip->path_ = file;
     std::string error;
-    if (!video.Open(file, AVMEDIA_TYPE_VIDEO, error)) {
+    if (!clip->ReadHeaderNow(error)) {
         Console::Error("The video {} cannot be played: {}.", file.string(), error);
         return nullptr;
     }
-    auto clip = std::make_unique<VideoClip>();
     clip->SetName(file.stem().string());
-    clip->path_ = file;
-    clip->width_ = video.codec->width;
-    clip->height_ = video.codec->height;
-    clip->frameRate_ = Video::FrameRate(*video.stream);
-    clip->frameCount_ = Video::FrameCount(*video.format, *video.stream);
-    clip->hasAudio_ = video.Has(AVMEDIA_TYPE_AUDIO);
     return clip;
+}
+
+bool VideoClip::ReadHeaderNow(std::string& error) const {
+    Video::OpenStream video;
+    if (!video.Open(path_, AVMEDIA_TYPE_VIDEO, error)) {
+        return false;
+    }
+    width_ = video.codec->width;
+    height_ = video.codec->height;
+    frameRate_ = Video::FrameRate(*video.stream);
+    frameCount_ = Video::FrameCount(*video.format, *video.stream);
+    hasAudio_ = video.Has(AVMEDIA_TYPE_AUDIO);
+    return true;
+}
+
+const VideoClip& VideoClip::ReadHeader() const {
+    if (headerPending_) {
+        headerPending_ = false;
+        if (std::string error; !ReadHeaderNow(error)) {
+            Console::Error("The video {} cannot be played: {}.", path_.string(), error);
+        }
+    }
+    return *this;
 }
 
 VideoClip* VideoClip::Named(std::string_view name) {
@@ -43,7 +60,10 @@ VideoClip* VideoClip::Named(std::string_view name) {
     const std::string file = "videos/" + std::string(name) + ".mp4";
     std::unique_ptr<VideoClip> clip;
     if (const auto place = AudioClip::FindBuilt(file); !place.empty()) {
-        clip = Load(place);
+        clip = std::make_unique<VideoClip>();
+        clip->SetName(place.stem().string());
+        clip->path_ = place;
+        clip->headerPending_ = true;
     }
     if (!clip) {
         Console::Error("There is no video named {} (looked for {} in the built content).", name, file);

@@ -2,8 +2,10 @@
 // mute, and real time that goes on while the game's time scale is 0.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/video/ffmpeg_library.hpp"
 #include "engine/video/video_clip.hpp"
 #include "engine/video/video_player.hpp"
 #include "tests/support/engine_test.hpp"
@@ -226,6 +229,34 @@ TEST_F(VideoPlayerTest, MissingFileRaisesTheErrorAndDoesNotPlay) {
     RunFrames(2);
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_NE(why.find("/no/such clip.mp4"), std::string::npos) << why;
+}
+
+// A built clip is looked up by name where the cross-promotion only asks whether it is there: the video libraries
+// are loaded, and the header read, when a figure of the clip is first asked for.
+TEST(BuiltVideoClip, IsFoundWithoutTheVideoLibrariesAndReadsItsHeaderWhenFirstAsked) {
+    if (Video::FfmpegLoaded()) {
+        GTEST_SKIP() << "a test before it in this process loaded the video libraries";
+    }
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vantorel-built-clips-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "videos");
+    std::filesystem::copy_file(kHalves, root / "videos" / "halves.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+    setenv("VANTOREL_BUILT_CONTENT", root.c_str(), 1);
+
+    VideoClip* clip = VideoClip::Named("halves");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(VideoClip::Named("halves"), clip) << "found once and kept";
+    EXPECT_EQ(VideoClip::Named("absent"), nullptr);
+    EXPECT_FALSE(Video::FfmpegLoaded());
+
+    EXPECT_EQ(clip->Width(), 64);
+    EXPECT_TRUE(Video::FfmpegLoaded());
+    EXPECT_EQ(clip->Height(), 48);
+    EXPECT_DOUBLE_EQ(clip->FrameRate(), 12);
+    EXPECT_NEAR(clip->Length(), 2.0, 1.0 / 12);
+    EXPECT_TRUE(clip->HasAudio());
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
