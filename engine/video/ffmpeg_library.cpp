@@ -45,10 +45,10 @@ void Load() {
         failure = std::string("FFmpeg's function ") + name + " is missing";
         return nullptr;
     };
-#define ENGINE_FFMPEG_FIND(name)                                                                                     \
-    functions.name = reinterpret_cast<decltype(&::name)>(find(#name));                                               \
-    if (functions.name == nullptr) {                                                                                 \
-        return;                                                                                                      \
+#define ENGINE_FFMPEG_FIND(name)                                       \
+    functions.name = reinterpret_cast<decltype(&::name)>(find(#name)); \
+    if (functions.name == nullptr) {                                   \
+        return;                                                        \
     }
     ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_FIND)
 #undef ENGINE_FFMPEG_FIND

@@ -142,7 +142,8 @@ void Decoder::Run() {
 
 void Decoder::Seek() {
     Av().av_seek_frame(video_->format, video_->index,
-                  video_->stream->start_time == AV_NOPTS_VALUE ? 0 : video_->stream->start_time, AVSEEK_FLAG_BACKWARD);
+                       video_->stream->start_time == AV_NOPTS_VALUE ? 0 : video_->stream->start_time,
+                       AVSEEK_FLAG_BACKWARD);
     Av().avcodec_flush_buffers(video_->codec);
     draining_ = false;
     nextIndex_ = 0;
@@ -200,8 +201,8 @@ void Decoder::Convert(const AVFrame& frame, Picture& picture) {
         width = std::clamp(static_cast<int>(std::lround(frame.width * scale)), 1, outWidth_);
         height = std::clamp(static_cast<int>(std::lround(frame.height * scale)), 1, outHeight_);
     }
-    scaler_ = Av().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                   height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler_ = Av().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                        width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler_ == nullptr) {
         return;
     }
@@ -231,8 +232,8 @@ void Decoder::DecodeSound() {
     Av().av_channel_layout_default(&outLayout, channels);
     SwrContext* resampler = nullptr;
     if (Av().swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, audio.codec->sample_rate,
-                            &audio.codec->ch_layout, audio.codec->sample_fmt, audio.codec->sample_rate, 0,
-                            nullptr) < 0 ||
+                                 &audio.codec->ch_layout, audio.codec->sample_fmt, audio.codec->sample_rate, 0,
+                                 nullptr) < 0 ||
         Av().swr_init(resampler) < 0) {
         Av().swr_free(&resampler);
         return;
@@ -249,7 +250,7 @@ void Decoder::DecodeSound() {
             sound.samples.resize(at + static_cast<size_t>(room) * channels);
             uint8_t* out = reinterpret_cast<uint8_t*>(sound.samples.data() + at);
             const int made = Av().swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data),
-                                         frame->nb_samples);
+                                              frame->nb_samples);
             sound.samples.resize(at + static_cast<size_t>(std::max(made, 0)) * channels);
             Av().av_frame_unref(frame);
         }

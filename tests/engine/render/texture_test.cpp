@@ -148,8 +148,8 @@ TEST_F(ReleasedPictures, AnUndecodedPngOrJpegTakesItsSizeFromItsHeaderAndDecodes
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.what);
         const fs::path file = folder / "broken.png";
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.bytes.data()),
-                                                    static_cast<std::streamsize>(b.bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.bytes.data()), static_cast<std::streamsize>(b.bytes.size()));
         const auto undecoded = Texture2D::LoadUndecoded(file, 0);
         ASSERT_EQ(undecoded != nullptr, b.sized);
         if (undecoded) {
