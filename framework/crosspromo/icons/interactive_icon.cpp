@@ -75,8 +75,8 @@ Engine::Task<void> InteractiveIcon::RunClick(Engine::Ref<InteractiveIcon> icon, 
         }
         const bool result = co_await service->ExecuteClickAsync(AdUnit::InteractiveIcon, std::move(info));
         InteractiveIcon* self = icon.Get();
-        if (!self) {
-            co_return;  // Destroyed while the click was on its way.
+        if (!self || self->isUnloaded_) {
+            co_return;  // Destroyed while the click was on its way (another share may still keep it in memory).
         }
         self->adInfo.alreadyClicked = result;
         self->clicked_.Raise();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/content/resources.hpp"
+#include "engine/net/http.hpp"
 #include "engine/sdk/bridge.hpp"
 #include "engine/sdk/web_views.hpp"
 #include "framework/core/config_tools.hpp"
@@ -112,9 +113,17 @@ protected:
         service->GetAdUnitController(unit)->SetWaterfallsData(entries);
     }
 
-    /// Frames with a little real time beside them, for the exchanges with the tracking server.
+    /// Frames with a little real time beside them, for the exchanges with the tracking server; on a busy machine
+    /// more frames follow while an exchange is still under way (up to five seconds of wall time), so that what a
+    /// frame sent has reached the server and its answer the game.
     void Settle(int frames = 30) {
         for (int i = 0; i < frames; ++i) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < limit;) {
+            quiet = Engine::Net::NetWorkers::JobsUnderWay() > 0 ? 0 : quiet + 1;
             RunFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
