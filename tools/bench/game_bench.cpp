@@ -36,6 +36,7 @@
 #include "game/level/finish_trigger.hpp"
 #include "game/modes/live_ops/live_ops_timer.hpp"
 #include "game/vehicles/car2d/slingshot_controller.hpp"
+#include "game/vehicles/ramp_slingshot_controller.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "standins/common/stand_in.hpp"
 #include "tools/bench/bench_report.hpp"
@@ -232,7 +233,7 @@ RunFigures PlaySlingshotRun(Player& player) {
 }
 
 /// From the menu: tap to play, hold to the end of the run, until the result page offers its buttons. A slingshot
-/// yard is pulled instead.
+/// yard is pulled instead, and a ramp's slingshot pulled before the hold.
 RunFigures PlayOneRun(Player& player) {
     if (SlingshotController::Instance()) {
         return PlaySlingshotRun(player);
@@ -247,6 +248,10 @@ RunFigures PlayOneRun(Player& player) {
     }
     if (!GameManager::inGameplay) {
         return run;
+    }
+    // A slingshot at the top of the ramp holds the car until its band is pulled down and let go.
+    if (const auto* slingshot = RampSlingshotController::Instance(); slingshot && slingshot->SlingshotEnabled()) {
+        player.Pull({0.5f, 0.2f}, run.frames);
     }
     player.Hold();
     bool skipped = false;
