@@ -207,6 +207,23 @@ void TrainGameTutorial::HideAllTutorialObjects() {
 
 // Applying, showing, closing.
 
+void TrainGameTutorial::TopUpForARailcar() {
+    auto* wallet = TrainCoinsManager::Instance();
+    const auto* upgrades = TrainUpgradesManager::Instance();
+    const int price = upgrades ? upgrades->GetUpgradePrice(TrainUpgradesManager::kAddRailcar) : 0;
+    if (wallet && price > wallet->GetCoins()) {
+        wallet->AddCoins(price - wallet->GetCoins(), false);
+    }
+}
+
+bool TrainGameTutorial::WaitsForARailcar() const {
+    using enum TutorialStep;
+    const auto step = static_cast<TutorialStep>(currentStep);
+    return TutorialShown(*this) &&
+           (step == buy_first_wagon || step == select_a_first_wagon || step == buy_second_wagon ||
+            step == buy_first_wagon_at_level2);
+}
+
 void TrainGameTutorial::ApplyTutorialValues(int step) {
     if (step < 0 || step >= kStepCount) {
         return;
@@ -221,11 +238,7 @@ void TrainGameTutorial::ApplyTutorialValues(int step) {
         wallet->AddCoins(At(addCoinsAtStepStart, step, 0), true);
     }
     if (step == 2 || step == 4 || step == 10) {
-        const auto* upgrades = TrainUpgradesManager::Instance();
-        const int price = upgrades ? upgrades->GetUpgradePrice(TrainUpgradesManager::kAddRailcar) : 0;
-        if (wallet && price > wallet->GetCoins()) {
-            wallet->AddCoins(price - wallet->GetCoins(), false);
-        }
+        TopUpForARailcar();
     }
     if (auto* upgrades = TrainUpgradesManager::Instance()) {
         upgrades->SetUpgradeForFree(At(setUpgradeForFreeAtStepStart, step, -1));

@@ -92,6 +92,10 @@ public:
     bool CanShowStep(int step) const;
     void MarkStepAsCompleted(int step);
     void ApplyTutorialValues(int step);
+    /// Whether the board is up on a step that waits for a railcar to be bought or picked, with the clock stopped.
+    bool WaitsForARailcar() const;
+    /// Gives the coins that the wallet lacks for the add-railcar upgrade, without the burst.
+    static void TopUpForARailcar();
     void ShowBoard();
     void HideBoard(bool setTimescaleTo1);
     void TutorialButtonDown();

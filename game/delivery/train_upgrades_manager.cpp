@@ -112,6 +112,12 @@ int TrainUpgradesManager::GetCoinsForRailcarUnload() const {
 void TrainUpgradesManager::UpgradeButtonClicked(int i) {
     const int cost = GetUpgradePrice(i);
     auto* wallet = TrainCoinsManager::Instance();
+    // A tip that has stopped the clock until a railcar is bought gave the coins for it when it opened; spent on
+    // another upgrade under the tip, they would leave it waiting for good. The railcar's button gives them again.
+    if (const auto* tutorial = TrainGameTutorial::Instance();
+        i == kAddRailcar && wallet && !wallet->CanAfford(cost) && tutorial && tutorial->WaitsForARailcar()) {
+        TrainGameTutorial::TopUpForARailcar();
+    }
     if ((wallet && wallet->CanAfford(cost)) || i == upgradeForFreeIndex) {
         switch (i) {
             case kIncome:

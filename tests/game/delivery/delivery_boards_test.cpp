@@ -1,5 +1,5 @@
-// The delivery boards that keep state: the fleet across starts, the tutorial's detach steps, and the clock under
-// a tip.
+// The delivery boards that keep state: the fleet across starts, the tutorial's detach steps, the clock under a
+// tip, and the railcar a tip waits for.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
+#include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
+#include "game/delivery/train_upgrades_manager.hpp"
 #include "game/delivery/train_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
@@ -107,6 +109,57 @@ TEST_F(DeliveryBoardsTest, TheRailcarBoardClosedOverATipLeavesTheClockToTheTip) 
         Engine::Time::SetScale(0);
         board.HideBoard();
         EXPECT_EQ(Engine::Time::Scale(), tipShown ? 0 : 1) << (tipShown ? "under a tip" : "alone");
+    }
+}
+
+// The tips that stop the clock until a railcar is bought give the coins for it as they open. Spent on the engine
+// under the tip, they used to leave the clock stopped for good: the railcar's button found the wallet short and
+// opened nothing. It gives them again while such a tip waits, and only then.
+TEST_F(DeliveryBoardsTest, ARailcarTipWhoseCoinsWentOnTheEngineStillOpensTheRailcarBoard) {
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    const auto panel = [&canvas](const char* name) {
+        auto& object = SceneObject::Create(name, &canvas);
+        object.AddComponent<Engine::RectTransform>();
+        return Engine::Ref<GuiRectAnim>(&object.AddComponent<GuiRectAnim>());
+    };
+    auto& tutorial = SceneObject::Create("Tutorial").AddComponent<TrainGameTutorial>();
+    tutorial.tutorialBoardAnim = panel("Tip");
+    auto& board = SceneObject::Create("Railcars").AddComponent<AddRailcarManager>();
+    board.addRailcarBoardAnim = panel("Board");
+    auto& wallet = SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
+    auto& upgrades = SceneObject::Create("Upgrades").AddComponent<TrainUpgradesManager>();
+    upgrades.upgradesTextLevel.resize(3);
+    upgrades.upgradesBaseCost = {150, 200, 250};
+    upgrades.upgradesGrowthRate = {1.35f, 1.4f, 1.3f};
+    RunFrames(1);
+    struct Case {
+        int step;
+        bool tipShown;
+        bool opens;
+    };
+    const Case cases[] = {
+        {2, true, true},    // buy the first railcar
+        {3, true, true},    // pick it: the tap on the railcar's button closed the step before
+        {4, true, true},    // buy the second
+        {10, true, true},   // the second level's new cargo
+        {5, true, false},   // a tip that waits for the engine
+        {2, false, false},  // the tip gone: a short wallet is the player's own
+    };
+    for (const auto& c : cases) {
+        Store::DeleteAll();
+        TrainUpgradesManager::Instance()->Init();
+        wallet.SetCoins(0);
+        tutorial.ApplyTutorialValues(c.step);
+        tutorial.tutorialBoardAnim->show = c.tipShown;
+        board.addRailcarBoardAnim->show = false;
+        wallet.SetCoins(std::max(wallet.GetCoins(), 150));
+        upgrades.UpgradeButtonClicked(TrainUpgradesManager::kEngine);  // The monkey's tap under the tip.
+        ASSERT_LT(wallet.GetCoins(), upgrades.GetUpgradePrice(TrainUpgradesManager::kAddRailcar)) << c.step;
+        upgrades.UpgradeButtonClicked(TrainUpgradesManager::kAddRailcar);
+        EXPECT_EQ(board.addRailcarBoardAnim->show, c.opens) << "step " << c.step << (c.tipShown ? "" : ", no tip");
+        EXPECT_EQ(wallet.GetCoins() == upgrades.GetUpgradePrice(TrainUpgradesManager::kAddRailcar), c.opens)
+            << c.step;
     }
 }
 
