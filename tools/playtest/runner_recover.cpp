@@ -60,6 +60,8 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "Settings/Back",
     "Languages/Back",
     "LevelSelect/Back",
+    "LevelsBoard/Card/Close",  // The delivery games' level board and daily wheel.
+    "Wheel/Card/Exit",
     "Ok",
     "Later",
     "No",
@@ -76,6 +78,23 @@ constexpr Engine::Vec2 kPullFrom{0.5f, 0.5f};
 constexpr Engine::Vec2 kPullTo{0.25f, 0.38f};
 constexpr double kPullSeconds = 0.5;
 constexpr double kShotSeconds = 6;  ///< A shot's flight and landing, before the next car is on the band.
+/// A delivery train that has no railcar for a cargo the level asks for (the cargo panel's missing mark) and a
+/// wallet short of one (the upgrade greyed out). The fleet board puts the railcars owned into the train; when that
+/// is not enough, it takes them all out, and the level board leads to the first level, whose start tops the
+/// wallet up to a railcar's price when the train is its engine alone. The start has the upgrades up after about
+/// ten seconds.
+constexpr const char* kRailcarShort = "PlayMenu/Upgrades/Railcar/Inactive";
+constexpr const char* kCargoMissing = "PlayMenu/Cargo/Panel/Missing";
+constexpr const char* kFleet = "PlayMenu/Side/Fleet";
+constexpr std::initializer_list<const char*> kPutIn = {"Fleet/Card/Rows/Row2/Add", "Fleet/Card/Rows/Row3/Add",
+                                                       "Fleet/Card/Rows/Row4/Add", "Fleet/Card/Rows/Row5/Add"};
+constexpr std::initializer_list<const char*> kTakeOut = {"Fleet/Card/Rows/Row2/Dec", "Fleet/Card/Rows/Row3/Dec",
+                                                         "Fleet/Card/Rows/Row4/Dec", "Fleet/Card/Rows/Row5/Dec"};
+constexpr int kMostRowTaps = 24;
+constexpr const char* kLevelBoard = "PlayMenu/Side/Levels";
+constexpr const char* kFirstLevel = "LevelsBoard/Card/Level1";
+constexpr double kFirstLevelStartSeconds = 12;
+constexpr int kFirstLevelStarts = 2;
 /// A button tapped this many times in a row without the way back opening is passed over once.
 constexpr int kFruitlessTaps = 2;
 
@@ -264,8 +283,34 @@ void Runner::Recover(const Command& command) {
 
     // A run from the menu to its result page. A delivery train loads only into a railcar: one is bought first,
     // as the first level's tutorial has the player do, and again after a hold that came to nothing, since the
-    // coins for it may have come only with the tutorial's gift.
+    // coins for it may have come only with the tutorial's gift. A train left with no railcar for the level's cargo
+    // and no coins for one takes in the railcars owned, or else starts the first level again with its engine
+    // alone, a few times at most.
+    int firstLevelStarts = 0;
+    const auto stuckForARailcar = [&] {
+        return AnyTappable({kThrottle}) && driver_.IsShown(kRailcarShort) && driver_.IsShown(kCargoMissing) &&
+               AnyTappable({kFleet});
+    };
+    const auto composeTrain = [&](std::initializer_list<const char*> rowButtons) {
+        TapFirstShown({kFleet});
+        RunFor(1);
+        for (int i = 0; i < kMostRowTaps && TapFirstShown(rowButtons); ++i) {
+        }
+        TapFirstShown({"Fleet/Card/Apply", "Fleet/Card/Cancel"});
+        RunFor(1);
+    };
     const auto buyRailcar = [&] {
+        if (stuckForARailcar()) {
+            composeTrain(kPutIn);
+        }
+        if (stuckForARailcar() && firstLevelStarts < kFirstLevelStarts && AnyTappable({kLevelBoard})) {
+            ++firstLevelStarts;
+            composeTrain(kTakeOut);
+            TapFirstShown({kLevelBoard});
+            RunFor(1);
+            TapFirstShown({kFirstLevel});
+            RunFor(kFirstLevelStartSeconds);
+        }
         if (AnyTappable({kThrottle}) && TapFirstShown({"PlayMenu/Upgrades/Railcar"})) {
             RunFor(1);
             TapFirstShown({"Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
