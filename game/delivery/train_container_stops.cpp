@@ -128,12 +128,17 @@ void TrainContainer::FinishApproach(bool railcarAlive) {
     SwitchTrainLoadState(LoadState::loadingOrUnloadingProcess);
     trainMoveState = MoveState::stop;
     stopTriggerBreakingFactor = 0;
+    inReverseGear = false;
     if (railcarAlive && currentTrainStopTrigger && currentRailcarToLoadUnload) {
         Log("approach finished");
         currentTrainStopTrigger->PlayAnim();
         currentRailcarToLoadUnload->PlayLoadUnloadAnim(*currentTrainStopTrigger);
+        return;
     }
-    inReverseGear = false;
+    // The railcar went on the way in (broken off, or the train rebuilt on the fleet board): no clip plays, so no
+    // end of one would ever move the visit on and the vehicle would stand at the stop for good. It goes on to the
+    // next railcar to serve, or ends the visit.
+    GetNextRailcarToLoadUnload();
 }
 
 void TrainContainer::CurrentTrainStopAnimEnd() {

@@ -214,6 +214,35 @@ TEST_F(DeliveryVehicleTest, AVisitBrakesServesEachRailcarThenDrivesOn) {
     EXPECT_TRUE(stop.IsReady());
 }
 
+// A railcar destroyed on its way into the station (broken off, or the train rebuilt on the fleet board) plays no
+// clip, and the end of a clip was the only way on: the vehicle used to stand at the station for good.
+TEST_F(DeliveryVehicleTest, ARailcarLostOnTheWayInLeavesTheVisitToTheNextOneOrEndsIt) {
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another railcar to serve" : "none left");
+        auto& train = another ? Vehicle({Railcar::locomotive, Railcar::hopper, Railcar::hopper}, false)
+                              : Vehicle({Railcar::locomotive, Railcar::hopper}, false);
+        auto& stop = Station("Mine", true, 0, {0, 0, 0});
+        RunFrames(2);
+        train.railcars[1]->transform().SetPosition({0, 0, -2.5f});
+        train.trainLoadState = Load::driving;
+        train.TrainStopTriggerEnter(stop, false);
+        RunFrames(1);
+        Engine::DestroyNow(train.railcars[1]->object());
+        RunFrames(2);
+        if (another) {
+            EXPECT_EQ(train.trainLoadState, Load::loadingOrUnloadingDrivingUp);
+            EXPECT_EQ(train.currentRailcarToLoadUnload.Get(), train.railcars[2].Get());
+            RollPast(*train.railcars[2]);
+            EXPECT_TRUE(train.railcars[2]->railcarIsLoaded);
+        }
+        EXPECT_EQ(train.trainLoadState, Load::driving);
+        EXPECT_EQ(train.trainMoveState, Move::autoAcceleration);
+        EXPECT_TRUE(stop.IsReady());
+        Engine::DestroyNow(train.object());
+        Engine::DestroyNow(stop.object());
+    }
+}
+
 TEST_F(DeliveryVehicleTest, AStationMetWhileBusyIsQueuedOnceAndAnEmptyQueuedVisitDrivesForwards) {
     auto& train = Vehicle({Railcar::locomotive, Railcar::hopper}, false);
     auto& busy = Station("Mine", true, 0, {0, 0, 0});
