@@ -181,7 +181,9 @@ public:
     }
 
     /// The game's menu, ready for a run: the 2D games show only their tap to play.
-    bool AtMenu() { return Usable("Play") || (BindingVariants::k2DCars.HasCurrent() && Usable("TapToPlay")); }
+    bool AtMenu() {
+        return Usable("Play") || Usable("Tablet/Go") || (BindingVariants::k2DCars.HasCurrent() && Usable("TapToPlay"));
+    }
 
 private:
     Engine::VirtualClock& clock_;
@@ -194,11 +196,12 @@ struct RunFigures {
 };
 
 /// Whether a run ended on this frame: its result page offers its buttons. Looked for four times a second, so that
-/// the looking costs little next to the frames.
+/// the looking costs little next to the frames. A fortune wheel that a run's end brings up over the page ends it
+/// too; the way back to the menu closes it.
 bool RunEnded(Player& player, const RunFigures& run) {
     return run.frames.size() % 15 == 0 &&
            (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel") ||
-            player.Usable("LiveOpsResultPage/Get"));
+            player.Usable("LiveOpsResultPage/Get") || player.Usable("FortuneWheel/Panel/Buttons/Close"));
 }
 
 /// A slingshot yard from its menu: the tap to play pans over the yard, then each car of the row is pulled back
@@ -239,9 +242,10 @@ RunFigures PlayOneRun(Player& player) {
         return PlaySlingshotRun(player);
     }
     RunFigures run;
-    // The menu's play button, then the tap-to-play hint where there is one; the menu may still be coming in.
+    // The menu's play button, then the tap-to-play hint where there is one; the menu may still be coming in. The
+    // drawn-ramp game starts from its drawing panel's GO, with the line the panel holds.
     for (double t = 0; t < 5 && !GameManager::inGameplay; t += kFrameSeconds) {
-        if (!player.Tap("TapToPlay")) {
+        if (!player.Tap("TapToPlay") && !player.Tap("Tablet/Go")) {
             player.Tap("Play");
         }
         player.Reach("TapToPlay", 0.5);
@@ -283,8 +287,8 @@ double BackToMenu(Player& player) {
     double sinceTap = 1;
     for (double t = 0; t < 30 && !player.AtMenu(); t += kFrameSeconds) {
         if (sinceTap >= 0.5) {
-            for (const char* control : {"TestAdClose", "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get",
-                                        "LiveOpsResultPage/Get"}) {
+            for (const char* control : {"TestAdClose", "FortuneWheel/Panel/Buttons/Close", "ResultPage/Continue",
+                                        "ResultPage/NextLevel", "ResultPage/Get", "LiveOpsResultPage/Get"}) {
                 if (player.Tap(control, &frames)) {
                     sinceTap = 0;
                     break;
@@ -515,8 +519,8 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
         }
         // The first runs start from the tap-to-play hint, the later ones from the menu; the third run's upgrade
         // hint starts it by itself once the upgrades are bought.
-        if (!GameManager::inGameplay && !player.Reach("Play", 1) && !player.Reach("TapToPlay", 20) &&
-            !player.Reach("Play", 1)) {
+        if (!GameManager::inGameplay && !player.Reach("Play", 1) && !player.Usable("Tablet/Go") &&
+            !player.Reach("TapToPlay", 20) && !player.Reach("Play", 1)) {
             fmt::print(stderr, "bench: {} never came back to its menu after run {}\n", options.variant, run - 1);
             for (const auto point : Engine::EventSystem::ControlPoints()) {
                 for (auto* hit : Engine::EventSystem::RaycastAll(point)) {
