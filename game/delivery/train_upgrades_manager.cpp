@@ -1,5 +1,6 @@
 #include "game/delivery/train_upgrades_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -239,7 +240,8 @@ void TrainUpgradesManager::UpdateUpgradeInactiveImages() {
 void TrainUpgradesManager::LoadUpgrades() {
     upgrades.assign(upgradesTextLevel.size(), 0);
     for (size_t i = 0; i < upgrades.size(); ++i) {
-        upgrades[i] = Engine::Store::GetInt(LevelKey(static_cast<int>(i)), 0);
+        // A level below the first comes only from a spoilt store, and a train with it cannot move off.
+        upgrades[i] = std::max(0, Engine::Store::GetInt(LevelKey(static_cast<int>(i)), 0));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -160,6 +162,24 @@ TEST_F(DeliveryBoardsTest, ARailcarTipWhoseCoinsWentOnTheEngineStillOpensTheRail
         EXPECT_EQ(board.addRailcarBoardAnim->show, c.opens) << "step " << c.step << (c.tipShown ? "" : ", no tip");
         EXPECT_EQ(wallet.GetCoins() == upgrades.GetUpgradePrice(TrainUpgradesManager::kAddRailcar), c.opens)
             << c.step;
+    }
+}
+
+// A stored upgrade level below the first comes only from a spoilt store; read as it stood, an engine at level
+// -2147483647 left the train unable to move off and its next upgrade free.
+TEST_F(DeliveryBoardsTest, AStoredUpgradeLevelBelowTheFirstIsReadAsTheFirst) {
+    auto& upgrades = SceneObject::Create("Upgrades").AddComponent<TrainUpgradesManager>();
+    upgrades.upgradesTextLevel.resize(3);
+    upgrades.upgradesBaseCost = {150, 200, 250};
+    upgrades.upgradesGrowthRate = {1.35f, 1.4f, 1.3f};
+    RunFrames(1);
+    for (const int stored : {-1, std::numeric_limits<int>::min()}) {
+        Store::DeleteAll();
+        Store::SetInt(TrainUpgradesManager::LevelKey(TrainUpgradesManager::kEngine), stored);
+        TrainUpgradesManager::Instance()->Init();
+        EXPECT_EQ(upgrades.GetUpgradePrice(TrainUpgradesManager::kEngine),
+                  TrainUpgradesManager::CalculateUpgradeCost(0, 150, 1.35f))
+            << stored;
     }
 }
 
