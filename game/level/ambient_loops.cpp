@@ -211,8 +211,10 @@ void LanesAnim::HandleGameplayStart() {
     }
     for (auto& entry : lanes) {
         if (auto* lane = entry.Get()) {
+            // The lane's own wait is drawn before its wave's share.
+            const float wait = Engine::Random::Range(1.0f, 3.0f);
             const float wave = Engine::Random::Range(0.5f, 2.0f) * static_cast<float>(lane->waveID);
-            StartRoutine(PlayAfter(entry, Engine::Random::Range(1.0f, 3.0f) + wave));
+            StartRoutine(PlayAfter(entry, wait + wave));
         }
     }
 }

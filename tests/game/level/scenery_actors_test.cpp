@@ -4,6 +4,7 @@
 
 #include "engine/animation/animation_clip.hpp"
 #include "engine/animation/animation_player.hpp"
+#include "engine/core/random.hpp"
 #include "engine/physics3d/joints.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
@@ -265,6 +266,11 @@ TEST_F(SceneryActorsTest, PlanesFlyOnlyInEveryThirdRunAndLanesStartInWaves) {
     });
     GameManager::SetAttemptsCounter(4);
     RunFrames(1);
+    // The lane draws its own 1 to 3 s first, then the share of its wave.
+    Engine::Random::Seed(36);
+    const float ownWait = Engine::Random::Range(1.0f, 3.0f);
+    const float expectedStart = ownWait + Engine::Random::Range(0.5f, 2.0f) * 6;
+    Engine::Random::Seed(36);
     GameManager::Instance()->OnGameplayStart.Raise();
     auto* hull = plane->object().Find("Hull")->GetComponent<Engine::MeshRenderer>();
     auto* laneClip = lane->GetComponent<Engine::AnimationPlayer>();
@@ -279,6 +285,7 @@ TEST_F(SceneryActorsTest, PlanesFlyOnlyInEveryThirdRunAndLanesStartInWaves) {
     }
     EXPECT_GE(startedAt, 4) << "a lane of wave 6 waits 1 to 3 s plus 3 to 12 s";
     EXPECT_LE(startedAt, 15.1);
+    EXPECT_NEAR(startedAt, expectedStart, 0.11) << "drawn in that order";
     EXPECT_NEAR(startedFrom, 6, 0.2) << "and its first play starts half way into the clip";
     EXPECT_EQ(lane->GetComponent<Engine::Body>()->Mass(), 500);
     EXPECT_FALSE(hull->Enabled()) << "no flight in the fourth run";
