@@ -170,11 +170,15 @@ void AnimController::QueueNext(const std::string& name, float speed, bool withSp
     }
     if (withSpeed) {
         next->speed = speed;
-    } else if (setSpeed) {
-        next->speed = animSpeed;
-    } else if (setRandomSpeed) {
-        if (auto* current = State(animName)) {
-            next->speed = current->speed;
+    } else {
+        // As on the first frame, a random speed wins over the set one.
+        if (setSpeed) {
+            next->speed = animSpeed;
+        }
+        if (setRandomSpeed) {
+            if (auto* current = State(animName)) {
+                next->speed = current->speed;
+            }
         }
     }
     anim->PlayQueued(name);

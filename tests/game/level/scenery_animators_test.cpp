@@ -82,6 +82,42 @@ TEST_F(SceneryAnimatorsTest, AClipPlayedByTheZoneCountsTheSeatedVehicleButOnlyTh
     EXPECT_FALSE(gates[2].clips->IsPlaying()) << "it comes to rest";
 }
 
+TEST_F(SceneryAnimatorsTest, AQueuedClipTakesTheRandomSpeedOverTheSetOneAndAnAbsentClipIsSkipped) {
+    Engine::AnimationClip clip;
+    clip.length = 2;
+    struct Case {
+        bool setSpeed;
+        bool setRandomSpeed;
+        float queuedSpeed;
+    };
+    // animSpeed is 5; the random range is 2 to 2, so the first frame leaves the clip at 2 when it draws.
+    const Case cases[] = {{true, false, 5}, {false, true, 2}, {true, true, 2}, {false, false, 1}};
+    std::vector<AnimController*> controllers;
+    StartWithScene("Main", [&] {
+        for (const auto& c : cases) {
+            auto& prop = SceneObject::Create("Prop");
+            auto& clips = prop.AddComponent<Engine::AnimationPlayer>();
+            clips.playAutomatically = false;
+            clips.AddClip(clip, "Anim");
+            clips.AddClip(clip, "Next");
+            auto& controller = prop.AddComponent<AnimController>();
+            controller.setSpeed = c.setSpeed;
+            controller.animSpeed = 5;
+            controller.setRandomSpeed = c.setRandomSpeed;
+            controller.animSpeedRandom = {2, 2};
+            controllers.push_back(&controller);
+        }
+    });
+    RunFrames(1);
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        controllers[i]->PlayAnimAndQueueNext("Next");
+        controllers[i]->PlayAnimAndQueueNext("Missing");
+        auto* clips = controllers[i]->GetComponent<Engine::AnimationPlayer>();
+        EXPECT_FLOAT_EQ(clips->State("Next")->speed, cases[i].queuedSpeed) << "case " << i;
+        EXPECT_TRUE(clips->IsPlaying("Anim")) << "case " << i;
+    }
+}
+
 TEST_F(SceneryAnimatorsTest, AHingeSwingsBetweenItsBoundsAndAnEasedPoseSettles) {
     HingeRotate* hinge = nullptr;
     SetRotation* ease = nullptr;
