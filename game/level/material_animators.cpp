@@ -134,14 +134,14 @@ void TrackScroll::OnStart() {
     if (auto* renderer = rend.Get()) {
         mat = &renderer->GetMaterial();
     }
-    startTime = Engine::Time::GameTime();
 }
 
 void TrackScroll::OnFrame() {
     if (!mat || !rend) {
         return;
     }
-    const Engine::Vec2 offset(-scrollspeed * static_cast<float>(Engine::Time::GameTime() - startTime), 0);
+    // On the game clock itself, so that every track of the scene scrolls in step.
+    const Engine::Vec2 offset(-scrollspeed * static_cast<float>(Engine::Time::GameTime()), 0);
     mat->SetTextureOffset("_MainTex", offset);
     mat->SetTextureOffset("_BumpMap", offset);
 }

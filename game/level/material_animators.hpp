@@ -75,7 +75,6 @@ protected:
 
 private:
     Engine::Material* mat = nullptr;
-    double startTime = 0;
 };
 
 /// Lights of an arena (its direct children) that flash one at a time, at random, during the run.

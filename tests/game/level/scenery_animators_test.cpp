@@ -6,6 +6,7 @@
 #include "engine/animation/animation_clip.hpp"
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/component.hpp"
@@ -187,6 +188,20 @@ TEST_F(SceneryAnimatorsTest, ABannerSlidesRestsAndSlidesBackInPingPong) {
     EXPECT_NEAR(offset(), 0.5f, 0.1f) << "and back";
     RunSeconds(1.0);
     EXPECT_NEAR(offset(), 0, 1e-4) << "resting at the near end";
+}
+
+TEST_F(SceneryAnimatorsTest, ATrackScrollsWithTheGameClockWhateverTimeItAppears) {
+    StartWithScene("Main", [] {});
+    RunSeconds(3);
+    auto& track = SceneObject::Create("Track");
+    auto& renderer = track.AddComponent<Engine::MeshRenderer>();
+    track.AddComponent<TrackScroll>();
+    RunFrames(2);
+    auto& material = renderer.GetMaterial();
+    const float expected = -0.5f * static_cast<float>(Engine::Time::GameTime());
+    EXPECT_LT(expected, -1.4f);
+    EXPECT_NEAR(material.GetTextureOffset("_MainTex").x, expected, 0.02f) << "a track laid late is in step";
+    EXPECT_NEAR(material.GetTextureOffset("_BumpMap").x, expected, 0.02f);
 }
 
 TEST_F(SceneryAnimatorsTest, AFadeEndsShownOrHiddenAndABandMarkerSlowsDownEachShow) {
