@@ -220,14 +220,21 @@ std::string_view TypeInfo::ShortName() const {
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    if (this == &other) {
-        return true;
+    // The chain of bases first, without recursion: a service lookup asks this of every service, many times a
+    // frame, and most types have no interfaces of their own.
+    for (const TypeInfo* at = this; at != nullptr; at = at->base_) {
+        if (at == &other) {
+            return true;
+        }
     }
-    if (base_ && base_->IsA(other)) {
-        return true;
+    for (const TypeInfo* at = this; at != nullptr; at = at->base_) {
+        for (const TypeInfo* interface : at->interfaces_) {
+            if (interface->IsA(other)) {
+                return true;
+            }
+        }
     }
-    return std::any_of(interfaces_.begin(), interfaces_.end(),
-                       [&](const TypeInfo* interface) { return interface->IsA(other); });
+    return false;
 }
 
 std::span<const FieldInfo* const> TypeInfo::AllFields() const {

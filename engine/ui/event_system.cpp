@@ -87,6 +87,12 @@ struct Pointer {
     Ref<Component> clickTarget;
     Ref<Component> dragTarget;
     Ref<SceneObject> hovered;
+    /// Where the mouse last asked what lies under it, with the scene's structure and the canvases' layouts then:
+    /// a still mouse over screens that stand as they were would find the same again.
+    bool hoverKnown = false;
+    Vec2 hoverAskedAt;
+    uint64_t hoverStructure = 0;
+    uint64_t hoverLayouts = 0;
 };
 
 std::map<int, Pointer>& Pointers() {
@@ -465,7 +471,16 @@ void EventSystem::Dispatch() {
         if (mouse.pressed) {
             ReleasePointer(mouse, nullptr, true);  // Its finger went without an end (the app lost focus).
         }
-        Hover(mouse, TopAt(mouse.data.position));
+        const SceneObject* hovered = mouse.hovered.Get();
+        if (!mouse.hoverKnown || mouse.hoverAskedAt != mouse.data.position ||
+            mouse.hoverStructure != SceneObject::StructureVersion() ||
+            mouse.hoverLayouts != UiSystem::LayoutGeneration() || (hovered && !hovered->ActiveInHierarchy())) {
+            mouse.hoverKnown = true;
+            mouse.hoverAskedAt = mouse.data.position;
+            mouse.hoverStructure = SceneObject::StructureVersion();
+            mouse.hoverLayouts = UiSystem::LayoutGeneration();
+            Hover(mouse, TopAt(mouse.data.position));
+        }
     }
 }
 

@@ -38,7 +38,7 @@ void Text::SetText(std::string value) {
     }
     text = std::move(value);
     SetVerticesDirty();
-    UiSystem::ContentChanged();
+    UiSystem::ContentChanged(*this);
 }
 
 const std::u32string& Text::Codepoints() const {
@@ -53,7 +53,7 @@ void Text::SetFont(Font* value) {
     if (font != value) {
         font = value;
         SetVerticesDirty();
-        UiSystem::ContentChanged();
+        UiSystem::ContentChanged(*this);
     }
 }
 
@@ -61,7 +61,7 @@ void Text::SetFontSize(int size) {
     if (fontSize != size) {
         fontSize = size;
         SetVerticesDirty();
-        UiSystem::ContentChanged();
+        UiSystem::ContentChanged(*this);
     }
 }
 

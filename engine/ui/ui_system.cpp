@@ -44,6 +44,11 @@ uint64_t& ContentGeneration() {
     return generation;
 }
 
+uint64_t& Layouts() {
+    static uint64_t layouts = 0;
+    return layouts;
+}
+
 /// Set when the layout under way measured a graphic's content (a text's preferred size, say).
 bool& MeasuredContent() {
     static bool measured = false;
@@ -558,6 +563,21 @@ void UiSystem::ContentChanged() {
     ++ContentGeneration();
 }
 
+uint64_t UiSystem::LayoutGeneration() {
+    return Layouts();
+}
+
+void UiSystem::ContentChanged(const Graphic& changed) {
+    // Layout measures what a graphic shows only for a fitter on its own object or a group on its parent (which
+    // asks its children, and groups below them theirs): elsewhere (a speedometer's digits in a fixed box) the
+    // change moves nothing but its own glyphs. Switched-off fitters and groups count, as they may come back.
+    const SceneObject& object = changed.object();
+    const SceneObject* parent = object.Parent();
+    if (object.GetComponent<ContentSizeFitter>() || (parent && parent->GetComponent<LayoutGroup>())) {
+        ++ContentGeneration();
+    }
+}
+
 void UiSystem::LayoutCanvas(Canvas& canvas) {
     SceneObject& root = canvas.object();
     RectTransform* rect = RectTransform::Of(root);
@@ -608,6 +628,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         return;
     }
     ++canvas.layouts_;
+    ++Layouts();
     MeasuredContent() = false;
     LayoutNode(root, full);
     canvas.readsContent_ = MeasuredContent();

@@ -17,6 +17,11 @@ struct UiSystem {
     static std::vector<Canvas*>& Canvases();
     /// Bumped by changes that may change a preferred size (a text, a picture).
     static void ContentChanged();
+    /// As ContentChanged, for a change to what this graphic shows: counts only where a layout may measure it.
+    static void ContentChanged(const Graphic& changed);
+
+    /// Bumped each time a canvas is laid out again: boxes may have moved.
+    static uint64_t LayoutGeneration();
 
     /// Lays out every canvas whose content changed.
     static void Layout();

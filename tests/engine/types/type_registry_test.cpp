@@ -67,8 +67,12 @@ public:
 
 class Coin : public Engine::Object {};
 
+/// A crate of crates: two bases up to the item, its interface on the middle one. Registered before its base.
+class Pallet : public Crate {};
+
 }  // namespace Shop
 
+ENGINE_TYPE(Shop::Pallet, Shop::Crate);
 ENGINE_TYPE(Shop::Crate, Shop::Item, INTERFACES(Shop::IStackable), FORMER("Old.Box"), FORMER("Older.Box"),
             ATTRIBUTES(Shop::Tooltip("a wooden crate")), FIELDS(grade, tags, weights, limit, spare, stock),
             FIELD_ATTRIBUTES(stock, Shop::Persistent{}), METHODS(Worth, Stack, Describe, Small, Upgrade, Keep, Limit));
@@ -130,6 +134,28 @@ TEST(TypeNames, AllIsSortedByFullName) {
     }
 }
 
+TEST(TypeHierarchy, IsAFollowsBasesAndTheirInterfacesUpwardOnly) {
+    const auto& pallet = TypeOf<Shop::Pallet>();
+    const auto& crate = TypeOf<Shop::Crate>();
+    const auto& item = TypeOf<Shop::Item>();
+    const auto& stackable = TypeOf<Shop::IStackable>();
+    const auto& barrel = TypeOf<Shop::Barrel>();
+    struct Case {
+        const Engine::TypeInfo& type;
+        const Engine::TypeInfo& other;
+        bool isA;
+    };
+    const Case cases[] = {
+        {pallet, pallet, true},  {pallet, crate, true},   {pallet, item, true},
+        {pallet, stackable, true}, {pallet, TypeOf<Engine::Object>(), true}, {crate, pallet, false},
+        {item, crate, false},    {item, stackable, false}, {barrel, crate, false},
+        {stackable, item, false}, {TypeOf<Shop::Coin>(), item, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.type.IsA(c.other), c.isA) << c.type.FullName() << " is a " << c.other.FullName();
+    }
+}
+
 TEST(TypeHierarchy, BasesInterfacesAndDerivedTypes) {
     const auto& item = TypeOf<Shop::Item>();
     const auto& crate = TypeOf<Shop::Crate>();
@@ -151,10 +177,11 @@ TEST(TypeHierarchy, BasesInterfacesAndDerivedTypes) {
         }
         return out;
     };
-    EXPECT_EQ(names(TypeRegistry::Derived(item)), (std::vector<std::string>{"Shop.Crate", "Shop.Goods.Barrel"}));
+    EXPECT_EQ(names(TypeRegistry::Derived(item)),
+              (std::vector<std::string>{"Shop.Crate", "Shop.Goods.Barrel", "Shop.Pallet"}));
     EXPECT_EQ(names(TypeRegistry::Derived(item, true)),
-              (std::vector<std::string>{"Shop.Crate", "Shop.Goods.Barrel", "Shop.Item"}));
-    EXPECT_EQ(names(TypeRegistry::Derived(stackable)), (std::vector<std::string>{"Shop.Crate"}));
+              (std::vector<std::string>{"Shop.Crate", "Shop.Goods.Barrel", "Shop.Item", "Shop.Pallet"}));
+    EXPECT_EQ(names(TypeRegistry::Derived(stackable)), (std::vector<std::string>{"Shop.Crate", "Shop.Pallet"}));
 }
 
 TEST(TypeHierarchy, UpcastAdjustsForASecondBase) {

@@ -278,6 +278,47 @@ TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     EXPECT_GT(RectTransform::Of(label->object())->Size().x, width);
 }
 
+// Only a text that a layout measures can move a box: the digits of a counter in a fixed box, beside a label that
+// sizes its box, cost no layout. A measured text that was switched off still counts once it is back.
+TEST_F(UiTest, ATextChangeLaysOutAgainOnlyWhereALayoutMeasuredThatText) {
+    Text* sized = nullptr;
+    Text* counter = nullptr;
+    StartCanvas([&] {
+        auto& box = Box("Sized", {0.5f, 0.5f}, {}, {300, 80});
+        sized = &box.object().AddComponent<Text>();
+        sized->fontSize = 30;
+        sized->SetText("Go");
+        box.object().AddComponent<ContentSizeFitter>().horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+        counter = &Box("Counter", {0.5f, 0.2f}, {}, {300, 80}).object().AddComponent<Text>();
+        counter->SetText("0");
+    });
+    RunFrames(2);
+    int layouts = canvas->LayoutCount();
+    const auto expectLayouts = [&](int added, const char* after) {
+        RunFrames(1);
+        EXPECT_EQ(canvas->LayoutCount(), layouts + added) << after;
+        layouts = canvas->LayoutCount();
+    };
+    for (int i = 1; i <= 3; ++i) {
+        counter->SetText(std::to_string(i * 100));
+        expectLayouts(0, "the counter's digits");
+    }
+    counter->SetFontSize(40);
+    expectLayouts(0, "the counter's size");
+    sized->SetText("Go on");
+    expectLayouts(1, "the measured text");
+    sized->SetEnabled(false);
+    RunFrames(1);
+    layouts = canvas->LayoutCount();
+    sized->SetEnabled(true);
+    RunFrames(1);
+    layouts = canvas->LayoutCount();
+    const float width = RectTransform::Of(sized->object())->Size().x;
+    sized->SetText("Go on and on and on");
+    expectLayouts(1, "the measured text, switched off and on again");
+    EXPECT_GT(RectTransform::Of(sized->object())->Size().x, width);
+}
+
 TEST_F(UiTest, TextPreferredSizeGrowsWithTextAndWraps) {
     Text* label = nullptr;
     StartCanvas([&] {

@@ -41,6 +41,41 @@ TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A still mouse asks again what lies under it only when the screens changed: a button switched on under it is
+// hovered, and one switched off under it lets it go.
+TEST_F(UiTest, MouseHoversWhatItMovesOntoAndWhatComesUnderItWhileStill) {
+    int clicks = 0;
+    Button* play = nullptr;
+    Button* popup = nullptr;
+    StartCanvas([&] {
+        play = &MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), clicks);
+        popup = &MakeButton(Box("Popup", {0.1f, 0.1f}, {}, {100, 100}), clicks);
+        popup->object().SetActive(false);
+    });
+    using State = Selectable::State;
+    const auto expectStates = [&](State playState, const char* after) {
+        EXPECT_EQ(play->CurrentState(), playState) << after;
+    };
+    Input::PointerMove({270, 480});
+    RunFrames(1);
+    expectStates(State::Highlighted, "moved onto the button");
+    RunFrames(5);
+    expectStates(State::Highlighted, "held still over it");
+    Input::PointerMove({54, 96});
+    RunFrames(1);
+    expectStates(State::Normal, "moved off it");
+    // The pointer is dispatched before layout: a box switched on is found the frame after its first layout.
+    popup->object().SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(popup->CurrentState(), State::Highlighted) << "switched on under the still mouse";
+    popup->object().SetActive(false);
+    RunFrames(1);
+    popup->object().SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(popup->CurrentState(), State::Highlighted) << "switched off and on again under it";
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiTest, SwitchedOffDispatcherAndBlockingGroupsStopClicks) {
     int clicks = 0;
     StartCanvas([&] { MakeButton(Box("Play", {0.5f, 0.5f}, {}, {400, 200}), clicks); });
