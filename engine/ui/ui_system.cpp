@@ -351,14 +351,30 @@ void Sign(const SceneObject& object, const RectTransform* parent, const Rect& pa
     }
 }
 
-/// Whether any of the boxes a signature listed was written since the last layout.
-bool AnyChanged(const SignedBoxes& boxes, const Rect& full) {
+/// Lays out again only the boxes written since the last layout, and what stands below them, when nothing else
+/// reads them: a box under a group is read (and placed) by its group, and then the whole canvas is laid out, as
+/// it is for its root. Whether that covered every change; `laidOut` tells whether there was one.
+bool LayOutWrittenBoxes(const SignedBoxes& boxes, const Rect& full, bool& laidOut) {
+    laidOut = false;
     for (const auto& [rect, parent] : boxes) {
         if (rect->Changed(parent ? parent->GetRect() : full)) {
-            return true;
+            if (!parent || parent->object().GetComponent<LayoutGroup>()) {
+                return false;
+            }
+            laidOut = true;
         }
     }
-    return false;
+    if (!laidOut) {
+        return true;
+    }
+    // The list runs down the tree: a box laid out with a written one above it is no longer changed when reached.
+    for (const auto& [rect, parent] : boxes) {
+        if (parent && rect->Changed(parent->GetRect())) {
+            // The list holds its boxes read-only for the signature's walk; laying one out writes it.
+            LayoutNode(const_cast<SceneObject&>(rect->object()), parent->GetRect());
+        }
+    }
+    return true;
 }
 
 // ---- Drawing order ---------------------------------------------------------------------------------------------
@@ -617,8 +633,18 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     };
     rect->Stretch();
     if (!canvas.dirty_ && canvas.signedStructure_ == SceneObject::StructureVersion() &&
-        canvas.signedStart_ == start() && !AnyChanged(canvas.signedBoxes_, full)) {
-        return;
+        canvas.signedStart_ == start()) {
+        // A marker sliding along a bar lays out that marker, not the screen around it.
+        MeasuredContent() = false;
+        bool laidOut = false;
+        if (LayOutWrittenBoxes(canvas.signedBoxes_, full, laidOut)) {
+            if (laidOut) {
+                ++canvas.layouts_;
+                ++Layouts();
+                canvas.readsContent_ = canvas.readsContent_ || MeasuredContent();
+            }
+            return;
+        }
     }
     uint64_t hash = 0;
     bool changed = canvas.dirty_;

@@ -257,6 +257,43 @@ TEST_F(UiTest, AnUnchangedCanvasStillSeesEachChangeBelowIt) {
     expectLayouts(0, "the frame after");
 }
 
+// A box written on its own is laid out again with what stands below it; one that a group places and measures
+// is laid out with its group, which moves its siblings and the fitter around them.
+TEST_F(UiTest, AWrittenBoxIsLaidOutWithWhatStandsBelowItAndAGroupsChildWithItsGroup) {
+    RectTransform* marker = nullptr;
+    RectTransform* dot = nullptr;
+    StartCanvas([&] {
+        auto& bar = Box("Bar", {0.5f, 0.8f}, {}, {400, 40});
+        marker = &Box("Marker", {0, 0.5f}, {}, {20, 20}, &bar.object());
+        dot = &Box("Dot", {0, 0}, {}, {}, &marker->object());
+        dot->anchorMax = {1, 1};
+        auto& list = Box("List", {0.5f, 0.4f}, {}, {400, 10});
+        list.object().AddComponent<VerticalLayoutGroup>().spacing = 5;
+        list.object().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        for (const char* name : {"A", "B", "C"}) {
+            Box(name, {0.5f, 0.5f}, {}, {50, 100}, &list.object());
+        }
+    });
+    RunFrames(1);
+    const auto position = [](const char* name) { return SceneObject::FindNamed(name)->transform().LocalPosition(); };
+    const auto& list = *RectTransform::Of(*SceneObject::FindNamed("List"));
+    const int before = canvas->LayoutCount();
+    marker->anchoredPosition = {100, 0};
+    marker->sizeDelta = {40, 20};
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before + 1);
+    EXPECT_FLOAT_EQ(marker->transform().LocalPosition().x, -200 + 100);
+    EXPECT_FLOAT_EQ(dot->Size().x, 40) << "the box below the written one follows it";
+    EXPECT_FLOAT_EQ(list.Size().y, 100 * 3 + 5 * 2);
+
+    RectTransform::Of(*SceneObject::FindNamed("A"))->sizeDelta = {50, 130};
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), before + 2);
+    EXPECT_FLOAT_EQ(position("A").y - position("B").y, 65 + 5 + 50) << "its sibling moved down";
+    EXPECT_FLOAT_EQ(list.Size().y, 130 + 100 * 2 + 5 * 2) << "the fitter around the group grew";
+    EXPECT_FLOAT_EQ(marker->transform().LocalPosition().x, -100);
+}
+
 TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     Text* label = nullptr;
     StartCanvas([&] {
