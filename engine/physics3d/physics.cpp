@@ -121,20 +121,28 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                             bool hitTriggers) {
     std::vector<RaycastHit> result;
+    RaycastAll(origin, direction, result, maxDistance, layerMask, hitTriggers);
+    return result;
+}
+
+void Physics::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& result, float maxDistance,
+                         uint32_t layerMask, bool hitTriggers) {
+    result.clear();
     btVector3 unit;
     if (!Direction(direction, unit) || !origin.IsFinite() || !(maxDistance >= 0)) {
-        return result;
+        return;
     }
     World& world = World::Get();
     world.Sync();
     const float length = Reach(maxDistance);
     const btVector3 from = Physics3D::ToBt(origin);
-    std::vector<QueryHit> hits;
+    // Kept for the next query on this thread.
+    thread_local std::vector<QueryHit> hits;
+    hits.clear();
     Physics3D::CastRayAll(world, from, from + unit * length, {layerMask, hitTriggers, nullptr}, hits);
     for (const QueryHit& h : hits) {
         result.push_back(ToHit(h, length));
     }
-    return result;
 }
 
 bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {

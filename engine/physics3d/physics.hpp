@@ -34,6 +34,9 @@ public:
     /// Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                               uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    /// As above, into a list the caller keeps, so that a cast every frame allocates nothing once warm.
+    static void RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance = INFINITY,
+                           uint32_t layerMask = kAllLayers, bool hitTriggers = true);
     static bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = kAllLayers,
                          bool hitTriggers = true);
     /// A sphere swept along the ray; what it touches at the start is not reported.

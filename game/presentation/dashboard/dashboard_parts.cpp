@@ -129,7 +129,7 @@ void DashboardAltitudeController::OnPhysicsStep() {
 }
 
 void DashboardAltitudeController::MeasureHeight() {
-    hits = Engine::Physics::RaycastAll(vehicleTrans->Position(), down);
+    Engine::Physics::RaycastAll(vehicleTrans->Position(), down, hits);
     const auto ground = std::find_if(hits.begin(), hits.end(), [](const Engine::RaycastHit& hit) {
         return hit.collider && !hit.collider->AttachedBody();
     });

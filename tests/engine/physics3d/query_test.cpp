@@ -54,6 +54,22 @@ TEST_F(QueryTest, RayFindsTheNearestAndHonoursMaskAndTriggers) {
     EXPECT_EQ(all[1].object().Name(), "Box2");
     EXPECT_EQ(all[2].object().Name(), "Box3");
 
+    // Into a kept list: the same hits, and a later cast leaves only its own, as a gauge casting every frame would.
+    std::vector<RaycastHit> kept;
+    Physics::RaycastAll({0, 0, 0}, {0, 0, 2}, kept);
+    ASSERT_EQ(kept.size(), all.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(&kept[i].object(), &all[i].object());
+        EXPECT_FLOAT_EQ(kept[i].distance, all[i].distance);
+    }
+    Physics::RaycastAll({0, 0, 11}, {0, 0, 1}, kept, INFINITY, Engine::kAllLayers, false);
+    EXPECT_TRUE(kept.empty()) << "past the solid boxes, with the trigger left out";
+    Physics::RaycastAll({0, 0, 7}, {0, 0, 1}, kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].object().Name(), "Box2");
+    Physics::RaycastAll({0, 0, 0}, {0, 0, 0}, kept);
+    EXPECT_TRUE(kept.empty()) << "a zero direction";
+
     ASSERT_TRUE(Physics::Linecast({0, 0, 20}, {0, 0, 9}, hit));
     EXPECT_EQ(hit.object().Name(), "Box3");
     EXPECT_FALSE(Physics::Linecast({0, 0, 6}, {0, 0, 9}, hit));
