@@ -419,6 +419,7 @@ void CoreInitializer::InitializeServices() {
             configured.push_back(std::move(initializer));
         }
     }
+    ForgetServiceTypes();
     initializers_.clear();
     for (const TypeInfo* candidate : candidates) {
         if (candidate->IsInterface() || candidate->IsAbstract()) {
@@ -468,6 +469,7 @@ void CoreInitializer::InitializeServices() {
         sorted.push_back(std::move(*owned));
     }
     initializers_ = std::move(sorted);
+    ForgetServiceTypes();
 
     if (!canInitialize_) {
         initializing_ = false;
@@ -586,6 +588,7 @@ void CoreInitializer::FinishDeinitialization() {
     servicesFacadeConfigNode_.reset();
     if (clearServiceInstances_) {
         initializers_.clear();
+        ForgetServiceTypes();
     }
     initialized_ = false;
     deinitializing_ = false;
@@ -595,12 +598,30 @@ void CoreInitializer::FinishDeinitialization() {
 }
 
 Engine::Object* CoreInitializer::GetService(const TypeInfo& type) const {
-    for (const auto& initializer : initializers_) {
-        if (initializer->ServiceType() && initializer->ServiceType()->IsA(type) && initializer->ServiceInstance()) {
-            return initializer->ServiceInstance();
+    const std::vector<const CoreServiceInitializer*>* matching = nullptr;
+    {
+        const std::lock_guard lock(byTypeMutex_);
+        auto [found, added] = byType_.try_emplace(&type);
+        if (added) {
+            for (const auto& initializer : initializers_) {
+                if (initializer->ServiceType() && initializer->ServiceType()->IsA(type)) {
+                    found->second.push_back(initializer.get());
+                }
+            }
+        }
+        matching = &found->second;  // An entry stays where it is until the list of initializers changes.
+    }
+    for (const CoreServiceInitializer* initializer : *matching) {
+        if (Engine::Object* instance = initializer->ServiceInstance()) {
+            return instance;
         }
     }
     return nullptr;
+}
+
+void CoreInitializer::ForgetServiceTypes() {
+    const std::lock_guard lock(byTypeMutex_);
+    byType_.clear();
 }
 
 }  // namespace Vantorel::Initialization

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -138,6 +140,11 @@ private:
     std::unique_ptr<Engine::Object> handlerObject_;
     Initialization::IRemoteConfigHandler* remoteConfigHandler_ = nullptr;
     std::vector<std::unique_ptr<CoreServiceInitializer>> initializers_;
+    /// The initializers whose service is of a type, in start-up order, by the type asked for: routines waiting for
+    /// a service ask for it every frame. Forgotten whenever the list of initializers changes.
+    mutable std::unordered_map<const Engine::TypeInfo*, std::vector<const CoreServiceInitializer*>> byType_;
+    mutable std::mutex byTypeMutex_;
+    void ForgetServiceTypes();
     std::function<void(bool)> initializationCallback_;
     std::function<void()> deinitializationCallback_;
     size_t currentlyInitializedServiceIndex_ = 0;

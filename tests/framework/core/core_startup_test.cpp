@@ -157,6 +157,9 @@ TEST_F(CoreStartupTest, StartsInDependencyOrderStopsInReverseAndStartsAgain) {
     ASSERT_EQ(Start(), 1);
     EXPECT_EQ(Core::Config(), config);  // The same configuration object on the second start.
     EXPECT_EQ(journal.size(), 9u);
+    // Asked for while stopped, found again once started: the lookup follows the services of the second start.
+    EXPECT_NE(Core::GetService<ITestA>(), nullptr);
+    EXPECT_EQ(Core::GetService<IOptional>(), nullptr);
 }
 
 TEST_F(CoreStartupTest, StartsOnTheFirstTouchWhenTheConfigurationSaysSo) {
