@@ -2041,9 +2041,32 @@ bool World::HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB
     return false;
 }
 
+namespace {
+
+/// A kinematic body whose step went at most this many times as far as its step before keeps a steady pace: a step
+/// may span two frames of a mover that goes the same way each frame, and a pace may grow.
+constexpr float kSteadyPaceGrowth = 3;
+
+}  // namespace
+
+bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
+    // A kinematic body goes wherever its object is put, and a move looks like a teleport. One that keeps a steady
+    // pace is swept from where it stood at the last step; one that stood still or jumps is not, so that a body put
+    // back at the start of its way does not meet every trigger between there and where it was.
+    const bool known = body.steppedAt == queueings_;
+    const float travel = known ? (body.current.getOrigin() - body.steppedFrom.getOrigin()).length() : 0.0f;
+    const bool steady = known && travel <= kSteadyPaceGrowth * body.steppedTravel;
+    from = body.steppedFrom;
+    body.steppedFrom = body.current;
+    body.steppedAt = queueings_ + 1;
+    body.steppedTravel = travel;
+    return steady;
+}
+
 void World::SweepTriggers() {
     // A body may cross a thin trigger within one step. Sweep the solid colliders of bodies that moved farther than
-    // their own half size against the triggers.
+    // their own half size against the triggers: dynamic bodies along the solver's step, kinematic ones that keep a
+    // steady pace along their move since the last step.
     bool anyTrigger = false;
     for (auto& c : colliders_) {
         if (c->trigger && c->object) {
@@ -2075,10 +2098,18 @@ void World::SweepTriggers() {
     std::vector<ColliderState*>& hits = sweepHits_;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
-        if (!body.rigid || body.rigid->isStaticOrKinematicObject() || !body.rigid->isActive()) {
+        if (!body.rigid) {
             continue;
         }
-        const btVector3 travel = body.current.getOrigin() - body.previous.getOrigin();
+        btTransform from = body.previous;
+        if (body.rigid->isKinematicObject()) {
+            if (!KinematicSweepStart(body, from)) {
+                continue;
+            }
+        } else if (body.rigid->isStaticObject() || !body.rigid->isActive()) {
+            continue;
+        }
+        const btVector3 travel = body.current.getOrigin() - from.getOrigin();
         if (travel.length() < body.minExtent) {
             continue;
         }
@@ -2092,7 +2123,7 @@ void World::SweepTriggers() {
             callback.world = this;
             callback.self = c;
             callback.hits = &hits;
-            dynamics_->convexSweepTest(convex, body.previous * c->localToBody, body.current * c->localToBody, callback);
+            dynamics_->convexSweepTest(convex, from * c->localToBody, body.current * c->localToBody, callback);
             for (ColliderState* t : hits) {
                 AddPair(c, t, true, nullptr, true);
             }

@@ -145,6 +145,11 @@ struct BodyState {
     btVector3 velocityBefore{0, 0, 0};
     bool reportedBadPose = false;
     int stillSteps = 0;                   ///< Steps a kinematic body has not moved.
+    /// A kinematic body's object pose at the last step, that step's number (`World::queueings_` then, plus 1)
+    /// and how far it went in it, metres: what its sweep for thin triggers starts from.
+    btTransform steppedFrom = btTransform::getIdentity();
+    uint64_t steppedAt = ~uint64_t(0);
+    float steppedTravel = 0;
     bool carried = false;                 ///< Some body above it in the hierarchy may carry it along.
     const SceneObject* parent = nullptr;  ///< Its object's parent when the order was last found.
 };
@@ -294,6 +299,8 @@ private:
     bool MayIgnore(const ColliderState& collider) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
+    /// Where a kinematic body's sweep of this step starts; false when it is not swept (see SweepTriggers).
+    bool KinematicSweepStart(BodyState& body, btTransform& from);
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);
     btTransform BodyObjectPose(const BodyState& body) const;

@@ -630,5 +630,50 @@ TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
     EXPECT_EQ(carLog.Count("trigger exit Gate"), 1);
 }
 
+// A kinematic racer put forward by its route every frame, at 4 m a frame, crosses a 1 m finish gate between two
+// steps; a kinematic body put somewhere else at once (a teleport) meets only what it lands in, not what lies
+// between. Frames are of 1/60 s, so some steps span two frames.
+TEST_F(ContactTest, AKinematicBodyMovedAlongItsWayMeetsAThinTriggerButATeleportedOneDoesNot) {
+    struct Case {
+        const char* what;
+        std::vector<float> z;  ///< The body's position along its way, one a frame.
+        int gateEnters;
+    };
+    std::vector<float> steady;
+    for (float z = 0; z <= 60; z += 4) {
+        steady.push_back(z);
+    }
+    const Case cases[] = {
+        {"at a steady 240 m/s through the gate", steady, 1},
+        {"from rest, put past the gate", {0, 0, 0, 0, 60, 60, 60}, 0},
+        {"at 60 m/s, put past the gate", {0, 1, 2, 3, 4, 5, 6, 55, 56, 57, 58}, 0},
+        {"at 240 m/s beyond the gate, put back to the start", {36, 40, 44, 48, 52, 0, 0, 0}, 0},
+        {"at 60 m/s, put before the gate, then on at 240 m/s through it", {0, 1, 2, 3, 20, 24, 28, 32, 36, 40}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& gate = SceneObject::Create("Gate");
+        gate.transform().SetPosition({0, 0, 30});
+        auto& gateCollider = gate.AddComponent<BoxCollider>();
+        gateCollider.size = {14, 6, 1};
+        gateCollider.trigger = true;
+        auto& gateLog = gate.AddComponent<ContactLog>();
+        auto& racer = BoxBody("Racer", {0, 0, c.z.front()}, {1.6f, 1.2f, 2.4f});
+        racer.GetComponent<Body>()->kinematic = true;
+        auto& racerLog = racer.AddComponent<ContactLog>();
+        for (const float z : c.z) {
+            racer.transform().SetPosition({0, 0, z});
+            RunFrames(1);
+        }
+        RunFrames(3);
+        EXPECT_EQ(gateLog.Count("trigger enter Racer"), c.gateEnters);
+        EXPECT_EQ(racerLog.Count("trigger enter Gate"), c.gateEnters);
+        EXPECT_EQ(racerLog.Count("trigger exit Gate"), c.gateEnters);
+        Engine::Destroy(gate);
+        Engine::Destroy(racer);
+        RunFrames(1);
+    }
+}
+
 }  // namespace
 }  // namespace PhysicsTests
