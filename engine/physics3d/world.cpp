@@ -911,11 +911,13 @@ void World::RebuildBody(BodyState& body) {
         inertia[i] = std::max(inertia[i], mass * 1e-4f);  // Shapes of zero size still turn sanely.
     }
     body.minExtent = 0.5f;
+    body.halfExtents = btVector3(0.5f, 0.5f, 0.5f);
     if (shape != body.empty.get()) {
         btVector3 mn, mx;
         shape->getAabb(btTransform::getIdentity(), mn, mx);
         const btVector3 half = (mx - mn) * 0.5f;
         body.minExtent = std::max(std::min({half.x(), half.y(), half.z()}), 0.01f);
+        body.halfExtents = half;
     }
     const bool comChanged = !(com == body.centerOfMass);
     body.centerOfMass = com;
@@ -2110,7 +2112,15 @@ void World::SweepTriggers() {
             continue;
         }
         const btVector3 travel = body.current.getOrigin() - from.getOrigin();
-        if (travel.length() < body.minExtent) {
+        const float length = travel.length();
+        float reach = body.minExtent;
+        if (body.rigid->isKinematicObject() && length > 0) {
+            // Short of half its own size along its way, a kinematic body's poses at two steps leave no gap: a
+            // racer at an ordinary pace costs no sweep.
+            const btVector3 way = (body.current * body.centerOfMass).getBasis().transpose() * (travel / length);
+            reach = std::max(reach, way.absolute().dot(body.halfExtents));
+        }
+        if (length < reach) {
             continue;
         }
         for (ColliderState* c : body.colliders) {

@@ -124,6 +124,7 @@ struct BodyState {
     btVector3 inertia{1, 1, 1};  ///< Principal moments for `inertiaMass`, kg·m².
     float inertiaMass = 1;
     float minExtent = 0.5f;  ///< Smallest half size of its shape, metres; for continuous detection.
+    btVector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< Half sizes of its shape's bounds in the body frame, metres.
 
     // Authored values as last applied to Bullet.
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
