@@ -2100,8 +2100,8 @@ void World::SweepTriggers() {
     std::vector<ColliderState*>& hits = sweepHits_;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
-        if (!body.rigid) {
-            continue;
+        if (!body.rigid || body.colliders.empty()) {
+            continue;  // A body of triggers alone has nothing to sweep.
         }
         btTransform from = body.previous;
         if (body.rigid->isKinematicObject()) {
