@@ -2045,8 +2045,8 @@ bool World::HearsStay(Pair& pair, uint64_t structure, bool& hearsA, bool& hearsB
 
 namespace {
 
-/// A kinematic body whose step went at most this many times as far as its step before keeps a steady pace: a step
-/// may span two frames of a mover that goes the same way each frame, and a pace may grow.
+/// A kinematic body whose step went at most this many times as far as each of its two steps before keeps a steady
+/// pace: a step may span two frames of a mover that goes the same way each frame, and a pace may grow.
 constexpr float kSteadyPaceGrowth = 3;
 
 }  // namespace
@@ -2054,13 +2054,16 @@ constexpr float kSteadyPaceGrowth = 3;
 bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
     // A kinematic body goes wherever its object is put, and a move looks like a teleport. One that keeps a steady
     // pace is swept from where it stood at the last step; one that stood still or jumps is not, so that a body put
-    // back at the start of its way does not meet every trigger between there and where it was.
+    // back at the start of its way does not meet every trigger between there and where it was. The pace is that of
+    // both steps before: the step after a jump, which went as far as the jump, is no pace either.
     const bool known = body.steppedAt == queueings_;
     const float travel = known ? (body.current.getOrigin() - body.steppedFrom.getOrigin()).length() : 0.0f;
-    const bool steady = known && travel <= kSteadyPaceGrowth * body.steppedTravel;
+    const float pace = known ? std::min(body.steppedTravel, body.steppedTravelBefore) : 0.0f;
+    const bool steady = known && travel <= kSteadyPaceGrowth * pace;
     from = body.steppedFrom;
     body.steppedFrom = body.current;
     body.steppedAt = queueings_ + 1;
+    body.steppedTravelBefore = known ? body.steppedTravel : 0.0f;
     body.steppedTravel = travel;
     return steady;
 }

@@ -147,10 +147,11 @@ struct BodyState {
     bool reportedBadPose = false;
     int stillSteps = 0;                   ///< Steps a kinematic body has not moved.
     /// A kinematic body's object pose at the last step, that step's number (`World::queueings_` then, plus 1)
-    /// and how far it went in it, metres: what its sweep for thin triggers starts from.
+    /// and how far it went in it and in the step before, metres: what its sweep for thin triggers starts from.
     btTransform steppedFrom = btTransform::getIdentity();
     uint64_t steppedAt = ~uint64_t(0);
     float steppedTravel = 0;
+    float steppedTravelBefore = 0;
     bool carried = false;                 ///< Some body above it in the hierarchy may carry it along.
     const SceneObject* parent = nullptr;  ///< Its object's parent when the order was last found.
 };

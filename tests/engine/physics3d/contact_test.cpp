@@ -648,6 +648,7 @@ TEST_F(ContactTest, AKinematicBodyMovedAlongItsWayMeetsAThinTriggerButATeleporte
         {"from rest, put past the gate", {0, 0, 0, 0, 60, 60, 60}, 0},
         {"at 60 m/s, put past the gate", {0, 1, 2, 3, 4, 5, 6, 55, 56, 57, 58}, 0},
         {"at 240 m/s beyond the gate, put back to the start", {36, 40, 44, 48, 52, 0, 0, 0}, 0},
+        {"from rest beyond the gate, put back before it, then 8 m on at once", {100, 100, 100, 26, 34, 34, 34}, 0},
         {"at 60 m/s, put before the gate, then on at 240 m/s through it", {0, 1, 2, 3, 20, 24, 28, 32, 36, 40}, 1},
     };
     for (const Case& c : cases) {
