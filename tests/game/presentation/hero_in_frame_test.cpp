@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
@@ -35,8 +37,9 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr float kBottomGauges = 230;  ///< The speed and boost gauges (a cockpit's dashboard) cover this much, px.
-constexpr float kTopBar = 110;        ///< The distance bar and the skip button, px from the top.
+constexpr float kBottomGauges = 230;    ///< The speed and boost gauges (a cockpit's dashboard) cover this much, px.
+constexpr float kTopBar = 110;          ///< The distance bar and the skip button, px from the top.
+constexpr float kCoveredShare = 0.25f;  ///< A quarter of the body behind props: the player sees a crate, not him.
 
 /// How one game's run is played and how its hero must look.
 struct Game {
@@ -47,6 +50,8 @@ struct Game {
     float minPixels;     ///< The hero's least size on screen (the larger side of its box), px.
     float meter = -1;    ///< Where a launch meter stands at the start (its needle time), or -1 where it swings on.
     int upgrades = 0;    ///< The engine and boost levels bought before the run.
+    int level = 0;       ///< The level played, by its place in the list (unlocked).
+    unsigned seed = 0;   ///< The random source's seed for the run, where a case throws on several (0: the fixture's).
 };
 
 /// What a run looked like, frame by frame, from the start until the hero came to rest.
@@ -57,6 +62,9 @@ struct Framing {
     int hidden = 0;         ///< Frames with scenery between the lens and the hero's centre.
     int cut = 0;            ///< Frames with less than half of the hero's box on the screen.
     int behindProp = 0;     ///< Of the hidden frames, those where a breakable prop stood in the hero's place.
+    int coveredByProp = 0;  ///< Frames with a quarter of the hero's body or more behind breakable props.
+    float mostCovered = 0;  ///< The largest share of his body that props hid in one frame.
+    Engine::Vec3 last;      ///< Where the hero's box was in the last frame looked at.
     std::string worst;      ///< What the first bad frame was, for the message.
 };
 
@@ -73,6 +81,10 @@ protected:
         for (const char* key : {"engineUpgradeIndex", "maxUnlockedEngineUpgradeIndex", "tiresUpgradeIndex",
                                 "maxUnlockedBoostUpgradeIndex"}) {
             Engine::Store::SetInt(key, GetParam().upgrades);
+        }
+        if (const int level = GetParam().level; level > 0) {
+            Engine::Store::SetInt("lu" + std::to_string(level), 1);
+            Engine::Store::SetInt("currentSelectedLevelPrefsID", level);
         }
         Engine::Frame::Start("Main");
         RunSeconds(3);  // The first screen waits for the start logo to go.
@@ -108,9 +120,14 @@ protected:
             rider && rider->physicRagdollEnabled && rider->ragdollObject ? rider->ragdollObject.Get() : nullptr;
         bool any = false;
         Engine::Bounds box;
+        std::vector<Engine::Renderer*> body;
         for (auto* mesh : meshes) {
             if (!mesh->IsActiveAndEnabled() || (thrown && &hero != thrown && mesh->object().IsChildOf(*thrown))) {
                 continue;
+            }
+            // What a player sees of him is his meshes: a trail or the dust about him is not his body.
+            if (dynamic_cast<Engine::MeshRenderer*>(mesh) || dynamic_cast<Engine::SkinnedMeshRenderer*>(mesh)) {
+                body.push_back(mesh);
             }
             const Engine::Bounds part = mesh->WorldBounds();
             if (!any) {
@@ -124,6 +141,7 @@ protected:
             return;
         }
         ++framing.frames;
+        framing.last = box.center;
         float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
         for (int corner = 0; corner < 8; ++corner) {
             const Engine::Vec3 point{corner & 1 ? box.Max().x : box.Min().x, corner & 2 ? box.Max().y : box.Min().y,
@@ -156,6 +174,12 @@ protected:
             note("cut by the edge");
         }
         const Engine::Vec3 lens = camera->transform().Position();
+        const float covered = PropCover(*camera, body, left, right, bottom, top);
+        framing.mostCovered = std::max(framing.mostCovered, covered);
+        if (covered >= kCoveredShare) {
+            ++framing.coveredByProp;
+            note("a share of " + std::to_string(int(covered * 100)) + "% behind props");
+        }
         if (const auto* cover = Cover(hero, lens, box)) {
             ++framing.hidden;
             note("behind " + cover->object().Path());
@@ -173,6 +197,94 @@ protected:
             }
         }
         return false;
+    }
+
+    /// Every active mesh of the loaded scenes. (A search below an object starts its list afresh, so each root's
+    /// meshes are gathered apart and added up.)
+    static std::vector<Engine::MeshRenderer*> SceneMeshes() {
+        std::vector<Engine::MeshRenderer*> all, below;
+        for (const auto* scene : Engine::Scenes::Loaded()) {
+            for (auto* root : scene->Roots()) {
+                root->FindAllInChildren(below);
+                all.insert(all.end(), below.begin(), below.end());
+            }
+        }
+        return all;
+    }
+
+    /// Where the segment from `from` to `to` enters the box of a mesh, as drawn (the segment in the mesh's own frame
+    /// against its own box), as a share of the segment from 0 to 1; negative where it misses the box.
+    static float Entry(const Engine::Renderer& mesh, Engine::Vec3 from, Engine::Vec3 to) {
+        const Engine::Bounds own = mesh.LocalBounds();
+        const Engine::Vec3 a = mesh.transform().InverseTransformPoint(from);
+        const Engine::Vec3 b = mesh.transform().InverseTransformPoint(to);
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float start = a[axis], d = b[axis] - a[axis];
+            const float low = own.Min()[axis], high = own.Max()[axis];
+            if (std::abs(d) < 1e-6f) {
+                if (start < low || start > high) {
+                    return -1;
+                }
+                continue;
+            }
+            float t0 = (low - start) / d, t1 = (high - start) / d;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) {
+                return -1;
+            }
+        }
+        return enter;
+    }
+
+    /// The share of the hero's body that breakable props hide on the screen. A grid of lines of sight is cast from
+    /// the lens through his box on the screen; of those that meet one of his meshes, the share that meets a prop's
+    /// box first. One line to the middle of his box misses a crate that stands before his head and shoulders, and
+    /// sees one that stands in a gap between his arms and legs.
+    static float PropCover(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& body, float left,
+                           float right, float bottom, float top) {
+        std::vector<const Engine::MeshRenderer*> props;
+        for (const auto* mesh : SceneMeshes()) {
+            if (mesh->IsActiveAndEnabled() && IsProp(mesh->object())) {
+                props.push_back(mesh);
+            }
+        }
+        left = std::max(left, 0.0f);
+        right = std::min(right, float(kWidth));
+        bottom = std::max(bottom, 0.0f);
+        top = std::min(top, float(kHeight));
+        if (props.empty() || right <= left || top <= bottom) {
+            return 0;
+        }
+        constexpr int kGrid = 16;
+        constexpr float kFar = 200;  // m: how far each line of sight is followed.
+        const auto nearest = [](const auto& meshes, Engine::Vec3 from, Engine::Vec3 to) {
+            float at = 2;  // Beyond the segment's end: nothing met.
+            for (const auto* mesh : meshes) {
+                if (const float enter = Entry(*mesh, from, to); enter >= 0) {
+                    at = std::min(at, enter);
+                }
+            }
+            return at;
+        };
+        int seen = 0, hidden = 0;
+        for (int row = 0; row < kGrid; ++row) {
+            for (int column = 0; column < kGrid; ++column) {
+                const Engine::Ray ray = camera.ScreenPointToRay(
+                    {left + (right - left) * (column + 0.5f) / kGrid, bottom + (top - bottom) * (row + 0.5f) / kGrid});
+                const Engine::Vec3 far = ray.GetPoint(kFar);
+                const float him = nearest(body, ray.origin, far);
+                if (him <= 1) {
+                    ++seen;
+                    hidden += nearest(props, ray.origin, far) < him ? 1 : 0;
+                }
+            }
+        }
+        return seen ? static_cast<float>(hidden) / static_cast<float>(seen) : 0.0f;
     }
 
     /// A mesh of the scenery that the line from the lens to the hero's middle passes through before it comes near
@@ -195,28 +307,7 @@ protected:
             if (!mesh->IsActiveAndEnabled() || mesh->object().IsChildOf(hero)) {
                 continue;
             }
-            // A box of the scenery, as drawn: the line in the mesh's own frame against its own box.
-            const Engine::Bounds own = mesh->LocalBounds();
-            const Engine::Vec3 from = mesh->transform().InverseTransformPoint(lens);
-            const Engine::Vec3 to = mesh->transform().InverseTransformPoint(lens + direction * reach);
-            float enter = 0, leave = 1;
-            bool misses = false;
-            for (int axis = 0; axis < 3 && !misses; ++axis) {
-                const float a = from[axis], d = to[axis] - from[axis];
-                const float low = own.Min()[axis], high = own.Max()[axis];
-                if (std::abs(d) < 1e-6f) {
-                    misses = a < low || a > high;
-                    continue;
-                }
-                float t0 = (low - a) / d, t1 = (high - a) / d;
-                if (t0 > t1) {
-                    std::swap(t0, t1);
-                }
-                enter = std::max(enter, t0);
-                leave = std::min(leave, t1);
-                misses = enter > leave;
-            }
-            if (!misses) {
+            if (Entry(*mesh, lens, lens + direction * reach) >= 0) {
                 return mesh;
             }
         }
@@ -228,6 +319,9 @@ protected:
         Framing framing;
         if (auto* meter = Engine::SceneObject::FindFirst<PowerIndicator>(); meter && game.meter >= 0) {
             meter->t = game.meter;
+        }
+        if (game.seed != 0) {
+            Engine::Random::Seed(game.seed);
         }
         GameManager::Instance()->StartGameplay();
         RunFrames(20);
@@ -262,8 +356,11 @@ TEST_P(HeroInFrameTest, TheHeroStaysReadableAndInSightFromTheStartToRest) {
     // A prop is never the picture: one that stands between the lens and where the hero comes down, or flies past
     // the lens after he breaks it, hides him for longer than a swing of the camera would.
     EXPECT_LE(framing.behindProp, 3) << framing.worst;
-    std::printf("%s: %d frames, smallest %.0f px, outside %d, cut %d, hidden %d (props %d)\n", GetParam().label,
-                framing.frames, framing.smallest, framing.outside, framing.cut, framing.hidden, framing.behindProp);
+    std::printf(
+        "%s: %d frames, smallest %.0f px, outside %d, cut %d, hidden %d (props %d), a quarter behind props %d "
+        "(at most %.0f%%), rest at z %.1f\n",
+        GetParam().label, framing.frames, framing.smallest, framing.outside, framing.cut, framing.hidden,
+        framing.behindProp, framing.coveredByProp, framing.mostCovered * 100, framing.last.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
@@ -310,6 +407,41 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"Bralvin", "Bralvin", true, 0.05, 60, 0},
                                            Game{"Gravold", "Gravold", true, 0.05, 60, 0.3f},
                                            Game{"Pemvaro", "Pemvaro", true, 0.05, 60, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+/// A new player's first throws: no upgrades, the meter anywhere from its end to its middle, each on a few seeds,
+/// since a body that tumbles over a crate comes down a metre or two elsewhere with the least change. In the quarry
+/// they come down 32 to 55 m out, among the stacks; on the rooftops the stronger ones reach the third stack's roof.
+class FirstThrowsTest : public HeroInFrameTest {};
+
+std::vector<Game> FirstThrows() {
+    static std::deque<std::string> labels;  // The cases' names, which the cases point at.
+    std::vector<Game> throws;
+    const auto add = [&](const char* level, int index, std::vector<float> meters, unsigned seeds) {
+        for (const float meter : meters) {
+            for (unsigned seed = 1; seed <= seeds; ++seed) {
+                labels.push_back(std::string(level) + "Meter" + std::to_string(int(std::lround(meter * 100))) + "Seed" +
+                                 std::to_string(seed));
+                throws.push_back(Game{labels.back().c_str(), "Talvessa", true, 0.05, 60, meter, 0, index, seed});
+            }
+        }
+    };
+    add("Quarry", 0, {0, 0.1f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f}, 8);
+    add("Rooftops", 1, {0.35f, 0.4f, 0.45f, 0.5f}, 4);
+    return throws;
+}
+
+// A crate stack the landing view looks through, from the left and behind, hides him while he lies there and while
+// he gets up and waves, for a second and more. A crate that flies past the lens after he breaks a stack passes in
+// a few frames.
+TEST_P(FirstThrowsTest, NoCrateStandsBetweenTheLensAndWhereHeComesDown) {
+    const Framing framing = Play();
+    ASSERT_GT(framing.frames, 60);
+    EXPECT_LE(framing.coveredByProp, 3) << framing.worst << "; at most " << int(framing.mostCovered * 100)
+                                        << "% of him hidden, at rest at z " << framing.last.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvessa, FirstThrowsTest, ::testing::ValuesIn(FirstThrows()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
