@@ -6,7 +6,8 @@
 #     cmake --preset coverage && ninja -C build/coverage
 #     scripts/coverage.sh [OUT]    # default build/coverage/report; prints the tables and writes them there
 #
-# The coverage build is slow (an instrumented program at -O1), so it stays out of ./test.
+# The coverage build is slow (an instrumented program at -O1), so it stays out of ./test. Each test and playthrough
+# runs once; JOBS sets how many run side by side (the machine's cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/coverage
@@ -37,20 +38,39 @@ for program in "$build"/bin/* "$build"/tests/bin/*; do
     fi
 done
 
-# Runs the tests that match a pattern, each process merging its counts into a pool per program.
-measure() {
-    local name=$1 pattern=$2
+# Runs the tests that match a pattern (and not the exclusion, where one is given), each process merging its counts
+# into a pool per program, and merges the pools into one profile.
+run() {
+    local name=$1 pattern=$2 exclude=${3:-}
     mkdir -p "$out/$name"
-    LLVM_PROFILE_FILE="$out/$name/%4m.profraw" ctest --test-dir "$build" -R "$pattern" -j "$jobs" \
+    local args=(-R "$pattern")
+    [ -n "$exclude" ] && args+=(-E "$exclude")
+    LLVM_PROFILE_FILE="$out/$name/%4m.profraw" ctest --test-dir "$build" "${args[@]}" -j "$jobs" \
         --timeout 3600 >"$out/$name/ctest.log" 2>&1 || true
-    llvm-profdata-19 merge -sparse "$out/$name"/*.profraw -o "$out/$name/merged.profdata"
+    if compgen -G "$out/$name/*.profraw" >/dev/null; then
+        llvm-profdata-19 merge -sparse "$out/$name"/*.profraw -o "$out/$name/merged.profdata"
+    fi
     rm -f "$out/$name"/*.profraw
-    # Playthroughs run one program: mapping its counts through the others' copies of the same code would
-    # mismatch them.
-    local mapped=("${objects[@]}")
-    [[ $pattern == "^play"* ]] && mapped=("$build/bin/playtest")
+}
+
+# The lines of game/ that a profile covers, per file. Playthroughs run one program: mapping their counts through
+# the others' copies of the same code would mismatch them.
+report() {
+    local name=$1 mapped=("${objects[@]}")
+    [ "${2:-}" = plays ] && mapped=("$build/bin/playtest")
     llvm-cov-19 report "${mapped[@]}" -instr-profile "$out/$name/merged.profdata" "$PWD/game" \
         >"$out/$name/files.txt" 2>/dev/null
+}
+
+# Merges the profiles of the named runs into the profile of another name.
+combine() {
+    local name=$1 profiles=()
+    shift
+    for part in "$@"; do
+        [ -f "$out/$part/merged.profdata" ] && profiles+=("$out/$part/merged.profdata")
+    done
+    mkdir -p "$out/$name"
+    llvm-profdata-19 merge -sparse "${profiles[@]}" -o "$out/$name/merged.profdata"
 }
 
 # Sums a report's lines per folder of game/ (first two levels).
@@ -78,7 +98,22 @@ print(f"| game/ in all | {all_lines} | {100 * (all_lines - all_missed) / max(all
 EOF
 }
 
-measure all "."
+# Each test and playthrough runs once: every family's playthroughs alone (and those of a game no family names),
+# then the other tests; the profiles of all the playthroughs, and of everything, are merged from those runs.
+all_games=$(echo "${families[@]}" | tr ' ' '|')
+family_rows=()
+for family in "${!families[@]}"; do
+    run "$family" "^play\\.($(echo ${families[$family]} | tr ' ' '|'))\\."
+    report "$family" plays
+    family_rows+=("| $family | $(per_folder "$out/$family/files.txt" | tail -1 | cut -d'|' -f4 | tr -d ' ') |")
+done
+run other-plays "^play\\." "^play\\.($all_games)\\."
+run tests "." "^play\\."
+combine plays "${!families[@]}" other-plays
+combine all plays tests
+report plays plays
+report all
+
 {
     echo "| folder | lines | covered |"
     echo "|---|---|---|"
@@ -86,16 +121,11 @@ measure all "."
 } | tee "$out/folders.md"
 
 # The files of game/ that no playthrough runs a line of: what a player never reaches.
-measure plays "^play\\."
 awk '$1 ~ /\.(cpp|hpp)$/ && $8 > 0 && $8 == $9 {print "game/" $1}' "$out/plays/files.txt" | sort \
     | tee "$out/unplayed.txt"
 
 {
     echo "| family | game/ covered by its playthroughs alone |"
     echo "|---|---|"
-    for family in "${!families[@]}"; do
-        pattern="^play\\.($(echo ${families[$family]} | tr ' ' '|'))\\."
-        measure "$family" "$pattern"
-        echo "| $family | $(per_folder "$out/$family/files.txt" | tail -1 | cut -d'|' -f4 | tr -d ' ') |"
-    done
+    printf '%s\n' "${family_rows[@]}"
 } | tee "$out/families.md"
