@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <cmath>
+#include <span>
 
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
@@ -26,6 +27,13 @@ constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
 /// without which an emptied panel starts nothing.
 constexpr const char* kDrawGo = "PlayMenu/Tablet/Go";
 constexpr const char* kDrawPrepared = "PlayMenu/Tablet/Tools/Restore";
+constexpr const char* kDrawClear = "PlayMenu/Tablet/Tools/Clear";
+/// A short ramp straight down from the tower and out, in fractions of the screen, the pen resting at the tower's
+/// top: it clears the river of the second level, where the prepared line drops the car into the water and the
+/// level starts again without a result page.
+constexpr Engine::Vec2 kShortRamp[] = {{0.097f, 0.681f}, {0.13f, 0.66f},  {0.16f, 0.64f},  {0.19f, 0.62f},
+                                       {0.22f, 0.60f},   {0.25f, 0.58f},  {0.28f, 0.56f},  {0.31f, 0.555f},
+                                       {0.34f, 0.55f},   {0.37f, 0.55f},  {0.40f, 0.555f}, {0.43f, 0.56f}};
 constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kDrawGo,
                                                               kThrottle, "LiveOpsPlayMenu/TapToPlay"};
 /// What a finished run shows.
@@ -319,6 +327,20 @@ void Runner::Recover(const Command& command) {
             RunFor(1);
         }
     };
+    // Draws the short ramp on a cleared panel, a segment every few frames as a finger would.
+    const auto drawShortRamp = [&] {
+        RunFor(0.5);
+        driver_.Press(kShortRamp[0]);
+        RunFor(0.1);
+        for (const auto point : std::span(kShortRamp).subspan(1)) {
+            driver_.Move(point);
+            RunFor(0.05);
+        }
+        RunFor(0.2);
+        driver_.Release();
+        RunFor(0.5);
+    };
+    int drawnMisses = 0;  ///< Runs from the drawing panel that ended without a result page.
     RunFor(1);
     buyRailcar();
     while (!AnyShown(kResultShown)) {
@@ -339,17 +361,24 @@ void Runner::Recover(const Command& command) {
             RunFor(1);
             continue;
         }
-        // A panel that the monkey emptied starts nothing until it holds a line: the prepared one.
-        if (AnyTappable({kDrawGo}) && TapFirstShown({kDrawPrepared})) {
-            RunFor(0.5);
+        // A panel that the monkey emptied starts nothing until it holds a line: the prepared one, and after a run
+        // that the prepared line ended without a result page, the short ramp drawn in its place.
+        if (AnyTappable({kDrawGo})) {
+            if (drawnMisses % 2 == 0 && TapFirstShown({kDrawPrepared})) {
+                RunFor(0.5);
+            } else if (drawnMisses % 2 == 1 && TapFirstShown({kDrawClear})) {
+                drawShortRamp();
+            }
         }
-        if (TapFirstShown(kStartButtons)) {
+        const char* started = TapFirstShown(kStartButtons);
+        if (started) {
             RunFor(0.5);
             TapFirstShown({"PlayMenu/PreRun/TapToPlay"});
         } else if (dismiss()) {
             continue;
         }
         if (!holdUntilResult(kRunHoldSeconds)) {
+            drawnMisses += started == kDrawGo ? 1 : 0;
             RunFor(kRunLetGoSeconds);
             buyRailcar();
         }
