@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
@@ -77,6 +78,9 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "PlayMenu/Upgrades/Engine",  // The upgrade tutorial covers all but the upgrade it asks for.
     "PlayMenu/Upgrades/Boost",
     "PlayMenu/Upgrades/Earnings"};
+/// The upgrade tutorial's arrows and the upgrades they point at.
+constexpr std::pair<const char*, const char*> kTutorialArrows[] = {
+    {"Tutorial/EngineArrow", "PlayMenu/Upgrades/Engine"}, {"Tutorial/BoostArrow", "PlayMenu/Upgrades/Boost"}};
 /// A slingshot's band waiting for its pull: the hint asks to pull back and let go. Once a shot is away, the
 /// slingshot board shows its skip until the next car is on the band.
 constexpr const char* kPullHint = "GamePlayLO/HUD/Pull Hint";
@@ -256,6 +260,14 @@ void Runner::Recover(const Command& command) {
     const auto dismiss = [&] {
         if (driver_.IsShown("TestAdClose")) {
             RunFor(kAdSeconds);
+        }
+        // The upgrade tutorial points an arrow at each upgrade still to buy and starts the run once both are
+        // bought; under its cover the upgrades stay tappable, and another level of one bought is not what it asks.
+        for (const auto& [arrow, upgrade] : kTutorialArrows) {
+            if (driver_.IsShown(arrow) && TapFirstShown({upgrade})) {
+                RunFor(1);
+                return true;
+            }
         }
         const char* tapped = sameTaps < kFruitlessTaps ? TapFirstShown(kDismissButtons) : nullptr;
         sameTaps = !tapped ? 0 : tapped == lastTapped ? sameTaps + 1 : 1;
