@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -257,6 +258,7 @@ void Runner::Recover(const Command& command) {
     // Taps what closes or moves on, passing over a button that keeps coming back; true when one was tapped.
     const char* lastTapped = nullptr;
     int sameTaps = 0;
+    bool runStarted = false;  ///< The upgrade tutorial's last upgrade started a run, which is played from here on.
     const auto dismiss = [&] {
         if (driver_.IsShown("TestAdClose")) {
             RunFor(kAdSeconds);
@@ -266,6 +268,8 @@ void Runner::Recover(const Command& command) {
         for (const auto& [arrow, upgrade] : kTutorialArrows) {
             if (driver_.IsShown(arrow) && TapFirstShown({upgrade})) {
                 RunFor(1);
+                runStarted = std::none_of(std::begin(kTutorialArrows), std::end(kTutorialArrows),
+                                          [&](const auto& pointed) { return driver_.IsShown(pointed.first); });
                 return true;
             }
         }
@@ -283,7 +287,7 @@ void Runner::Recover(const Command& command) {
 
     // Back to the menu: close what is up, press back, and end a run that is under way by holding on.
     int fruitless = 0;
-    while (!AnyTappable(kStartButtons) || AnyShown(kResultShown)) {
+    while ((!AnyTappable(kStartButtons) || AnyShown(kResultShown)) && !runStarted) {
         check("back to the menu");
         if (dismiss()) {
             continue;
