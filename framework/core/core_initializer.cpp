@@ -598,20 +598,17 @@ void CoreInitializer::FinishDeinitialization() {
 }
 
 Engine::Object* CoreInitializer::GetService(const TypeInfo& type) const {
-    const std::vector<const CoreServiceInitializer*>* matching = nullptr;
-    {
-        const std::lock_guard lock(byTypeMutex_);
-        auto [found, added] = byType_.try_emplace(&type);
-        if (added) {
-            for (const auto& initializer : initializers_) {
-                if (initializer->ServiceType() && initializer->ServiceType()->IsA(type)) {
-                    found->second.push_back(initializer.get());
-                }
+    // The entry is read under the lock too: another thread may forget the entries while this one walks it.
+    const std::lock_guard lock(byTypeMutex_);
+    auto [found, added] = byType_.try_emplace(&type);
+    if (added) {
+        for (const auto& initializer : initializers_) {
+            if (initializer->ServiceType() && initializer->ServiceType()->IsA(type)) {
+                found->second.push_back(initializer.get());
             }
         }
-        matching = &found->second;  // An entry stays where it is until the list of initializers changes.
     }
-    for (const CoreServiceInitializer* initializer : *matching) {
+    for (const CoreServiceInitializer* initializer : found->second) {
         if (Engine::Object* instance = initializer->ServiceInstance()) {
             return instance;
         }
