@@ -3,6 +3,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/type.hpp"
 #include "engine/render/texture.hpp"
@@ -198,7 +199,7 @@ void EmbeddedSquare::Click() {
                 Exceptions::Throw(std::out_of_range("behaviourOnClick"));
         }
     } catch (const std::exception& error) {
-        Log::Error(std::string("[CP] Exception during click.\n") + error.what());
+        Log::Info(std::string("[CP] Exception during click.\n") + typeid(error).name() + ": " + error.what());
     }
 }
 

@@ -1,13 +1,17 @@
 // The embedded square playing real clips on the virtual clock: one creative after another with an impression
 // each, a looping or ending video when it plays on its own, taps that open the store one at a time and bring the
-// next creative from the second tap on, and a hide that happens once.
+// next creative from the second tap on, a hide that happens once, and a tap that goes wrong only told.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/console.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/video/video_player.hpp"
 #include "framework/core/exceptions.hpp"
+#include "framework/core/json.hpp"
 #include "framework/crosspromo/units/embedded_square.hpp"
 #include "tests/framework/crosspromo/units/units_fixture.hpp"
 
@@ -135,6 +139,31 @@ TEST_F(EmbeddedSquareTest, AShowNeedsItsHandlerHostAndTextureAndAHideHappensOnce
     EXPECT_EQ(errors.size(), 4u);  // The second hide and the tap on a hidden square only report it.
     RunFrames(1);
     EXPECT_EQ(host->GetComponent<Engine::VideoPlayer>(), nullptr);
+}
+
+// With errors thrown, a tap on a square that is gone is caught within the tap and told as information, with the
+// error's kind and message; nothing is raised.
+TEST_F(EmbeddedSquareTest, ATapThatGoesWrongIsCaughtAndToldAsInformation) {
+    Feed(AdUnit::EmbeddedSquare, {Square("trevanne")});
+    const auto square = Take();
+    Show(*square);
+    RunFrames(1);
+    square->Hide();
+
+    std::vector<std::pair<Engine::LogType, std::string>> lines;
+    const auto listening = Engine::Console::MessageLogged().Add(
+        [&](const std::string& text, const std::string&, Engine::LogType type) { lines.emplace_back(type, text); });
+    Vantorel::Exceptions::Initialize(nullptr);  // From here on errors are thrown.
+    EXPECT_NO_THROW(square->Click());
+    Vantorel::Exceptions::Initialize(Vantorel::Json::GetPropertyTreeFromJson(R"({"throwExceptions": "false"})"));
+    Engine::Console::MessageLogged().Remove(listening);
+
+    const auto told = std::ranges::find_if(
+        lines, [](const auto& line) { return line.second.find("[CP] Exception during click.\n") != std::string::npos; });
+    ASSERT_NE(told, lines.end());
+    EXPECT_EQ(told->first, Engine::LogType::Info) << told->second;
+    EXPECT_NE(told->second.find("logic_error: This ad is disposed"), std::string::npos) << told->second;
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shown", "Hidden"}));
 }
 
 }  // namespace
