@@ -395,6 +395,17 @@ int NetWorkers::JobsUnderWay() {
     return jobsUnderWay.load();
 }
 
+bool NetWorkers::AwaitIdle(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (jobsUnderWay.load() > 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
 void NetWorkers::Shutdown() {
     ThePool().Stop();
 }

@@ -4,6 +4,7 @@
 // wants to look at a redirect itself switches following off.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,8 @@ public:
     static void Run(std::function<void()> job);
     /// Jobs queued or running, over the whole process.
     static int JobsUnderWay();
+    /// Waits, in wall time and at most `limit`, until no job is queued or running; false when some still are.
+    static bool AwaitIdle(std::chrono::milliseconds limit);
     /// Drops the jobs not started yet, cancels the running exchanges and waits for the threads; runs at exit too.
     /// Later jobs start the pool again.
     static void Shutdown();

@@ -218,10 +218,7 @@ void Runner::SettleExchanges() {
     if (server && server->Mode() == StandIns::CrossPromo::ServerMode::Slow) {
         return;
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Engine::Net::NetWorkers::JobsUnderWay() > 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    Engine::Net::NetWorkers::AwaitIdle(std::chrono::seconds(5));
 }
 
 void Runner::Trace() {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "engine/net/http.hpp"
@@ -285,6 +286,31 @@ TEST_F(DownloadsTest, CancellingEndsTheDownload) {
     EXPECT_EQ(request->StatusCode(), FileDownloaderStatusCode::WebRequestCanceled);
     EXPECT_EQ(request->Error(), "Request has been cancelled.");
     EXPECT_FALSE(fs::exists(folder / "file.bin"));
+}
+
+TEST(NetWorkersTest, AwaitingIdleWorkersHoldsUntilTheLastJobEndsAndGivesUpAtItsLimit) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    Engine::Net::NetWorkers::Run([&] {
+        std::unique_lock lock(mutex);
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started; });
+    }
+    EXPECT_FALSE(Engine::Net::NetWorkers::AwaitIdle(20ms));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(Engine::Net::NetWorkers::AwaitIdle(10s));
+    EXPECT_EQ(Engine::Net::NetWorkers::JobsUnderWay(), 0);
 }
 
 TEST_F(DownloadsTest, QuittingInTheMiddleOfADownloadDoesNotWaitForIt) {

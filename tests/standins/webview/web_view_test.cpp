@@ -470,11 +470,7 @@ std::string Png(int width, int height, Color32 fill) {
 /// Lets the network's answers in: waits (in wall time) for the exchanges under way, then runs the frame that
 /// hands their answers to the page.
 void AwaitPictures() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Engine::Net::NetWorkers::JobsUnderWay() > 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(Engine::Net::NetWorkers::JobsUnderWay(), 0);
+    ASSERT_TRUE(Engine::Net::NetWorkers::AwaitIdle(std::chrono::seconds(20)));
 }
 
 class NetworkPictureTest : public WebViewTest {
