@@ -95,7 +95,9 @@ void TruckParticlesController::OnStart() {
     object().FindAllInChildren(systems, true);
     for (auto* system : systems) {
         particles_.emplace_back(system);
+        // Both rates: an emitter authored to throw spray by the metre would otherwise do so on the road too.
         system->rateOverTime = 0;
+        system->rateOverDistance = 0;
     }
     trainContainer = Engine::Ref<TrainContainer>(FindInParents<TrainContainer>(true));
     if (trainContainer) {

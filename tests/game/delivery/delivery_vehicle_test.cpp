@@ -9,6 +9,8 @@
 
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/graphic.hpp"
@@ -22,6 +24,7 @@
 #include "game/delivery/train_result_page.hpp"
 #include "game/delivery/train_stop_trigger.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
+#include "game/delivery/vehicle_dressing.hpp"
 #include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
@@ -411,6 +414,34 @@ TEST_F(DeliveryVehicleTest, AVisitServesTheRailcarsItsStationCanTakeUntilItsOrde
         Engine::DestroyNow(stop.object());
         Engine::Time::SetScale(1);
     }
+}
+
+TEST_F(DeliveryVehicleTest, WheelSprayIsOffOnTheRoadAndFollowsTheWheelSpinOnRoughGround) {
+    auto& truck = Vehicle({Railcar::truck_kraz});
+    auto& cab = *truck.railcars.front();
+    auto& sprayNode = SceneObject::Create("Spray", &cab.object());
+    auto& spray = sprayNode.AddComponent<TruckParticlesController>();
+    spray.particlesInfo = {{TruckParticlesController::ParticleType::mud, Engine::Color{0.4f, 0.3f, 0.2f, 1}, 4, 20}};
+    // Authored to throw by the second and by the metre, as a road emitter would.
+    auto& emitter = SceneObject::Create("Mud", &sprayNode).AddComponent<Engine::ParticleSystem>();
+    emitter.rateOverTime = 10;
+    emitter.rateOverDistance = 3;
+    RunFrames(1);
+    ASSERT_EQ(truck.truckParticlesController.Get(), &spray);
+    EXPECT_EQ(emitter.rateOverTime, 0);
+    EXPECT_EQ(emitter.rateOverDistance, 0) << "nothing is thrown on the road";
+
+    cab.currentWheelSpeed = 1.5f;
+    spray.SetParticles(TruckParticlesController::ParticleType::mud);
+    EXPECT_FLOAT_EQ(emitter.rateOverTime, 1.5f * 20);
+    EXPECT_FLOAT_EQ(emitter.startSpeed, 1.5f * 4);
+    EXPECT_EQ(emitter.rateOverDistance, 0);
+    cab.currentWheelSpeed = 9;
+    spray.UpdateParticles();
+    EXPECT_FLOAT_EQ(emitter.rateOverTime, 3 * 20.0f) << "the wheel spin counts up to 3";
+
+    spray.SetParticles(TruckParticlesController::ParticleType::none);
+    EXPECT_FALSE(spray.Enabled()) << "back on the road the spray is no longer updated";
 }
 
 }  // namespace
