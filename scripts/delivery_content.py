@@ -431,8 +431,8 @@ def node(name, comps, children=(), indent=0, active=True):
     return out
 
 
-def text(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, align="MiddleCenter"):
-    return node(name, [rect(anchor, pos, size), f'Text: {{text: "{value}", fontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}}}'], indent=indent)
+def text(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, align="MiddleCenter", extra=()):
+    return node(name, [rect(anchor, pos, size), f'Text: {{text: "{value}", fontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}}}', *extra], indent=indent)
 
 
 def picture(name, pos, size, pic, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, extra=(), children=()):
@@ -493,7 +493,8 @@ def play_menu():
             panel("Coins", (-110, 0), (200, 64), "#2B3A5CCC", anchor=(1, 0.5), indent=i + 4, children=[
                 picture("Coin", (-70, 0), (46, 46), "UI/Pictures/coin", indent=i + 8),
                 text("Value", (20, 0), (140, 56), "$0", 34, indent=i + 8),
-                text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8, extra=()) if False else text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8),
+                # The amount just added flashes under the balance and fades.
+                text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8, extra=("GuiImageAnim: {}",)),
             ]),
         ], indent=i),
         node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 8, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}", slide("up")], [cargo_panel], indent=i),
@@ -675,7 +676,7 @@ def main_scene():
     p = M
     b = "Canvas/Boards"
     managers = [
-        f"TrainCoinsManager: {{coinsTextField: {{ref: {p}/TopBar/Coins/Value}}, addCoinsTextFieldEffect: {{ref: {p}/TopBar/Coins/Plus}}, coinsAnimParent: {{ref: Canvas/CoinBurst}}}}",
+        f"TrainCoinsManager: {{coinsTextField: {{ref: {p}/TopBar/Coins/Value}}, addCoinsEffect: {{ref: {p}/TopBar/Coins/Plus}}, addCoinsTextFieldEffect: {{ref: {p}/TopBar/Coins/Plus}}, coinsAnimParent: {{ref: Canvas/CoinBurst}}}}",
         f"TrainUpgradesManager: {{upgradesTextLevel: [{{ref: {p}/Upgrades/Engine/Level}}, {{ref: {p}/Upgrades/Railcar/Level}}, {{ref: {p}/Upgrades/Income/Level}}], upgradesTextPrice: [{{ref: {p}/Upgrades/Engine/Price/Value}}, {{ref: {p}/Upgrades/Railcar/Price/Value}}, {{ref: {p}/Upgrades/Income/Price/Value}}], upgradesInactiveImage: [{{ref: {p}/Upgrades/Engine/Inactive}}, {{ref: {p}/Upgrades/Railcar/Inactive}}, {{ref: {p}/Upgrades/Income/Inactive}}], upgradesBaseCost: [150, 200, 250], upgradesGrowthRate: [1.35, 1.4, 1.3]}}",
         f"TrainLevelManager: {{previewCargoParent: {{ref: {p}/Cargo}}}}",
         f"TrainManager: {{addRailcarBoardAnim: {{ref: {b}/Fleet/Card}}, buttonsParent: {{ref: {b}/Fleet/Card/Rows}}, previewParent: {{ref: {b}/Fleet/Card/Preview}}, firstPreviewRailcarIcon: {{ref: {b}/Fleet/Card/Preview/First}}, applyButton: {{ref: {b}/Fleet/Card/Apply}}}}",

@@ -17,8 +17,10 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/text.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_ui.hpp"
+#include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/economy/rewards/spin_the_train.hpp"
 #include "game/flow/multi_project_type_config.hpp"
@@ -244,6 +246,27 @@ TEST_F(ShippedDeliveryTest, TheWheelsPrizeIsTheOneDrawnUnderItsPointer) {
                           manager->RAILCARS_USED_IN_THIS_GAME[static_cast<size_t>(prize)].GetSprite()))
             << "turned " << turn;
     }
+}
+
+// The amount just added stayed under the balance for good ("+$100" over a balance spent long since): it flashes
+// with the coins and fades.
+TEST_F(ShippedDeliveryTest, TheAmountJustAddedFlashesUnderTheBalanceAndFades) {
+    auto* wallet = TrainCoinsManager::Instance();
+    ASSERT_NE(wallet, nullptr);
+    auto* plus = wallet->addCoinsTextFieldEffect.Get();
+    ASSERT_NE(plus, nullptr);
+    const auto shown = [plus] { return plus->Enabled() && plus->color.a > 0.05f; };
+    wallet->AddCoins(207, false);
+    RunFrames(1);
+    EXPECT_EQ(plus->GetText(), "+$207");
+    EXPECT_TRUE(shown()) << "the amount shows as it is added";
+    RunSeconds(3);
+    EXPECT_FALSE(shown()) << "and is gone a moment later";
+    EXPECT_EQ(wallet->GetCoins(), 207);
+    wallet->AddCoins(180, false);
+    RunFrames(1);
+    EXPECT_EQ(plus->GetText(), "+$180");
+    EXPECT_TRUE(shown()) << "the next amount flashes again";
 }
 
 }  // namespace
