@@ -496,6 +496,12 @@ def play_menu():
                 # The amount just added flashes under the balance and fades.
                 text("Plus", (0, -52), (180, 40), "", 28, "#FFC83D", indent=i + 8, extra=("GuiImageAnim: {}",)),
             ]),
+            # The level's chests: hidden until one is open, then opened / all, and a tick once every one is.
+            panel("Chests", (110, 0), (180, 64), "#2B3A5CCC", anchor=(0, 0.5), indent=i + 4, extra=[slide("up", 1.6, True)], children=[
+                picture("Icon", (-55, 0), (46, 46), "UI/Pictures/gift", indent=i + 8),
+                text("Progress", (25, 0), (110, 50), "", 30, indent=i + 8),
+                picture("Done", (25, 0), (40, 40), "UI/Pictures/check", "#45C46B", indent=i + 8),
+            ]),
         ], indent=i),
         node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 8, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}", slide("up")], [cargo_panel], indent=i),
         node("Upgrades", [rect((0.5, 0), (0, 300), (520, 200)), "CanvasGroup: {}", slide("down")], upgrades, indent=i),
@@ -676,7 +682,7 @@ def main_scene():
     p = M
     b = "Canvas/Boards"
     managers = [
-        f"TrainCoinsManager: {{coinsTextField: {{ref: {p}/TopBar/Coins/Value}}, addCoinsEffect: {{ref: {p}/TopBar/Coins/Plus}}, addCoinsTextFieldEffect: {{ref: {p}/TopBar/Coins/Plus}}, coinsAnimParent: {{ref: Canvas/CoinBurst}}}}",
+        f"TrainCoinsManager: {{coinsTextField: {{ref: {p}/TopBar/Coins/Value}}, addCoinsEffect: {{ref: {p}/TopBar/Coins/Plus}}, addCoinsTextFieldEffect: {{ref: {p}/TopBar/Coins/Plus}}, chestIndicatorAnim: {{ref: {p}/TopBar/Chests}}, chestIndicatorCompleted: {{ref: {p}/TopBar/Chests/Done, component: Image}}, chestProgressText: {{ref: {p}/TopBar/Chests/Progress}}, coinsAnimParent: {{ref: Canvas/CoinBurst}}}}",
         f"TrainUpgradesManager: {{upgradesTextLevel: [{{ref: {p}/Upgrades/Engine/Level}}, {{ref: {p}/Upgrades/Railcar/Level}}, {{ref: {p}/Upgrades/Income/Level}}], upgradesTextPrice: [{{ref: {p}/Upgrades/Engine/Price/Value}}, {{ref: {p}/Upgrades/Railcar/Price/Value}}, {{ref: {p}/Upgrades/Income/Price/Value}}], upgradesInactiveImage: [{{ref: {p}/Upgrades/Engine/Inactive}}, {{ref: {p}/Upgrades/Railcar/Inactive}}, {{ref: {p}/Upgrades/Income/Inactive}}], upgradesBaseCost: [150, 200, 250], upgradesGrowthRate: [1.35, 1.4, 1.3]}}",
         f"TrainLevelManager: {{previewCargoParent: {{ref: {p}/Cargo}}}}",
         f"TrainManager: {{addRailcarBoardAnim: {{ref: {b}/Fleet/Card}}, buttonsParent: {{ref: {b}/Fleet/Card/Rows}}, previewParent: {{ref: {b}/Fleet/Card/Preview}}, firstPreviewRailcarIcon: {{ref: {b}/Fleet/Card/Preview/First}}, applyButton: {{ref: {b}/Fleet/Card/Apply}}}}",

@@ -20,10 +20,12 @@
 #include "engine/ui/text.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_ui.hpp"
+#include "game/delivery/train_chest.hpp"
 #include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/economy/rewards/spin_the_train.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/ui_picture.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -267,6 +269,34 @@ TEST_F(ShippedDeliveryTest, TheAmountJustAddedFlashesUnderTheBalanceAndFades) {
     RunFrames(1);
     EXPECT_EQ(plus->GetText(), "+$180");
     EXPECT_TRUE(shown()) << "the next amount flashes again";
+}
+
+// The wallet counted the level's chests but the play menu had nowhere to show the count.
+TEST_F(ShippedDeliveryTest, TheChestCounterAppearsWithTheFirstOpenChestAndTicksWhenAllAreOpen) {
+    auto* wallet = TrainCoinsManager::Instance();
+    ASSERT_NE(wallet, nullptr);
+    auto* panel = wallet->chestIndicatorAnim.Get();
+    auto* progress = wallet->chestProgressText.Get();
+    auto* tick = wallet->chestIndicatorCompleted.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(tick, nullptr);
+    const auto chests = Engine::SceneObject::FindAll<TrainChest>();
+    ASSERT_EQ(chests.size(), 1u) << "the first level has one chest";
+    EXPECT_FALSE(panel->object().ActiveInHierarchy()) << "no chest open yet";
+
+    wallet->RegisterChest(false);  // As a second chest of the level would.
+    chests.front()->OpenChest();
+    RunSeconds(2);
+    EXPECT_TRUE(panel->object().ActiveInHierarchy());
+    EXPECT_EQ(progress->GetText(), "1 / 2");
+    EXPECT_FALSE(tick->Enabled());
+    EXPECT_EQ(wallet->GetCoins(), 180) << "a chest pays one unloaded railcar's income";
+
+    wallet->AddOpenChest();
+    RunFrames(1);
+    EXPECT_EQ(progress->GetText(), "");
+    EXPECT_TRUE(tick->Enabled()) << "every chest of the level is open";
 }
 
 }  // namespace
