@@ -108,6 +108,9 @@ struct ColliderState {
     uint64_t seenVersion = 0;
     int layer = 0;
     bool dirty = true;
+    int8_t hearsStay = -1;      ///< Whether a component there listens for stays; -1 until looked up.
+    size_t seenComponents = 0;  ///< Components there when it was looked up.
+    const BodyState* seenBody = nullptr;
 };
 
 struct BodyState {
@@ -134,7 +137,7 @@ struct JointState {
 };
 
 struct Event2D {
-    enum class Kind : uint8_t { Enter, Exit } kind = Kind::Enter;
+    enum class Kind : uint8_t { Enter, Stay, Exit } kind = Kind::Enter;
     bool trigger = false;
     Ref<Collider2D> a, b;
     Body2D* bodyA = nullptr;
@@ -304,6 +307,9 @@ public:
 
 private:
     void Touch(b2Contact* contact, bool begin);
+    void QueueStays();
+    static bool HearsStay(ColliderState& c);
+    Event2D Describe(b2Contact* contact, ColliderState* a, ColliderState* b, Event2D::Kind kind) const;
     void DetachFixture(ColliderState& c);
     void Attach(ColliderState& c);
     void Resolve(ColliderState& c);
@@ -323,6 +329,7 @@ private:
             world_.reset();
             touching_.clear();
             events_.clear();
+            begun_.clear();
             next_ = 1;
         }
     }
@@ -335,6 +342,7 @@ private:
     std::vector<std::unique_ptr<JointState>> joints_;
     std::map<uint64_t, int> touching_;  ///< Touching contacts per collider pair.
     std::vector<Event2D> events_;
+    std::vector<uint64_t> begun_;  ///< Pairs that began touching in this step, or were told to stay in it.
     std::vector<Ref<Joint2D>> broken_;
     uint32_t next_ = 1;
     bool structureDirty_ = true;
@@ -713,11 +721,18 @@ void World::Touch(b2Contact* contact, bool begin) {
     if (!changed || !inStep_) {
         return;
     }
+    if (begin) {
+        begun_.push_back(key);
+    }
+    events_.push_back(Describe(contact, a, b, begin ? Event2D::Kind::Enter : Event2D::Kind::Exit));
+}
+
+Event2D World::Describe(b2Contact* contact, ColliderState* a, ColliderState* b, Event2D::Kind kind) const {
     if (a->order > b->order) {
         std::swap(a, b);
     }
     Event2D e;
-    e.kind = begin ? Event2D::Kind::Enter : Event2D::Kind::Exit;
+    e.kind = kind;
     e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     e.a = a->owner;
     e.b = b->owner;
@@ -727,7 +742,7 @@ void World::Touch(b2Contact* contact, bool begin) {
     const b2Body* bb = b->fixture ? b->fixture->GetBody() : nullptr;
     e.velocityA = ba ? FromB2(ba->GetLinearVelocity()) : Vec2::Zero();
     e.velocityB = bb ? FromB2(bb->GetLinearVelocity()) : Vec2::Zero();
-    if (begin && !e.trigger) {
+    if (kind != Event2D::Kind::Exit && !e.trigger) {
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
         // Box2D's normal points from its fixture A to its B; ours from a to b.
@@ -737,7 +752,52 @@ void World::Touch(b2Contact* contact, bool begin) {
             e.points.push_back(FromB2(manifold.points[i]));
         }
     }
-    events_.push_back(std::move(e));
+    return e;
+}
+
+// Whether a component of the collider's object or of its body's object listens for stays. Looked up again only when
+// the number of components there changes.
+bool World::HearsStay(ColliderState& c) {
+    SceneObject& own = c.owner->object();
+    SceneObject* bodyObject = c.body && &c.body->owner->object() != &own ? &c.body->owner->object() : nullptr;
+    const size_t components = own.ComponentCount() + (bodyObject ? bodyObject->ComponentCount() : 0);
+    if (c.hearsStay < 0 || c.seenComponents != components || c.seenBody != c.body) {
+        auto hears = [](SceneObject& object) {
+            for (size_t i = 0; i < object.ComponentCount(); ++i) {
+                if (dynamic_cast<ContactStay2D*>(&object.ComponentAt(i))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        c.hearsStay = hears(own) || (bodyObject && hears(*bodyObject)) ? 1 : 0;
+        c.seenComponents = components;
+        c.seenBody = c.body;
+    }
+    return c.hearsStay == 1;
+}
+
+// A contact or a trigger overlap that goes on past the step it began in is told again each step, to the components
+// that listen for it.
+void World::QueueStays() {
+    for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) {
+            continue;
+        }
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        ColliderState* a = StateOf(fa);
+        ColliderState* b = StateOf(fb);
+        if (!a || !b || (!HearsStay(*a) && !HearsStay(*b))) {
+            continue;
+        }
+        const uint64_t key = PairKey(a->order, b->order);
+        if (std::find(begun_.begin(), begun_.end(), key) != begun_.end()) {
+            continue;  // Just began, or already told for another of its shapes.
+        }
+        begun_.push_back(key);
+        events_.push_back(Describe(contact, a, b, Event2D::Kind::Stay));
+    }
 }
 
 void World::Step(float dt) {
@@ -760,9 +820,11 @@ void World::Step(float dt) {
         b.impulse.SetZero();
         b.torque = b.angularImpulse = 0;
     }
+    begun_.clear();
     inStep_ = true;
     world_->Step(dt, 8, 3);
     inStep_ = false;
+    QueueStays();
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (b.body->GetType() == b2_staticBody || !b.body->IsAwake()) {
@@ -830,7 +892,10 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
         }
         std::vector<Component*> list;
         for (size_t i = 0; i < target->ComponentCount(); ++i) {
-            list.push_back(&target->ComponentAt(i));
+            Component& component = target->ComponentAt(i);
+            if (e.kind != Event2D::Kind::Stay || dynamic_cast<ContactStay2D*>(&component)) {
+                list.push_back(&component);
+            }
         }
         for (Component* component : list) {
             if (!component->IsAlive() || !other->IsAlive()) {
@@ -841,11 +906,15 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
                     if (e.trigger) {
                         if (e.kind == Event2D::Kind::Enter) {
                             ComponentAccess::TriggerEnter2D(*component, *other);
+                        } else if (e.kind == Event2D::Kind::Stay) {
+                            dynamic_cast<ContactStay2D&>(*component).OnTriggerStay2D(*other);
                         } else {
                             ComponentAccess::TriggerExit2D(*component, *other);
                         }
                     } else if (e.kind == Event2D::Kind::Enter) {
                         ComponentAccess::CollisionEnter2D(*component, c);
+                    } else if (e.kind == Event2D::Kind::Stay) {
+                        dynamic_cast<ContactStay2D&>(*component).OnCollisionStay2D(c);
                     } else {
                         ComponentAccess::CollisionExit2D(*component, c);
                     }

@@ -47,6 +47,15 @@ struct Collision2D {
     std::vector<ContactPoint2D> contacts;
 };
 
+/// A component that also derives from this hears, after each physics step, every 2D contact and trigger overlap of
+/// its object that goes on past the step it began in. Other components are told only of starts and ends.
+class ContactStay2D {
+public:
+    virtual ~ContactStay2D() = default;
+    virtual void OnCollisionStay2D(const Collision2D& /*contact*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+};
+
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Vec2 point;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/console.hpp"
@@ -165,6 +166,55 @@ TEST_F(Physics2DTest, ContactsAndTriggersReachBothSidesAlsoWhenSwitchedOff) {
     EXPECT_THAT(log.events, Contains("trigger enter Gate"));
     RunSteps(20);
     EXPECT_THAT(log.events, Contains("trigger exit Gate"));
+}
+
+/// Hears a contact go on, step after step.
+class Stay2D : public Component, public ContactStay2D {
+public:
+    std::vector<std::string> events;
+    int stays = 0;
+    size_t lastPoints = 0;
+
+protected:
+    void OnCollisionEnter2D(const Collision2D& c) override { events.push_back("enter " + c.collider->object().Name()); }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        if (events.empty() || events.back() != "stay " + c.collider->object().Name()) {
+            events.push_back("stay " + c.collider->object().Name());
+        }
+        ++stays;
+        lastPoints = c.contacts.size();
+    }
+    void OnCollisionExit2D(const Collision2D& c) override { events.push_back("exit " + c.collider->object().Name()); }
+    void OnTriggerStay2D(Collider2D&) override { ++zoneStays; }
+
+public:
+    int zoneStays = 0;
+};
+
+TEST_F(Physics2DTest, AContactThatGoesOnIsToldEachStepAfterItsStart) {
+    Track();
+    auto& zone = SceneObject::Create("Zone");
+    zone.transform().SetPosition({0, 0.5f, 0});
+    auto& zoneCollider = zone.AddComponent<BoxCollider2D>();
+    zoneCollider.size = {4, 1};
+    zoneCollider.trigger = true;
+    auto& box = Box("Box", {0, 0.6f});
+    auto& stay = box.AddComponent<Stay2D>();
+    stay.SetEnabled(false);  // Contacts reach a switched-off component too.
+    auto& deaf = box.AddComponent<Log2D>();
+    for (int i = 0; i < 60 && stay.events.empty(); ++i) {
+        RunSteps(1);
+    }
+    ASSERT_EQ(stay.events, (std::vector<std::string>{"enter Ground"})) << "the step it begins is an enter, not a stay";
+    RunSteps(100);  // Long enough for the box to fall asleep on the ground.
+    EXPECT_EQ(stay.stays, 100) << "one a step, asleep too";
+    EXPECT_GT(stay.lastPoints, 0u) << "with the points of contact";
+    EXPECT_EQ(std::count(deaf.events.begin(), deaf.events.end(), "enter Ground"), 1) << "a stay is never a new enter";
+    EXPECT_GE(stay.zoneStays, 100) << "and a trigger it stays inside";
+
+    box.GetComponent<Body2D>()->SetVelocity({0, 15});
+    RunSteps(20);
+    EXPECT_EQ(stay.events, (std::vector<std::string>{"enter Ground", "stay Ground", "exit Ground"}));
 }
 
 TEST_F(Physics2DTest, LayersAndIgnoredPairsLetThingsPass) {
