@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/scene/component.hpp"
 
 /// Tells the 2D car whether this wheel is on the ground, and passes its contacts on.
-class WheelCollisions : public Engine::Component {
+class WheelCollisions : public Engine::Component, public Engine::ContactStay2D {
 public:
     bool IsTouching() const { return isTouching_; }
     bool IsActive() const { return isActive_; }
@@ -17,11 +18,8 @@ public:
 protected:
     void OnCreate() override;
     void OnCollisionEnter2D(const Engine::Collision2D& contact) override;
+    void OnCollisionStay2D(const Engine::Collision2D& contact) override;
     void OnCollisionExit2D(const Engine::Collision2D& contact) override;
-
-public:
-    /// A contact that goes on. The 2D physics reports only starts and ends, so nothing calls this yet.
-    void OnCollisionStay2D(const Engine::Collision2D& contact);
 
 private:
     bool isTouching_ = false;

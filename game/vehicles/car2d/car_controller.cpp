@@ -43,6 +43,7 @@ constexpr float kRampPull = -5000;          ///< N a metre of clearance beyond t
 constexpr float kAirPaymentCap = 100;       ///< Coins a payment grows to.
 constexpr float kAirPaymentGrowth = 33;     ///< Coins a second of frame time, per payment.
 constexpr float kDetachInAirChance = 0.25f;
+constexpr float kSparkleShare = 0.3f;       ///< Sparkles a m/s of a scrape.
 constexpr int kCountedHits = 5;
 
 void PlaySfx(Clip clip) {
@@ -752,6 +753,22 @@ void CarController::OnCollisionEnter2D(const Engine::Collision2D& contact) {
     }
     Vibration::PlayMediumVibe(false);
     hitSounds.Play(contact);
+}
+
+void CarController::OnCollisionStay2D(const Engine::Collision2D& contact) {
+    if (!afterJumpDelay || !contact.collider) {
+        return;
+    }
+    airTimeReset = true;  // Sliding on its body is not air time.
+    if (!afterJump || contact.collider->object().Layer() == CarLayerValue()) {
+        return;
+    }
+    if (auto* particles = ParticleController::Instance()) {
+        const int count = Engine::Math::RoundToInt(MyVelocity().Length() * kSparkleShare);
+        for (const auto& point : contact.contacts) {
+            particles->ShowParticle(Engine::Vec3(point.point, 0), ParticleController::Type::sparkles, count);
+        }
+    }
 }
 
 void CarController::OnWheelCollisionEnter2D(const Engine::Collision2D& contact) {

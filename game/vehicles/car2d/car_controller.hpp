@@ -22,7 +22,7 @@ class Part2D_CPI;
 
 /// The player's car in the 2D games: a chassis on two driven wheels that the player holds to drive, launches off
 /// the ramp's edge, tilts in the air and crashes; it pays for air time and sheds its parts on the way.
-class CarController : public Engine::Component {
+class CarController : public Engine::Component, public Engine::ContactStay2D {
 public:
     Engine::Ref<Engine::WheelJoint2D> frontwheel;
     Engine::Ref<Engine::WheelJoint2D> backwheel;
@@ -122,6 +122,7 @@ protected:
     void OnFrame() override;
     void OnLateFrame() override;
     void OnCollisionEnter2D(const Engine::Collision2D& contact) override;
+    void OnCollisionStay2D(const Engine::Collision2D& contact) override;
     void OnTriggerEnter2D(Engine::Collider2D& other) override;
 
 private:

@@ -180,22 +180,25 @@ void CarSlingshotController::OnCollisionEnter2D(const Engine::Collision2D& conta
     if (!contact.collider || contact.collider->object().Layer() == carPartLayer) {
         return;
     }
-    const float speed = MyVelocity().Length();
-    Car2D::PlayHitParticles(contact, speed, transform());
-    if (contact.collider->object().Layer() != CarLayerValue()) {
-        // The 2D physics tells of a contact once, when it begins: the sparks of a scrape go with it.
-        if (auto* particles = ParticleController::Instance()) {
-            for (const auto& point : contact.contacts) {
-                particles->ShowParticle(Engine::Vec3(point.point, 0), ParticleController::Type::sparkles,
-                                        Engine::Math::RoundToInt(speed * kSparkleShare));
-            }
-        }
-    }
+    Car2D::PlayHitParticles(contact, MyVelocity().Length(), transform());
     if (!Enabled()) {
         return;
     }
     Vibration::PlayMediumVibe(false);
     hitSounds.Play(contact);
+}
+
+// A scrape throws sparks at each of its points, step after step.
+void CarSlingshotController::OnCollisionStay2D(const Engine::Collision2D& contact) {
+    if (!afterJump || freeze || !contact.collider || contact.collider->object().Layer() == CarLayerValue()) {
+        return;
+    }
+    if (auto* particles = ParticleController::Instance()) {
+        const int count = Engine::Math::RoundToInt(MyVelocity().Length() * kSparkleShare);
+        for (const auto& point : contact.contacts) {
+            particles->ShowParticle(Engine::Vec3(point.point, 0), ParticleController::Type::sparkles, count);
+        }
+    }
 }
 
 Engine::Routine CarSlingshotController::CheckCarStop() {

@@ -17,7 +17,7 @@ class Part2D_CPI;
 
 /// One car of the slingshot: it sits frozen in the band, flies when let go, breaks up on what it hits and ends its
 /// attempt when it stops, falls out or is skipped; then the slingshot seats the next car.
-class CarSlingshotController : public Engine::Component {
+class CarSlingshotController : public Engine::Component, public Engine::ContactStay2D {
 public:
     Engine::Ref<Engine::WheelJoint2D> frontwheel;
     Engine::Ref<Engine::WheelJoint2D> backwheel;
@@ -53,6 +53,7 @@ protected:
     void OnCreate() override;
     void OnFrame() override;
     void OnCollisionEnter2D(const Engine::Collision2D& contact) override;
+    void OnCollisionStay2D(const Engine::Collision2D& contact) override;
 
 private:
     void SetExhaust(bool on);

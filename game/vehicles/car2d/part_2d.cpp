@@ -126,12 +126,13 @@ Engine::Routine Part2D::WeakenOtherJoints(Engine::Ref<Engine::Joint2D> broken) {
 Engine::Routine Part2D::DisableAfterDelay() {
     co_await Engine::RealSeconds{kFadeDelay};
     EnableCollider(false);
-    const Engine::Color from = mySprite ? mySprite->color : Engine::Color::White();
-    Engine::Color to = from;
-    to.a = 0;
+    // Each frame blends from where the last one left off, so the panel fades faster the further it has gone.
     for (float factor = 0; factor < 1;) {
         factor += Engine::Time::Delta();
         if (mySprite) {
+            const Engine::Color from = mySprite->color;
+            Engine::Color to = from;
+            to.a = 0;
             mySprite->color = Engine::Color::Lerp(from, to, factor);
         }
         co_await Engine::NextFrame();

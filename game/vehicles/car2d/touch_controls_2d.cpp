@@ -152,6 +152,9 @@ void MiniTouchTutorial::OnTriggerEnter2D(Engine::Collider2D& other) {
     }
 }
 
+// A car that coasts in with nothing held still gets the hint when the player holds on inside.
+void MiniTouchTutorial::OnTriggerStay2D(Engine::Collider2D& other) { OnTriggerEnter2D(other); }
+
 void MiniTouchTutorial::TryShowTutorial() {
     if (onlyWhenInputHeld && !Engine::Input::AnyKey() && !Engine::Input::GetMouseButton(0)) {
         return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/scene/component.hpp"
 
 class CarController;
@@ -50,7 +51,7 @@ private:
 
 /// A hint on the track for a player's first runs: as the car passes it shows and slows time until the player
 /// touches the screen.
-class MiniTouchTutorial : public Engine::Component {
+class MiniTouchTutorial : public Engine::Component, public Engine::ContactStay2D {
 public:
     bool onlyWhenInputHeld = false;
     int showUntilGameAttempts = 1;
@@ -64,6 +65,7 @@ protected:
     void OnCreate() override;
     void OnFrame() override;
     void OnTriggerEnter2D(Engine::Collider2D& other) override;
+    void OnTriggerStay2D(Engine::Collider2D& other) override;
 
 private:
     bool wasShowed = false;

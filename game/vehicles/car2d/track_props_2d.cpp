@@ -181,12 +181,13 @@ Engine::Routine PartDisabler::DisableAfterDelay() {
         }
         coll2D->SetEnabled(false);
     }
-    const Engine::Color from = sprite ? sprite->color : Engine::Color::White();
-    Engine::Color to = from;
-    to.a = 0;
+    // Each frame blends from where the last one left off, as a lost panel of the car fades.
     for (float factor = 0; factor < 1;) {
         factor += Engine::Time::Delta();
         if (sprite) {
+            const Engine::Color from = sprite->color;
+            Engine::Color to = from;
+            to.a = 0;
             sprite->color = Engine::Color::Lerp(from, to, factor);
         }
         co_await Engine::NextFrame();

@@ -11,15 +11,23 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/presentation/particle_buffer.hpp"
+#include "game/presentation/particle_controller.hpp"
 #include "game/vehicles/car2d/camera_move_2d.hpp"
+#include "game/vehicles/car2d/car_slingshot_controller.hpp"
 #include "game/vehicles/car2d/car_controller.hpp"
 #include "game/vehicles/car2d/finish_flag_2d.hpp"
+#include "game/vehicles/car2d/part_2d.hpp"
 #include "game/vehicles/car2d/scene_car_2d.hpp"
 #include "game/vehicles/car2d/slingshot_controller.hpp"
+#include "game/vehicles/car2d/touch_controls_2d.hpp"
 #include "game/vehicles/car2d/track_props_2d.hpp"
 #include "game/vehicles/ramp_slingshot_controller.hpp"
 #include "tests/game/game_content.hpp"
@@ -92,6 +100,189 @@ TEST_F(Car2DTest, AirTimePaysOnlyWhileTheGameRuns) {
     Engine::Time::SetScale(1);
     RunSeconds(1);
     EXPECT_GT(car.airTimeSeconds, frozen) << "and pays again once time runs";
+}
+
+TEST_F(Car2DTest, ACarSlidingOnItsRoofEarnsNoAirTime) {
+    UseVariant(MultiProjectTypeEnum::Dravello);
+    StartWithScene("Main", [] {
+        auto& ground = SceneObject::Create("Ground");
+        ground.SetLayer(Engine::Layers::NameToLayer("ground2D"));
+        ground.AddComponent<Engine::EdgeCollider2D>().points = {{-50, 0}, {500, 0}};
+        // Its wheels are gone: only the body touches the ground.
+        auto& car = SceneObject::Create("Car");
+        car.SetLayer(Engine::Layers::NameToLayer("car2D"));
+        car.transform().SetPose({0, 0.55f, 0}, Engine::Quat::Euler(0, 0, 180));
+        car.AddComponent<Engine::Body2D>().mass = 100;
+        car.AddComponent<Engine::BoxCollider2D>().size = {3, 1};
+        car.AddComponent<CarController>();
+    });
+    RunFrames(30);  // It has come down on its roof.
+    auto& car = *CarController::Instance();
+    CarController::IgnoreGameOverUpsideDown = true;
+    CarController::IgnoreGameOverVelocity = true;
+    car.SetEnabled(true);
+    car.Jump();
+    RunSeconds(1);
+    ASSERT_TRUE(car.AfterJumpDelay());
+    car.SetMyVelocity({12, 0});
+    RunSeconds(2);
+    EXPECT_TRUE(car.IsOnGround()) << "the roof's contact goes on";
+    EXPECT_EQ(car.airTimeSeconds, 0) << "nothing paid for a scrape along the ground";
+}
+
+TEST_F(Car2DTest, ACarScrapingAlongTheGroundThrowsSparksStepAfterStep) {
+    UseVariant(MultiProjectTypeEnum::Dravello);
+    StartWithScene("Main", [] {
+        auto& controller = SceneObject::Create("Particles").AddComponent<ParticleController>();
+        auto& pool = SceneObject::Create("Sparks", &controller.object()).AddComponent<ParticleBuffer>();
+        pool.particlesBufforCount = 500;
+        auto& effect = SceneObject::Create("Spark", &pool.object()).AddComponent<Engine::ParticleSystem>();
+        effect.playOnAwake = false;
+        effect.rateOverTime = 0;
+        pool.firstParticle = effect;
+        controller.particleBuffers.emplace_back(pool);  // The first pool holds the sparkles.
+        auto& ground = SceneObject::Create("Ground");
+        ground.SetLayer(Engine::Layers::NameToLayer("ground2D"));
+        ground.AddComponent<Engine::EdgeCollider2D>().points = {{-50, 0}, {1000, 0}};
+        for (const float x : {0.0f, 500.0f}) {
+            auto& car = SceneObject::Create(x == 0 ? "Car" : "Slingshot Car");
+            car.SetLayer(Engine::Layers::NameToLayer("car2D"));
+            car.transform().SetPosition({x, 0.5f, 0});
+            car.AddComponent<Engine::Body2D>().mass = 100;
+            car.AddComponent<Engine::BoxCollider2D>().size = {3, 1};
+            if (x == 0) {
+                car.AddComponent<CarController>();
+            } else {
+                car.AddComponent<CarSlingshotController>();
+            }
+        }
+    });
+    RunFrames(10);  // Both rest on the ground, neither yet in flight.
+    auto& pool = *SceneObject::FindNamed("Sparks")->GetComponent<ParticleBuffer>();
+    auto* car = SceneObject::FindNamed("Car")->GetComponent<CarController>();
+    auto* slingshotCar = SceneObject::FindNamed("Slingshot Car")->GetComponent<CarSlingshotController>();
+    RunSeconds(0.5);
+    EXPECT_EQ(pool.BufferIndex(), 0) << "no sparks before the flight";
+    const auto scrape = [&](Engine::Body2D& body) {
+        body.SetVelocity({10, 0});
+        const int before = pool.BufferIndex();
+        RunSeconds(0.5);
+        return pool.BufferIndex() - before;
+    };
+    car->afterJump = true;
+    car->afterJumpDelay = true;
+    EXPECT_GE(scrape(*car->carRigid), 20) << "the 2D car: sparks on each step of the scrape, not only as it began";
+    car->afterJumpDelay = false;
+    slingshotCar->afterJump = true;
+    EXPECT_GE(scrape(*slingshotCar->carRigid), 20) << "a slingshot car too";
+}
+
+TEST_F(Car2DTest, ALostPanelFadesFasterAsItGoesAndIsGone) {
+    UseVariant(MultiProjectTypeEnum::Dravello);
+    StartWithScene("Main", [] {
+        auto& car = MakeCar({0, 50});
+        car.GetComponent<Engine::Body2D>()->gravityScale = 0;
+        car.GetComponent<Engine::Body2D>()->kinematic = true;
+        auto& panel = SceneObject::Create("Panel");
+        panel.SetActive(false);
+        panel.SetParent(&car.object());
+        panel.transform().SetLocalPosition({0, 1, 0});
+        panel.AddComponent<Engine::Body2D>().mass = 5;
+        panel.AddComponent<Engine::BoxCollider2D>().size = {1, 0.2f};
+        panel.AddComponent<Engine::SpriteRenderer>();
+        panel.AddComponent<Engine::FixedJoint2D>().connectedBody = car.GetComponent<Engine::Body2D>();
+        panel.AddComponent<Part2D>().brakeForce = 1;  // Its own weight breaks it.
+        panel.SetActive(true);
+    });
+    RunFrames(2);
+    auto& panel = *SceneObject::FindNamed("Panel");
+    auto& part = *panel.GetComponent<Part2D>();
+    RunSeconds(1);
+    ASSERT_FALSE(part.AllJointsAreBreaked()) << "held fast until the boost is over";
+    part.HandleJumpDelay();
+    auto* collider = panel.GetComponent<Engine::BoxCollider2D>();
+    for (int i = 0; i < 600 && collider->Enabled(); ++i) {
+        RunFrames(1);
+    }
+    ASSERT_FALSE(collider->Enabled()) << "a panel that came off stops colliding before it fades";
+    ASSERT_TRUE(part.AllJointsAreBreaked());
+    auto* sprite = panel.GetComponent<Engine::SpriteRenderer>();
+    const float dt = 1.0f / 60;
+    const float first = sprite->color.a;
+    EXPECT_NEAR(first, 1 - dt, 1e-4f);
+    RunFrames(1);
+    EXPECT_NEAR(sprite->color.a, first * (1 - 2 * dt), 1e-4f) << "each frame blends on from the last";
+    RunSeconds(1.1);
+    EXPECT_FALSE(panel.ActiveSelf()) << "gone once the blend is complete";
+}
+
+TEST_F(Car2DTest, TheHeldHintShowsWhenThePlayerHoldsInsideItsZone) {
+    UseVariant(MultiProjectTypeEnum::Dravello);
+    SceneObject* hintObject = nullptr;
+    StartWithScene("Main", [&hintObject] {
+        auto& hint = SceneObject::Create("Hint");
+        hintObject = &hint;
+        auto& zone = SceneObject::Create("Zone");
+        zone.AddComponent<Engine::BoxCollider2D>().size = {10, 10};
+        zone.GetComponent<Engine::BoxCollider2D>()->trigger = true;
+        auto& tutorial = zone.AddComponent<MiniTouchTutorial>();
+        tutorial.onlyWhenInputHeld = true;
+        tutorial.tutorialContent = hint;
+        tutorial.tutorialTimeScale = -1;  // Time left alone, so that the run below stays simple.
+        auto& car = SceneObject::Create("Car");
+        car.SetLayer(Engine::Layers::NameToLayer("car2D"));
+        car.AddComponent<Engine::Body2D>().gravityScale = 0;
+        car.AddComponent<Engine::BoxCollider2D>();
+    });
+    RunSeconds(1);  // Coasting in with nothing held.
+    auto& hint = *hintObject;  // Hidden, so not found by name.
+    auto& tutorial = *SceneObject::FindNamed("Zone")->GetComponent<MiniTouchTutorial>();
+    ASSERT_FALSE(hint.ActiveSelf());
+    ASSERT_TRUE(tutorial.Enabled());
+    Engine::Input::PressAt({0.5f, 0.5f});
+    RunFrames(5);
+    // The press that shows it may also be the one that dismisses it, on the same frame.
+    EXPECT_TRUE(hint.ActiveSelf() || !tutorial.Enabled()) << "a hold inside the zone brings the hint";
+    Engine::Input::Release();
+    RunFrames(1);
+}
+
+TEST_F(Car2DTest, ABrokenPieceTakesItsChainAlongAndFadesFasterAsItGoes) {
+    UseVariant(MultiProjectTypeEnum::Dravello);
+    std::vector<PartDisabler*> pieces;
+    StartWithScene("Main", [&pieces] {
+        for (const char* name : {"Plank", "Post"}) {
+            auto& piece = SceneObject::Create(name);
+            piece.AddComponent<Engine::BoxCollider2D>();
+            piece.AddComponent<Engine::SpriteRenderer>();
+            auto& disabler = piece.AddComponent<PartDisabler>();
+            disabler.disappearPart = true;
+            disabler.disappearPartDelay = 0.5f;
+            pieces.push_back(&disabler);
+        }
+        pieces[0]->relatedObjects = {pieces[1]};
+    });
+    RunFrames(2);
+    auto& plank = pieces[0]->object();
+    auto& post = pieces[1]->object();
+    plank.GetComponent<PartDisabler>()->DoTrigger();
+    const int ignoring = Engine::Layers::NameToLayer("ignoreCarCollisions");
+    EXPECT_EQ(plank.Layer(), ignoring);
+    EXPECT_EQ(post.Layer(), ignoring) << "the chain goes at once";
+    auto* collider = post.GetComponent<Engine::BoxCollider2D>();
+    for (int i = 0; i < 120 && collider->Enabled(); ++i) {
+        RunFrames(1);
+    }
+    ASSERT_FALSE(collider->Enabled());
+    auto* sprite = post.GetComponent<Engine::SpriteRenderer>();
+    const float dt = 1.0f / 60;
+    const float first = sprite->color.a;
+    EXPECT_NEAR(first, 1 - dt, 1e-4f);
+    RunFrames(1);
+    EXPECT_NEAR(sprite->color.a, first * (1 - 2 * dt), 1e-4f) << "each frame blends on from the last";
+    RunSeconds(1.1);
+    EXPECT_FALSE(post.ActiveSelf());
+    EXPECT_FALSE(plank.ActiveSelf());
 }
 
 TEST_F(Car2DTest, ALiftInAFrozenFrameGivesTheCarNoSpeed) {
