@@ -11,6 +11,7 @@
 #include "framework/ads/level_play_sdk.hpp"
 #include "framework/ads/level_play_utils.hpp"
 #include "framework/core/core.hpp"
+#include "framework/crosspromo/providers/more_games_ad_controller.hpp"
 #include "framework/foundation/log.hpp"
 #include "framework/services/attribution/attribution_contracts.hpp"
 
@@ -18,6 +19,7 @@ namespace Vantorel::Advertisements::TesterGUI {
 
 using namespace Engine::Elements;
 using Vantorel::TesterGUI::Element;
+using MoreGamesResult = CrossPromo::AdvertisementsProvider::IMoreGamesAdResult;
 
 namespace {
 
@@ -226,8 +228,9 @@ void AdvertisementsFoldout::AfterCoreInit() {
             subElements.push_back(std::make_unique<TesterGUIAdUnitTester<IInterstitialAdResult>>(*this, name));
         } else if (type == &Engine::TypeOf<IRewardedAdResult>()) {
             subElements.push_back(std::make_unique<TesterGUIAdUnitTester<IRewardedAdResult>>(*this, name));
+        } else if (type == &Engine::TypeOf<MoreGamesResult>()) {
+            subElements.push_back(std::make_unique<TesterGUIAdUnitTester<MoreGamesResult>>(*this, name));
         }
-        // The cross-promotion "more games" result has no controller of the ads service yet.
     }
 }
 

@@ -14,6 +14,7 @@
 #include "framework/crosspromo/providers/cross_promo_providers.hpp"
 #include "framework/crosspromo/providers/cross_promo_tester_gui_foldout.hpp"
 #include "framework/tester/element_factory.hpp"
+#include "framework/tester/pages/advertisements_pages.hpp"
 #include "framework/crosspromo/providers/more_games_ad_controller.hpp"
 #include "framework/crosspromo/units/cross_promo_more_games_controller.hpp"
 #include "framework/crosspromo/units/more_games_ad.hpp"
@@ -314,6 +315,38 @@ TEST_F(ProvidersOnRecordedViewsTest, AViewThatThrowsEndsTheShow) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(success);
     EXPECT_FALSE(service->IsFullscreenAdCurrentlyDisplayed());
+}
+
+TEST_F(ProvidersTest, TheAdsTesterPageHasASectionForEveryKindTheServiceServes) {
+    std::vector<std::string> errors;
+    const auto id = Engine::Console::MessageLogged().Add([&](const std::string& text, const std::string&,
+                                                             Engine::LogType type) {
+        if (type == Engine::LogType::Error) {
+            errors.push_back(text);
+        }
+    });
+    Ads::TesterGUI::AdvertisementsFoldout page;
+    Vantorel::TesterGUI::ElementFactory factory;
+    page.FillContent(factory);
+    Engine::Console::MessageLogged().Remove(id);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::vector<std::string> sections;
+    for (auto* foldout : factory.Content()->Query<Engine::Elements::Foldout>()) {
+        if (foldout->name.rfind("Unit_", 0) == 0) {
+            sections.push_back(foldout->Title());
+        }
+    }
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(sections, (std::vector<std::string>{"Banner", "CrossPromoMoreGames", "Interstitial", "Rewarded"}));
+
+    // The more-games section has its controls like the others.
+    auto* moreGames = factory.Content()->Query<Engine::Elements::Foldout>("Unit_CrossPromoMoreGames").at(0);
+    moreGames->Query<Engine::Elements::Button>("CrossPromoMoreGames_StatePrepare").at(0)->Click();
+    std::vector<std::string> lines;
+    for (auto* label : factory.Content()->Query<Engine::Elements::Label>()) {
+        lines.push_back(label->Text());
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " controller.Prepare(\"default\");"), lines.end());
 }
 
 TEST_F(ProvidersOnRecordedViewsTest, TheTesterPageShowsEachUnitAndReportsItsEvents) {
