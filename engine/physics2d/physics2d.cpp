@@ -144,7 +144,8 @@ struct Event2D {
     Body2D* bodyB = nullptr;
     Vec2 velocityA, velocityB;
     Vec2 normal;  ///< From a toward b.
-    std::vector<Vec2> points;
+    Vec2 points[b2_maxManifoldPoints];
+    int pointCount = 0;
 };
 
 class World : public b2ContactListener, public b2ContactFilter {
@@ -342,6 +343,8 @@ private:
     std::vector<std::unique_ptr<JointState>> joints_;
     std::map<uint64_t, int> touching_;  ///< Touching contacts per collider pair.
     std::vector<Event2D> events_;
+    std::vector<Event2D> delivering_;   ///< The events being delivered; the room of the last ones.
+    std::vector<Component*> listeners_;  ///< The components of one delivery's object.
     std::vector<uint64_t> begun_;  ///< Pairs that began touching in this step, or were told to stay in it.
     std::vector<Ref<Joint2D>> broken_;
     uint32_t next_ = 1;
@@ -748,8 +751,9 @@ Event2D World::Describe(b2Contact* contact, ColliderState* a, ColliderState* b, 
         // Box2D's normal points from its fixture A to its B; ours from a to b.
         const bool same = StateOf(contact->GetFixtureA()) == a;
         e.normal = FromB2(same ? manifold.normal : -manifold.normal);
-        for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
-            e.points.push_back(FromB2(manifold.points[i]));
+        e.pointCount = std::min(contact->GetManifold()->pointCount, b2_maxManifoldPoints);
+        for (int i = 0; i < e.pointCount; ++i) {
+            e.points[i] = FromB2(manifold.points[i]);
         }
     }
     return e;
@@ -876,7 +880,8 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
         }
         c.relativeVelocity = fromA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
         c.contacts.clear();
-        for (const Vec2 p : e.points) {
+        for (int i = 0; i < e.pointCount; ++i) {
+            const Vec2 p = e.points[i];
             // Our normal pointed from a to b; seen from a, the push comes from b.
             c.contacts.push_back({p, fromA ? -e.normal : e.normal});
         }
@@ -890,7 +895,9 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
         if (!target || !target->IsAlive()) {
             continue;
         }
-        std::vector<Component*> list;
+        // Kept from call to call, so that a delivery allocates nothing; deliveries never nest.
+        std::vector<Component*>& list = listeners_;
+        list.clear();
         for (size_t i = 0; i < target->ComponentCount(); ++i) {
             Component& component = target->ComponentAt(i);
             if (e.kind != Event2D::Kind::Stay || dynamic_cast<ContactStay2D*>(&component)) {
@@ -925,12 +932,13 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
 }
 
 void World::Deliver() {
-    std::vector<Event2D> events;
+    std::vector<Event2D>& events = delivering_;
     events.swap(events_);
     for (const Event2D& e : events) {
         DeliverTo(e, true);
         DeliverTo(e, false);
     }
+    events.clear();  // Its room serves the step after next.
     std::vector<Ref<Joint2D>> broken;
     broken.swap(broken_);
     for (const Ref<Joint2D>& joint : broken) {
