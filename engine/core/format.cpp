@@ -1456,8 +1456,9 @@ size_t CodePoints(std::string_view text) {
 }  // namespace
 
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> arguments, const Culture& culture) {
+    // Room for the pattern alone: a short result ("{0:N0}" of a counter) stays in the string itself.
     std::string out;
-    out.reserve(pattern.size() + 16 * arguments.size());
+    out.reserve(pattern.size());
     size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];

@@ -3,9 +3,11 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_set>
 
 #include "engine/core/console.hpp"
@@ -144,7 +146,7 @@ struct Event2D {
     Body2D* bodyB = nullptr;
     Vec2 velocityA, velocityB;
     Vec2 normal;  ///< From a toward b.
-    Vec2 points[b2_maxManifoldPoints];
+    std::array<Vec2, b2_maxManifoldPoints> points{};
     int pointCount = 0;
 };
 
@@ -336,21 +338,35 @@ private:
     }
     b2Transform PoseIn(const BodyState* body, const Transform& t, Vec2 local) const;
     void DeliverTo(const Event2D& e, bool fromA);
+    std::vector<Component*> TakeList() {
+        std::vector<Component*> list;
+        if (!spareLists_.empty()) {
+            list = std::move(spareLists_.back());
+            spareLists_.pop_back();
+        }
+        return list;
+    }
+    void GiveBack(std::vector<Component*> list) {
+        list.clear();
+        spareLists_.push_back(std::move(list));
+    }
 
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
-    std::map<uint64_t, int> touching_;  ///< Touching contacts per collider pair.
+    /// Touching contacts per collider pair, in the order of their keys: a sorted list, whose room contacts that
+    /// begin and end at every step use again.
+    std::vector<std::pair<uint64_t, int>> touching_;
     std::vector<Event2D> events_;
-    std::vector<Event2D> delivering_;   ///< The events being delivered; the room of the last ones.
-    std::vector<Component*> listeners_;  ///< The components of one delivery's object.
     std::vector<uint64_t> begun_;  ///< Pairs that began touching in this step, or were told to stay in it.
     std::vector<Ref<Joint2D>> broken_;
     uint32_t next_ = 1;
     bool structureDirty_ = true;
     bool inStep_ = false;
     Collision2D scratch_;
+    std::vector<Event2D> delivering_;  ///< The events being delivered, whose room the next step's take over.
+    std::vector<std::vector<Component*>> spareLists_;
 };
 
 b2Transform World::PoseIn(const BodyState* body, const Transform& t, Vec2 local) const {
@@ -383,10 +399,10 @@ void World::DetachFixture(ColliderState& c) {
         c.body->shapesDirty = true;
     }
     inStep_ = wasInStep;
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        const uint32_t lo = uint32_t(it->first >> 32), hi = uint32_t(it->first);
-        it = (lo == c.order || hi == c.order) ? touching_.erase(it) : std::next(it);
-    }
+    std::erase_if(touching_, [&c](const std::pair<uint64_t, int>& pair) {
+        const uint32_t lo = uint32_t(pair.first >> 32), hi = uint32_t(pair.first);
+        return lo == c.order || hi == c.order;
+    });
 }
 
 void World::Resolve(ColliderState& c) {
@@ -716,10 +732,15 @@ void World::Touch(b2Contact* contact, bool begin) {
         return;
     }
     const uint64_t key = PairKey(a->order, b->order);
-    int& count = touching_[key];
+    auto at = std::lower_bound(touching_.begin(), touching_.end(), key,
+                               [](const std::pair<uint64_t, int>& pair, uint64_t k) { return pair.first < k; });
+    if (at == touching_.end() || at->first != key) {
+        at = touching_.insert(at, {key, 0});
+    }
+    int& count = at->second;
     const bool changed = begin ? count++ == 0 : --count == 0;
     if (count <= 0) {
-        touching_.erase(key);
+        touching_.erase(at);
     }
     if (!changed || !inStep_) {
         return;
@@ -751,9 +772,9 @@ Event2D World::Describe(b2Contact* contact, ColliderState* a, ColliderState* b, 
         // Box2D's normal points from its fixture A to its B; ours from a to b.
         const bool same = StateOf(contact->GetFixtureA()) == a;
         e.normal = FromB2(same ? manifold.normal : -manifold.normal);
-        e.pointCount = std::min(contact->GetManifold()->pointCount, b2_maxManifoldPoints);
+        e.pointCount = std::min(contact->GetManifold()->pointCount, int(e.points.size()));
         for (int i = 0; i < e.pointCount; ++i) {
-            e.points[i] = FromB2(manifold.points[i]);
+            e.points[size_t(i)] = FromB2(manifold.points[i]);
         }
     }
     return e;
@@ -880,8 +901,7 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
         }
         c.relativeVelocity = fromA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
         c.contacts.clear();
-        for (int i = 0; i < e.pointCount; ++i) {
-            const Vec2 p = e.points[i];
+        for (const Vec2 p : std::span(e.points).first(size_t(e.pointCount))) {
             // Our normal pointed from a to b; seen from a, the push comes from b.
             c.contacts.push_back({p, fromA ? -e.normal : e.normal});
         }
@@ -895,9 +915,9 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
         if (!target || !target->IsAlive()) {
             continue;
         }
-        // Kept from call to call, so that a delivery allocates nothing; deliveries never nest.
-        std::vector<Component*>& list = listeners_;
-        list.clear();
+        // The hooks may add or remove components: they are called over a copy, in a list kept for the next one
+        // (a hook may end another contact, whose delivery takes a list of its own).
+        std::vector<Component*> list = TakeList();
         for (size_t i = 0; i < target->ComponentCount(); ++i) {
             Component& component = target->ComponentAt(i);
             if (e.kind != Event2D::Kind::Stay || dynamic_cast<ContactStay2D*>(&component)) {
@@ -928,17 +948,22 @@ void World::DeliverTo(const Event2D& e, bool fromA) {
                 },
                 [&] { return component->Describe(); });
         }
+        GiveBack(std::move(list));
     }
 }
 
 void World::Deliver() {
-    std::vector<Event2D>& events = delivering_;
+    // The hooks may end contacts, which adds to `events_` meanwhile; its room is the last delivery's.
+    std::vector<Event2D> events;
+    events.swap(delivering_);
+    events.clear();
     events.swap(events_);
     for (const Event2D& e : events) {
         DeliverTo(e, true);
         DeliverTo(e, false);
     }
-    events.clear();  // Its room serves the step after next.
+    events.clear();
+    delivering_.swap(events);
     std::vector<Ref<Joint2D>> broken;
     broken.swap(broken_);
     for (const Ref<Joint2D>& joint : broken) {
@@ -1257,13 +1282,16 @@ void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     w.RefilterAll();
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
-                                                bool hitTriggers) {
-    std::vector<RaycastHit2D> hits;
+namespace {
+
+/// Every fixture along the ray into `hits`, nearest first; a chain's segments each once.
+void CastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool hitTriggers,
+             std::vector<RaycastHit2D>& hits) {
+    hits.clear();
     const float length = direction.Length();
     if (!Physics2DDetail::Finite(origin) || !Physics2DDetail::Finite(direction) || length <= kNormalizeEpsilon ||
         !(distance >= 0)) {
-        return hits;
+        return;
     }
     World& w = World::Get();
     w.Sync();
@@ -1292,6 +1320,14 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
     callback.hits = &hits;
     w.Box().RayCast(&callback, Physics2DDetail::ToB2(origin), Physics2DDetail::ToB2(origin + unit * reach));
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+}
+
+}  // namespace
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                                                bool hitTriggers) {
+    std::vector<RaycastHit2D> hits;
+    CastAll(origin, direction, distance, layerMask, hitTriggers, hits);
     // A chain reports each of its segments: keep the nearest per collider.
     std::vector<RaycastHit2D> unique;
     for (const auto& h : hits) {
@@ -1304,7 +1340,9 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
 
 bool Physics2D::Raycast(Vec2 origin, Vec2 direction, RaycastHit2D& hit, float distance, uint32_t layerMask,
                         bool hitTriggers) {
-    auto hits = RaycastAll(origin, direction, distance, layerMask, hitTriggers);
+    // Kept for the next cast on this thread: a car's ground probe casts at every step.
+    thread_local std::vector<RaycastHit2D> hits;
+    CastAll(origin, direction, distance, layerMask, hitTriggers, hits);
     if (hits.empty()) {
         return false;
     }

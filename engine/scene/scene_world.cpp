@@ -10,17 +10,50 @@ namespace Engine {
 
 namespace {
 
+/// A list that a walk borrows and gives back, so that switching an object on or off allocates nothing once warm.
+/// Hooks switch other objects meanwhile, so each walk holds a list of its own.
+template <class T>
+class Borrowed {
+public:
+    Borrowed() {
+        auto& spare = Spare();
+        if (!spare.empty()) {
+            list_ = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~Borrowed() {
+        list_.clear();
+        Spare().push_back(std::move(list_));
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+    std::vector<T*>& operator*() { return list_; }
+    std::vector<T*>* operator->() { return &list_; }
+
+private:
+    static std::vector<std::vector<T*>>& Spare() {
+        // Never destroyed: objects may still be switched off while the program's statics go.
+        thread_local auto* spare = new std::vector<std::vector<T*>>();
+        return *spare;
+    }
+    std::vector<T*> list_;
+};
+
 /// Hooks may add or remove components and children while a subtree is walked; a walk goes over this copy.
 /// Pointers in it stay valid because destroyed memory is only released between callbacks.
 template <class T>
-std::vector<T*> Snapshot(const std::vector<std::unique_ptr<T>>& owners) {
-    std::vector<T*> pointers;
-    pointers.reserve(owners.size());
-    for (const auto& owner : owners) {
-        pointers.push_back(owner.get());
+class Snapshot : public Borrowed<T> {
+public:
+    explicit Snapshot(const std::vector<std::unique_ptr<T>>& owners) {
+        for (const auto& owner : owners) {
+            (*this)->push_back(owner.get());
+        }
     }
-    return pointers;
-}
+    auto begin() { return (*this)->begin(); }
+    auto end() { return (*this)->end(); }
+};
 
 }  // namespace
 
@@ -73,26 +106,26 @@ void SceneWorld::RunActivation(const std::vector<SceneObject*>& objects) {
 
 void SceneWorld::ActivateTree(SceneObject& object) {
     // The whole subtree reads as active before the first of its hooks runs, so that each hook finds the others.
-    std::vector<SceneObject*> marked;
-    MarkActive(object, marked);
-    ForgetSearches(marked);
-    RunActivation(marked);
+    Borrowed<SceneObject> marked;
+    MarkActive(object, *marked);
+    ForgetSearches(*marked);
+    RunActivation(*marked);
 }
 
 void SceneWorld::DeactivateTree(SceneObject& object) {
-    std::vector<SceneObject*> marked;
-    const std::function<void(SceneObject&)> mark = [&](SceneObject& at) {
-        marked.push_back(&at);
+    Borrowed<SceneObject> marked;
+    const auto mark = [&marked](const auto& self, SceneObject& at) -> void {
+        marked->push_back(&at);
         for (const auto& child : at.children_) {
             if (child->activeInHierarchy_) {
                 child->activeInHierarchy_ = false;
-                mark(*child);
+                self(self, *child);
             }
         }
     };
-    mark(object);
-    ForgetSearches(marked);
-    for (SceneObject* at : marked) {
+    mark(mark, object);
+    ForgetSearches(*marked);
+    for (SceneObject* at : *marked) {
         for (Component* component : Snapshot(at->components_)) {
             if (at->activeInHierarchy_) {
                 break;  // A hook switched it on again; that activation did the rest.

@@ -8,6 +8,12 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 std::u32string ToUtf32(std::string_view utf8) {
     std::u32string out;
+    ToUtf32(utf8, out);
+    return out;
+}
+
+void ToUtf32(std::string_view utf8, std::u32string& out) {
+    out.clear();
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
@@ -46,7 +52,6 @@ std::u32string ToUtf32(std::string_view utf8) {
         out.push_back(cp);
         i += 1 + extra;
     }
-    return out;
 }
 
 void Append(std::string& out, char32_t cp) {

@@ -44,7 +44,7 @@ void Text::SetText(std::string value) {
 const std::u32string& Text::Codepoints() const {
     if (converted_ != text) {
         converted_ = text;
-        codepoints_ = Utf::ToUtf32(text);
+        Utf::ToUtf32(text, codepoints_);
     }
     return codepoints_;
 }

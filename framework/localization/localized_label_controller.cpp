@@ -106,6 +106,11 @@ void LocalizedLabelController::SetText(std::string_view key, const std::vector<s
 }
 
 void LocalizedLabelController::SetNonLocalizedText(std::string_view text) {
+    // The text it shows already: nothing to lay out again (a gauge writes its value at every step). What else
+    // shapes the label (its size, font, language or parameters) marks it dirty when it changes.
+    if (useNonLocalizedTextInput && !isDirty && label && text == nonLocalizedText) {
+        return;
+    }
     useNonLocalizedTextInput = true;
     nonLocalizedText = std::string(text);
     MarkDirty();

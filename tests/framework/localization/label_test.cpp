@@ -188,6 +188,42 @@ TEST_F(LabelTest, SettingsRebuildOnlyWhenTheyChange) {
     EXPECT_TRUE(label->UseNonLocalizedTextInput());
 }
 
+// A gauge writes its value at every step: the text it shows already costs no rebuild, and anything else that
+// shapes the label still brings the new text in.
+TEST_F(LabelTest, TheTextItShowsWrittenAgainRebuildsNothing) {
+    CountingLabel* label = nullptr;
+    StartCanvas([&] { label = &MakeLabel<CountingLabel>("Height", "play"); });
+    label->SetCaseFormat(TextCaseFormat::Raw);
+    label->SetTextDirectly("120");
+    int rebuilds = label->rebuilds;
+    label->SetTextDirectly("120");
+    EXPECT_EQ(label->rebuilds, rebuilds);
+    label->SetTextDirectly("121");
+    EXPECT_EQ(label->rebuilds, ++rebuilds);
+    EXPECT_EQ(label->DisplayedText(), "121");
+
+    // Written while switched off, it is shown when switched on, and only then counts as shown.
+    label->object().SetActive(false);
+    label->SetTextDirectly("122");
+    label->object().SetActive(true);
+    EXPECT_EQ(label->DisplayedText(), "122");
+    rebuilds = label->rebuilds;
+    label->SetTextDirectly("122");
+    EXPECT_EQ(label->rebuilds, rebuilds);
+
+    // After a translated key, the same direct text as before is shown again.
+    label->SetText("level_number", "3");
+    EXPECT_EQ(label->DisplayedText(), "LEVEL 3");
+    label->SetTextDirectly("122");
+    EXPECT_EQ(label->DisplayedText(), "122");
+    label->SetCaseFormat(TextCaseFormat::UpperCase);
+    label->SetTextDirectly("{0} m");
+    label->SetParameter(0, "5");
+    EXPECT_EQ(label->DisplayedText(), "5 M");
+    label->SetTextDirectly("{0} m");
+    EXPECT_EQ(label->DisplayedText(), "5 M");
+}
+
 TEST_F(LabelTest, ContentReadsWhatIsShownAndWritesReadyText) {
     Label* label = nullptr;
     StartCanvas([&] { label = &MakeLabel("Count", "play"); });
