@@ -113,6 +113,26 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return true;
 }
 
+bool Physics::RaycastWithoutBodies(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                                   uint32_t layerMask, bool hitTriggers) {
+    btVector3 unit;
+    if (!Direction(direction, unit) || !origin.IsFinite() || !(maxDistance >= 0)) {
+        return false;
+    }
+    World& world = World::Get();
+    world.Sync();
+    const float length = Reach(maxDistance);
+    const btVector3 from = Physics3D::ToBt(origin);
+    Physics3D::QueryFilter filter{layerMask, hitTriggers, nullptr};
+    filter.withoutBody = true;
+    QueryHit h;
+    if (!Physics3D::CastRay(world, from, from + unit * length, filter, h)) {
+        return false;
+    }
+    hit = ToHit(h, length);
+    return true;
+}
+
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool hitTriggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);

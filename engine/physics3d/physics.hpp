@@ -31,6 +31,11 @@ public:
                         uint32_t layerMask = kAllLayers, bool hitTriggers = true);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY, uint32_t layerMask = kAllLayers,
                         bool hitTriggers = true);
+    /// The nearest collider along the ray that is attached to no body (the level's ground and standing props,
+    /// triggers among them unless `hitTriggers` is false): what `RaycastAll` would list first among those, without
+    /// testing any body's shapes.
+    static bool RaycastWithoutBodies(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
+                                     uint32_t layerMask = kAllLayers, bool hitTriggers = true);
     /// Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                               uint32_t layerMask = kAllLayers, bool hitTriggers = true);

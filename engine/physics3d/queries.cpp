@@ -15,6 +15,9 @@ bool Accepts(const World& world, const QueryFilter& filter, const ColliderState*
     if (c->trigger && !filter.hitTriggers) {
         return false;
     }
+    if (filter.withoutBody && c->body) {
+        return false;
+    }
     if (!(filter.layerMask & (1u << (c->layer & 31)))) {
         return false;
     }
@@ -34,7 +37,7 @@ bool MayAccept(const World& world, const QueryFilter& filter, const btCollisionO
         return false;
     }
     if (info->kind == ObjectKind::Body) {
-        return !(filter.self && filter.self->body && info->body == filter.self->body);
+        return !filter.withoutBody && !(filter.self && filter.self->body && info->body == filter.self->body);
     }
     return Accepts(world, filter, info->collider);
 }

@@ -11,6 +11,7 @@ struct QueryFilter {
     uint32_t layerMask = kAllLayers;
     bool hitTriggers = true;
     const ColliderState* self = nullptr;  ///< A collider whose body, layer rules and ignored pairs apply too.
+    bool withoutBody = false;             ///< Only colliders on no body: no body's shapes are tested at all.
 };
 
 struct QueryHit {

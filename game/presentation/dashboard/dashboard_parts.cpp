@@ -129,12 +129,10 @@ void DashboardAltitudeController::OnPhysicsStep() {
 }
 
 void DashboardAltitudeController::MeasureHeight() {
-    Engine::Physics::RaycastAll(vehicleTrans->Position(), down, hits);
-    const auto ground = std::find_if(hits.begin(), hits.end(), [](const Engine::RaycastHit& hit) {
-        return hit.collider && !hit.collider->AttachedBody();
-    });
-    if (ground != hits.end()) {
-        height = ground->distance * static_cast<float>(heightMultiplier);
+    // The nearest collider under the car on no body: the ground, a ramp or a standing prop.
+    Engine::RaycastHit ground;
+    if (Engine::Physics::RaycastWithoutBodies(vehicleTrans->Position(), down, ground)) {
+        height = ground.distance * static_cast<float>(heightMultiplier);
         deltaHeight = lastHeight - height;
         lastHeight = height;
     }

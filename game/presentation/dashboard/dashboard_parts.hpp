@@ -46,7 +46,6 @@ public:
     float height = 0;
     float lastHeight = 0;
     float deltaHeight = 0;
-    std::vector<Engine::RaycastHit> hits;
 
     /// Each axis of `rotation` limited to ±`bounds` degrees.
     static Engine::Quat ClampRotation(Engine::Quat rotation, Engine::Vec3 bounds);

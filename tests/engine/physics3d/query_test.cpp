@@ -1,5 +1,7 @@
 // Rays, line casts, sphere sweeps, overlaps, bounds and closest points.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,56 @@ TEST_F(QueryTest, RayFindsTheNearestAndHonoursMaskAndTriggers) {
     ASSERT_TRUE(Physics::Linecast({0, 0, 20}, {0, 0, 9}, hit));
     EXPECT_EQ(hit.object().Name(), "Box3");
     EXPECT_FALSE(Physics::Linecast({0, 0, 6}, {0, 0, 9}, hit));
+}
+
+// A gauge's ray down to the ground looks past bodies, their triggers among them, and finds what the full list
+// would give first among the colliders on no body.
+TEST_F(QueryTest, RayWithoutBodiesFindsTheFirstColliderOnNoBody) {
+    Ground();
+    auto& car = BoxBody("Car", {0, 3, 0}, {2, 1, 4});
+    car.GetComponent<Body>()->SetKinematic(true);
+    auto& sensor = SceneObject::Create("CarSensor", &car);
+    sensor.transform().SetLocalPosition({0, -1.5f, 0});
+    sensor.AddComponent<BoxCollider>().trigger = true;
+    auto& zone = SceneObject::Create("Zone");
+    zone.transform().SetPosition({6, 1, 0});
+    zone.AddComponent<BoxCollider>().trigger = true;
+    auto& ramp = SceneObject::Create("Ramp");
+    ramp.transform().SetPosition({0, 0.25f, 6});
+    ramp.AddComponent<BoxCollider>().size = {2, 0.5f, 2};
+    BoxBody("Crate", {6, 4, 6}).GetComponent<Body>()->SetKinematic(true);
+    RunSteps(1);
+
+    const struct {
+        Vec3 origin;
+        bool triggers;
+        const char* expected;  ///< Null: nothing.
+    } cases[] = {
+        {{0, 10, 0}, true, "Ground"},   // Through the car and its sensor.
+        {{6, 10, 0}, true, "Zone"},     // A standing trigger counts...
+        {{6, 10, 0}, false, "Ground"},  // ...unless triggers are left out.
+        {{0, 10, 6}, true, "Ramp"},
+        {{6, 10, 6}, true, "Ground"},   // Past a body on its own.
+        {{0, -5, 0}, true, nullptr},    // Under the ground, looking further down.
+    };
+    for (const auto& c : cases) {
+        const auto all = Physics::RaycastAll(c.origin, {0, -1, 0}, INFINITY, Engine::kAllLayers, c.triggers);
+        const auto first = std::find_if(all.begin(), all.end(),
+                                        [](const RaycastHit& h) { return h.collider && !h.collider->AttachedBody(); });
+        RaycastHit hit;
+        const bool found = Physics::RaycastWithoutBodies(c.origin, {0, -1, 0}, hit, INFINITY, Engine::kAllLayers,
+                                                         c.triggers);
+        ASSERT_EQ(found, first != all.end()) << c.origin.x << " " << c.origin.z;
+        if (!c.expected) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.object().Name(), c.expected) << c.origin.x << " " << c.origin.z;
+        EXPECT_EQ(&hit.object(), &first->object());
+        EXPECT_EQ(hit.distance, first->distance);
+        EXPECT_EQ(hit.point, first->point);
+    }
 }
 
 TEST_F(QueryTest, RayStopsAtTheNearestFaceOfAMeshAndLooksPastWhatItRefuses) {
