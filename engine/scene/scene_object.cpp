@@ -251,6 +251,9 @@ struct SceneAccess {
 namespace Detail {
 namespace {
 
+// Static initialisation runs on the thread that starts the program.
+[[maybe_unused]] const bool sceneThreadMarked = (onSceneThread = true);
+
 bool Walk(SceneObject& object, bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
     if (!object.IsAlive() || (!includeInactive && !object.ActiveInHierarchy())) {
         return true;

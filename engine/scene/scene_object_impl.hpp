@@ -51,9 +51,18 @@ private:
     Answer answers_[kSlots] = {};
 };
 
+/// Set on the thread that starts the program, which builds and runs the scenes. A table of answers for every
+/// asked type on every thread would put a kilobyte for each type, hundreds of them, into every thread's
+/// static storage (the parsers, the HTTP workers, the loopback server's), where the C library clears it as the
+/// thread starts: a third of a megabyte a thread, resident for nothing.
+inline thread_local bool onSceneThread = false;
+
 template <class T>
 bool IsComponentOf(const Component& component) {
-    thread_local KindAnswers answers;
+    static KindAnswers answers;  // The scene thread's; any other thread casts every time.
+    if (!onSceneThread) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
     const std::type_info* concrete = &typeid(component);
     switch (answers.Find(concrete)) {
         case KindAnswers::Answer::Yes:
