@@ -15,9 +15,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # Fused multiply-add stays off so that a seed gives the same run on every machine.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-# Code that nothing reaches is dropped, and identical functions whose address no one takes are folded into one:
-# less of the program to map at every start. A library that a package's flags name but nothing calls (Bullet's
-# soft bodies) is not loaded at all.
+# Each function and variable stands in a section of its own, so that code that nothing reaches is dropped one
+# function at a time, and identical functions whose address no one takes are folded into one: less of the
+# program to map at every start.
+# A library that a package's flags name but nothing calls (Bullet's soft bodies) is not loaded at all.
+add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed)
 include_directories(${PROJECT_SOURCE_DIR})
 
