@@ -46,7 +46,9 @@ void TrainChooseLevelBoard::OnStart() {
 
 Engine::Routine TrainChooseLevelBoard::HideAtStart() {
     co_await Engine::RealSeconds(1);
-    if (boardAnim) {
+    // A board opened in that second is the player's: hidden under them it would leave the clock stopped with
+    // nothing on the screen to start it again, the level's banner up for good.
+    if (boardAnim && !(openedSinceStart_ && boardAnim->show)) {
         boardAnim->HideImmediately();
     }
     transform().SetLocalPosition(Engine::Vec3::Zero());
@@ -58,6 +60,7 @@ void TrainChooseLevelBoard::ShowBoard() {
     }
     Delivery::Play(SfxManager::ClipType::buttonDown);
     Delivery::SetTimeScale(0);
+    openedSinceStart_ = true;
     boardAnim->Show();
 }
 

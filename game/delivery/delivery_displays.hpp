@@ -34,6 +34,8 @@ protected:
 
 private:
     Engine::Routine HideAtStart();
+
+    bool openedSinceStart_ = false;  ///< Opened by its button before the start's hide came.
 };
 
 /// One station's order in the level's cargo preview.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
@@ -11,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
+#include "game/delivery/delivery_displays.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
@@ -63,6 +67,39 @@ TEST_F(DeliveryBoardsTest, TheFirstStartGivesOneLocomotiveAndADamagedComposition
     }
 }
 
+// A stored train of railcars the game has no model of: those are left out of the train, and a lead among them is
+// the locomotive again, where the train was built of nothing and no run could start. A train the game can build is
+// read and kept as it was stored.
+TEST_F(DeliveryBoardsTest, AStoredTrainOfRailcarsTheGameLacksKeepsWhatItCanBuild) {
+    auto& catalogue = TrainGameManager::Instance()->RAILCARS_USED_IN_THIS_GAME;
+    for (const auto type : {Railcar::locomotive, Railcar::hopper, Railcar::flatcar}) {
+        catalogue.emplace_back().type = type;
+    }
+    struct Case {
+        std::string stored;
+        std::vector<int32_t> config;
+    };
+    const Case cases[] = {
+        {std::string(100000, '0'), {3}},  // One lead of the first type, which no game of the three has.
+        {"0;5;5", {3, 5, 5}},
+        {"3;7;5;22", {3, 5}},
+        {"5;4", {5, 4}},  // Every railcar buildable: as it was.
+        {"3;5;4;5", {3, 5, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        Store::DeleteAll();
+        Store::SetString(TrainManager::kTrainKey, c.stored);
+        auto& fleet = Fleet();
+        const std::string label = c.stored.substr(0, 12);
+        EXPECT_EQ(fleet.trainConfig, c.config) << label;
+        EXPECT_EQ(fleet.usedRailcars[5], std::count(c.config.begin(), c.config.end(), 5)) << label;
+        if (TrainManager::JoinTrainString(c.config) == c.stored) {
+            EXPECT_EQ(Store::GetString(TrainManager::kTrainKey), c.stored) << "a sound train is kept as stored";
+        }
+        Engine::DestroyNow(fleet.object());
+    }
+}
+
 TEST_F(DeliveryBoardsTest, EditsAreStoredAtOnceAndANewRailcarIsOwnedAndUsed) {
     auto& fleet = Fleet();
     fleet.AddNewRailcar(Railcar::hopper);
@@ -78,6 +115,32 @@ TEST_F(DeliveryBoardsTest, EditsAreStoredAtOnceAndANewRailcarIsOwnedAndUsed) {
     EXPECT_EQ(fleet.trainConfig.front(), static_cast<int32_t>(Railcar::truck_euro));
     fleet.SwitchDefaultTruck(Railcar::truck_euro);  // Choosing the lead again returns to the locomotive.
     EXPECT_EQ(fleet.trainConfig.front(), 3);
+}
+
+// The level board is put away a second after a level starts. Opened by its button within that second (a quick
+// tap as the level comes in), it once was put away under the player with the clock it had stopped: nothing on the
+// screen started the clock again, and the level's banner stayed up for good.
+TEST_F(DeliveryBoardsTest, TheLevelBoardOpenedAsTheLevelStartsStaysUpAndItsCloseRestartsTheClock) {
+    for (const bool tapped : {false, true}) {
+        StartWithScene("Delivery " + std::to_string(tapped));
+        Engine::Time::SetScale(1);
+        auto& canvas = SceneObject::Create("Canvas");
+        canvas.AddComponent<Engine::Canvas>();
+        auto& panel = SceneObject::Create("LevelsBoard", &canvas);
+        panel.AddComponent<Engine::RectTransform>();
+        auto& board = SceneObject::Create("Levels").AddComponent<TrainChooseLevelBoard>();
+        board.boardAnim = panel.AddComponent<GuiRectAnim>();
+        RunFrames(20);
+        if (tapped) {
+            board.ShowBoard();
+        }
+        RunFrames(120);
+        EXPECT_EQ(board.boardAnim->show, tapped) << tapped;
+        EXPECT_EQ(Engine::Time::Scale(), tapped ? 0 : 1) << tapped;
+        board.HideBoard();
+        EXPECT_EQ(Engine::Time::Scale(), 1) << tapped;
+        EXPECT_FALSE(board.boardAnim->show) << tapped;
+    }
 }
 
 TEST_F(DeliveryBoardsTest, SkippingTheDetachStepsRestartsTheClockAndKeepsTheirFlags) {
