@@ -123,7 +123,7 @@ void TrainStopTrigger::MigrateLegacyPrefs() {
     if (!Engine::Store::HasKey(legacy)) {
         return;
     }
-    railcarsDelivered_ = Engine::Store::GetInt(legacy, 0);
+    railcarsDelivered_ = SoundCount(Engine::Store::GetInt(legacy, 0));
     Engine::Store::SetInt(GetMyPrefsID(), railcarsDelivered_);
     StartRoutine(DeletePrefsWithDelay(legacy));
     checkLegacyPrefs = false;
@@ -134,12 +134,19 @@ Engine::Routine TrainStopTrigger::DeletePrefsWithDelay(std::string key) {
     Engine::Store::DeleteKey(key);
 }
 
+int TrainStopTrigger::SoundCount(int stored) const {
+    // A station counts up to its order and no further: once full it takes no railcar. A count below zero or past
+    // the order was never written by a visit (a spoilt store), and read as it stands it would fill the order, or
+    // leave it needing more railcars than it asks for, without a railcar delivered: the level is played again.
+    return stored < 0 || stored > railcarsCapacity ? 0 : stored;
+}
+
 int TrainStopTrigger::railcarsDelivered() {
     MigrateLegacyPrefs();
     if (railcarsDelivered_ >= 0) {
         return railcarsDelivered_;
     }
-    railcarsDelivered_ = loadAnimation ? 0 : Engine::Store::GetInt(GetMyPrefsID(), 0);
+    railcarsDelivered_ = loadAnimation ? 0 : SoundCount(Engine::Store::GetInt(GetMyPrefsID(), 0));
     if (!loadAnimation && railcarsDelivered_ >= railcarsCapacity) {
         isFull = true;
     }

@@ -78,6 +78,8 @@ protected:
     void OnFrame() override;
 
 private:
+    /// A stored delivered count as this station reads it: 0 where it could not have come from a visit.
+    int SoundCount(int stored) const;
     void AnimEndSignalSendToTrainContainer();
     Engine::Routine DeletePrefsWithDelay(std::string key);
 

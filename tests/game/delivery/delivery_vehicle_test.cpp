@@ -445,3 +445,34 @@ TEST_F(DeliveryVehicleTest, WheelSprayIsOffOnTheRoadAndFollowsTheWheelSpinOnRoug
 }
 
 }  // namespace
+
+namespace {
+
+// A station's stored count as the level starts: a count from a visit stands, a full one included; one below zero or
+// past the order was never a visit's and is read as none delivered, where the order once read as filled (2147483647)
+// and the level went by with nothing delivered and no coins earned, or read as needing more railcars than it asks.
+TEST_F(DeliveryVehicleTest, AStoredDeliveredCountOutsideTheOrderIsReadAsNoneDelivered) {
+    struct Case {
+        int stored;
+        int read;
+        bool full;
+    };
+    for (const auto& c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, true}, Case{3, 0, false},
+                          Case{2147483647, 0, false}, Case{-1, 0, false}, Case{-2147483647 - 1, 0, false}}) {
+        auto& probe = Station("PowerPlant", false, 2, {});
+        const std::string key = probe.GetMyPrefsID();
+        Engine::DestroyNow(probe.object());
+        Engine::Store::SetInt(key, c.stored);
+        auto& stop = Station("PowerPlant", false, 2, {});
+        RunFrames(1);
+        EXPECT_EQ(stop.railcarsDelivered(), c.read) << c.stored;
+        EXPECT_EQ(stop.isFull, c.full) << c.stored;
+        EXPECT_EQ(stop.IsReady(), !c.full) << c.stored;
+        stop.AddRailcarCargo();
+        EXPECT_EQ(Engine::Store::GetInt(key), c.read + 1) << c.stored << ": the next railcar counts on from there";
+        Engine::DestroyNow(stop.object());
+        Engine::Store::DeleteKey(key);
+    }
+}
+
+}  // namespace
