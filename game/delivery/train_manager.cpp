@@ -92,6 +92,27 @@ std::optional<std::vector<int32_t>> TrainManager::ParseTrainString(std::string_v
     return config;
 }
 
+std::vector<int32_t> TrainManager::BuildableTrain(std::vector<int32_t> config) {
+    const auto* manager = TrainGameManager::Instance();
+    if (!manager || manager->RAILCARS_USED_IN_THIS_GAME.empty()) {
+        return config;  // No catalogue to build from yet: nothing to judge by.
+    }
+    const auto inCatalogue = [&](int32_t type) {
+        return std::any_of(manager->RAILCARS_USED_IN_THIS_GAME.begin(), manager->RAILCARS_USED_IN_THIS_GAME.end(),
+                           [&](const auto& info) { return info.type == static_cast<RailcarType>(type); });
+    };
+    if (config.empty() || !inCatalogue(config.front())) {
+        if (config.empty()) {
+            config.push_back(kLocomotive);
+        } else {
+            config.front() = kLocomotive;
+        }
+    }
+    config.erase(std::remove_if(config.begin() + 1, config.end(), [&](int32_t type) { return !inCatalogue(type); }),
+                 config.end());
+    return config;
+}
+
 std::string TrainManager::JoinTrainString(const std::vector<int32_t>& config) {
     std::string text;
     for (size_t i = 0; i < config.size(); ++i) {
@@ -138,6 +159,17 @@ void TrainManager::LoadSceneTrain() {
         Engine::Console::Error("String contains invalid integer values. element = {}", bad);
         trainString = defaultTrain;
         parsed = ParseTrainString(defaultTrain);
+    }
+    if (parsed) {
+        // A railcar this game has no model of is left out of the built train: where that is the lead, nothing pulls
+        // the railcars, or nothing is built at all. Such a lead is the locomotive again, and such a railcar is
+        // left out of the composition too.
+        if (auto buildable = BuildableTrain(*parsed); buildable != *parsed) {
+            Engine::Console::Error("The stored train {} holds railcars this game has none of",
+                                   trainString.substr(0, 40));
+            parsed = std::move(buildable);
+            trainString = JoinTrainString(*parsed);
+        }
     }
     trainConfig = parsed.value_or(std::vector<int32_t>{kLocomotive});
     usedRailcars.fill(0);

@@ -66,6 +66,8 @@ public:
     /// The composition stored as `text`: types joined by ";". Empty, malformed or out-of-range text gives none.
     static std::optional<std::vector<int32_t>> ParseTrainString(std::string_view text, std::string* badElement = nullptr);
     static std::string JoinTrainString(const std::vector<int32_t>& config);
+    /// The composition with the railcars this game's catalogue lacks left out, and such a lead the locomotive.
+    static std::vector<int32_t> BuildableTrain(std::vector<int32_t> config);
 
     void Init();
     void AddNewRailcar(RailcarType type);
