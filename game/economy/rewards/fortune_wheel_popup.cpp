@@ -214,6 +214,7 @@ void FortuneWheelPopup::OnStart() {
 }
 
 Engine::Routine FortuneWheelPopup::StartUp() {
+    PayPendingPrize();
     if (!tutorialObjects.empty() && !FirstTimeShowed() && CanUseForGems() && !canUseTimer &&
         !SimpleTutorial::IsAnyTutorialEnabled && !GameTutorial::IsAnyTutorialEnabled) {
         StartRoutine(TryShowTutorial());
@@ -453,6 +454,12 @@ void FortuneWheelPopup::VideoFail() {
 
 void FortuneWheelPopup::DoWheelSpin() {
     StopRoutine("SpinRoutine");
+    // The prize is drawn as the spin starts and stored in this frame, with the coins, gems or ticket it cost.
+    ChooseSlot();
+    if (rewardID >= 0) {
+        Engine::Store::SetInt(std::string(PendingSlotKey), rewardID);
+        Engine::Store::SetInt(std::string(PendingValueKey), RewardValue());
+    }
     StartRoutine(SpinRoutine(), "SpinRoutine");
 }
 
@@ -519,7 +526,6 @@ float FortuneWheelPopup::DoRotateObject(float speed) {
 
 Engine::Routine FortuneWheelPopup::SpinRoutine() {
     spinning = true;
-    ChooseSlot();
     slowDownSlotFactor = IsQuillon() ? 2 : Engine::Random::Range(6, 9);
     slowDownSlotFactor = std::min(slowDownSlotFactor, std::max(1, SlotCount() - 1));
     const float middle = Engine::Random::Range(kMiddleSecondsMin, kMiddleSecondsMax);
@@ -623,10 +629,39 @@ void FortuneWheelPopup::ButtonClaimReward() {
 
 void FortuneWheelPopup::AddReward() {
     const int value = RewardValue();
-    if (value == -1 || rewardID == -1) {
-        rewardID = -1;
+    const int slot = rewardID;
+    rewardID = -1;
+    Engine::Store::DeleteKey(std::string(PendingSlotKey));
+    Engine::Store::DeleteKey(std::string(PendingValueKey));
+    if (value != -1 && slot != -1) {
+        PayReward(slot, value);
+    }
+}
+
+void FortuneWheelPopup::PayPendingPrize() {
+    // A spin of this scene already under way stored its own prize there.
+    if (spinning || rewardID >= 0 || !Engine::Store::HasKey(std::string(PendingSlotKey))) {
         return;
     }
+    const int slot = Engine::Store::GetInt(std::string(PendingSlotKey), -1);
+    int value = Engine::Store::GetInt(std::string(PendingValueKey), 0);
+    Engine::Store::DeleteKey(std::string(PendingSlotKey));
+    Engine::Store::DeleteKey(std::string(PendingValueKey));
+    const Kind kind = KindOf(slot);
+    if (value <= 0 || kind == Kind::nothing) {
+        return;
+    }
+    // An upgrade slot gives one level; a spoilt count read back gives no more than that.
+    if (kind == Kind::engine || kind == Kind::boost || kind == Kind::offlineEarnings) {
+        value = 1;
+    }
+    PayReward(slot, value);
+    if (canUseTimer) {
+        SetPopupTimeStart(Utils::TimeUtils::GetNowSeconds());
+    }
+}
+
+void FortuneWheelPopup::PayReward(int slot, int value) {
     auto* wallet = CoinsManager::Instance();
     auto* upgrades = CarParameterManager::Instance();
     auto* upgrades2D = upgrades ? nullptr : Car2DParameters::Instance();
@@ -635,7 +670,7 @@ void FortuneWheelPopup::AddReward() {
             (upgrades2D->*method)(true);
         }
     };
-    switch (KindOf(rewardID)) {
+    switch (KindOf(slot)) {
         case Kind::coins:
             if (wallet) {
                 wallet->AddCoins(value, true, true);
@@ -668,7 +703,6 @@ void FortuneWheelPopup::AddReward() {
         case Kind::nothing:
             break;
     }
-    rewardID = -1;
 }
 
 // The wait

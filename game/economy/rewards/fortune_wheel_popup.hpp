@@ -39,6 +39,10 @@ public:
     static constexpr std::string_view FirstTimeKey = "WheelFortuneFirstTime";
     static constexpr std::string_view SpinCountKey = "WheelFortuneSpinCount";
     static constexpr std::string_view TimeStartKey = "WheelFortuneTimeStart";
+    /// The prize of a spin under way, stored with what the spin cost in the frame it starts, and cleared by the
+    /// claim: a game closed mid-spin pays it at the next start.
+    static constexpr std::string_view PendingSlotKey = "WheelFortunePendingSlot";
+    static constexpr std::string_view PendingValueKey = "WheelFortunePendingValue";
 
     static inline bool IsShowed = false;  ///< The popup is up.
     static inline StateDelegate ShowEvent;
@@ -140,6 +144,9 @@ private:
     void ShowAfterSpinDelay();
     bool IsExcluded(int slot, int spinCount) const;
     void ChooseSlot();
+    void PayReward(int slot, int value);
+    /// Pays the prize of a spin that was never claimed, as its claim would have.
+    void PayPendingPrize();
     void ShowClaim();
     Engine::Routine SpinRoutine();
     Engine::Routine TimerRoutine();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/format.hpp"
@@ -384,6 +385,90 @@ TEST_F(FortuneWheelTest, TicketSlotsNeedTwoVideosThisRunAndFewTickets) {
     EXPECT_EQ(wheel.RewardID(), 4);
     wheel.ButtonClaimReward();
     EXPECT_EQ(wallet->TicketsValue(), 1u);
+}
+
+// A game closed while the wheel turns: the store holds what the frames committed, and the frame a paid spin starts
+// in holds its price and its prize together. The next start pays the prize once, as its claim would have, and
+// starts the wait; a spin claimed before the close leaves nothing to pay again.
+TEST_F(FortuneWheelTest, AGameClosedMidSpinFindsThePrizeOfThePaidSpinPaidAtTheNextStart) {
+    struct Case {
+        const char* how;
+        int slot;
+        int gems, coins, tickets;  ///< After the next start.
+    };
+    for (const auto& c : {Case{"gems for gems", 3, 20 - 10 + 30, 0, 0}, Case{"coins for gems", 0, 20 - 10, 500, 0},
+                          Case{"a ticket's spin", 2, 20, 500, 0}}) {
+        Store::DeleteAll();
+        Start();
+        wallet->AddGems(20, true, false);
+        const bool ticket = std::string_view(c.how) == "a ticket's spin";
+        if (ticket) {
+            wallet->AddTickets(1, true, false);
+        }
+        auto& wheel = Wheel();
+        wheel.SetSpinCounter(3);  // Past the first spin, which never lands on gems.
+        wheel.indexToRandom = {c.slot};
+        wheel.Show();
+        if (ticket) {
+            Make<QSPluginsBinding>("Binding");
+            QSPluginsBinding::IsInitialized = true;
+            wheel.ButtonGoByVideo();  // A ticket stands for the video.
+        } else {
+            wheel.ButtonGoByGems();
+        }
+        RunFrames(2);
+        ASSERT_TRUE(wheel.IsSpinning()) << c.how;
+        EXPECT_EQ(Store::GetString(CoinsManager::GemsStringValuePrefsName), ticket ? "20" : "10") << c.how;
+        EXPECT_EQ(Store::GetString(CoinsManager::TicketsStringValuePrefsName, "0"), "0") << c.how;
+        EXPECT_EQ(Store::GetInt(std::string(FortuneWheelPopup::PendingSlotKey), -1), c.slot) << c.how;
+
+        Start();  // The next start, on what the store held.
+        Wheel();
+        RunFrames(3);
+        EXPECT_EQ(wallet->GemsValue(), static_cast<uint32_t>(c.gems)) << c.how;
+        EXPECT_EQ(wallet->CoinsValue(), static_cast<uint32_t>(c.coins)) << c.how;
+        EXPECT_EQ(wallet->TicketsValue(), static_cast<uint32_t>(c.tickets)) << c.how;
+        EXPECT_FALSE(Store::HasKey(FortuneWheelPopup::PendingSlotKey)) << c.how;
+        EXPECT_EQ(Store::GetInt("WheelFortuneTimeStart"), Now()) << c.how << ": the wait starts as at a claim";
+
+        Start();  // Once only.
+        auto& again = Wheel();
+        RunFrames(3);
+        EXPECT_EQ(wallet->GemsValue(), static_cast<uint32_t>(c.gems)) << c.how;
+        EXPECT_EQ(wallet->CoinsValue(), static_cast<uint32_t>(c.coins)) << c.how;
+
+        again.indexToRandom = {0};
+        SpinToTheEnd(again);
+        again.ButtonClaimReward();
+        Start();
+        Wheel();
+        RunFrames(3);
+        EXPECT_EQ(wallet->CoinsValue(), static_cast<uint32_t>(c.coins + 500)) << c.how << ": a claimed spin pays once";
+    }
+    QSPluginsBinding::IsInitialized = false;
+}
+
+// A spoilt prize read back pays no more than a slot can: nothing for a count below one or a slot off the wheel, and
+// one level for an upgrade slot.
+TEST_F(FortuneWheelTest, ASpoiltStoredPrizePaysNoMoreThanASlotCan) {
+    struct Case {
+        int slot, value;
+        uint32_t coins;
+        int engineLevel;
+    };
+    for (const auto& c : {Case{0, -5, 0, 0}, Case{0, 0, 0, 0}, Case{42, 1000, 0, 0}, Case{-1, 1000, 0, 0},
+                          Case{5, 2147483647, 0, 1}}) {
+        Store::DeleteAll();
+        Start(MultiProjectTypeEnum::Dravello);
+        auto& upgrades = Upgrades2D(100, 1);
+        Store::SetInt(std::string(FortuneWheelPopup::PendingSlotKey), c.slot);
+        Store::SetInt(std::string(FortuneWheelPopup::PendingValueKey), c.value);
+        Wheel();
+        RunFrames(3);
+        EXPECT_EQ(wallet->CoinsValue(), c.coins) << c.slot << " " << c.value;
+        EXPECT_EQ(upgrades.engineUpgradeIndex(), c.engineLevel) << c.slot << " " << c.value;
+        EXPECT_FALSE(Store::HasKey(FortuneWheelPopup::PendingSlotKey));
+    }
 }
 
 TEST_F(FortuneWheelTest, ASpinForAVideoWhileAnotherVideoLoadsLeavesTheButtonsUp) {
