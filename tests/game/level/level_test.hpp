@@ -49,6 +49,9 @@ protected:
         if (Engine::Layers::NameToLayer("Car") == -1) {
             Engine::Layers::SetName(8, "Car");
         }
+        // No run is under way as a test starts, whatever the one before left: the roster loads no vehicle while
+        // one is.
+        GameManager::inGameplay = false;
         GameManager::win = false;
         GameManager::wasInGameplay = true;
     }
