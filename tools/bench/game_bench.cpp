@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -41,6 +42,7 @@
 #include "standins/common/stand_in.hpp"
 #include "tools/bench/bench_report.hpp"
 #include "tools/playtest/percentile.hpp"
+#include "tools/playtest/short_ramp.hpp"
 #include "tools/playtest/ui_driver.hpp"
 
 namespace Bench {
@@ -50,6 +52,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRunLimitSeconds = 60;  ///< A run that has not ended by then is stuck.
 constexpr double k2DStuckSeconds = 30;   ///< A 2D car's run that has not ended by then is skipped.
+constexpr int kMostDrawnRamps = 2;        ///< Lines a player draws in one run before giving it up.
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -163,6 +166,38 @@ public:
         return false;
     }
 
+    /// Draws a line through `points`, a segment every few frames as a finger would.
+    void Draw(std::span<const Engine::Vec2> points, std::vector<Frame>& frames) {
+        const auto wait = [&](double seconds) {
+            for (double t = 0; t < seconds; t += kFrameSeconds) {
+                frames.push_back(Step());
+            }
+        };
+        wait(0.5);
+        driver_.Press(points.front());
+        wait(0.1);
+        for (const auto point : points.subspan(1)) {
+            driver_.Move(point);
+            wait(0.05);
+        }
+        wait(0.2);
+        driver_.Release();
+        wait(0.5);
+    }
+
+    /// The upgrade tutorial covers the menu but for the upgrade its arrow points at, and starts the run itself once
+    /// the upgrades it asks for are bought: a player buys them. Whether one was tapped.
+    bool BuyWhatTheTutorialAsks() {
+        for (const auto& [arrow, upgrade] : {std::pair{"Tutorial/EngineArrow", "Upgrades/Engine"},
+                                             std::pair{"Tutorial/BoostArrow", "Upgrades/Boost"}}) {
+            if (Shown(arrow)) {
+                driver_.Release();
+                return Tap(upgrade);
+            }
+        }
+        return false;
+    }
+
     void Hold() { driver_.Press({0.5f, 0.4f}); }
     void Let() { driver_.Release(); }
 
@@ -196,12 +231,13 @@ struct RunFigures {
 };
 
 /// Whether a run ended on this frame: its result page offers its buttons. Looked for four times a second, so that
-/// the looking costs little next to the frames. A fortune wheel that a run's end brings up over the page ends it
-/// too; the way back to the menu closes it.
+/// the looking costs little next to the frames. A fortune wheel or a rate-me panel that a run's end brings up over
+/// the page ends it too; the way back to the menu closes them.
 bool RunEnded(Player& player, const RunFigures& run) {
     return run.frames.size() % 15 == 0 &&
            (player.Usable("ResultPage/Get") || player.Usable("ResultPage/NextLevel") ||
-            player.Usable("LiveOpsResultPage/Get") || player.Usable("FortuneWheel/Panel/Buttons/Close"));
+            player.Usable("LiveOpsResultPage/Get") || player.Usable("FortuneWheel/Panel/Buttons/Close") ||
+            player.Usable("RateMe/Panel/Later"));
 }
 
 /// A slingshot yard from its menu: the tap to play pans over the yard, then each car of the row is pulled back
@@ -245,7 +281,7 @@ RunFigures PlayOneRun(Player& player) {
     // The menu's play button, then the tap-to-play hint where there is one; the menu may still be coming in. The
     // drawn-ramp game starts from its drawing panel's GO, with the line the panel holds.
     for (double t = 0; t < 5 && !GameManager::inGameplay; t += kFrameSeconds) {
-        if (!player.Tap("TapToPlay") && !player.Tap("Tablet/Go")) {
+        if (!player.BuyWhatTheTutorialAsks() && !player.Tap("TapToPlay") && !player.Tap("Tablet/Go")) {
             player.Tap("Play");
         }
         player.Reach("TapToPlay", 0.5);
@@ -259,8 +295,27 @@ RunFigures PlayOneRun(Player& player) {
     }
     player.Hold();
     bool skipped = false;
+    int drawn = 0;
     for (double t = 0; t < kRunLimitSeconds; t += kFrameSeconds) {
         run.frames.push_back(player.Drive());
+        // The drawn-ramp game starts its level again without a result page where the panel's line drops the car
+        // short (the second level's river): the panel is back, and a player draws a short ramp of their own. The
+        // level started again may bring the upgrade tutorial over the panel first, which starts the run itself.
+        if (run.frames.size() % 15 == 0 && !GameManager::inGameplay && player.BuyWhatTheTutorialAsks()) {
+            player.Hold();
+            continue;
+        }
+        if (run.frames.size() % 15 == 0 && drawn < kMostDrawnRamps && !GameManager::inGameplay &&
+            player.Usable("Tablet/Go")) {
+            ++drawn;
+            player.Let();
+            player.Tap("Tablet/Tools/Clear");
+            player.Draw(Playtest::kShortRamp, run.frames);
+            player.Tap("Tablet/Go");
+            player.Hold();
+            t = 0;  // A run of its own from here.
+            continue;
+        }
         // A held 2D car whose run has not ended after half a minute is stuck where holding on moves it no farther:
         // a player lets go and skips the attempt.
         if (BindingVariants::k2DCars.HasCurrent() && !skipped && t > k2DStuckSeconds) {
@@ -287,8 +342,9 @@ double BackToMenu(Player& player) {
     double sinceTap = 1;
     for (double t = 0; t < 30 && !player.AtMenu(); t += kFrameSeconds) {
         if (sinceTap >= 0.5) {
-            for (const char* control : {"TestAdClose", "FortuneWheel/Panel/Buttons/Close", "ResultPage/Continue",
-                                        "ResultPage/NextLevel", "ResultPage/Get", "LiveOpsResultPage/Get"}) {
+            for (const char* control : {"TestAdClose", "FortuneWheel/Panel/Buttons/Close", "RateMe/Panel/Later",
+                                        "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get",
+                                        "LiveOpsResultPage/Get"}) {
                 if (player.Tap(control, &frames)) {
                     sinceTap = 0;
                     break;

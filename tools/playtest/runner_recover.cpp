@@ -13,6 +13,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/text.hpp"
 #include "tools/playtest/runner.hpp"
+#include "tools/playtest/short_ramp.hpp"
 
 namespace Playtest {
 namespace {
@@ -30,12 +31,6 @@ constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
 constexpr const char* kDrawGo = "PlayMenu/Tablet/Go";
 constexpr const char* kDrawPrepared = "PlayMenu/Tablet/Tools/Restore";
 constexpr const char* kDrawClear = "PlayMenu/Tablet/Tools/Clear";
-/// A short ramp straight down from the tower and out, in fractions of the screen, the pen resting at the tower's
-/// top: it clears the river of the second level, where the prepared line drops the car into the water and the
-/// level starts again without a result page.
-constexpr Engine::Vec2 kShortRamp[] = {{0.097f, 0.681f}, {0.13f, 0.66f},  {0.16f, 0.64f},  {0.19f, 0.62f},
-                                       {0.22f, 0.60f},   {0.25f, 0.58f},  {0.28f, 0.56f},  {0.31f, 0.555f},
-                                       {0.34f, 0.55f},   {0.37f, 0.55f},  {0.40f, 0.555f}, {0.43f, 0.56f}};
 constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kDrawGo,
                                                               kThrottle, "LiveOpsPlayMenu/TapToPlay"};
 /// What a finished run shows.
