@@ -52,7 +52,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRunLimitSeconds = 60;  ///< A run that has not ended by then is stuck.
 constexpr double k2DStuckSeconds = 30;   ///< A 2D car's run that has not ended by then is skipped.
-constexpr int kMostDrawnRamps = 2;        ///< Lines a player draws in one run before giving it up.
+constexpr int kMostDrawnRamps = 2;       ///< Lines a player draws in one run before giving it up.
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -342,9 +342,9 @@ double BackToMenu(Player& player) {
     double sinceTap = 1;
     for (double t = 0; t < 30 && !player.AtMenu(); t += kFrameSeconds) {
         if (sinceTap >= 0.5) {
-            for (const char* control : {"TestAdClose", "FortuneWheel/Panel/Buttons/Close", "RateMe/Panel/Later",
-                                        "ResultPage/Continue", "ResultPage/NextLevel", "ResultPage/Get",
-                                        "LiveOpsResultPage/Get"}) {
+            for (const char* control :
+                 {"TestAdClose", "FortuneWheel/Panel/Buttons/Close", "RateMe/Panel/Later", "ResultPage/Continue",
+                  "ResultPage/NextLevel", "ResultPage/Get", "LiveOpsResultPage/Get"}) {
                 if (player.Tap(control, &frames)) {
                     sinceTap = 0;
                     break;

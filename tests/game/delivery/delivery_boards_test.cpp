@@ -15,11 +15,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_displays.hpp"
-#include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_coins_manager.hpp"
+#include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
-#include "game/delivery/train_upgrades_manager.hpp"
 #include "game/delivery/train_manager.hpp"
+#include "game/delivery/train_upgrades_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
 

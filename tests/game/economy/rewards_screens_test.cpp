@@ -456,8 +456,8 @@ TEST_F(FortuneWheelTest, ASpoiltStoredPrizePaysNoMoreThanASlotCan) {
         uint32_t coins;
         int engineLevel;
     };
-    for (const auto& c : {Case{0, -5, 0, 0}, Case{0, 0, 0, 0}, Case{42, 1000, 0, 0}, Case{-1, 1000, 0, 0},
-                          Case{5, 2147483647, 0, 1}}) {
+    for (const auto& c :
+         {Case{0, -5, 0, 0}, Case{0, 0, 0, 0}, Case{42, 1000, 0, 0}, Case{-1, 1000, 0, 0}, Case{5, 2147483647, 0, 1}}) {
         Store::DeleteAll();
         Start(MultiProjectTypeEnum::Dravello);
         auto& upgrades = Upgrades2D(100, 1);
