@@ -240,6 +240,7 @@ void Body::MovePosition(Vec3 position) {
         return;
     }
     state_->hasMove = state_->hasMovePosition = true;
+    World::Get().MovePending();
     state_->movePosition = ToBt(position);
 }
 
@@ -253,6 +254,7 @@ void Body::MoveRotation(Quat rotation) {
         return;
     }
     state_->hasMove = state_->hasMoveRotation = true;
+    World::Get().MovePending();
     state_->moveRotation = ToBt(rotation.Normalized());
 }
 

@@ -74,7 +74,11 @@ Body* Collider::AttachedBody() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    World::Get().Sync();
+    if (state_) {
+        World::Get().SyncShapeOf(*state_);
+    } else {
+        World::Get().Sync();
+    }
     if (!state_ || !state_->shape) {
         return {transform().TransformPoint(center), Vec3::Zero()};
     }

@@ -17,6 +17,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/layer_changes.hpp"
 #include "engine/scene/loop.hpp"
+#include "engine/scene/pose_changes.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/scene_world.hpp"
 #include "engine/scene/transform.hpp"
@@ -1044,7 +1045,14 @@ void World::Sync() {
             ResolveOwner(*c);
         }
     }
-    SyncPoses();
+    // Poses are read only when some transform moved, an object changed its layer or a move waits: a world
+    // asked again and again between steps (a floating prop's bounds at each of its stays) reads nothing twice.
+    if (structureDirty_ || movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_) {
+        movesPending_ = false;
+        SyncPoses();
+        syncedPoses_ = PoseChanges();
+        syncedLayers_ = LayerChanges();
+    }
     for (auto& c : colliders_) {
         if (c->dirty) {
             Attach(*c);
@@ -1058,6 +1066,36 @@ void World::Sync() {
     }
     for (auto& joint : joints_) {
         SyncJoint(*joint);
+    }
+}
+
+void World::SyncShapeOf(ColliderState& collider) {
+    if (structureDirty_ || collider.dirty || (collider.body && collider.body->shapesDirty)) {
+        Sync();
+        return;
+    }
+    if (movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_) {
+        movesPending_ = false;
+        SyncPoses();
+        syncedPoses_ = PoseChanges();
+        syncedLayers_ = LayerChanges();
+    }
+    // Reading the poses may have found a collider changed or a body to build again: those are built as a whole
+    // sync builds them, in the same order.
+    for (auto& c : colliders_) {
+        if (c->dirty) {
+            Sync();
+            return;
+        }
+    }
+    for (auto& body : bodies_) {
+        if (body->shapesDirty) {
+            Sync();
+            return;
+        }
+    }
+    if (structureDirty_) {
+        Sync();
     }
 }
 
@@ -1128,7 +1166,8 @@ void World::SyncBodyPose(BodyState& body) {
 
 void World::SyncPoses() {
     for (auto& body : bodies_) {
-        if (body->rigid) {
+        // Most bodies stand as the last step left them: they are passed by without a call.
+        if (body->rigid && (body->hasMove || body->owner->object().transform().Version() != body->seenVersion)) {
             SyncBodyPose(*body);
         }
     }
@@ -1141,7 +1180,7 @@ void World::SyncPoses() {
             c.dirty = true;  // Moved to another layer: its pairs are found again.
             continue;
         }
-        Transform& t = c.owner->transform();
+        Transform& t = c.owner->object().transform();
         const uint64_t version = t.Version();
         if (version == c.seenVersion) {
             continue;

@@ -205,6 +205,12 @@ public:
     /// Brings one body's pose and authored values up to date before game code sets its motion; the whole world
     /// while the scene's structure or the body's shape is still to be built.
     void SyncBody(BodyState& body);
+    /// Brings a collider's shape and pose up to date for a question about where it lies (its bounds): the poses
+    /// when some moved, and the whole world when anything is still to be built. The authored values of bodies wait
+    /// for the next step or a question that needs them.
+    void SyncShapeOf(ColliderState& collider);
+    /// A body was given a move through the next step (`MovePosition`, `MoveRotation`), which the next sync takes.
+    void MovePending() { movesPending_ = true; }
 
     /// One physics step of `dt` seconds: sync, wheels, pushes, solver, poses, contact gathering.
     void Step(float dt);
@@ -326,6 +332,10 @@ private:
     uint32_t nextOrder_ = 1;
     uint64_t owners_ = 0;  ///< Grows whenever a collider is taken off its body or joins one.
     bool structureDirty_ = true;
+    /// What the last reading of poses saw: the counts of pose and layer changes, and whether a move waits since.
+    uint64_t syncedPoses_ = ~uint64_t(0);
+    uint64_t syncedLayers_ = ~uint64_t(0);
+    bool movesPending_ = false;
     double lastStepTime_ = 0;
 
     /// This step's touching pairs, sorted by key, but those resting: the pairs of two colliders that stood still

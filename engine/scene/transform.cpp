@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/core/type.hpp"
+#include "engine/scene/pose_changes.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace Engine {
 
 namespace {
+
+uint64_t poseChanges = 0;
 
 /// A world scale over a parent's, leaving an axis alone where the parent's scale is (nearly) zero.
 float ScaleOver(float world, float parent, float fallback) {
@@ -15,6 +18,10 @@ float ScaleOver(float world, float parent, float fallback) {
 }
 
 }  // namespace
+
+uint64_t PoseChanges() {
+    return poseChanges;
+}
 
 void Transform::SetLocalPosition(Vec3 position) {
     localPosition_ = position;
@@ -176,6 +183,7 @@ void Transform::Invalidate() {
 void Transform::NotifyPoseChanged() {
     // Every pose below moves too: its count grows and its kept world pose is found again when next asked.
     ++version_;
+    ++poseChanges;
     dirty_ = true;
     rotationDirty_ = true;
     inverseDirty_ = true;

@@ -1,6 +1,7 @@
 // Rays, line casts, sphere sweeps, overlaps, bounds and closest points.
 
 #include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -193,6 +194,46 @@ TEST_F(QueryTest, QueriesSeeWhatMovedThisFrameAndBoundsAndClosestPoints) {
     RaycastHit hit;
     EXPECT_TRUE(collider.Raycast({{30, 0, 0}, {0, 0, 1}}, hit, 100));
     EXPECT_NEAR(hit.distance, 9, 1e-3f);
+}
+
+TEST_F(QueryTest, BoundsAskedAgainBetweenStepsFollowWhatChangedSinceTheLastQuestion) {
+    // A crate with a lid on a child, both part of one body; no step runs between the questions, so each answer
+    // comes from what the question itself read of the scene.
+    auto& crate = BoxBody("Crate", {0, 0, 0}, {2, 2, 2});
+    crate.GetComponent<Body>()->kinematic = true;
+    auto& lid = SceneObject::Create("Lid");
+    lid.transform().SetParent(&crate.transform(), false);
+    lid.transform().SetLocalPosition({0, 1.5f, 0});
+    auto& lidCollider = lid.AddComponent<BoxCollider>();
+    lidCollider.size = {2, 1, 2};
+    RunSteps(1);
+    ASSERT_NEAR(lidCollider.WorldBounds().center.y, 1.5f, 0.01f);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 center;
+        float halfHeight;
+    };
+    const Case cases[] = {
+        {"the body's object moved", [&] { crate.transform().SetPosition({4, 0, 0}); }, {4, 1.5f, 0}, 0.5f},
+        {"the lid moved on the body", [&] { lid.transform().SetLocalPosition({0, 3, 0}); }, {4, 3, 0}, 0.5f},
+        {"the body was given a move", [&] { crate.GetComponent<Body>()->MovePosition({4, 0, 6}); }, {4, 3, 6}, 0.5f},
+        {"the lid was scaled", [&] { lid.transform().SetLocalScale({1, 4, 1}); }, {4, 3, 6}, 2},
+        {"the lid's box was resized", [&] { lidCollider.SetSize({2, 0.5f, 2}); }, {4, 3, 6}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_NEAR(crate.GetComponent<Collider>()->WorldBounds().center.x, crate.transform().Position().x, 0.01f);
+        c.apply();
+        const auto bounds = lidCollider.WorldBounds();
+        EXPECT_NEAR(bounds.center.x, c.center.x, 0.01f);
+        EXPECT_NEAR(bounds.center.y, c.center.y, 0.01f);
+        EXPECT_NEAR(bounds.center.z, c.center.z, 0.01f);
+        EXPECT_NEAR(bounds.extents.y, c.halfHeight, 0.06f);
+        // Asked again with nothing changed: the same answer.
+        EXPECT_NEAR(lidCollider.WorldBounds().center.y, c.center.y, 0.01f);
+    }
 }
 
 }  // namespace
