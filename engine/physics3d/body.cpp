@@ -264,6 +264,7 @@ void Body::AddForce(Vec3 force, ForceKind kind) {
     }
     const float m = std::max(mass, 1e-6f);
     const btVector3 f = ToBt(force);
+    state_->hasPush = true;
     switch (kind) {
         case ForceKind::Force:
             state_->force += f;
@@ -301,6 +302,7 @@ void Body::AddTorque(Vec3 torque, ForceKind kind) {
         return;
     }
     const btVector3 t = ToBt(torque);
+    state_->hasPush = true;
     switch (kind) {
         case ForceKind::Force:
             state_->torque += t;

@@ -74,11 +74,7 @@ Body* Collider::AttachedBody() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    if (state_) {
-        World::Get().SyncShapeOf(*state_);
-    } else {
-        World::Get().Sync();
-    }
+    World::Get().SyncShapes();
     if (!state_ || !state_->shape) {
         return {transform().TransformPoint(center), Vec3::Zero()};
     }

@@ -82,13 +82,11 @@ bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 /// Whether the object stands as it stood at the last step: a sleeping body, or a static or trigger object that
-/// nothing moved, reshaped or resurfaced since.
+/// nothing moved, reshaped or resurfaced since. A body's is whether it slept as the step began, which the pairs'
+/// tests ask before the solver wakes anything.
 bool IsResting(const btCollisionObject* object) {
     const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    if (!info) {
-        return false;
-    }
-    return info->kind == ObjectKind::Body ? !object->isActive() : info->resting;
+    return info && info->resting;
 }
 
 /// Whether the object stood still through the step: resting when it began, and a body still asleep after the
@@ -529,6 +527,7 @@ void World::RemoveBody(Body& body) {
         Detach(*c);
         c->body = nullptr;
         c->dirty = true;
+        buildPending_ = true;
     }
     for (ColliderState* c : state->wheels) {
         c->body = nullptr;
@@ -598,6 +597,7 @@ void World::RemoveCollider(Collider& collider) {
 void World::ColliderChanged(Collider& collider) {
     if (collider.state_) {
         collider.state_->dirty = true;
+        buildPending_ = true;
     }
 }
 
@@ -738,6 +738,7 @@ void World::ResolveOwner(ColliderState& c) {
         c.body = body;
         ++owners_;
         c.dirty = true;
+        buildPending_ = true;
         if (body && c.wheel) {
             body->wheels.push_back(&c);
         }
@@ -759,6 +760,7 @@ void World::Detach(ColliderState& c) {
         std::erase(c.body->colliders, &c);
         std::erase(c.body->triggers, &c);
         c.body->shapesDirty = true;
+        buildPending_ = true;
     }
 }
 
@@ -768,17 +770,17 @@ void World::Attach(ColliderState& c) {
     c.trigger = c.owner->trigger;
     c.layer = c.owner->object().Layer();
     c.material = c.owner->Material();
-    c.seenVersion = c.owner->transform().Version();
+    c.seenVersion = c.owner->object().transform().Version();
     c.dirty = false;
     if (c.wheel || !c.shape) {
         c.attached = c.wheel == nullptr;  // A shapeless collider still counts as attached, so it is detached once.
         return;
     }
-    const Transform& t = c.owner->transform();
+    const Transform& t = c.owner->object().transform();
     btTransform colliderPose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
     if (c.body) {
         const btTransform bodyPose =
-            PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+            PoseOf(c.body->owner->object().transform().Position(), c.body->owner->object().transform().Rotation());
         c.localToBody = bodyPose.inverse() * colliderPose;
         if (!IsFinite(c.localToBody)) {
             c.localToBody = btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(c.owner->center, c.scale)));
@@ -812,10 +814,12 @@ void World::Attach(ColliderState& c) {
         if (c.body && c.trigger) {
             c.body->triggers.push_back(&c);
             c.body->shapesDirty = true;
+            buildPending_ = true;
         }
     } else {
         c.body->colliders.push_back(&c);
         c.body->shapesDirty = true;
+        buildPending_ = true;
     }
     c.attached = true;
 }
@@ -826,7 +830,7 @@ void World::CreateRigid(BodyState& body) {
     btRigidBody::btRigidBodyConstructionInfo info(body.owner->mass, nullptr, body.empty.get());
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserPointer(&body.info);
-    const Transform& t = body.owner->transform();
+    const Transform& t = body.owner->object().transform();
     body.rigid->setWorldTransform(PoseOf(t.Position(), t.Rotation()));
     body.rigid->setInterpolationWorldTransform(body.rigid->getWorldTransform());
     body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -1033,6 +1037,7 @@ void World::Sync() {
             if (!body->rigid) {
                 CreateRigid(*body);
                 body->shapesDirty = true;
+                buildPending_ = true;
             }
             body->parent = body->owner->object().Parent();
             body->carried = false;
@@ -1053,24 +1058,29 @@ void World::Sync() {
         syncedPoses_ = PoseChanges();
         syncedLayers_ = LayerChanges();
     }
+    bool left = false;
     for (auto& c : colliders_) {
         if (c->dirty) {
             Attach(*c);
+            left |= c->dirty;
         }
     }
+    // Building a body touches no collider's state and no other body's.
     for (auto& body : bodies_) {
         if (body->shapesDirty) {
             RebuildBody(*body);
+            left |= body->shapesDirty;
         }
         ApplyBodySettings(*body);
     }
+    buildPending_ = left;
     for (auto& joint : joints_) {
         SyncJoint(*joint);
     }
 }
 
-void World::SyncShapeOf(ColliderState& collider) {
-    if (structureDirty_ || collider.dirty || (collider.body && collider.body->shapesDirty)) {
+void World::SyncShapes() {
+    if (!dynamics_ || structureDirty_ || buildPending_) {
         Sync();
         return;
     }
@@ -1082,19 +1092,7 @@ void World::SyncShapeOf(ColliderState& collider) {
     }
     // Reading the poses may have found a collider changed or a body to build again: those are built as a whole
     // sync builds them, in the same order.
-    for (auto& c : colliders_) {
-        if (c->dirty) {
-            Sync();
-            return;
-        }
-    }
-    for (auto& body : bodies_) {
-        if (body->shapesDirty) {
-            Sync();
-            return;
-        }
-    }
-    if (structureDirty_) {
+    if (buildPending_ || structureDirty_) {
         Sync();
     }
 }
@@ -1109,7 +1107,7 @@ void World::SyncBody(BodyState& body) {
 }
 
 void World::SyncBodyPose(BodyState& body) {
-    Transform& t = body.owner->transform();
+    Transform& t = body.owner->object().transform();
     btRigidBody& rigid = *body.rigid;
     const uint64_t version = t.Version();
     btTransform target;
@@ -1178,6 +1176,7 @@ void World::SyncPoses() {
         }
         if (c.layer != c.owner->object().Layer()) {
             c.dirty = true;  // Moved to another layer: its pairs are found again.
+            buildPending_ = true;
             continue;
         }
         Transform& t = c.owner->object().transform();
@@ -1194,6 +1193,7 @@ void World::SyncPoses() {
         const Vec3 scale = t.LossyScale();
         if (scale.IsFinite() && !SameScale(scale, c.scale)) {
             c.dirty = true;
+            buildPending_ = true;
             continue;
         }
         if (c.body && &c.owner->object() == &c.body->owner->object()) {
@@ -1210,13 +1210,14 @@ void World::SyncPoses() {
         c.reportedBadPose = false;
         if (c.body) {
             const btTransform bodyPose =
-                PoseOf(c.body->owner->transform().Position(), c.body->owner->transform().Rotation());
+                PoseOf(c.body->owner->object().transform().Position(), c.body->owner->object().transform().Rotation());
             const btTransform local = bodyPose.inverse() * pose;
             if ((local.getOrigin() - c.localToBody.getOrigin()).length2() > 1e-10f ||
                 local.getRotation().angleShortestPath(c.localToBody.getRotation()) > 1e-5f) {
                 c.localToBody = local;
                 if (!c.trigger) {
                     c.body->shapesDirty = true;
+                    buildPending_ = true;
                 }
             }
         } else if (c.object) {
@@ -1406,8 +1407,10 @@ void World::StepSpringJoints() {
         const btVector3 f = d * (spring->spring * stretch + spring->damper * closing);
         a.force += f;
         a.torque += (pa - a.rigid->getCenterOfMassPosition()).cross(f);
+        a.hasPush = true;
         a.rigid->activate(true);
         if (joint.bodyB) {
+            joint.bodyB->hasPush = true;
             joint.bodyB->force -= f;
             joint.bodyB->torque -= (pb - joint.bodyB->rigid->getCenterOfMassPosition()).cross(f);
             joint.bodyB->rigid->activate(true);
@@ -1435,6 +1438,7 @@ void World::ApplyPushes(BodyState& body, float dt) {
     body.torque.setZero();
     body.deltaV.setZero();
     body.deltaW.setZero();
+    body.hasPush = false;
 }
 
 void World::WriteBack(BodyState& body) {
@@ -1450,7 +1454,7 @@ void World::WriteBack(BodyState& body) {
     if (!IsFinite(pose)) {
         return;
     }
-    body.owner->transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    body.owner->object().transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
 }
 
 void World::Step(float dt) {
@@ -1465,7 +1469,9 @@ void World::Step(float dt) {
         if (!body->rigid) {
             continue;
         }
-        ApplyPushes(*body, dt);
+        if (body->hasPush) {
+            ApplyPushes(*body, dt);
+        }
         body->velocityBefore = body->rigid->getLinearVelocity();
         if (body->rigid->isKinematicObject()) {
             // A kinematic body that has not moved for a step sleeps, so that resting props cost nothing.
@@ -1485,13 +1491,14 @@ void World::Step(float dt) {
     }
     restingPairTested_ = false;
     for (auto& c : colliders_) {
-        if (c->trigger && c->object) {
-            c->previousWorld = c->object->getWorldTransform();
-        }
         if (c->object) {
+            // A trigger that stood as it was since the last step still has its pose then as where it came from.
             const int revision = c->object->getUpdateRevisionInternal();
             c->info.resting = revision == c->info.revision;
             c->info.revision = revision;
+            if (c->trigger && !c->info.resting) {
+                c->previousWorld = c->object->getWorldTransform();
+            }
         }
     }
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
@@ -1515,7 +1522,7 @@ void World::Step(float dt) {
             if (!body->carried || !body->rigid || !body->rigid->isKinematicObject()) {
                 continue;
             }
-            const Transform& t = body->owner->transform();
+            const Transform& t = body->owner->object().transform();
             const uint64_t version = t.Version();
             if (version == body->seenVersion) {
                 continue;
@@ -1547,12 +1554,12 @@ void World::Step(float dt) {
         // shows up as moved at the next step and follows.
         for (auto& body : bodies_) {
             if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
-                body->seenVersion = body->owner->transform().Version();
+                body->seenVersion = body->owner->object().transform().Version();
             }
         }
         for (auto& c : colliders_) {
             if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
-                c->seenVersion = c->owner->transform().Version();
+                c->seenVersion = c->owner->object().transform().Version();
             }
         }
     }
@@ -1580,7 +1587,7 @@ void World::Interpolate(float alpha) {
     // shown here nor carried by another keeps its version, and 0 says it was not read.
     for (auto& body : bodies_) {
         const bool moves = Interpolated(*body) || (body->carried && Dynamic(*body));
-        body->versionBeforePoses = moves ? body->owner->transform().Version() : 0;
+        body->versionBeforePoses = moves ? body->owner->object().transform().Version() : 0;
     }
     bool wrote = false;
     for (auto& bodyPtr : bodies_) {
@@ -1600,7 +1607,7 @@ void World::Interpolate(float alpha) {
         if (!IsFinite(pose)) {
             continue;
         }
-        body.owner->transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
+        body.owner->object().transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
         wrote = true;
     }
     if (!wrote) {
@@ -1611,7 +1618,7 @@ void World::Interpolate(float alpha) {
         if (body->versionBeforePoses == 0) {
             continue;
         }
-        const uint64_t version = body->owner->transform().Version();
+        const uint64_t version = body->owner->object().transform().Version();
         body->posesShift = version - body->versionBeforePoses;
         if (body->versionBeforePoses == body->seenVersion) {
             body->seenVersion = version;
@@ -1622,7 +1629,7 @@ void World::Interpolate(float alpha) {
     // others.
     for (auto& c : colliders_) {
         if (c->body && !c->dirty && c->body->posesShift != 0) {
-            const uint64_t version = c->owner->transform().Version();
+            const uint64_t version = c->owner->object().transform().Version();
             if (version - c->body->posesShift == c->seenVersion) {
                 c->seenVersion = version;
             }

@@ -134,6 +134,7 @@ struct BodyState {
 
     // Pushes gathered until the next step.
     btVector3 force{0, 0, 0}, torque{0, 0, 0}, deltaV{0, 0, 0}, deltaW{0, 0, 0};
+    bool hasPush = false;  ///< Some push was added since the last step: the four above are zero without one.
     bool hasMove = false;
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
@@ -205,10 +206,10 @@ public:
     /// Brings one body's pose and authored values up to date before game code sets its motion; the whole world
     /// while the scene's structure or the body's shape is still to be built.
     void SyncBody(BodyState& body);
-    /// Brings a collider's shape and pose up to date for a question about where it lies (its bounds): the poses
-    /// when some moved, and the whole world when anything is still to be built. The authored values of bodies wait
-    /// for the next step or a question that needs them.
-    void SyncShapeOf(ColliderState& collider);
+    /// Brings the colliders' shapes and poses up to date for a question about where one lies (its bounds): the
+    /// poses when some moved, and the whole world when anything waits to be built. The bodies' authored values
+    /// wait for the next step or a question that needs them.
+    void SyncShapes();
     /// A body was given a move through the next step (`MovePosition`, `MoveRotation`), which the next sync takes.
     void MovePending() { movesPending_ = true; }
 
@@ -336,6 +337,8 @@ private:
     uint64_t syncedPoses_ = ~uint64_t(0);
     uint64_t syncedLayers_ = ~uint64_t(0);
     bool movesPending_ = false;
+    /// Some collider or body may wait to be built (`dirty`, `shapesDirty`); found again after each whole sync.
+    bool buildPending_ = true;
     double lastStepTime_ = 0;
 
     /// This step's touching pairs, sorted by key, but those resting: the pairs of two colliders that stood still

@@ -222,9 +222,11 @@ void World::StepWheels(float dt) {
                 continue;
             }
             body.force += load + grip;
+            body.hasPush = true;
             body.torque += (tyre.point - com).cross(load) + tyre.r.cross(grip);
             if (tyre.ground && tyre.ground->rigid && !tyre.ground->rigid->isStaticOrKinematicObject()) {
                 const btVector3 groundCom = tyre.ground->rigid->getCenterOfMassPosition();
+                tyre.ground->hasPush = true;
                 tyre.ground->force -= load + grip;
                 tyre.ground->torque -= (tyre.point - groundCom).cross(load + grip);
                 tyre.ground->rigid->activate(true);
