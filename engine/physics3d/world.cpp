@@ -1025,6 +1025,11 @@ void World::Sync() {
         return;
     }
     EnsureWorld();
+    // Poses are read only when some transform moved, an object changed its layer, a move waits or the scene's
+    // structure changed: a world asked again and again between steps (a floating prop's bounds at each of its
+    // stays) reads nothing twice.
+    const bool readPoses =
+        structureDirty_ || movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_;
     if (structureDirty_) {
         structureDirty_ = false;
         // Parents first, so that writing a body's pose never moves one written before it.
@@ -1050,9 +1055,7 @@ void World::Sync() {
             ResolveOwner(*c);
         }
     }
-    // Poses are read only when some transform moved, an object changed its layer or a move waits: a world
-    // asked again and again between steps (a floating prop's bounds at each of its stays) reads nothing twice.
-    if (structureDirty_ || movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_) {
+    if (readPoses) {
         movesPending_ = false;
         SyncPoses();
         syncedPoses_ = PoseChanges();
