@@ -173,7 +173,7 @@ ENGINE_TYPE(Configuration::ConsoleConfiguration, Engine::NoBase,
             FIELDS(bufferLength, bufferRemoveChunk, maxMessageLen, colorFilters, predefinedFilters));
 ENGINE_TYPE(Configuration::FPSCounterSettings, Engine::NoBase,
             FIELDS(captureInTheBackground, sampleCount, textureHeight, plotColor, guidesColor, bgColor, bgColorAlt,
-                   markerColor, fontSize, opacity, textureRefreshInterval));
+                   markerColor, initialRectNormalized, fontSize, opacity, textureRefreshInterval));
 ENGINE_TYPE(Configuration::TesterGUIConfigNode, Vantorel::Config::ConfigNode,
             FIELDS(generalConfiguration, launcherConfiguration, displayConfiguration, console, fpsCounterSettings,
                    exclusionConfiguration));

@@ -172,6 +172,7 @@ void FpsGraphDisplayer::PrepareStats() {
             high = std::max(high, static_cast<double>(v));
         }
     }
+    // Before any frame was measured the extremes read "NaN", never the bounds the search starts from.
     const auto minTime = static_cast<float>(low > 1e9 ? 0 : low);
     const auto maxTime = static_cast<float>(high < -1e9 ? 0 : high);
     stats_[0] = "Low: " + Ms(maxTime) + "/" + Fps(maxTime) + " High: " + Ms(minTime) + "/" + Fps(minTime);

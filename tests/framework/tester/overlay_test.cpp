@@ -13,6 +13,8 @@
 #include "engine/core/store.hpp"
 #include "engine/document/controls.hpp"
 #include "engine/document/ui_document.hpp"
+#include "framework/core/config.hpp"
+#include "framework/core/json.hpp"
 #include "framework/foundation/file_utility.hpp"
 #include "framework/tester/configuration.hpp"
 #include "framework/tester/fps_counter.hpp"
@@ -78,6 +80,27 @@ TEST_F(OverlayTest, ShowsAtStartOnlyWhenTurnedOnAndTheStoredVisibilityOrTheSwitc
     TesterGUIConfigNode::SetTurnedOnByCommandLine(true);
     EXPECT_FALSE(shipped.IsOff()) << "--tester turns it on";
     TesterGUIConfigNode::SetTurnedOnByCommandLine(false);
+}
+
+TEST_F(OverlayTest, TheConfiguredSectionSetsEveryGraphSettingItNames) {
+    const auto config = std::make_shared<Vantorel::Config::Config>(*Vantorel::Json::GetPropertyTreeFromJson(
+        R"({"TesterGUIConfigNode":{"fpsCounterSettings":{"sampleCount":120,"opacity":0.4,)"
+        R"("initialRectNormalized":{"x":0.1,"y":0.5,"width":0.5,"height":0.25}},)"
+        R"("launcherConfiguration":{"cornerSize":0.1},"exclusionConfiguration":{"excludedFoldouts":["TimeFoldout"]}}})"));
+    const auto node = config->GetConfigNode<TesterGUIConfigNode>(TesterGUIConfigNode::Key);
+    ASSERT_TRUE(node);
+    auto& settings = node->fpsCounterSettings;
+    EXPECT_EQ(settings.sampleCount, 120);
+    EXPECT_FLOAT_EQ(settings.opacity, 0.4f);
+    EXPECT_FLOAT_EQ(node->launcherConfiguration.cornerSize, 0.1f);
+    EXPECT_EQ(node->exclusionConfiguration.excludedFoldouts, std::vector<std::string>{"TimeFoldout"});
+    // The graph's first placement comes from the section too, not from the built-in one.
+    FpsCounter::FrameTimeBuffer samples(settings.sampleCount);
+    FpsCounter::FpsGraphDisplayer graph(settings, samples);
+    EXPECT_FLOAT_EQ(graph.XStart(), 0.1f);
+    EXPECT_FLOAT_EQ(graph.XEnd(), 0.6f);
+    EXPECT_FLOAT_EQ(graph.YStart(), 0.5f);
+    EXPECT_FLOAT_EQ(graph.YEnd(), 0.75f);
 }
 
 TEST_F(OverlayTest, GraphColumnsGrowWithTheFrameTimeAndMarkersStandOneShortOfTheTop) {
