@@ -1,7 +1,10 @@
 #include "framework/core/asset_cache.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -33,6 +36,75 @@ bool Safe(std::string_view relative) {
     }
     Log::ErrorFormat("Refused the cache path '{0}': it leaves the asset cache.", relative);
     return false;
+}
+
+/// A metadata file's text, or why it could not be read: refused for lack of permission, or another input/output
+/// error (a missing file among them).
+struct MetaRead {
+    std::optional<std::string> text;
+    std::error_code error;
+    bool refused = false;
+};
+
+MetaRead ReadMeta(std::string_view relativePath, TargetDirectory target) {
+    MetaRead read;
+    const std::string full = FileUtility::GetGlobalPathToFile(relativePath, target);
+    const auto fail = [&read](int code) {
+        read.error = std::error_code(code != 0 ? code : EIO, std::generic_category());
+        read.refused = code == EACCES || code == EPERM;
+        return read;
+    };
+    const int descriptor = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return fail(errno);
+    }
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int code = errno;
+            ::close(descriptor);
+            return fail(code);
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(descriptor);
+    read.text = std::move(text);
+    return read;
+}
+
+/// The result code of an input/output error, as the cache's warnings give it.
+int32_t ResultCode(const std::error_code& error) {
+    return FileUtility::GetHResultFromErrorCode(error.value());
+}
+
+void WarnUnreadableMeta(const MetaRead& read) {
+    if (read.refused) {
+        Log::WarningFormat("Could not read meta file due to: {0}.", read.error.message());
+    } else {
+        Log::WarningFormat("Could not read meta file due to unknown IO exception: {0} {1}. Please report if this issue "
+                           "persists.",
+                           ResultCode(read.error), read.error.message());
+    }
+}
+
+/// The metadata in `text`; an unreadable text is logged, its file removed, and counts as none.
+std::optional<AssetMetadata> ParseMeta(const std::string& text, std::string_view metaPath, TargetDirectory target) {
+    try {
+        return Json::DeserializeFromString<AssetMetadata>(text);
+    } catch (const std::exception& error) {
+        // One unreadable metadata file must not break every start: its file counts as not cached, and goes.
+        Log::WarningFormat("The cache metadata '{0}' is unreadable and was removed: {1}", metaPath, error.what());
+        FileUtility::DeleteFile(metaPath, target);
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -127,8 +199,19 @@ std::string AssetsUtility::GetTemporaryCachePathForUrl(std::string_view url, std
     const int32_t hash = TextHash(url);
     const int64_t magnitude = hash == INT32_MIN ? hash : (hash < 0 ? -int64_t{hash} : hash);
     const std::string base = std::string(TemporaryFilesRelativePath) + "/" + name + "_" + std::to_string(magnitude);
-    if (FileUtility::FileExists(base + Cache::MetaExtension, Cache::CacheTargetDirectory)) {
-        metadata = Cache::LoadFileMeta(base + Cache::MetaExtension);
+    const std::string metaPath = base + Cache::MetaExtension;
+    if (FileUtility::FileExists(metaPath, Cache::CacheTargetDirectory)) {
+        const MetaRead read = ReadMeta(metaPath, Cache::CacheTargetDirectory);
+        if (read.refused) {
+            Log::WarningFormat("{0}: {1} for url `{2}` during cache retrieval.", "UnauthorizedAccessException",
+                               read.error.message(), url);
+            return base;
+        }
+        if (!read.text) {
+            WarnUnreadableMeta(read);
+            return base;
+        }
+        metadata = ParseMeta(*read.text, metaPath, Cache::CacheTargetDirectory);
         if (metadata) {
             const std::string withExtension = base + metadata->fileExtension;
             if (AssetsUtility::IsInside(withExtension, TemporaryFilesRelativePath)) {
@@ -196,23 +279,25 @@ void Cache::CreateFileMeta(std::string_view relativePath, uint32_t version, std:
 }
 
 std::optional<AssetMetadata> Cache::LoadFileMeta(std::string_view metaPath, TargetDirectory target) {
-    const auto text = FileUtility::ReadTextFile(metaPath, target);
-    if (!text) {
+    const MetaRead read = ReadMeta(metaPath, target);
+    if (!read.text) {
+        WarnUnreadableMeta(read);
         return std::nullopt;
     }
-    try {
-        return Json::DeserializeFromString<AssetMetadata>(*text);
-    } catch (const std::exception& error) {
-        // One unreadable metadata file must not break every start: its file counts as not cached, and goes.
-        Log::WarningFormat("The cache metadata '{0}' is unreadable and was removed: {1}", metaPath, error.what());
-        FileUtility::DeleteFile(metaPath, target);
-        return std::nullopt;
-    }
+    return ParseMeta(*read.text, metaPath, target);
 }
 
 void Cache::DeleteExistedFile(std::string_view relativePath) {
-    if (Safe(relativePath)) {
-        FileUtility::DeleteFile(relativePath, CacheTargetDirectory);
+    if (!Safe(relativePath)) {
+        return;
+    }
+    std::error_code error;
+    fs::remove(FileUtility::GetGlobalPathToFile(relativePath, CacheTargetDirectory), error);
+    if (error) {
+        // The deletion that follows goes on.
+        Log::WarningFormat(
+            "Error while deleting file '{0}', because of IO Exception: {1} {2} Please report if this issue persists.",
+            relativePath, ResultCode(error), error.message());
     }
 }
 
@@ -291,12 +376,17 @@ std::optional<std::vector<std::string>> Cache::GetFilesInDirectory(std::string_v
         if (!it->is_regular_file(error) || it->path().extension() != MetaExtension) {
             continue;
         }
-        const std::string relativeMeta = fs::relative(it->path(), root, error).string();
-        const auto text = FileUtility::ReadTextFile(relativeMeta, CacheTargetDirectory);
-        if (!text || text->empty()) {
+        std::error_code relativeError;
+        const std::string relativeMeta = fs::relative(it->path(), root, relativeError).string();
+        const MetaRead read = ReadMeta(relativeMeta, CacheTargetDirectory);
+        if (!read.text) {
+            WarnUnreadableMeta(read);
+            return std::nullopt;  // The whole listing is in doubt: nothing is cleaned up from it.
+        }
+        if (read.text->empty()) {
             continue;
         }
-        const auto metadata = LoadFileMeta(relativeMeta);
+        const auto metadata = ParseMeta(*read.text, relativeMeta, CacheTargetDirectory);
         if (!metadata) {
             continue;  // Unreadable: already removed, its data file is left to the clean-up as uncached.
         }

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/console.hpp"
 #include "framework/foundation/log.hpp"
@@ -107,6 +109,33 @@ TEST_F(AssetCacheTest, DeletingRemovesMetadataAndEmptyFolders) {
     Cache::MoveFile("AssetBundles/a", "AssetBundles/b/c");
     EXPECT_TRUE(Cache::IsCachedVersionUpToDate("AssetBundles/b/c", 2));
     Cache::DeleteFile("../outside", false);  // Refused.
+}
+
+TEST_F(AssetCacheTest, FileSystemErrorsAreWarnedWithTheirResultCodeAndCountAsNotCached) {
+    // A folder where a metadata file should be: reading it and deleting it both fail on the file system.
+    fs::create_directories(root / "AssetBundles/maps.meta");
+    Put("AssetBundles/maps.meta/left", "x");
+    Log::Logger();  // Made first: making it reads the configuration, which may warn.
+    std::vector<std::string> warnings;
+    const auto subscription = Engine::Console::MessageLogged().Add(
+        [&warnings](const std::string& text, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Warning) {
+                warnings.push_back(text);
+            }
+        });
+
+    EXPECT_FALSE(Cache::LoadFileMeta("AssetBundles/maps.meta"));
+    Cache::DeleteExistedFile("AssetBundles/maps.meta");
+    Engine::Console::MessageLogged().Remove(subscription);
+
+    // The codes are the platform's error numbers (21, 39) in the result-code form, as signed numbers.
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Could not read meta file due to unknown IO exception: -2147024875 Is a directory. "
+                            "Please report if this issue persists.",
+                            "Error while deleting file 'AssetBundles/maps.meta', because of IO Exception: "
+                            "-2147024857 Directory not empty Please report if this issue persists.",
+                        }));
+    EXPECT_TRUE(fs::exists(root / "AssetBundles/maps.meta/left"));
 }
 
 }  // namespace
