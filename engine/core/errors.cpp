@@ -3,13 +3,16 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "engine/core/caught_errors.hpp"
 #include "engine/core/console.hpp"
 
 namespace Engine {
 namespace {
 
 std::atomic<uint64_t> uncaught{0};
+thread_local CatchGuardedCalls* catcher = nullptr;
 
 std::string WhatOf(const std::exception_ptr& error) {
     if (!error) {
@@ -30,7 +33,37 @@ std::string WhatOf(const std::exception_ptr& error) {
 
 }  // namespace
 
+CatchGuardedCalls::CatchGuardedCalls(Handler handler) : handler_(std::move(handler)), outer_(catcher) {
+    catcher = this;
+}
+
+CatchGuardedCalls::~CatchGuardedCalls() {
+    catcher = outer_;
+}
+
+CatchGuardedCalls* CatchGuardedCalls::Current() {
+    return catcher;
+}
+
+void CatchGuardedCalls::Catch(std::string_view message) {
+    CatchGuardedCalls* const self = catcher;
+    catcher = outer_;  // A failure of the handler itself goes outwards, never back here.
+    try {
+        if (handler_) {
+            handler_(message);
+        }
+    } catch (...) {
+        catcher = self;
+        throw;
+    }
+    catcher = self;
+}
+
 void ReportUncaught(std::string_view where, std::exception_ptr error) {
+    if (auto* current = CatchGuardedCalls::Current()) {
+        current->Catch(WhatOf(error));
+        return;
+    }
     uncaught.fetch_add(1, std::memory_order_relaxed);
     Console::Write(LogType::Exception, fmt::format("Uncaught exception in {}: {}", where, WhatOf(error)));
 }

@@ -1,5 +1,6 @@
 #include "framework/ads/advertisements_service.hpp"
 
+#include "engine/core/caught_errors.hpp"
 #include "framework/core/core.hpp"
 #include "framework/foundation/log.hpp"
 #include "framework/foundation/reflection_utility.hpp"
@@ -26,6 +27,15 @@ void RaiseFullscreenAdEvent(bool shown) {
     } else {
         service->RaiseEvent<Events::FullscreenAdHiddenEvent>();
     }
+}
+
+void AdvertisementsService::InvokeFullscreenAdShown(bool shown) {
+    // The listeners after a failing one still hear the change.
+    Engine::CatchGuardedCalls caught([](std::string_view message) {
+        Log::ErrorFormat("[{0}:{1}] Exception while invoking event {2}.", kService, "FullscreenAdShown",
+                         std::string(message));
+    });
+    fullscreenAdShown_.Raise(shown);
 }
 
 void AdvertisementsService::OnInitialize() {

@@ -39,6 +39,8 @@ protected:
 
 private:
     std::unique_ptr<Engine::Object> CreateController(const Engine::TypeInfo& kind);
+    /// Tells the listeners of FullscreenAdShown; a listener that fails is logged here as the service's error.
+    void InvokeFullscreenAdShown(bool shown);
 
     std::vector<std::pair<const Engine::TypeInfo*, std::unique_ptr<Engine::Object>>> controllers_;
     std::shared_ptr<Configuration::AdvertisementsConfigNode> configNode_;
@@ -67,9 +69,9 @@ void AdvertisementsService::RaiseEvent() {
     }
     found->second.second();
     if constexpr (std::is_same_v<E, Events::FullscreenAdShownEvent>) {
-        fullscreenAdShown_.Raise(true);
+        InvokeFullscreenAdShown(true);
     } else if constexpr (std::is_same_v<E, Events::FullscreenAdHiddenEvent>) {
-        fullscreenAdShown_.Raise(false);
+        InvokeFullscreenAdShown(false);
     }
 }
 

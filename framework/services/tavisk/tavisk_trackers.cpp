@@ -339,18 +339,23 @@ void AppsFlyerProvider::OnDestroy() {
 }
 
 void AppsFlyerProvider::OnConversionDataSuccess(const std::map<std::string, std::string>& data) {
-    auto* analytics = Core::GetService<Firebase::IFirebaseService>();
-    if (const auto status = data.find("af_status"); status != data.end()) {
-        const auto source = data.find("media_source");
-        const std::string network =
-            status->second == "Non-organic" && source != data.end() ? source->second : std::string("organic");
-        if (analytics) {
-            analytics->SetUserPropertyString("ad_network", network);
+    // Whatever goes wrong reading the data or telling analytics, the data still counts as known.
+    try {
+        auto* analytics = Core::GetService<Firebase::IFirebaseService>();
+        if (const auto status = data.find("af_status"); status != data.end()) {
+            const auto source = data.find("media_source");
+            const std::string network =
+                status->second == "Non-organic" && source != data.end() ? source->second : std::string("organic");
+            if (analytics) {
+                analytics->SetUserPropertyString("ad_network", network);
+            }
+            Engine::Store::SetString(AdImpressionTracker::AdSourceKey, network);
         }
-        Engine::Store::SetString(AdImpressionTracker::AdSourceKey, network);
-    }
-    if (const auto campaign = data.find("campaign"); campaign != data.end() && analytics) {
-        analytics->SetUserPropertyString("campaign", campaign->second);
+        if (const auto campaign = data.find("campaign"); campaign != data.end() && analytics) {
+            analytics->SetUserPropertyString("campaign", campaign->second);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("AppsFlyerProvider :: onConversionDataSuccess :: ") + error.what());
     }
     conversionData_ = data;
     hasConversionData_ = true;
