@@ -46,6 +46,24 @@ RaycastHit ToHit(const QueryHit& h, float length) {
     return hit;
 }
 
+/// The nearest collider along a ray that the filter lets through.
+bool NearestOnRay(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, const QueryFilter& filter) {
+    btVector3 unit;
+    if (!Direction(direction, unit) || !origin.IsFinite() || !(maxDistance >= 0)) {
+        return false;
+    }
+    World& world = World::Get();
+    world.Sync();
+    const float length = Reach(maxDistance);
+    const btVector3 from = Physics3D::ToBt(origin);
+    QueryHit h;
+    if (!Physics3D::CastRay(world, from, from + unit * length, filter, h)) {
+        return false;
+    }
+    hit = ToHit(h, length);
+    return true;
+}
+
 }  // namespace
 
 Body* RaycastHit::body() const {
@@ -97,40 +115,14 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       bool hitTriggers) {
-    btVector3 unit;
-    if (!Direction(direction, unit) || !origin.IsFinite() || !(maxDistance >= 0)) {
-        return false;
-    }
-    World& world = World::Get();
-    world.Sync();
-    const float length = Reach(maxDistance);
-    const btVector3 from = Physics3D::ToBt(origin);
-    QueryHit h;
-    if (!Physics3D::CastRay(world, from, from + unit * length, {layerMask, hitTriggers, nullptr}, h)) {
-        return false;
-    }
-    hit = ToHit(h, length);
-    return true;
+    return NearestOnRay(origin, direction, hit, maxDistance, {layerMask, hitTriggers, nullptr});
 }
 
 bool Physics::RaycastWithoutBodies(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                                    uint32_t layerMask, bool hitTriggers) {
-    btVector3 unit;
-    if (!Direction(direction, unit) || !origin.IsFinite() || !(maxDistance >= 0)) {
-        return false;
-    }
-    World& world = World::Get();
-    world.Sync();
-    const float length = Reach(maxDistance);
-    const btVector3 from = Physics3D::ToBt(origin);
-    Physics3D::QueryFilter filter{layerMask, hitTriggers, nullptr};
+    QueryFilter filter{layerMask, hitTriggers, nullptr};
     filter.withoutBody = true;
-    QueryHit h;
-    if (!Physics3D::CastRay(world, from, from + unit * length, filter, h)) {
-        return false;
-    }
-    hit = ToHit(h, length);
-    return true;
+    return NearestOnRay(origin, direction, hit, maxDistance, filter);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool hitTriggers) {

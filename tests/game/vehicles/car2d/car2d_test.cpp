@@ -52,6 +52,16 @@ protected:
         GameTesting::UseBareGame(root_, type);
     }
 
+    /// A fading piece's first two frames: each blends on from the colour the last one left, so it fades faster as
+    /// it goes.
+    void ExpectEachFrameBlendsOnFromTheLast(const Engine::SpriteRenderer& sprite) {
+        const float dt = 1.0f / 60;
+        const float first = sprite.color.a;
+        EXPECT_NEAR(first, 1 - dt, 1e-4f);
+        RunFrames(1);
+        EXPECT_NEAR(sprite.color.a, first * (1 - 2 * dt), 1e-4f) << "each frame blends on from the last";
+    }
+
     /// A chassis on two wheels, at `position`, on the car's layer.
     static CarController& MakeCar(Vec2 position) {
         auto& car = SceneObject::Create("Car");
@@ -206,12 +216,7 @@ TEST_F(Car2DTest, ALostPanelFadesFasterAsItGoesAndIsGone) {
     }
     ASSERT_FALSE(collider->Enabled()) << "a panel that came off stops colliding before it fades";
     ASSERT_TRUE(part.AllJointsAreBreaked());
-    auto* sprite = panel.GetComponent<Engine::SpriteRenderer>();
-    const float dt = 1.0f / 60;
-    const float first = sprite->color.a;
-    EXPECT_NEAR(first, 1 - dt, 1e-4f);
-    RunFrames(1);
-    EXPECT_NEAR(sprite->color.a, first * (1 - 2 * dt), 1e-4f) << "each frame blends on from the last";
+    ExpectEachFrameBlendsOnFromTheLast(*panel.GetComponent<Engine::SpriteRenderer>());
     RunSeconds(1.1);
     EXPECT_FALSE(panel.ActiveSelf()) << "gone once the blend is complete";
 }
@@ -274,12 +279,7 @@ TEST_F(Car2DTest, ABrokenPieceTakesItsChainAlongAndFadesFasterAsItGoes) {
         RunFrames(1);
     }
     ASSERT_FALSE(collider->Enabled());
-    auto* sprite = post.GetComponent<Engine::SpriteRenderer>();
-    const float dt = 1.0f / 60;
-    const float first = sprite->color.a;
-    EXPECT_NEAR(first, 1 - dt, 1e-4f);
-    RunFrames(1);
-    EXPECT_NEAR(sprite->color.a, first * (1 - 2 * dt), 1e-4f) << "each frame blends on from the last";
+    ExpectEachFrameBlendsOnFromTheLast(*post.GetComponent<Engine::SpriteRenderer>());
     RunSeconds(1.1);
     EXPECT_FALSE(post.ActiveSelf());
     EXPECT_FALSE(plank.ActiveSelf());
