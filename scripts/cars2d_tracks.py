@@ -140,6 +140,24 @@ def trees(spots, colors):
     return out
 
 
+def out_of_bounds(x0, x1, low_y):
+    """Reset zones round the track: a floor under the deepest ground and a wall beyond each end. A car that clears
+    the far end, or falls through or off the track, would otherwise fly or fall on for ever, too fast for the run
+    ever to end; in a zone its run ends there."""
+    floor_y = low_y - 40
+    top_y = floor_y + 600
+    left_x, right_x = x0 - 100, x1 + 60
+    zones = [("Floor", ((left_x + right_x) / 2, floor_y), (right_x - left_x + 40, 20)),
+             ("Far End", (right_x, (floor_y + top_y) / 2), (20, top_y - floor_y)),
+             ("Near End", (left_x, (floor_y + top_y) / 2), (20, top_y - floor_y))]
+    lines = ["  - name: Out Of Bounds", "    children:"]
+    for name, (x, y), (w, h) in zones:
+        lines += [f"      - name: {name}", f"        position: {vec(x, y, 0)}", "        components:",
+                  f"          - BoxCollider2D: {{size: {vec(w, h)}, trigger: true}}",
+                  "          - TriggerReset: {}"]
+    return lines
+
+
 def track(desc):
     """One track: start at the origin, down to the kicker's lip, the pit, the landing and the finish."""
     c = desc["colors"]
@@ -199,6 +217,7 @@ def track(desc):
                   "      - MiniTouchTutorial: {showUntilGameAttempts: 2, tutorialContent: {ref: AirHint/Sign}, tutorialTimeScale: 0.25}",
                   "    children:",
                   "      - {name: Sign, position: [8, 7, -2], children: [{name: Board, components: [MeshRenderer: {shape: {box: [9, 2.2, 0.1]}, material: Levels/Materials/Dark}]}, {name: Text, position: [0, 0, -0.1], components: [TextMesh: {text: \"HOLD: NOSE UP\", fontSize: 64, fontStyle: Bold, characterSize: 0.09, anchor: MiddleCenter, color: \"#FFE27A\"}, Vantorel.Localization.LocalizedMeshLabel: {maximumWidth: 8.4, maximumHeight: 1.8, labelController: {localizedStringKey: sign_hold_nose_up}}]}]}"]
+    lines += out_of_bounds(-30.0, end_x + 4, pit_y)
     lines += trees(desc["trees"], c)
     lines += scenery(-80, end_x + 120, desc["seed"], c)
     return "\n".join(lines) + "\n"
