@@ -299,19 +299,25 @@ Engine::Routine TrainGameManager::StartLevel() {
     if (levelStartInfoAnim) {
         levelStartInfoAnim->Hide();
     }
-    if (level == 0 && mainTrain && mainTrain->railcars.size() == 1) {
-        const auto* upgrades = TrainUpgradesManager::Instance();
-        auto* wallet = TrainCoinsManager::Instance();
-        if (upgrades && wallet) {
-            const int missing = upgrades->GetUpgradePrice(TrainUpgradesManager::kAddRailcar) - wallet->GetCoins();
-            if (missing >= 1) {
-                wallet->AddCoins(missing, false);
-            }
-        }
-    }
+    TopUpAnEngineAlone();
     co_await Engine::GameSeconds(kBannerAdWait);
     if (auto* binding = QSPluginsBinding::Instance()) {
         binding->ShowBanner();
+    }
+}
+
+void TrainGameManager::TopUpAnEngineAlone() {
+    startToppedUp_ = true;
+    if (currentLevelIndex() != 0 || !mainTrain || mainTrain->railcars.size() != 1) {
+        return;
+    }
+    const auto* upgrades = TrainUpgradesManager::Instance();
+    auto* wallet = TrainCoinsManager::Instance();
+    if (upgrades && wallet) {
+        const int missing = upgrades->GetUpgradePrice(TrainUpgradesManager::kAddRailcar) - wallet->GetCoins();
+        if (missing >= 1) {
+            wallet->AddCoins(missing, false);
+        }
     }
 }
 
@@ -485,6 +491,13 @@ void TrainGameManager::GoToNextLevel() {
     }
     if (auto* logo = Engine::SceneObject::FindFirst<StartLogoController>(true)) {
         logo->ForceShowLogo();
+    }
+    // A first level found complete as it loads (its orders filled on an earlier visit) shows the completed board
+    // before its start has topped an engine alone up, and the start waits for that board: left then, the level
+    // never gives the coins, and a train whose railcars were taken out so that it could earn them again comes to
+    // the next level with none and nothing left to earn them with. They come as the level is left instead.
+    if (!startToppedUp_ && !GAME_RECORDING_MODE) {
+        TopUpAnEngineAlone();
     }
     StartRoutine(GoToNextLevelDelayed());
 }

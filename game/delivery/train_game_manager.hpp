@@ -203,10 +203,13 @@ private:
     void ShowPlayMenuPanels(bool withDelays);
     void HidePlayMenuPanels();
     void TryOpenChestUnderPointer();
+    /// On the first level, the coins an engine alone lacks for its first railcar.
+    void TopUpAnEngineAlone();
     Engine::Routine StartLevel();
     Engine::Routine FixPopups();
     Engine::Routine GoToNextLevelDelayed();
     Engine::Routine ForceGoToLastLevelDelay();
 
     bool subscribed_ = false;
+    bool startToppedUp_ = false;  ///< The start has come to its top-up of an engine alone.
 };

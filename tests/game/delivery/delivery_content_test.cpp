@@ -23,6 +23,8 @@
 #include "game/delivery/train_chest.hpp"
 #include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
+#include "game/delivery/train_game_tutorial.hpp"
+#include "game/delivery/train_upgrades_manager.hpp"
 #include "game/economy/rewards/spin_the_train.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -297,6 +299,43 @@ TEST_F(ShippedDeliveryTest, TheChestCounterAppearsWithTheFirstOpenChestAndTicksW
     RunFrames(1);
     EXPECT_EQ(progress->GetText(), "");
     EXPECT_TRUE(tick->Enabled()) << "every chest of the level is open";
+}
+
+/// The shipped Amberlo back at its first level, whose orders were filled on an earlier visit, with the engine alone
+/// and an empty wallet: the way back for a train whose railcars cannot carry what the second level asks for.
+class ReplayedFirstLevelTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Amberlo");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        for (int step = 0; step < 25; ++step) {
+            Engine::Store::SetInt("TutorialStep" + std::to_string(step), 0);
+        }
+        Engine::Store::SetInt("PowerPlant_0_0_0", 2);
+        Engine::Store::SetInt("ownedRailcars_5", 3);
+        Engine::Store::SetString("trainString", "3");
+        Engine::Frame::Start("Main");
+    }
+};
+
+// The completed board came before the start's top-up, the start waited for the board, and the board led on to
+// the second level: the engine came there with no coins for a railcar and nothing left to earn them with.
+TEST_F(ReplayedFirstLevelTest, LeavingItBeforeItsStartToppedUpStillGivesTheEngineItsRailcarsCoins) {
+    RunSeconds(4);
+    auto* tutorial = TrainGameTutorial::Instance();
+    auto* wallet = TrainCoinsManager::Instance();
+    const auto* upgrades = TrainUpgradesManager::Instance();
+    ASSERT_TRUE(tutorial && wallet && upgrades);
+    ASSERT_TRUE(tutorial->tutorialBoardAnim && tutorial->tutorialBoardAnim->show) << "the level is found complete";
+    EXPECT_EQ(wallet->GetCoins(), 0) << "the start is still waiting";
+    const int price = upgrades->GetUpgradePrice(TrainUpgradesManager::kAddRailcar);
+    ASSERT_GT(price, 0);
+    tutorial->TutorialButtonDown();
+    RunFrames(1);
+    EXPECT_EQ(wallet->GetCoins(), price);
+    EXPECT_EQ(Engine::Store::GetInt("train_coins", 0), price) << "stored as they come";
 }
 
 }  // namespace
