@@ -11,6 +11,8 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "tools/playtest/runner.hpp"
 #include "tools/playtest/short_ramp.hpp"
@@ -94,6 +96,7 @@ constexpr double kShotSeconds = 6;  ///< A shot's flight and landing, before the
 constexpr const char* kRailcarShort = "PlayMenu/Upgrades/Railcar/Inactive";
 constexpr const char* kCargoMissing = "PlayMenu/Cargo/Panel/Missing";
 constexpr const char* kFleet = "PlayMenu/Side/Fleet";
+constexpr int kRailcarSlots = 4;
 constexpr std::initializer_list<const char*> kPutIn = {"Fleet/Card/Rows/Row2/Add", "Fleet/Card/Rows/Row3/Add",
                                                        "Fleet/Card/Rows/Row4/Add", "Fleet/Card/Rows/Row5/Add"};
 constexpr std::initializer_list<const char*> kTakeOut = {"Fleet/Card/Rows/Row2/Dec", "Fleet/Card/Rows/Row3/Dec",
@@ -146,6 +149,29 @@ const char* FreeDeliveryUpgrade() {
         }
     }
     return nullptr;
+}
+
+/// The railcar board's buy button for the railcar that a cargo panel with the missing mark shows, matched by its
+/// picture as a player would; empty when no panel misses one or no slot shows it.
+std::string BuyForMissingCargo() {
+    for (const auto* missing : Engine::EventSystem::FindByNameOrPath(kCargoMissing)) {
+        const auto* railcar = missing->ActiveInHierarchy() && missing->Parent() ? missing->Parent()->Find("Railcar")
+                                                                                 : nullptr;
+        const auto* wanted = railcar ? railcar->GetComponent<Engine::Image>() : nullptr;
+        if (!wanted || !wanted->sprite.texture) {
+            continue;
+        }
+        for (int slot = 1; slot <= kRailcarSlots; ++slot) {
+            const std::string path = fmt::format("Railcars/Card/Slots/Slot{}", slot);
+            for (const auto* picture : Engine::EventSystem::FindByNameOrPath(path + "/Picture/Image")) {
+                const auto* image = picture->GetComponent<Engine::Image>();
+                if (image && image->sprite == wanted->sprite) {
+                    return path + "/Buy";
+                }
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -329,10 +355,18 @@ void Runner::Recover(const Command& command) {
             RunFor(1);
             TapFirstShown({kFirstLevel});
             RunFor(kFirstLevelStartSeconds);
+            // A first level whose orders were filled before is found complete at once: its board leads on to the
+            // next level, where the coins it gave buy the railcar that level asks for.
+            if (TapFirstShown({"Tutorial/Card/Button"})) {
+                RunFor(kFirstLevelStartSeconds);
+            }
         }
         if (AnyTappable({kThrottle}) && TapFirstShown({"PlayMenu/Upgrades/Railcar"})) {
             RunFor(1);
-            TapFirstShown({"Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
+            // The railcar the missing cargo asks for, else the first one offered.
+            const std::string wanted = BuyForMissingCargo();
+            TapFirstShown({wanted.empty() ? "Railcars/Card/Slots/Slot2/Buy" : wanted.c_str(),
+                           "Railcars/Card/Slots/Slot2/Buy", "Railcars/Card/Slots/Slot1/Buy"});
             RunFor(1);
             TapFirstShown({"Railcars/Card/Cancel"});
             RunFor(1);
