@@ -54,8 +54,7 @@ out vec2 vUv;
 #endif
 #ifdef LIT
 uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-out vec3 vSun;
+out float vSun;
 #endif
 #if SHADOWS > 0
 uniform mat4 uShadowMatrix;
@@ -76,7 +75,7 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #ifdef LIT
-    vSun = uSunColor * max(dot(normalize(mat3(model) * aNormal), uSunDirection), 0.0);
+    vSun = max(dot(normalize(mat3(model) * aNormal), uSunDirection), 0.0);
 #endif
 #if SHADOWS > 0
     vShadow = (uShadowMatrix * world).xyz;
@@ -103,7 +102,9 @@ in vec2 vUv;
 uniform sampler2D uMainTex;
 #endif
 #ifdef LIT
-in vec3 vSun;
+// How squarely the face meets the sun: one value to interpolate, where its colour would be three.
+in float vSun;
+uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 #endif
 #if SHADOWS > 0
@@ -171,7 +172,7 @@ void main() {
 #else
     float light = 1.0;
 #endif
-    rgb = rgb * (uAmbient + vSun * light);
+    rgb = rgb * (uAmbient + uSunColor * (vSun * light));
 #endif
     rgb += uEmission;
 #ifdef FOG
@@ -336,6 +337,7 @@ struct Gpu {
     ShadowFootprints shadowFootprints;  ///< What the map holds, by caster.
     std::vector<float> instanceData;
     GLsync frameBefore = nullptr;  ///< Signalled once the last frame's picture is finished.
+    bool windowCleared = false;    ///< The window was cleared for this frame's picture.
 };
 
 Gpu& GpuState() {
@@ -1055,6 +1057,23 @@ void RenderWorld::CullWatched() {
 
 namespace {
 
+/// Clears the bound window, whole, once a frame: where no camera draws, the picture is black. It waits for the
+/// first camera that draws into the window, after that camera's shadow map is brought up to date, so that it goes
+/// with the picture: the software rasteriser ends a batch of work at each change of the target drawn into, and a
+/// clear made before the shadow map was a batch of its own every frame.
+void ClearWindow() {
+    auto& gpu = GpuState();
+    if (gpu.windowCleared) {
+        return;
+    }
+    gpu.windowCleared = true;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, Graphics::Width(), Graphics::Height());
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 /// Brings the sun's shadow map up to date for a camera's box.
 void UpdateShadowMap(const Camera& camera, const ShadowView& shadow) {
     // Casters outside the view still throw shadows into it. The map is drawn again only where a caster moved,
@@ -1136,6 +1155,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         targetHeight = Graphics::Height();
+        ClearWindow();
     }
     (void)targetHeight;
     Rect pixels = camera.PixelRect();
@@ -1174,6 +1194,12 @@ void RenderWorld::DrawCamera(Camera& camera) {
     // Opaque by queue, material and mesh, so that equal neighbours form one run; blended far to near.
     std::vector<const DrawItem*> opaque;
     std::vector<std::pair<float, const DrawItem*>> blended;
+    // How far each opaque item reaches from the eye: the farthest corner of its renderer's box. What stands on a
+    // road or a ground goes before it, and a road before the wider ground under it, so that the depth test spares
+    // the shading of what they cover. By their origins the ground, whose origin may be nearer than the road's,
+    // came first and the road was shaded over it, half the screen twice in a crash; by the nearest point the road
+    // under the camera came before the car on it.
+    std::vector<float> reach(items.size(), 0.0f);
     for (const auto& item : items) {
         const bool isBlended = item.material->IsTransparent() || item.material->GetShader().Blended();
         if (isBlended) {
@@ -1181,9 +1207,15 @@ void RenderWorld::DrawCamera(Camera& camera) {
             blended.emplace_back((centre - eye).SquaredLength(), &item);
         } else {
             opaque.push_back(&item);
+            if (item.renderer) {
+                const Bounds box = item.renderer->WorldBounds();
+                const Vec3 corner = Vec3::Max(box.Max() - eye, eye - box.Min());
+                reach[static_cast<size_t>(&item - items.data())] = corner.SquaredLength();
+            }
         }
     }
-    SortStable(opaque, [&eye](const DrawItem* a, const DrawItem* b) {
+    auto reachOf = [&](const DrawItem* item) { return reach[static_cast<size_t>(item - items.data())]; };
+    SortStable(opaque, [&eye, &reachOf](const DrawItem* a, const DrawItem* b) {
         const int qa = a->material->RenderQueue();
         const int qb = b->material->RenderQueue();
         if (qa != qb) {
@@ -1199,6 +1231,11 @@ void RenderWorld::DrawCamera(Camera& camera) {
             return a->mesh < b->mesh;
         }
         // Near to far within a run, so that the depth test spares the shading of what is hidden.
+        const float na = reachOf(a);
+        const float nb = reachOf(b);
+        if (na != nb) {
+            return na < nb;
+        }
         const Vec3 pa(a->model.m[3][0], a->model.m[3][1], a->model.m[3][2]);
         const Vec3 pb(b->model.m[3][0], b->model.m[3][1], b->model.m[3][2]);
         return (pa - eye).SquaredLength() < (pb - eye).SquaredLength();
@@ -1251,12 +1288,13 @@ void RenderWorld::DrawCamera(Camera& camera) {
     gpu.instanceData.clear();
     auto runs = MakeRuns(ordered, gpu.instanceData);
     UploadInstances(gpu.instanceData);
-    // Opaque runs by queue, then nearest first; blended runs keep their back-to-front order.
+    // Opaque runs by queue, then by their first item's reach, nearest first; blended runs keep their back-to-front
+    // order.
     size_t opaqueRuns = 0;
     for (size_t counted = 0; opaqueRuns < runs.size() && counted < opaque.size(); ++opaqueRuns) {
         counted += runs[opaqueRuns].count;
     }
-    auto nearest = [&](const Run& run) {
+    auto origin = [&](const Run& run) {
         const DrawItem* first = ordered[run.first];
         return (Vec3(first->model.m[3][0], first->model.m[3][1], first->model.m[3][2]) - eye).SquaredLength();
     };
@@ -1264,7 +1302,12 @@ void RenderWorld::DrawCamera(Camera& camera) {
     SortStable(opaqueOrder, [&](const Run& a, const Run& b) {
         const int qa = a.material->RenderQueue();
         const int qb = b.material->RenderQueue();
-        return qa != qb ? qa < qb : nearest(a) < nearest(b);
+        if (qa != qb) {
+            return qa < qb;
+        }
+        const float na = reachOf(ordered[a.first]);
+        const float nb = reachOf(ordered[b.first]);
+        return na != nb ? na < nb : origin(a) < origin(b);
     });
     std::copy(opaqueOrder.begin(), opaqueOrder.end(), runs.begin());
     const Material* applied = nullptr;
@@ -1323,11 +1366,7 @@ void RenderWorld::Draw() {
     if (!Graphics::IsOpen() || !PrepareGpu()) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Graphics::Width(), Graphics::Height());
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GpuState().windowCleared = false;
     // Cameras that draw into a texture go first, so that the window's cameras may show their pictures.
     auto cameras = Camera::AllCameras();
     SortStable(cameras, [](Camera* a, Camera* b) { return a->targetTexture.Get() && !b->targetTexture.Get(); });
@@ -1335,6 +1374,7 @@ void RenderWorld::Draw() {
         DrawCamera(*camera);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ClearWindow();
     glViewport(0, 0, Graphics::Width(), Graphics::Height());
     for (const auto& overlay : OverlayState().draws) {
         Guard(overlay, [] { return std::string("drawing an overlay"); });
