@@ -426,6 +426,9 @@ uint32_t Texture2D::NativeHandle() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         pixelsDirty_ = false;
+        // What is drawn is the GL's copy: a picture as its file holds it is decoded again should its pixels be
+        // read, rather than held twice for the life of the game.
+        ReleasePixels();
     }
     ApplySampling();
     return handle_;

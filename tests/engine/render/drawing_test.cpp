@@ -3,7 +3,11 @@
 
 #include "tests/engine/render/picture_test.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/render/render_world.hpp"
 #include "engine/render/texture.hpp"
@@ -275,6 +279,30 @@ TEST_F(PictureTest, AlphaTestCutsTexelsBelowTheCutoffOnceSwitchedOn) {
     RunFrames(1);
     EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), {0, 255, 0}));  // Cut: the green wall behind shows.
     EXPECT_TRUE(Near(Pixel(kSize / 2 + 8, kSize / 2), {0, 0, 255}));
+}
+
+TEST_F(PictureTest, APictureFromAFileIsHeldByTheGlAloneOnceUploadedAndAChangedOneKeepsItsPixels) {
+    const auto folder = std::filesystem::temp_directory_path() / ("vantorel-upload-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name) {
+        const auto file = folder / name;
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                            << R"(<rect width="8" height="8" fill="#ff0000"/></svg>)";
+        return file;
+    };
+    const auto asLoaded = Texture2D::Load(write("as_loaded.svg"));
+    const auto changed = Texture2D::Load(write("changed.svg"));
+    ASSERT_NE(asLoaded, nullptr);
+    ASSERT_NE(changed, nullptr);
+    changed->SetPixel(2, 2, {0, 0, 255, 255});
+    EXPECT_NE(asLoaded->NativeHandle(), 0u);
+    EXPECT_NE(changed->NativeHandle(), 0u);
+    // With the files gone, only what was let go reads back clear.
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(asLoaded->Width(), 8);
+    EXPECT_EQ(asLoaded->GetPixel(2, 2), Color32{});
+    EXPECT_EQ(changed->GetPixel(2, 2), Color32(0, 0, 255, 255));
+    EXPECT_EQ(changed->GetPixel(5, 5), Color32(255, 0, 0, 255));
 }
 
 }  // namespace
