@@ -29,6 +29,7 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/ui_picture.hpp"
+#include "tests/game/screens/shipped_screens_fixture.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -170,14 +171,22 @@ TEST_F(DeliveryLevelFileTest, ACatalogueWhoseLeadIsNoLocomotiveOrWhoseTemplateIs
     }
 }
 
-/// The shipped Amberlo from a fresh install, at its first level.
-class ShippedDeliveryTest : public Engine::Testing::EngineTest {
+/// The shipped Amberlo, with the stand-ins of the phone's services; the consent question its start asks is
+/// answered at the end.
+class ShippedAmberloTest : public ShippedScreensTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant("Amberlo");
+        ShippedScreensTest::SetUp();
+        UseGame("Amberlo");
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    }
+};
+
+/// The shipped Amberlo from a fresh install, at its first level.
+class ShippedDeliveryTest : public ShippedAmberloTest {
+protected:
+    void SetUp() override {
+        ShippedAmberloTest::SetUp();
         Engine::Frame::Start("Main");
         RunSeconds(3);
     }
@@ -303,13 +312,10 @@ TEST_F(ShippedDeliveryTest, TheChestCounterAppearsWithTheFirstOpenChestAndTicksW
 
 /// The shipped Amberlo back at its first level, whose orders were filled on an earlier visit, with the engine alone
 /// and an empty wallet: the way back for a train whose railcars cannot carry what the second level asks for.
-class ReplayedFirstLevelTest : public Engine::Testing::EngineTest {
+class ReplayedFirstLevelTest : public ShippedAmberloTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
-        Engine::Resources::SetVariant("Amberlo");
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        ShippedAmberloTest::SetUp();
         for (int step = 0; step < 25; ++step) {
             Engine::Store::SetInt("TutorialStep" + std::to_string(step), 0);
         }
