@@ -183,6 +183,8 @@ void SceneTarget::HitTarget(Engine::Body* hitRigid) {
     const bool pulls = static_cast<bool>(vehicleTargetPos);
     if (rend) {
         rend->SetEnabled(false);
+        // What is drawn on its face (the rings of a bull's-eye) is part of the target and goes with it.
+        HideRenderersBelow();
     } else if (hideObject && !pulls) {
         go->SetActive(false);
     }
@@ -220,7 +222,10 @@ void SceneTarget::HideRenderersBelow() {
     std::vector<Engine::Renderer*> renderers;
     object().FindAllInChildren(renderers, true);
     for (auto* renderer : renderers) {
-        renderer->SetEnabled(false);
+        // The pieces fly apart where the target stood: they are what the hit shows.
+        if (!shatterParent || !renderer->object().IsChildOf(shatterParent->object())) {
+            renderer->SetEnabled(false);
+        }
     }
 }
 

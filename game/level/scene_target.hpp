@@ -73,6 +73,7 @@ private:
     void AcceptContact(Engine::Collider& other, bool isTrigger);
     void ReleasePieces();
     void Win(Engine::Body* hitRigid);
+    /// Hides what the target's own subtree draws, its pieces aside.
     void HideRenderersBelow();
     void PullEnded();
     Engine::Routine VehicleTargetCor();

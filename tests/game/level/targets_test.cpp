@@ -14,18 +14,23 @@ using LevelTesting::LevelTest;
 
 class SceneTargetTest : public LevelTest {
 protected:
-    /// A solid target wall at z 20 whose pieces lie below it.
+    /// A solid target wall at z 20 whose pieces lie below it; one drawn as a board has a ring on its face.
     static SceneTarget& Target(bool withRenderer) {
         auto& wall = SceneObject::Create("Target");
         wall.transform().SetPosition({0, 0, 20});
         if (withRenderer) {
             wall.AddComponent<Engine::MeshRenderer>();
+            auto& ring = SceneObject::Create("Ring", &wall);
+            ring.transform().SetLocalPosition({0, 0, -0.6f});
+            ring.AddComponent<Engine::MeshRenderer>();
         }
         wall.AddComponent<Engine::BoxCollider>().size = {6, 4, 1};
         auto& target = wall.AddComponent<SceneTarget>();
         auto& pieces = SceneObject::Create("Pieces", &wall);
         for (int i = 0; i < 3; ++i) {
-            Crate("Piece " + std::to_string(i), {static_cast<float>(i) - 1, 0, 20}, &pieces);
+            Crate("Piece " + std::to_string(i), {static_cast<float>(i) - 1, 0, 20}, &pieces)
+                .object()
+                .AddComponent<Engine::MeshRenderer>();
         }
         target.shatterParent = &pieces.transform();
         return target;
@@ -58,6 +63,11 @@ TEST_F(SceneTargetTest, TheVehicleDrivingInWinsOnceAndReleasesThePieces) {
     ASSERT_NE(winner, nullptr);
     EXPECT_EQ(winner->Name(), "Car");
     EXPECT_FALSE(target.rend->Enabled());
+    // The ring drawn on its face goes with the board: left up, it would hang in the air before the vehicle.
+    EXPECT_FALSE(target.object().Find("Ring")->GetComponent<Engine::MeshRenderer>()->Enabled());
+    for (const auto& piece : target.shatterRigids) {
+        EXPECT_TRUE(piece->GetComponent<Engine::MeshRenderer>()->IsActiveAndEnabled()) << "the pieces fly in sight";
+    }
     EXPECT_TRUE(pieces.ActiveInHierarchy());
     EXPECT_EQ(pieces.Parent(), nullptr);
     EXPECT_FALSE(target.shatterRigids[0]->Kinematic());
