@@ -217,11 +217,13 @@ def scenery(kind, z0, z1, seed, mats, near=16):
     return Node("%s Scenery" % kind.title(), children=out)
 
 
-def banner(name, z, y, width, pole, cloth):
+def banner(name, z, y, width, pole, cloth, height=6):
+    """A cloth between two poles `height` high, hung from their tops: high enough that the follow camera passes
+    under it and never looks through it at the vehicle."""
     return Node(name, [0, y, z], children=[
-        Node("Pole L", [-width / 2, 3, 0], components=[mesh({"cylinder": [0.2, 6]}, pole)]),
-        Node("Pole R", [width / 2, 3, 0], components=[mesh({"cylinder": [0.2, 6]}, pole)]),
-        Node("Cloth", [0, 5.4, 0], components=[mesh({"box": [width, 1.3, 0.1]}, cloth, False)]),
+        Node("Pole L", [-width / 2, height / 2, 0], components=[mesh({"cylinder": [0.2, height]}, pole)]),
+        Node("Pole R", [width / 2, height / 2, 0], components=[mesh({"cylinder": [0.2, height]}, pole)]),
+        Node("Cloth", [0, height - 0.6, 0], components=[mesh({"box": [width, 1.3, 0.1]}, cloth, False)]),
     ])
 
 
@@ -409,7 +411,7 @@ def level_children(variant, kind):
         ]
     if kind == "trail":
         return [
-            banner("Start Banner", 4, 18.6, 9, p("Log"), p("Suit")),
+            banner("Start Banner", 4, 18.6, 9, p("Log"), p("Suit"), height=9.5),
             stack("Log Pile L", -3.5, 170, 1, 3, [3.0, 0.7, 0.7], [p("Log"), p("LogEnd")], mass=25),
             stack("Log Pile R", 3.5, 196, 1, 3, [3.0, 0.7, 0.7], [p("Log"), p("LogEnd")], mass=25),
             stack("Stone Cairn", 0, 222, 3, 2, [0.9, 0.9, 0.9], [p("Stone"), p("Moss")], mass=18),
@@ -417,7 +419,7 @@ def level_children(variant, kind):
         ]
     if kind == "gorge":
         return [
-            banner("Start Banner", 4, 19, 9, p("Log"), p("Suit")),
+            banner("Start Banner", 4, 24.6, 9, p("Log"), p("Suit"), height=9.5),
             stack("Log Pile", 0, 200, 1, 3, [3.0, 0.7, 0.7], [p("Log"), p("LogEnd")], mass=25),
             stack("Stone Cairn", -3, 260, 3, 2, [0.9, 0.9, 0.9], [p("Stone"), p("Moss")], mass=18),
             stack("Log Gate", 0, 410, 1, 3, [3.0, 0.7, 0.7], [p("LogEnd"), p("Log")], mass=25),
@@ -429,7 +431,8 @@ def level_children(variant, kind):
                   points=(30, 60), clips=("hitmetal",)),
             stack("Wreck Stack B", -6, 182, 2, 2, [2.0, 1.2, 4.0], [p("Wreck2"), p("Wreck3"), p("Wreck1")], mass=60,
                   points=(30, 60), clips=("hitmetal",)),
-            banner("Finish Banner", 186, 0, 16, p("Mast"), p("Banner")),
+            # Flown over before the landing: at the finish the camera stops where it would look through it.
+            banner("Landing Banner", 150, 0, 16, p("Mast"), p("Banner")),
             scenery("floodlight", 120, 420, 5, [p("Mast"), p("Light"), p("Stand")], near=18),
         ]
     if kind == "mud":
