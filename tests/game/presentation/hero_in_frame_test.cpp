@@ -52,6 +52,7 @@ struct Game {
     int upgrades = 0;    ///< The engine and boost levels bought before the run.
     int level = 0;       ///< The level played, by its place in the list (unlocked).
     unsigned seed = 0;   ///< The random source's seed for the run, where a case throws on several (0: the fixture's).
+    const char* meantToCover = nullptr;  ///< Scenery the hero is meant to be seen through (the sea he sinks in).
 };
 
 /// What a run looked like, frame by frame, from the start until the hero came to rest.
@@ -180,7 +181,8 @@ protected:
             ++framing.coveredByProp;
             note("a share of " + std::to_string(int(covered * 100)) + "% behind props");
         }
-        if (const auto* cover = Cover(hero, lens, box)) {
+        if (const auto* cover = Cover(hero, lens, box);
+            cover && !(GetParam().meantToCover && cover->object().Path() == GetParam().meantToCover)) {
             ++framing.hidden;
             note("behind " + cover->object().Path());
             if (IsProp(cover->object())) {
@@ -297,13 +299,7 @@ protected:
             return nullptr;
         }
         const Engine::Vec3 direction = toHero.Normalized();
-        std::vector<Engine::MeshRenderer*> meshes;
-        for (const auto* scene : Engine::Scenes::Loaded()) {
-            for (auto* root : scene->Roots()) {
-                root->FindAllInChildren(meshes);
-            }
-        }
-        for (const auto* mesh : meshes) {
+        for (const auto* mesh : SceneMeshes()) {
             if (!mesh->IsActiveAndEnabled() || mesh->object().IsChildOf(hero)) {
                 continue;
             }
@@ -383,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(PlayableGames, HeroInFrameTest,
                                            Game{"Lunaveth", "Lunaveth", false, 0.1, 60},
                                            // A short glide comes down on the first island, a long one in the sea.
                                            Game{"SorvaneIsland", "Sorvane", true, 3.5, 60},
-                                           Game{"SorvaneSea", "Sorvane", true, 6.5, 35},  // Under the water.
+                                           // A long glide ends under the sea's surface, where the run is meant to end.
+                                           Game{"SorvaneSea", "Sorvane", true, 6.5, 35, -1, 0, 0, 0, "World/Sea"},
                                            // Seen from the helmet once it glides in; the follow camera frames the
                                            // flyer on its platform and where it comes down.
                                            Game{"SorvaneFPV", "SorvaneFPV", true, 3.5, 60},
