@@ -31,6 +31,12 @@ std::shared_ptr<const Node> ResolvedTemplate(const std::string& path, const Node
 /// them would keep every copy at once.
 Node TemplateTree(const std::string& path, const Node& at, std::vector<std::string>& chain);
 
+/// An object entry resolved as ResolveObject does. While a scene is built, the tree is kept with that scene by
+/// the entry it was written at and the templates being resolved around it: parsed content does not change, so
+/// the scene built again (the menu's after every run) resolves nothing it resolved before. What resolving throws
+/// is thrown again each time.
+std::shared_ptr<const Node> ResolvedEntry(const Node& entry, std::vector<std::string>& chain);
+
 /// Whether a key of an object entry is one of the object's own properties (name, layer, transform...).
 bool IsObjectProperty(std::string_view key);
 /// Applies one of an entry's `overrides` to a tree of its own: `path` from `from` on names an object under

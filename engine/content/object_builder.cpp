@@ -333,8 +333,8 @@ void Builder::BuildScene(const Node& file) {
     try {
         // The file's own objects are read where they were parsed, and so is an object made from a template that
         // it only places, names or overrides: each override is applied to a copy of its object's own part. One
-        // that adds components or children to its template is resolved into a tree of its own, dropped once
-        // built, so that a level's copies of its templates are never all in memory together.
+        // that adds components or children to its template is resolved into a tree of its own, which is kept
+        // while the scene is among the last built (see ResolvedEntry).
         scopes_.push_back({nullptr, {file.file}});
         for (const Node& entry : objects->items) {
             sceneRoots_.push_back(&BuildEntry(entry, nullptr, true));
@@ -391,7 +391,11 @@ SceneObject& Builder::BuildEntry(const Node& entry, SceneObject* parent, bool to
         chain_.pop_back();
         return object;
     }
-    Node resolved = ResolveObject(entry, chain_);
+    const auto tree = ResolvedEntry(entry, chain_);
+    if (overrides.empty()) {
+        return BuildObject(*tree, parent, top);
+    }
+    Node resolved = *tree;
     for (const PendingOverride& pending : overrides) {
         Override(resolved, *pending.path, pending.at, *pending.value);
     }
@@ -412,7 +416,7 @@ void Builder::BuildChildren(const Node& children, SceneObject& object, bool reso
     // The names the children get, as their resolved trees would hold them; a child that must be resolved anyway
     // is resolved here, so that its tree can tell.
     const size_t count = children.items.size();
-    std::vector<std::optional<Node>> trees(count);
+    std::vector<std::shared_ptr<const Node>> trees(count);
     std::vector<std::optional<std::string>> names(count);
     for (size_t i = 0; i < count; ++i) {
         const Node& child = children.items[i];
@@ -428,7 +432,7 @@ void Builder::BuildChildren(const Node& children, SceneObject& object, bool reso
                 names[i] = std::filesystem::path(TemplatePath(child)).filename().string();
             }
         } else {
-            trees[i] = ResolveObject(child, chain_);
+            trees[i] = ResolvedEntry(child, chain_);
             name = trees[i]->Find("name");
         }
         if (name != nullptr && name->IsScalar()) {
@@ -446,12 +450,14 @@ void Builder::BuildChildren(const Node& children, SceneObject& object, bool reso
         reaching[found - names.begin()].push_back({pending.path, pending.at + next.size() + 1, pending.value});
     }
     for (size_t i = 0; i < count; ++i) {
-        if (trees[i]) {
-            for (const PendingOverride& pending : reaching[i]) {
-                Override(*trees[i], *pending.path, pending.at, *pending.value);
-            }
+        if (trees[i] && reaching[i].empty()) {
             BuildObject(*trees[i], &object, false);
-            trees[i].reset();
+        } else if (trees[i]) {
+            Node tree = *trees[i];
+            for (const PendingOverride& pending : reaching[i]) {
+                Override(tree, *pending.path, pending.at, *pending.value);
+            }
+            BuildObject(tree, &object, false);
         } else {
             BuildEntry(children.items[i], &object, false, reaching[i]);
         }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/content/asset_finder.hpp"
 #include "engine/content/content_build.hpp"
@@ -26,6 +27,13 @@ struct ResourceState {
     std::vector<std::string> folders{"."};
     std::map<std::string, std::unique_ptr<Content::Node>, std::less<>> parsed;  ///< By file, relative to root.
     std::map<std::string, std::shared_ptr<const Content::Node>, std::less<>> resolved;
+    /// The entries of a scene's objects resolved, by where they were parsed, with the templates around them then.
+    using ResolvedEntries = std::unordered_map<
+        const Content::Node*, std::vector<std::pair<std::vector<std::string>, std::shared_ptr<const Content::Node>>>>;
+    /// Kept for the two scenes built last, the menu's and the level's, which every run builds again; the trees of
+    /// a level no longer played go, so that the process does not hold every level's copies of its templates.
+    std::vector<std::pair<const Content::Node*, ResolvedEntries>> resolvedByScene;
+    ResolvedEntries* building = nullptr;  ///< The entries of the scene being built, while it is.
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;  ///< Null: no such template.
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;       ///< Null: no such asset.
     /// The assets found, by the name they were asked for and the type expected: a level names its materials
@@ -120,7 +128,24 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return joined.empty() ? "none" : joined;
 }
 
+constexpr size_t kScenesResolvedKept = 2;
+
 void BuildSceneFile(const Content::Node& file) {
+    ResourceState& state = State();
+    auto& kept = state.resolvedByScene;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& scene) { return scene.first == &file; });
+    if (found == kept.end()) {
+        if (kept.size() == kScenesResolvedKept) {
+            kept.erase(kept.begin());
+        }
+        kept.emplace_back(&file, ResourceState::ResolvedEntries{});
+    } else {
+        std::rotate(found, found + 1, kept.end());
+    }
+    state.building = &kept.back().second;
+    struct Built {
+        ~Built() { State().building = nullptr; }
+    } built;
     Content::Builder builder;
     builder.BuildScene(file);
 }
@@ -239,6 +264,21 @@ std::shared_ptr<const Content::Node> Content::ResolvedTemplate(const std::string
     return node;
 }
 
+std::shared_ptr<const Content::Node> Content::ResolvedEntry(const Node& entry, std::vector<std::string>& chain) {
+    if (State().building == nullptr) {
+        return std::make_shared<const Node>(ResolveObject(entry, chain));
+    }
+    auto& kept = (*State().building)[&entry];
+    for (const auto& [around, tree] : kept) {
+        if (around == chain) {
+            return tree;
+        }
+    }
+    auto tree = std::make_shared<const Node>(ResolveObject(entry, chain));
+    kept.emplace_back(chain, tree);
+    return tree;
+}
+
 Content::Node Content::TemplateTree(const std::string& path, const Node& at, std::vector<std::string>& chain) {
     const auto& resolved = State().resolved;
     if (const auto found = resolved.find(path); found != resolved.end()) {
@@ -310,6 +350,8 @@ void Resources::SetVariant(std::string_view name) {
     // What a name means depends on the folders; parsed files stay valid.
     state.located.clear();
     state.resolved.clear();
+    state.resolvedByScene.clear();
+    state.building = nullptr;
     state.templates.clear();
     state.assetsByName.clear();
     state.assets.clear();

@@ -501,6 +501,80 @@ objects:
     EXPECT_FLOAT_EQ(FindRoot("Rig")->Find("Body/Tail")->GetComponent<Garage::Lamp>()->intensity, 6);
 }
 
+TEST_F(ContentTest, AScenesObjectsBuiltAgainAreThoseOfItsFirstBuild) {
+    // Trees resolved for a scene are kept for its next build: what the entries around them override must reach
+    // each build's own copy, or a second build would add its components twice and miss what was renamed.
+    Write("Props/Lamp.yaml", "name: Lamp\ncomponents:\n  - Lamp: {intensity: 1}\n");
+    Write("Cars/Rig.yaml", R"(
+name: Rig
+components:
+  - Motor: {power: 80, headlight: {ref: Body/Head}}
+children:
+  - name: Body
+    children:
+      - template: Props/Lamp
+        name: Head
+  - name: Rack
+    children:
+      - template: Props/Lamp
+        name: Spare
+        components:
+          - CrateMark: {weight: 3}
+)");
+    const auto scene = [](const std::string& where) {
+        return R"(
+objects:
+  - template: Cars/Rig
+    position: )" + where + R"(
+    overrides:
+      Rack/Spare/CrateMark.weight: 9
+      Rack/Spare/components: [Lamp: {intensity: 4}]
+  - template: Cars/Rig
+    name: Other
+    overrides:
+      Rack/Spare/name: Kept
+      Rack/Kept/CrateMark.weight: 7
+      Rack/Kept/components: [Lamp: {intensity: 5}]
+  - template: Props/Lamp
+    name: Loose
+    components:
+      - CrateMark: {weight: 2, lamp: {ref: Rig/Body/Head}}
+)";
+    };
+    Write("scenes/Yard.yaml", scene("[1, 0, 0]"));
+    Write("scenes/Shed.yaml", scene("[2, 0, 0]"));
+    Write("scenes/Barn.yaml", scene("[3, 0, 0]"));
+    const auto described = [] {
+        std::string text;
+        for (const SceneObject* root : Engine::Scenes::Active().Roots()) {
+            text += Describe(*root) + "\n";
+        }
+        return text;
+    };
+    Engine::Frame::Start("Yard");
+    RunFrames(1);
+    const std::string first = described();
+    ASSERT_NE(FindRoot("Rig"), nullptr);
+    ASSERT_NE(FindRoot("Other"), nullptr);
+    ASSERT_NE(FindRoot("Other")->Find("Rack/Kept"), nullptr);
+    for (const SceneObject* rack : {FindRoot("Rig")->Find("Rack/Spare"), FindRoot("Other")->Find("Rack/Kept")}) {
+        ASSERT_NE(rack, nullptr);
+        EXPECT_EQ(rack->ComponentCount(), 4u) << first;  // The transform, two lamps and the mark.
+    }
+    // Built again at once, after one other scene, and after two others, when its kept trees have gone.
+    for (const auto& between : std::vector<std::vector<std::string>>{{}, {"Shed"}, {"Shed", "Barn"}}) {
+        for (const std::string& other : between) {
+            Engine::Scenes::Load(other);
+            RunFrames(1);
+            ASSERT_NE(FindRoot("Rig"), nullptr) << other;
+        }
+        Engine::Scenes::Load("Yard");
+        RunFrames(1);
+        EXPECT_EQ(described(), first) << between.size() << " scenes between";
+    }
+    EXPECT_EQ(LoggedProblems(), 0);
+}
+
 TEST_F(ContentTest, ColoursTakeTheirShortForms) {
     struct Case {
         const char* text;
