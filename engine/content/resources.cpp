@@ -597,6 +597,8 @@ void Resources::ClearCache() {
     state.located.clear();
     state.parsed.clear();
     state.resolved.clear();
+    // The kept trees are found by where their entries were parsed: those nodes are gone now.
+    state.resolvedByScene.clear();
     state.templates.clear();
     state.assetsByName.clear();
     state.assets.clear();
