@@ -1,6 +1,10 @@
 #include "engine/physics3d/queries.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -57,6 +61,196 @@ bool RayHit(World& world, const QueryFilter& filter, const btCollisionWorld::Loc
     hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
                                     : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     return true;
+}
+
+/// Where the segment from `from` to `to` (in the box's frame) enters a box of half extents `half`, with the
+/// outward normal of the face it enters by. A segment that starts inside meets nothing, as with any other shape.
+bool RayIntoBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = -BT_LARGE_FLOAT;
+    btScalar exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (std::fabs(from[i]) > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        const btScalar inverse = 1 / d[i];
+        btScalar near = (-half[i] - from[i]) * inverse;
+        btScalar far = (half[i] - from[i]) * inverse;
+        if (near > far) {
+            std::swap(near, far);
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+    }
+    if (axis < 0 || enter > exit || enter < 0 || enter > 1) {
+        return false;
+    }
+    fraction = enter;
+    normal = btVector3(0, 0, 0);
+    normal[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+/// Where the segment enters a ball of `radius` about the origin of its frame, and the outward normal there.
+bool RayIntoBall(const btVector3& from, const btVector3& to, btScalar radius, btScalar& fraction, btVector3& normal) {
+    const btVector3 d = to - from;
+    const btScalar a = d.length2();
+    const btScalar c = from.length2() - radius * radius;
+    if (a == 0 || c < 0) {
+        return false;
+    }
+    const btScalar b = from.dot(d);
+    const btScalar discriminant = b * b - a * c;
+    if (b >= 0 || discriminant < 0) {
+        return false;
+    }
+    const btScalar t = (-b - std::sqrt(discriminant)) / a;
+    if (t < 0 || t > 1) {
+        return false;
+    }
+    fraction = t;
+    normal = (from + d * t).normalized();
+    return true;
+}
+
+/// Reports a hit on the child `child` of a compound to the callback it is asked for, as Bullet's own walk over a
+/// compound does: the hit carries the child's index unless a deeper shape gave one.
+struct ChildHitAdder : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback* user;
+    int child;
+
+    ChildHitAdder(int i, btCollisionWorld::RayResultCallback* callback) : user(callback), child(i) {
+        m_closestHitFraction = user->m_closestHitFraction;
+        m_flags = user->m_flags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return user->needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        if (!result.m_localShapeInfo) {
+            result.m_localShapeInfo = &info;
+        }
+        const btScalar answer = user->addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = user->m_closestHitFraction;
+        return answer;
+    }
+};
+
+/// The segment against one shape of an object placed at `pose`, its hit (nearer than the callback's nearest so far)
+/// told to `callback`. Boxes and balls, the ground and most parts of a level, are met exactly in their own frame;
+/// a compound is walked child by child in the order of its tree; any other shape goes through Bullet's own test.
+void RayAgainstShape(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject* object,
+                     const btCollisionShape* shape, const btTransform& pose, int child,
+                     btCollisionWorld::RayResultCallback& callback) {
+    const int type = shape->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3 from = pose.invXform(fromPose.getOrigin());
+        const btVector3 to = pose.invXform(toPose.getOrigin());
+        btScalar fraction = 1;
+        btVector3 normal;
+        const bool met =
+            type == BOX_SHAPE_PROXYTYPE
+                ? RayIntoBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction,
+                             normal)
+                : RayIntoBall(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal);
+        if (!met || !(fraction < callback.m_closestHitFraction)) {
+            return;
+        }
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btVector3 worldNormal = pose.getBasis() * normal;
+        btCollisionWorld::LocalRayResult result(object, child >= 0 ? &info : nullptr, worldNormal, fraction);
+        callback.addSingleResult(result, true);
+        return;
+    }
+    if (type == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        struct Children : btDbvt::ICollide {
+            const btTransform *fromPose, *toPose, *pose;
+            const btCollisionObject* object;
+            const btCompoundShape* compound;
+            btCollisionWorld::RayResultCallback* callback;
+            using btDbvt::ICollide::Process;
+            void Child(int i) {
+                ChildHitAdder adder(i, callback);
+                RayAgainstShape(*fromPose, *toPose, object, compound->getChildShape(i),
+                                *pose * compound->getChildTransform(i), i, adder);
+            }
+            void Process(const btDbvtNode* leaf) override { Child(leaf->dataAsInt); }
+        } children;
+        children.fromPose = &fromPose;
+        children.toPose = &toPose;
+        children.pose = &pose;
+        children.object = object;
+        children.compound = compound;
+        children.callback = &callback;
+        if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+            btDbvt::rayTest(tree->m_root, pose.invXform(fromPose.getOrigin()), pose.invXform(toPose.getOrigin()),
+                            children);
+        } else {
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                children.Child(i);
+            }
+        }
+        return;
+    }
+    const btCollisionObjectWrapper wrapped(nullptr, shape, object, pose, -1, child);
+    btCollisionWorld::rayTestSingleInternal(fromPose, toPose, &wrapped, callback);
+}
+
+/// Bullet's walk of the broadphase for a ray, in its order, each object it meets tested as above, or with
+/// Bullet's own test of each shape when not `exact`.
+struct RayWalk : btBroadphaseRayCallback {
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback* callback;
+    bool exact;
+
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& c, bool exactShapes)
+        : callback(&c), exact(exactShapes) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (callback->m_closestHitFraction == 0) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!callback->needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        if (exact) {
+            RayAgainstShape(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), -1,
+                            *callback);
+        } else {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), *callback);
+        }
+        return true;
+    }
+};
+
+void RayTest(World& world, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+    RayWalk walk(from, to, callback, true);
+    world.Dynamics()->getBroadphase()->rayTest(from, to, walk);
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -138,7 +332,7 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
     collector.to = to;
     // Bullet reports each child of a compound and each object once; keep the nearest per collider.
     const size_t start = hits.size();
-    world.Dynamics()->rayTest(from, to, collector);
+    RayTest(world, from, to, collector);
     std::sort(hits.begin() + long(start), hits.end(),
               [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
     // Compacted in place, nearest first, so that a wheel's cast every step allocates nothing.
@@ -159,7 +353,63 @@ bool CastRay(World& world, const btVector3& from, const btVector3& to, const Que
     collector.hit = &hit;
     collector.from = from;
     collector.to = to;
-    world.Dynamics()->rayTest(from, to, collector);
+    RayTest(world, from, to, collector);
+    return collector.hasHit();
+}
+
+void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
+                  std::vector<const btDbvtNode*>& leaves) {
+    // Room for what a car meets in a busy level and the depth of a large tree from the first step on: a car
+    // that drives into more leaves than the last step's allocates nothing.
+    thread_local std::vector<const btDbvtNode*> stack;
+    stack.reserve(128);
+    leaves.clear();
+    leaves.reserve(64);
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.Dynamics()->getBroadphase());
+    const btDbvtVolume box = btDbvtVolume::FromMM(lowest, highest);
+    // Depth first, the second child on top, as the ray's walk goes: the leaves come in the order it meets them.
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) {
+            continue;
+        }
+        stack.clear();
+        stack.push_back(set.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) {
+                continue;
+            }
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                leaves.push_back(node);
+            }
+        }
+    }
+}
+
+bool CastRayAmong(World& world, const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
+                  const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
+    NearestRayCollector collector;
+    collector.world = &world;
+    collector.filter = &filter;
+    collector.hit = &hit;
+    collector.from = from;
+    collector.to = to;
+    RayWalk walk(from, to, collector, false);
+    btVector3 bounds[2];
+    for (const btDbvtNode* leaf : leaves) {
+        // The test the walk makes of each leaf's bounds.
+        bounds[0] = leaf->volume.Mins();
+        bounds[1] = leaf->volume.Maxs();
+        btScalar nearest = 1;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, nearest, 0, walk.m_lambda_max) &&
+            !walk.process(static_cast<const btBroadphaseProxy*>(leaf->data))) {
+            break;
+        }
+    }
     return collector.hasHit();
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/physics3d/world.hpp"
 
+struct btDbvtNode;
+
 namespace Engine::Physics3D {
 
 struct QueryFilter {
@@ -24,8 +26,18 @@ struct QueryHit {
 /// Every collider the segment from `from` to `to` passes, unsorted.
 void CastRayAll(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter,
                 std::vector<QueryHit>& hits);
-/// The nearest one.
+/// The nearest one. Both meet boxes and balls exactly, other shapes with Bullet's own test.
 bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit);
+/// The broadphase's leaves whose bounds meet the box from `lowest` to `highest`, in the order in which the walk
+/// of a ray through the broadphase meets them: a body's wheels gather what lies around all of their casts once.
+void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
+                  std::vector<const btDbvtNode*>& leaves);
+/// The nearest hit among leaves gathered around the segment, which the walk of the whole broadphase would meet
+/// in the same order. Each shape is tested by Bullet's own iterative cast, as the wheels have always been: it
+/// stops within a centimetre or more of a box's face and rounds its edges, where the exact test of the other
+/// queries meets the end face of the next piece of a track at a seam, whose normal would kick a wheel sideways.
+bool CastRayAmong(World& world, const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
+                  const btVector3& to, const QueryFilter& filter, QueryHit& hit);
 /// A sphere swept from `from` to `to`; every collider it meets, unsorted.
 void SweepSphereAll(World& world, float radius, const btVector3& from, const btVector3& to, const QueryFilter& filter,
                     std::vector<QueryHit>& hits);

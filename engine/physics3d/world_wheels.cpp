@@ -24,6 +24,29 @@ btTransform PoseOf(const Transform& t, Vec3 localPoint) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.TransformPoint(localPoint)));
 }
 
+/// A wheel's cast down its suspension, from the top of its travel to a radius below the bottom.
+struct WheelRay {
+    btVector3 top, down;
+    float radius = 0, travel = 0, reach = 0;
+};
+
+/// The wheel's frame from the body's physics pose `bodyPose` (the transforms may show an interpolated pose).
+WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, const WheelCollider& wheel) {
+    const btTransform bodyShown(ToBt(bodyTransform.Rotation().Normalized()), ToBt(bodyTransform.Position()));
+    const btTransform pose = bodyPose * (bodyShown.inverse() * PoseOf(wheel.transform(), wheel.center));
+    WheelRay ray;
+    ray.top = pose.getOrigin();
+    ray.down = -pose.getBasis().getColumn(1);
+    ray.radius = std::max(wheel.radius, 0.01f);
+    ray.travel = std::max(wheel.suspensionDistance, 0.0f);
+    ray.reach = ray.travel + ray.radius;
+    return ray;
+}
+
+/// What a body's wheels cast against this step: the broadphase's leaves around all of their rays, gathered once
+/// for the body.
+thread_local std::vector<const btDbvtNode*> bodyLeaves;
+
 /// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`. A direction that
 /// the body's frozen axes lock leaves only rounding residue; it reads as exactly 0 (no motion possible), so that
 /// the tyre does not spend its grip pushing against the lock.
@@ -66,6 +89,24 @@ void World::StepWheels(float dt) {
             enabled += w->owner->IsActiveAndEnabled() ? 1 : 0;
         }
         tyres.clear();
+        // Every wheel's ray first, and what lies around them all, in one walk of the broadphase for the body.
+        if (enabled > 0 && !rigid.isStaticOrKinematicObject()) {
+            const btTransform bodyPose = BodyObjectPose(body);
+            btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 highest = -lowest;
+            for (ColliderState* w : body.wheels) {
+                if (!w->wheel->IsActiveAndEnabled()) {
+                    continue;
+                }
+                const WheelRay ray = RayOf(bodyPose, body.owner->transform(), *w->wheel);
+                for (const btVector3& end : {ray.top, ray.top + ray.down * ray.reach}) {
+                    lowest.setMin(end);
+                    highest.setMax(end);
+                }
+            }
+            const btVector3 slack(0.01f, 0.01f, 0.01f);
+            GatherLeaves(*this, lowest - slack, highest + slack, bodyLeaves);
+        }
         for (ColliderState* w : body.wheels) {
             WheelCollider& wheel = *w->wheel;
             wheel.sprungMass_ = enabled > 0 ? body.owner->mass / float(enabled) : 0;
@@ -246,23 +287,18 @@ void World::StepWheels(float dt) {
 
 void World::CastWheel(BodyState& body, ColliderState& state, float dt) {
     WheelCollider& wheel = *state.wheel;
-    const Transform& bodyTransform = body.owner->transform();
-    const Transform& t = wheel.transform();
-
-    // The wheel's frame from the body's physics pose (the transforms may show an interpolated pose).
-    const btTransform bodyShown(ToBt(bodyTransform.Rotation().Normalized()), ToBt(bodyTransform.Position()));
-    const btTransform pose = BodyObjectPose(body) * (bodyShown.inverse() * PoseOf(t, wheel.center));
-    const btVector3 top = pose.getOrigin();
-    const btVector3 down = -pose.getBasis().getColumn(1);
-    const float radius = std::max(wheel.radius, 0.01f);
-    const float travel = std::max(wheel.suspensionDistance, 0.0f);
-    const float reach = travel + radius;
+    const WheelRay ray = RayOf(BodyObjectPose(body), body.owner->transform(), wheel);
+    const btVector3& top = ray.top;
+    const btVector3& down = ray.down;
+    const float radius = ray.radius;
+    const float travel = ray.travel;
+    const float reach = ray.reach;
 
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.self = &state;
     QueryHit hit;
-    if (!CastRay(*this, top, top + down * reach, filter, hit)) {
+    if (!CastRayAmong(*this, bodyLeaves, top, top + down * reach, filter, hit)) {
         // In the air the wheel spins free, driven up to its top speed and braked.
         wheel.grounded_ = false;
         wheel.hit_ = {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics3d/physics.hpp"
+#include "engine/physics3d/queries.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
 namespace PhysicsTests {
@@ -90,6 +91,10 @@ TEST_F(QueryTest, RayWithoutBodiesFindsTheFirstColliderOnNoBody) {
     auto& zone = SceneObject::Create("Zone");
     zone.transform().SetPosition({6, 1, 0});
     zone.AddComponent<BoxCollider>().trigger = true;
+    // A patch laid into the third piece, its top level with the piece's: a ray there meets both at once.
+    auto& patch = SceneObject::Create("Patch");
+    patch.transform().SetPosition({1, 0.25f, 4});
+    patch.AddComponent<BoxCollider>().size = {1.5f, 0.5f, 1.5f};
     auto& ramp = SceneObject::Create("Ramp");
     ramp.transform().SetPosition({0, 0.25f, 6});
     ramp.AddComponent<BoxCollider>().size = {2, 0.5f, 2};
@@ -150,6 +155,147 @@ TEST_F(QueryTest, RayStopsAtTheNearestFaceOfAMeshAndLooksPastWhatItRefuses) {
     EXPECT_NEAR(hit.distance, 8, 1e-3f);
     ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object().Name(), "Trigger");
+}
+
+// A ray meets a box or a ball where its surface is, to the float's own precision, at any slant, with the normal of
+// the face it enters by; a ray that starts inside a collider does not meet it. A wheel's cast down to the ground
+// reads its compression from this distance at every step.
+TEST_F(QueryTest, RayMeetsBoxesAndBallsWhereTheirSurfaceIs) {
+    const float tilt = 30 * Engine::kDegToRad;
+    auto& slab = SceneObject::Create("Slab");
+    slab.transform().SetRotation(Engine::Quat::Euler(0, 0, 30));
+    slab.AddComponent<BoxCollider>().size = {4, 1, 4};
+    auto& cube = SceneObject::Create("Cube");
+    cube.transform().SetPosition({20, 0, 0});
+    cube.AddComponent<BoxCollider>().size = {2, 2, 2};
+    auto& ball = SceneObject::Create("Ball");
+    ball.transform().SetPosition({40, 0, 0});
+    ball.AddComponent<SphereCollider>().radius = 1;
+    // A cart of two boxes on one body: the ray names the part it meets.
+    auto& cart = BoxBody("Cart", {60, 0, 0}, {2, 0.5f, 2});
+    cart.GetComponent<Body>()->SetKinematic(true);
+    auto& cab = SceneObject::Create("Cab", &cart);
+    cab.transform().SetLocalPosition({0.5f, 1, 0});
+    cab.AddComponent<BoxCollider>().size = {1, 1, 1};
+    RunSteps(1);
+
+    const Vec3 down{0, -1, 0};
+    const Vec3 slant = Vec3{-1, -1, 0}.Normalized();
+    const float slabTop = (0.5f + 0.5f * std::sin(tilt)) / std::cos(tilt);  // Over x = 0.5 on the tilted top.
+    const struct {
+        const char* what;
+        Vec3 origin, direction;
+        const char* expected;  ///< Null: nothing.
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {"the tilted slab's top", {0.5f, 5, 0}, down, "Slab", 5 - slabTop, {-std::sin(tilt), std::cos(tilt), 0}},
+        {"a slant onto the cube's top near its edge", {22.9f, 3, 0.3f}, slant, "Cube", 2 * std::sqrt(2.0f), {0, 1, 0}},
+        {"a slant onto the cube's side", {23, 2.9f, -0.4f}, slant, "Cube", 2 * std::sqrt(2.0f), {1, 0, 0}},
+        {"a hair past the cube's edge", {21.001f, 5, 0}, down, nullptr, 0, {}},
+        {"up from inside the cube", {20, 0, 0}, {0, 1, 0}, nullptr, 0, {}},
+        {"the ball off its centre", {40.5f, 5, 0}, down, "Ball", 5 - std::sqrt(0.75f), {0.5f, std::sqrt(0.75f), 0}},
+        {"out of the ball", {40, 0, 0}, {1, 0, 0}, nullptr, 0, {}},
+        {"the cart's cab", {60.5f, 5, 0}, down, "Cab", 3.5f, {0, 1, 0}},
+        {"the cart's deck beside the cab", {59.5f, 5, 0}, down, "Cart", 4.75f, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, 10);
+        if (!c.expected) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.object().Name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 2e-5f);
+        const Vec3 point = c.origin + c.direction * c.distance;
+        EXPECT_NEAR(hit.point.x, point.x, 2e-5f);
+        EXPECT_NEAR(hit.point.y, point.y, 2e-5f);
+        EXPECT_NEAR(hit.point.z, point.z, 2e-5f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-5f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-5f);
+        EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-5f);
+        // The full list agrees with the nearest.
+        const auto all = Physics::RaycastAll(c.origin, c.direction, 10);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(&all[0].object(), &hit.object());
+        EXPECT_EQ(all[0].distance, hit.distance);
+    }
+}
+
+// A body's wheels look only at the leaves gathered around all of their rays: each ray's hit is, bit for bit, the
+// one Bullet's own ray test through the whole world gives, on the boxes of a track whose pieces meet at seams
+// with equal tops (the first of equally near hits stands), a tilted ramp, a ball, a body and a mesh.
+TEST_F(QueryTest, ARayAmongGatheredLeavesHitsWhatTheWholeWorldsRayHits) {
+    Ground();
+    for (int i = 0; i < 6; ++i) {
+        auto& piece = SceneObject::Create("Piece" + std::to_string(i));
+        piece.transform().SetPosition({0, 0.25f, 2.0f * float(i)});
+        piece.AddComponent<BoxCollider>().size = {4, 0.5f, 2};
+    }
+    // A patch laid into the third piece, its top level with the piece's: a ray there meets both at once.
+    auto& patch = SceneObject::Create("Patch");
+    patch.transform().SetPosition({1, 0.25f, 4});
+    patch.AddComponent<BoxCollider>().size = {1.5f, 0.5f, 1.5f};
+    auto& ramp = SceneObject::Create("Ramp");
+    ramp.transform().SetPosition({0, 0.4f, 13});
+    ramp.transform().SetRotation(Engine::Quat::Euler(-12, 0, 0));
+    ramp.AddComponent<BoxCollider>().size = {4, 0.5f, 3};
+    auto& ball = SceneObject::Create("Ball");
+    ball.transform().SetPosition({3, 0.3f, 4});
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    BoxBody("Crate", {-3, 0.5f, 6}).GetComponent<Body>()->SetKinematic(true);
+    auto& mesh = SceneObject::Create("Bump");
+    mesh.AddComponent<Engine::MeshCollider>().SetMesh({{-1, 0.6f, 16}, {1, 0.6f, 16}, {0, 0.6f, 18}}, {0, 1, 2});
+    RunSteps(1);
+
+    using namespace Engine::Physics3D;
+    World& world = World::Get();
+    // Bullet's nearest hit over the whole world, with nothing filtered out.
+    struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    };
+    std::vector<const btDbvtNode*> leaves;
+    int hits = 0;
+    for (int i = 0; i < 200; ++i) {
+        // Four wheels of a car at a time, each cast 1.5 m down with a slight lean, over the whole course.
+        const float x = -3.5f + 7.0f * float(i % 20) / 19.0f;
+        const float z = -0.5f + 18.0f * float(i / 20) / 9.0f + 0.37f * float(i % 3);
+        const btVector3 lean(0.05f * float(i % 5 - 2), -1, 0.04f * float(i % 7 - 3));
+        btVector3 tops[4], bottoms[4];
+        btVector3 lowest(1e9f, 1e9f, 1e9f), highest(-1e9f, -1e9f, -1e9f);
+        for (int w = 0; w < 4; ++w) {
+            tops[w] = btVector3(x + 0.8f * float(w % 2), 1.2f, z + 1.0f * float(w / 2));
+            bottoms[w] = tops[w] + lean.normalized() * 1.5f;
+            for (const btVector3& end : {tops[w], bottoms[w]}) {
+                lowest.setMin(end);
+                highest.setMax(end);
+            }
+        }
+        GatherLeaves(world, lowest, highest, leaves);
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(testing::Message() << "car " << i << " wheel " << w);
+            Nearest expected(tops[w], bottoms[w]);
+            world.Dynamics()->rayTest(tops[w], bottoms[w], expected);
+            QueryHit hit;
+            const bool found = CastRayAmong(world, leaves, tops[w], bottoms[w], {}, hit);
+            ASSERT_EQ(found, expected.hasHit());
+            if (!found) {
+                continue;
+            }
+            ++hits;
+            const btCollisionObject* object =
+                hit.collider->object ? hit.collider->object.get() : hit.collider->body->rigid.get();
+            EXPECT_EQ(object, expected.m_collisionObject);
+            EXPECT_EQ(hit.fraction, expected.m_closestHitFraction);
+            EXPECT_EQ(hit.normal, expected.m_hitNormalWorld);
+            EXPECT_EQ(hit.point, tops[w].lerp(bottoms[w], expected.m_closestHitFraction));
+        }
+    }
+    EXPECT_GT(hits, 700);
 }
 
 TEST_F(QueryTest, SphereSweepsAndOverlaps) {
