@@ -157,6 +157,19 @@ public:
     }
 };
 
+/// The broadphase offers every pair whose bounds meet at every step, and a pair it keeps already stays kept
+/// whatever the filter says of it then: such a pair is found and left as it is, without asking the filter. The
+/// car's own parts meet each other at every step while it drives.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        if (btBroadphasePair* kept = findPair(a, b)) {
+            return kept;
+        }
+        return btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    }
+};
+
 /// Also filters continuous detection's sweeps, which skip the broadphase's filter.
 class Dispatcher : public btCollisionDispatcher {
 public:
@@ -252,7 +265,8 @@ void World::EnsureWorld() {
     triggerOverlaps_ = std::make_unique<TriggerOverlaps>(*dispatcher_, *configuration_);
     // Objects that moved are paired in one search of the whole tree at the step, not in one search each as they
     // move: a car's parts and riding triggers move together, every step.
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache_ = std::make_unique<PairCache>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     broadphase->m_deferedcollide = true;
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -281,6 +295,7 @@ void World::DropWorldIfEmpty() {
     filter_.reset();
     solver_.reset();
     broadphase_.reset();
+    pairCache_.reset();
     dispatcher_.reset();
     triggerOverlaps_.reset();
     configuration_.reset();

@@ -317,6 +317,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<TriggerOverlaps> triggerOverlaps_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;  ///< The broadphase's; outlives it.
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
