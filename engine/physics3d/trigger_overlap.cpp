@@ -1,5 +1,7 @@
 #include "engine/physics3d/trigger_overlap.hpp"
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -56,14 +58,18 @@ ShapeDistance BallToBox(const btVector3& center, float radius, const btCollision
 }
 
 /// The largest gap between the two boxes' shadows on any of their fifteen separating axes, less their margins; the
-/// first gap beyond `apart` is taken as it stands, since the boxes are at least that far apart.
+/// first gap beyond `apart` is taken as it stands, since the boxes are at least that far apart. `partingAxis`, when
+/// given, is tried first (see DistanceBetween).
 ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                       const btTransform& poseB, float apart) {
+                       const btTransform& poseB, float apart, int* partingAxis) {
     const btVector3 halfA = InnerHalfExtents(a);
     const btVector3 halfB = InnerHalfExtents(b);
-    const float margins = Margin(a) + Margin(b);
+    const float marginA = Margin(a);
+    const float margins = marginA + Margin(b);
     const btMatrix3x3& ra = poseA.getBasis();
     const btMatrix3x3& rb = poseB.getBasis();
+    const btVector3 columnsA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+    const btVector3 columnsB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
     const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
     ShapeDistance result;
     result.distance = -1e30f;
@@ -75,55 +81,94 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
             return false;  // Parallel edges: their faces' axes cover them.
         }
         axis /= length;
-        const float extentA = halfA[0] * std::fabs(ra.getColumn(0).dot(axis)) +
-                              halfA[1] * std::fabs(ra.getColumn(1).dot(axis)) +
-                              halfA[2] * std::fabs(ra.getColumn(2).dot(axis));
-        const float extentB = halfB[0] * std::fabs(rb.getColumn(0).dot(axis)) +
-                              halfB[1] * std::fabs(rb.getColumn(1).dot(axis)) +
-                              halfB[2] * std::fabs(rb.getColumn(2).dot(axis));
+        const float extentA = halfA[0] * std::fabs(columnsA[0].dot(axis)) +
+                              halfA[1] * std::fabs(columnsA[1].dot(axis)) +
+                              halfA[2] * std::fabs(columnsA[2].dot(axis));
+        const float extentB = halfB[0] * std::fabs(columnsB[0].dot(axis)) +
+                              halfB[1] * std::fabs(columnsB[1].dot(axis)) +
+                              halfB[2] * std::fabs(columnsB[2].dot(axis));
         const float along = between.dot(axis);
         const float gap = std::fabs(along) - extentA - extentB - margins;
         if (gap > result.distance) {
             result.distance = gap;
             result.normalOnB = along < 0 ? -axis : axis;
-            reachA = extentA + Margin(a);
+            reachA = extentA + marginA;
         }
         return gap > apart;
     };
-    const auto search = [&] {
-        for (int i = 0; i < 3; ++i) {
-            if (consider(ra.getColumn(i)) || consider(rb.getColumn(i))) {
-                return;
-            }
+    // Axis 0-2: a's faces; 3-5: b's; 6-14: a's edge i crossed with b's edge j, at 6 + 3i + j.
+    const auto axis = [&](int index) {
+        if (index < 3) {
+            return columnsA[index];
         }
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                if (consider(ra.getColumn(i).cross(rb.getColumn(j)))) {
-                    return;
-                }
-            }
+        if (index < 6) {
+            return columnsB[index - 3];
         }
+        return columnsA[(index - 6) / 3].cross(columnsB[(index - 6) % 3]);
     };
-    // Asked only whether they come within `apart`: a box whose centre lies inside the other overlaps it on every
-    // axis, so the three axes of the box around it answer at once (a car's part deep in a level's zone, step after
-    // step); the other axes could only find a shallower overlap.
-    const auto inside = [](const btVector3& point, const btVector3& half, const btTransform& pose) {
-        const btVector3 local = pose.invXform(point);
-        return std::fabs(local[0]) <= half[0] && std::fabs(local[1]) <= half[1] && std::fabs(local[2]) <= half[2];
+    const auto done = [&] {
+        result.pointOnB = poseA.getOrigin() - result.normalOnB * (reachA + result.distance);
+        return result;
     };
-    if (std::isfinite(apart) && inside(poseA.getOrigin(), halfB, poseB)) {
-        for (int i = 0; i < 3; ++i) {
-            consider(rb.getColumn(i));
+    if (partingAxis && *partingAxis >= 0) {
+        if (consider(axis(*partingAxis))) {
+            return done();
         }
-    } else if (std::isfinite(apart) && inside(poseB.getOrigin(), halfA, poseA)) {
-        for (int i = 0; i < 3; ++i) {
-            consider(ra.getColumn(i));
-        }
-    } else {
-        search();
+        result.distance = -1e30f;  // Searched afresh, as if never tried.
     }
-    result.pointOnB = poseA.getOrigin() - result.normalOnB * (reachA + result.distance);
-    return result;
+    const auto parts = [&](int index) {
+        if (!consider(axis(index))) {
+            return false;
+        }
+        if (partingAxis) {
+            *partingAxis = index;
+        }
+        return true;
+    };
+    if (partingAxis) {
+        *partingAxis = -1;
+    }
+    // Asked only whether they come within `apart`: a box whose centre lies inside the other overlaps it, by no
+    // more than the outer box's nearest face to that centre and the inner box's reach in any direction show. That
+    // answers at once, without an axis (a car's part or a loose brick deep in a level's zone, step after step).
+    const auto centreInside = [&](const btVector3& centre, const btTransform& outerPose, const btVector3& outerHalf,
+                                  const btVector3* outerColumns, const btVector3& innerHalf, bool outerIsB) {
+        const btVector3 local = outerPose.invXform(centre);
+        if (!(std::fabs(local[0]) <= outerHalf[0] && std::fabs(local[1]) <= outerHalf[1] &&
+              std::fabs(local[2]) <= outerHalf[2])) {
+            return false;
+        }
+        int nearest = 0;
+        float gap = std::fabs(local[0]) - outerHalf[0];
+        for (int i = 1; i < 3; ++i) {
+            const float g = std::fabs(local[i]) - outerHalf[i];
+            if (g > gap) {
+                gap = g;
+                nearest = i;
+            }
+        }
+        const float reach = innerHalf.length();
+        result.distance = gap - reach - margins;
+        const btVector3 outward = local[nearest] < 0 ? -outerColumns[nearest] : outerColumns[nearest];
+        result.normalOnB = outerIsB ? outward : -outward;
+        reachA = outerIsB ? reach + marginA : outerHalf[nearest] + marginA;
+        return true;
+    };
+    if (std::isfinite(apart) && (centreInside(poseA.getOrigin(), poseB, halfB, columnsB, halfA, true) ||
+                                 centreInside(poseB.getOrigin(), poseA, halfA, columnsA, halfB, false))) {
+        return done();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (parts(i) || parts(3 + i)) {
+            return done();
+        }
+    }
+    for (int i = 6; i < 15; ++i) {
+        if (parts(i)) {
+            return done();
+        }
+    }
+    return done();
 }
 
 /// Whether a trigger pair of balls and boxes touches, found afresh at every step: one point at most, as near as
@@ -148,8 +193,10 @@ public:
         result->setPersistentManifold(manifold_);
         manifold_->clearManifold();
         const float threshold = manifold_->getContactBreakingThreshold();
+        // The axis that parted the pair at the last step most likely parts it still.
         const ShapeDistance near = DistanceBetween(*a->getCollisionShape(), a->getWorldTransform(),
-                                                   *b->getCollisionShape(), b->getWorldTransform(), threshold);
+                                                   *b->getCollisionShape(), b->getWorldTransform(), threshold,
+                                                   partingAxis_);
         if (near.distance >= threshold) {
             return;
         }
@@ -185,12 +232,13 @@ public:
 
 private:
     btPersistentManifold* manifold_ = nullptr;
+    int partingAxis_ = -1;
 };
 
 }  // namespace
 
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                              const btTransform& poseB, float apart) {
+                              const btTransform& poseB, float apart, int& partingAxis) {
     const bool ballA = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const bool ballB = b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const auto radius = [](const btCollisionShape& ball) { return static_cast<const btSphereShape&>(ball).getRadius(); };
@@ -214,7 +262,13 @@ ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& pose
         result.pointOnB = poseB.getOrigin() + result.normalOnB * radius(b);
         return result;
     }
-    return BoxToBox(a, poseA, b, poseB, apart);
+    return BoxToBox(a, poseA, b, poseB, apart, &partingAxis);
+}
+
+ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                              const btTransform& poseB, float apart) {
+    int none = -1;
+    return DistanceBetween(a, poseA, b, poseB, apart, none);
 }
 
 btCollisionAlgorithm* TriggerOverlaps::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -223,7 +277,10 @@ btCollisionAlgorithm* TriggerOverlaps::CreateFunc::CreateCollisionAlgorithm(btCo
     if (!IsTrigger(*a) && !IsTrigger(*b)) {
         return solid->CreateCollisionAlgorithm(info, a, b);
     }
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    // Bullet's pool hands out blocks of one size whatever is asked; a larger algorithm takes its own memory, which
+    // the dispatcher frees as it frees any block not from its pool.
+    void* memory = pooled ? info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm))
+                          : btAlignedAlloc(sizeof(TriggerOverlapAlgorithm), 16);
     return new (memory) TriggerOverlapAlgorithm(info, a, b);
 }
 
@@ -236,6 +293,8 @@ TriggerOverlaps::TriggerOverlaps(btCollisionDispatcher& dispatcher, btCollisionC
                  {&boxBox_, BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}};
     for (const auto& pair : pairs) {
         pair.func->solid = configuration.getCollisionAlgorithmCreateFunc(pair.a, pair.b);
+        pair.func->pooled =
+            configuration.getCollisionAlgorithmPool()->getElementSize() >= int(sizeof(TriggerOverlapAlgorithm));
         dispatcher.registerCollisionCreateFunc(pair.a, pair.b, pair.func);
     }
 }

@@ -17,7 +17,8 @@ namespace Engine::Physics3D {
 /// by its margin. Two boxes are compared by their separating axes, which is exact across faces and may come up a
 /// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found
 /// farther apart than `apart` along one axis are reported as that far, without looking further; given an `apart`,
-/// two boxes of which one has its centre inside the other are reported as deep as the outer box's faces show.
+/// two boxes of which one has its centre inside the other are reported as deep as they could overlap at most (the
+/// outer box's face nearest that centre and the inner box's reach in any direction).
 struct ShapeDistance {
     float distance = 0;
     btVector3 normalOnB{0, 1, 0};
@@ -25,6 +26,11 @@ struct ShapeDistance {
 };
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                               const btTransform& poseB, float apart = INFINITY);
+/// The same for a pair asked again and again: `partingAxis` names the axis of the two boxes that showed them
+/// farther apart than `apart` at the last question (-1 for none), is tried first, and is set for the next. The
+/// answer is as the other form gives it, but for the distance of boxes found apart, which may be another axis's.
+ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                              const btTransform& poseB, float apart, int& partingAxis);
 
 /// The trigger test for balls and boxes, registered with a dispatcher for as long as it lives; the dispatcher's
 /// configuration gives the tests that the same shapes keep when neither is a trigger.
@@ -32,6 +38,7 @@ class TriggerOverlaps {
 public:
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithmCreateFunc* solid = nullptr;
+        bool pooled = true;  ///< Whether the algorithm fits in one of the dispatcher's pooled blocks.
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override;

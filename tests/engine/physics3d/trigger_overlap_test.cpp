@@ -94,6 +94,59 @@ TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
     }
 }
 
+// A pair asked at every step tries first the axis that parted it last; turning and closing in, edge to edge and
+// face to face, it must give the answer that a fresh question gives, the same to the bit wherever they come within
+// reach (no axis then parts them early).
+TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
+    const btBoxShape door(btVector3(0.05f, 0.6f, 0.5f));
+    const btBoxShape body(btVector3(0.9f, 0.5f, 2.1f));
+    const btBoxShape zone(btVector3(6, 4, 12));
+    struct Case {
+        const char* name;
+        const btBoxShape* a;
+        const btBoxShape* b;
+        btVector3 from, to;  // Where a goes, b standing at the origin turned by `turnB`.
+        btVector3 spin;      // a's turn per step, about x, y and z.
+        btQuaternion turnB;
+    };
+    const Case cases[] = {
+        {"a door swinging in to the body's side", &door, &body, {2.5f, 0.3f, 0.4f}, {0.8f, 0.3f, 0.4f},
+         {0, 0.02f, 0.005f}, btQuaternion::getIdentity()},
+        {"a door edge first across the body's corner", &door, &body, {2, 1.6f, 3.2f}, {-0.4f, 0.2f, 1.5f},
+         {0.03f, 0.05f, 0.02f}, btQuaternion(btVector3(0, 1, 0), 0.3f)},
+        {"the body through a zone's wall and out", &body, &zone, {0, 1, -16}, {0, 1, 16}, {0.004f, 0.01f, 0},
+         btQuaternion(btVector3(1, 0, 0), 0.1f)},
+        {"the body along a zone's edge", &body, &zone, {7.4f, 5.2f, -14}, {6.1f, 3.6f, 14}, {0.01f, 0.02f, 0.03f},
+         btQuaternion::getIdentity()},
+    };
+    constexpr float kApart = 0.02f;
+    for (const Case& c : cases) {
+        int partingAxis = -1;
+        int within = 0, apart = 0;
+        constexpr int kSteps = 240;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = float(i) / kSteps;
+            btQuaternion turn;
+            turn.setEulerZYX(c.spin.z() * i, c.spin.y() * i, c.spin.x() * i);
+            const btTransform poseA(turn, c.from.lerp(c.to, t));
+            const btTransform poseB(c.turnB, btVector3(0, 0, 0));
+            const auto fresh = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
+            const auto kept = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart, partingAxis);
+            ASSERT_EQ(kept.distance < kApart, fresh.distance < kApart) << c.name << ", step " << i;
+            if (fresh.distance < kApart) {
+                ++within;
+                EXPECT_EQ(kept.distance, fresh.distance) << c.name << ", step " << i;
+                EXPECT_EQ(partingAxis, -1) << c.name << ", step " << i;
+            } else {
+                ++apart;
+                EXPECT_GE(partingAxis, 0) << c.name << ", step " << i;
+            }
+        }
+        EXPECT_GT(within, 10) << c.name;
+        EXPECT_GT(apart, 10) << c.name;
+    }
+}
+
 class TriggerOverlapWorldTest : public PhysicsTest {};
 
 // A ball on a fast kinematic part crosses a level's large zone: in once, on while inside, out once, and the
