@@ -57,6 +57,8 @@ ShapeDistance BallToBox(const btVector3& center, float radius, const btCollision
     return result;
 }
 
+constexpr float kRoundingRoom = 1e-3f;  ///< Metres kept clear of an answer's edge, for the rounding of the axes.
+
 /// The largest gap between the two boxes' shadows on any of their fifteen separating axes, less their margins; the
 /// first gap beyond `apart` is taken as it stands, since the boxes are at least that far apart. `partingAxis`, when
 /// given, is tried first (see DistanceBetween).
@@ -157,6 +159,20 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
     if (std::isfinite(apart) && (centreInside(poseA.getOrigin(), poseB, halfB, columnsB, halfA, true) ||
                                  centreInside(poseB.getOrigin(), poseA, halfA, columnsA, halfB, false))) {
         return done();
+    }
+    // Two boxes whose inner balls overlap overlap too, by at most as much as their outer balls do: a loose brick
+    // in among the standing ones' triggers. The margin for rounding keeps the axes' answer on the same side.
+    if (std::isfinite(apart)) {
+        const float inner = std::min({halfA[0], halfA[1], halfA[2]}) + std::min({halfB[0], halfB[1], halfB[2]}) +
+                            margins - kRoundingRoom;
+        const float centres2 = between.length2();
+        if (inner > 0 && centres2 < inner * inner) {
+            const btVector3 outward = centres2 > 1e-12f ? between / std::sqrt(centres2) : columnsB[0];
+            result.distance = std::sqrt(centres2) - halfA.length() - halfB.length() - margins;
+            result.normalOnB = outward;
+            reachA = halfA.length() + marginA;
+            return done();
+        }
     }
     for (int i = 0; i < 3; ++i) {
         if (parts(i) || parts(3 + i)) {

@@ -18,7 +18,8 @@ namespace Engine::Physics3D {
 /// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found
 /// farther apart than `apart` along one axis are reported as that far, without looking further; given an `apart`,
 /// two boxes of which one has its centre inside the other are reported as deep as they could overlap at most (the
-/// outer box's face nearest that centre and the inner box's reach in any direction).
+/// outer box's face nearest that centre and the inner box's reach in any direction), and so are two boxes whose
+/// inner balls overlap (by their outer balls).
 struct ShapeDistance {
     float distance = 0;
     btVector3 normalOnB{0, 1, 0};

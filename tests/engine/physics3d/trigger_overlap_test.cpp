@@ -96,11 +96,13 @@ TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
 
 // A pair asked at every step tries first the axis that parted it last; turning and closing in, edge to edge and
 // face to face, it must give the answer that a fresh question gives, the same to the bit wherever they come within
-// reach (no axis then parts them early).
+// reach (no axis then parts them early). Both must touch and come within reach exactly where all fifteen axes
+// say so, never shallower than they find, however early they answer (a centre inside, inner balls that meet).
 TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
     const btBoxShape door(btVector3(0.05f, 0.6f, 0.5f));
     const btBoxShape body(btVector3(0.9f, 0.5f, 2.1f));
     const btBoxShape zone(btVector3(6, 4, 12));
+    const btBoxShape brick(btVector3(0.3f, 0.2f, 0.25f));
     struct Case {
         const char* name;
         const btBoxShape* a;
@@ -116,6 +118,8 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
          {0.03f, 0.05f, 0.02f}, btQuaternion(btVector3(0, 1, 0), 0.3f)},
         {"the body through a zone's wall and out", &body, &zone, {0, 1, -16}, {0, 1, 16}, {0.004f, 0.01f, 0},
          btQuaternion(btVector3(1, 0, 0), 0.1f)},
+        {"a loose brick tumbling past a standing one", &brick, &brick, {-1.2f, 0.15f, 0.1f}, {1.2f, 0.05f, -0.1f},
+         {0.05f, 0.03f, 0.04f}, btQuaternion::getIdentity()},
         {"the body along a zone's edge", &body, &zone, {7.4f, 5.2f, -14}, {6.1f, 3.6f, 14}, {0.01f, 0.02f, 0.03f},
          btQuaternion::getIdentity()},
     };
@@ -133,6 +137,10 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
             const auto fresh = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
             const auto kept = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart, partingAxis);
             ASSERT_EQ(kept.distance < kApart, fresh.distance < kApart) << c.name << ", step " << i;
+            const auto axes = DistanceBetween(*c.a, poseA, *c.b, poseB);
+            EXPECT_EQ(fresh.distance < kApart, axes.distance < kApart) << c.name << ", step " << i;
+            EXPECT_EQ(fresh.distance <= 0.005f, axes.distance <= 0.005f) << c.name << ", step " << i;
+            EXPECT_LE(fresh.distance, axes.distance) << c.name << ", step " << i;
             if (fresh.distance < kApart) {
                 ++within;
                 EXPECT_EQ(kept.distance, fresh.distance) << c.name << ", step " << i;
