@@ -280,6 +280,10 @@ struct NearestRayCollector : btCollisionWorld::RayResultCallback {
     QueryHit* hit;
     btVector3 from, to;
 
+    NearestRayCollector(World& w, const QueryFilter& f, QueryHit& nearest, const btVector3& start,
+                        const btVector3& end)
+        : world(&w), filter(&f), hit(&nearest), from(start), to(end) {}
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return MayAccept(*world, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -347,12 +351,7 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
 }
 
 bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
-    NearestRayCollector collector;
-    collector.world = &world;
-    collector.filter = &filter;
-    collector.hit = &hit;
-    collector.from = from;
-    collector.to = to;
+    NearestRayCollector collector(world, filter, hit, from, to);
     RayTest(world, from, to, collector);
     return collector.hasHit();
 }
@@ -392,12 +391,7 @@ void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highes
 
 bool CastRayAmong(World& world, const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
                   const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
-    NearestRayCollector collector;
-    collector.world = &world;
-    collector.filter = &filter;
-    collector.hit = &hit;
-    collector.from = from;
-    collector.to = to;
+    NearestRayCollector collector(world, filter, hit, from, to);
     RayWalk walk(from, to, collector, false);
     btVector3 bounds[2];
     for (const btDbvtNode* leaf : leaves) {
