@@ -71,6 +71,10 @@ void Scenes::Register(std::string name, SceneBuilder builder) {
     World().registeredScenes[std::move(name)] = std::move(builder);
 }
 
+void Scenes::ForgetRegistered() {
+    World().registeredScenes.clear();
+}
+
 SceneWorld::BuildResult SceneWorld::BuildScene(std::string_view name, Scene& scene) {
     auto& world = World();
     const auto registered = world.registeredScenes.find(std::string(name));

@@ -67,6 +67,8 @@ public:
                           std::function<void(std::string_view name)> prefetch = {});
     /// A scene built by code, for tests and tools. It hides a content scene of the same name.
     static void Register(std::string name, SceneBuilder builder);
+    /// Forgets every scene registered by code: the source's scenes of those names are found again.
+    static void ForgetRegistered();
     static bool Exists(std::string_view name);
 
     static SceneLoad Load(std::string name, LoadMode mode = LoadMode::Single);

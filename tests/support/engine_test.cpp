@@ -15,9 +15,19 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 }
 
 void EngineTest::SetUp() {
+    // What a test before this one in the same process left loaded goes now, before this test builds its first
+    // scene: a scene builder that calls game code would otherwise find the old objects still alive, and what it
+    // tied to them (a vehicle parked under the old start line) would go with them when its scene replaces theirs.
+    for (const Scene* scene : Scenes::Loaded()) {
+        Scenes::Unload(scene->Name());
+    }
+    Scenes::RunPending();
+    // A scene it built by code would hide the content scene of that name from this one, and may hold on to it.
+    Scenes::ForgetRegistered();
     auto source = std::make_unique<VirtualClock>();
     clock = source.get();
     Time::Install(std::move(source));
+    Time::SetScale(1);  // A clock of its own runs at the normal rate, whatever a test before it froze.
     Random::Seed(1);
     // The store stays in memory: it is never opened on a file.
     Store::DeleteAll();
