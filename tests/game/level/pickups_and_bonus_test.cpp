@@ -269,13 +269,16 @@ class UnlockCrateTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        hudWasEnabled_ = DebugController::GetDebugValue(DebugValueType::HUD_ENABLED);
+        wasInReview_ = QSPluginsBinding::isInReview;
         QSPluginsBinding::isInReview = false;
         GameManager::inGameplay = false;
         DebugController::SetDebugValue(DebugValueType::HUD_ENABLED, true);
     }
     void TearDown() override {
-        DebugController::SetDebugValue(DebugValueType::HUD_ENABLED, false);
-        QSPluginsBinding::isInReview = true;
+        // Back to what the process had: a switched-off HUD would leave the next test's launch meter dead.
+        DebugController::SetDebugValue(DebugValueType::HUD_ENABLED, hudWasEnabled_);
+        QSPluginsBinding::isInReview = wasInReview_;
         LevelTest::TearDown();
     }
     void Level(int crateIndex) {
@@ -293,6 +296,10 @@ protected:
         RunFrames(1);
     }
     static SceneObject& Crate() { return SceneObject::FindFirst<UnlockHitCrate>(true)->object(); }
+
+private:
+    bool hudWasEnabled_ = true;
+    bool wasInReview_ = true;
 };
 
 TEST_F(UnlockCrateTest, CollectingTheCrateOpensItsOptionForGoodAndTheCrateIsGoneNextTime) {
