@@ -158,6 +158,18 @@ Engine::Routine PreGameplayBoard::AutoStart() {
     if (auto* manager = GameManager::Instance()) {
         manager->StartGameplay();
     }
+    if (!GameManager::inGameplay) {
+        // The manager refused (the vehicle of an option tapped a moment ago still loading, a tutorial hint up):
+        // the tap, which hid its hint, comes back for another try, since nothing else on this menu starts a run.
+        isShown = true;
+        if (tapToPlayAnim) {
+            tapToPlayAnim->Show();
+        }
+        if (tapToShootGuiAnim) {
+            tapToShootGuiAnim->Show();
+        }
+        co_return;
+    }
     if (tapToPlayAnim) {
         tapToPlayAnim->Hide();
     }

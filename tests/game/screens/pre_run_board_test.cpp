@@ -187,6 +187,35 @@ TEST_F(PreRunBoardTest, AStartTheManagerRefusesKeepsTheBoardsOneStart) {
     EXPECT_FALSE(board->allowStartGameplay);
 }
 
+TEST_F(PreRunBoardTest, ATapOfTheRunningBoardThatTheManagerRefusesLeavesTheTapUpForAnother) {
+    // The board that runs by itself offers its tap once; an option tapped just before it loads another vehicle,
+    // and the start that comes while it loads is refused.
+    Store::SetInt("attemptsCounter", 3);
+    GuiRectAnim* tap = nullptr;
+    Build([&](PreGameplayBoard& running) {
+        running.bypassPreGameplayBoard = true;
+        running.startLevelOnButtonDown = false;  // An option only chooses; the tap starts.
+        auto& panel = Box("TapToPlay", {0.5f, 0.5f}, {}, {540, 960});
+        tap = &panel.object().AddComponent<GuiRectAnim>();
+        running.tapToPlayAnim = *tap;
+        running.tapToShootGuiAnim = *tap;  // The hint is the tap's own panel, which the tap hides.
+    });
+    RunSeconds(6);
+    ASSERT_TRUE(tap->show) << "the sequence offers the tap";
+    auto& levels = SceneObject::Create("Levels").AddComponent<LevelSelectController>();
+    board->StartPreGameplayIstrandKerbol();
+    RunSeconds(1);
+    ASSERT_FALSE(GameManager::inGameplay) << "the level is still loading";
+    EXPECT_TRUE(tap->show) << "the tap is up again";
+    EXPECT_TRUE(board->isShown);
+
+    Engine::DestroyNow(levels.object());
+    board->StartPreGameplayIstrandKerbol();
+    RunSeconds(1);
+    EXPECT_TRUE(GameManager::inGameplay) << "the next tap starts the run";
+    EXPECT_FALSE(tap->show);
+}
+
 class PowerDialTest : public PreRunBoardTest {
 protected:
     PowerIndicator& Dial(std::function<void(PowerIndicator&)> configure = {}) {
