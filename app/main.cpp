@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     try {
         Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
         Engine::Resources::SetVariant(variant);
+        // The first scene's templates are parsed by the workers while the services and the window start.
+        Engine::Resources::PrefetchScene("Main");
     } catch (const std::exception& error) {
         fmt::print(stderr, "vantorel: {}\n", error.what());
         return 2;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace Engine::Content {
@@ -52,19 +54,27 @@ void ParseQueue::Stop() {
 }
 
 void ParseQueue::Add(const std::string& key, std::string text, std::string shownName) {
+    bool added = false;
     {
         const std::lock_guard lock(mutex_);
-        if (results_.contains(key)) {
-            return;
-        }
-        auto job = std::make_unique<Job>(Job{key, std::move(text), std::move(shownName), {}});
-        results_.emplace(key, job->result.get_future());
-        waiting_.push_back(std::move(job));
-        while (!stopped_ && static_cast<int>(workers_.size()) < workerCount_) {
-            workers_.emplace_back(&ParseQueue::Work, this);
-        }
+        added = AddLocked(key, std::move(text), std::move(shownName));
     }
-    wake_.notify_one();
+    if (added) {
+        wake_.notify_one();
+    }
+}
+
+bool ParseQueue::AddLocked(const std::string& key, std::string text, std::string shownName) {
+    if (results_.contains(key) || taken_.contains(key)) {
+        return false;
+    }
+    auto job = std::make_unique<Job>(Job{key, std::move(text), std::move(shownName), {}, generation_});
+    results_.emplace(key, job->result.get_future());
+    waiting_.push_back(std::move(job));
+    while (!stopped_ && static_cast<int>(workers_.size()) < workerCount_) {
+        workers_.emplace_back(&ParseQueue::Work, this);
+    }
+    return true;
 }
 
 bool ParseQueue::Has(std::string_view key) const {
@@ -74,6 +84,7 @@ bool ParseQueue::Has(std::string_view key) const {
 
 std::optional<ParsedFile> ParseQueue::Take(std::string_view key) {
     std::unique_lock lock(mutex_);
+    taken_.emplace(key);
     const auto found = results_.find(key);
     if (found == results_.end()) {
         return std::nullopt;
@@ -95,6 +106,14 @@ void ParseQueue::Clear() {
     const std::lock_guard lock(mutex_);
     waiting_.clear();
     results_.clear();
+    taken_.clear();
+    ++generation_;
+}
+
+void ParseQueue::Follow(TemplateFinder finder) {
+    const std::lock_guard lock(mutex_);
+    finder_ = std::move(finder);
+    ++generation_;
 }
 
 void ParseQueue::Work() {
@@ -107,15 +126,54 @@ void ParseQueue::Work() {
         const std::unique_ptr<Job> job = std::move(waiting_.front());
         waiting_.pop_front();
         lock.unlock();
-        Run(*job);
+        std::vector<std::string> named;
+        try {
+            ParsedFile parsed = ParseAhead(job->text, job->shownName);
+            named = parsed.templates;
+            job->result.set_value(std::move(parsed));
+        } catch (...) {
+            job->result.set_exception(std::current_exception());
+        }
+        if (!named.empty()) {
+            QueueNamed(named, job->generation);
+        }
     }
 }
 
-void ParseQueue::Run(Job& job) {
-    try {
-        job.result.set_value(ParseAhead(job.text, job.shownName));
-    } catch (...) {
-        job.result.set_exception(std::current_exception());
+void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t generation) {
+    TemplateFinder finder;
+    {
+        const std::lock_guard lock(mutex_);
+        if (generation != generation_ || !finder_) {
+            return;  // Cleared, or found in other folders, since the file was added.
+        }
+        finder = finder_;
+    }
+    for (const std::string& name : names) {
+        const std::optional<FileAhead> ahead = finder(name);
+        if (!ahead) {
+            continue;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (results_.contains(ahead->key) || taken_.contains(ahead->key)) {
+                continue;
+            }
+        }
+        std::ifstream stream(ahead->file, std::ios::binary);
+        if (!stream) {
+            continue;  // The main thread reports it where the template is used.
+        }
+        std::stringstream text;
+        text << stream.rdbuf();
+        bool added = false;
+        {
+            const std::lock_guard lock(mutex_);
+            added = generation == generation_ && AddLocked(ahead->key, text.str(), ahead->shownName);
+        }
+        if (added) {
+            wake_.notify_one();
+        }
     }
 }
 

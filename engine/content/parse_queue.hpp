@@ -1,10 +1,14 @@
 #pragma once
 // Content files parsed beside the main thread. A few workers take the files in the order they were added; when
-// the main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Private
-// to the content loader.
+// the main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Given a
+// finder, a worker that has parsed a file reads those of the templates it names and queues them in turn, so that
+// a template's own templates are parsed before the main thread asks for them. Private to the content loader.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -12,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -31,6 +36,15 @@ ParsedFile ParseAhead(const std::string& text, const std::string& shownName);
 /// Lists the templates that a parsed file's entries name.
 std::vector<std::string> TemplatesNamed(const Node& file);
 
+/// Where a template's file is: its key in the queue, the file, and the name its faults show.
+struct FileAhead {
+    std::string key;
+    std::filesystem::path file;
+    std::string shownName;
+};
+/// Finds a template's file by its name; called on the workers, so it touches nothing shared. None: no such file.
+using TemplateFinder = std::function<std::optional<FileAhead>(const std::string& name)>;
+
 class ParseQueue {
 public:
     explicit ParseQueue(int workers) : workerCount_(workers) {}
@@ -39,14 +53,18 @@ public:
     ParseQueue(const ParseQueue&) = delete;
     ParseQueue& operator=(const ParseQueue&) = delete;
 
-    /// Queues a file's text under `key`. A key already queued, or being parsed, is left alone.
+    /// Queues a file's text under `key`. A key already queued, being parsed or taken is left alone.
     void Add(const std::string& key, std::string text, std::string shownName);
     bool Has(std::string_view key) const;
     /// The file added under `key`, parsed here when no worker has begun it, and forgotten by the queue; none when
     /// it was never added. A wrong file throws its ContentError here.
     std::optional<ParsedFile> Take(std::string_view key);
-    /// Forgets every file added; a worker's file being parsed is thrown away when done.
+    /// Forgets every file added and taken; a worker's file being parsed is thrown away when done, and the files it
+    /// names are not queued.
     void Clear();
+    /// How the workers find the files of the templates a parsed file names; none: they queue nothing themselves.
+    /// Files queued before are not followed with it.
+    void Follow(TemplateFinder finder);
     /// Lets each worker finish the file it is on and joins them all. Files still waiting, and those added later,
     /// are parsed by whoever takes them: no worker starts again.
     void Stop();
@@ -57,16 +75,22 @@ private:
         std::string text;
         std::string shownName;
         std::promise<ParsedFile> result;
+        uint64_t generation = 0;  ///< Of the finder and the keys taken when it was added.
     };
 
+    bool AddLocked(const std::string& key, std::string text, std::string shownName);
     void Work();
-    static void Run(Job& job);
+    /// Queues the files of the templates a worker's file names that nothing has queued or taken yet.
+    void QueueNamed(const std::vector<std::string>& names, uint64_t generation);
 
     const int workerCount_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::unique_ptr<Job>> waiting_;
     std::map<std::string, std::future<ParsedFile>, std::less<>> results_;  ///< Of the waiting and those begun.
+    std::set<std::string, std::less<>> taken_;  ///< Since the last Clear: the main thread has them, or parsed them.
+    TemplateFinder finder_;
+    uint64_t generation_ = 0;  ///< Moves on with every Clear and Follow.
     std::vector<std::thread> workers_;  ///< Started with the first file.
     bool stopped_ = false;
 };

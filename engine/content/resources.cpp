@@ -69,6 +69,36 @@ std::string Shown(const fs::path& file) {
     return file.lexically_relative(State().root).generic_string();
 }
 
+/// The file a resource path names in the first of the folders that has it; touches no state, so any thread may
+/// call it.
+std::optional<fs::path> FindIn(const fs::path& root, const std::vector<std::string>& folders, std::string_view path) {
+    if (!IsSafePath(path)) {
+        return std::nullopt;
+    }
+    for (const auto& folder : folders) {
+        fs::path file = (root / folder / std::string(path)).lexically_normal();
+        std::error_code error;
+        if (fs::is_regular_file(file, error)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Lets the workers find the templates a file names as they parse it, in the folders searched now, so that a
+/// template's templates are read and parsed before the main thread asks for them.
+void FollowTemplatesAhead() {
+    ResourceState& state = State();
+    state.ahead.Follow([root = state.root, folders = state.folders](const std::string& name)
+                           -> std::optional<Content::FileAhead> {
+        const auto file = FindIn(root, folders, name + ".yaml");
+        if (!file) {
+            return std::nullopt;
+        }
+        return Content::FileAhead{file->generic_string(), *file, file->lexically_relative(root).generic_string()};
+    });
+}
+
 /// Reads the file now and leaves its parsing to a worker thread; Parsed() takes the result.
 void StartParsing(const fs::path& file) {
     ResourceState& state = State();
@@ -293,6 +323,7 @@ void Resources::SetRoot(fs::path root) {
     state.variant.clear();
     state.folders = {"."};
     ClearCache();
+    FollowTemplatesAhead();
     if (!state.sourceSet) {
         state.sourceSet = true;
         Scenes::SetSource(&HasContentScene, &BuildContentScene, &Resources::PrefetchScene);
@@ -355,6 +386,7 @@ void Resources::SetVariant(std::string_view name) {
     state.templates.clear();
     state.assetsByName.clear();
     state.assets.clear();
+    FollowTemplatesAhead();
 }
 
 const std::string& Resources::Variant() {
@@ -373,12 +405,8 @@ std::optional<fs::path> Resources::Locate(std::string_view path) {
     if (!IsSafePath(path)) {
         return std::nullopt;
     }
-    for (const auto& folder : state.folders) {
-        fs::path file = (state.root / folder / std::string(path)).lexically_normal();
-        std::error_code error;
-        if (fs::is_regular_file(file, error)) {
-            return state.located.emplace(std::string(path), std::move(file)).first->second;
-        }
+    if (auto file = FindIn(state.root, state.folders, path)) {
+        return state.located.emplace(std::string(path), std::move(*file)).first->second;
     }
     return std::nullopt;
 }

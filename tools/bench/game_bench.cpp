@@ -504,6 +504,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     } removedAtEnd{dataDir};
     Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
     Engine::Resources::SetVariant(options.variant);
+    Engine::Resources::PrefetchScene("Main");  // As the game's own program does.
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
     StandIns::Settings::DataFolder() = dataDir;
     Engine::Store::Open(dataDir / "settings.sqlite");

@@ -5,10 +5,16 @@
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/content/content_node.hpp"
 #include "engine/content/parse_queue.hpp"
@@ -220,4 +226,69 @@ TEST(ContentReader, TheParseQueueGivesEachFileOnceAndItsFaultsWhenTaken) {
     queue.Add("left", "name: Left\n", "Left.yaml");
     queue.Clear();
     EXPECT_FALSE(queue.Has("left"));
+}
+
+// A worker that has parsed a file reads and queues the templates it names, but none that the main thread has taken
+// already, and none once the queue was cleared. Stop joins a worker only when it has queued what its file names.
+TEST(ContentReader, AWorkerQueuesTheTemplatesItsFileNamesUnlessTakenOrCleared) {
+    const fs::path folder = fs::temp_directory_path() / ("parse-ahead-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / (name + ".yaml")) << text;
+    };
+    write("Bulb", "name: Bulb\nchildren:\n  - template: Socket\n");
+    write("Socket", "name: Socket\n");
+    write("Mast", "name: Mast\n");
+    const std::string lamp = "name: Lamp\nchildren:\n  - template: Bulb\n  - template: Mast\n  - template: Gone\n";
+
+    std::mutex mutex;
+    std::condition_variable asked;
+    std::vector<std::string> names;
+    const auto follow = [&](Engine::Content::ParseQueue& queue) {
+        queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
+            {
+                const std::lock_guard lock(mutex);
+                names.push_back(name);
+            }
+            asked.notify_all();
+            if (!fs::exists(folder / (name + ".yaml"))) {
+                return std::nullopt;
+            }
+            return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
+        });
+    };
+    const auto waitFor = [&](const std::string& name) {
+        std::unique_lock lock(mutex);
+        return asked.wait_for(lock, std::chrono::seconds(20), [&] {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        });
+    };
+
+    {
+        Engine::Content::ParseQueue queue(1);
+        follow(queue);
+        EXPECT_FALSE(queue.Take("k/Mast")) << "never added, but the main thread has it now";
+        queue.Add("k/Lamp", lamp, "Lamp.yaml");
+        ASSERT_TRUE(waitFor("Gone"));
+        queue.Stop();
+        write("Bulb", "name: Changed\n");
+        EXPECT_TRUE(queue.Has("k/Bulb"));
+        EXPECT_FALSE(queue.Has("k/Mast")) << "taken before";
+        EXPECT_FALSE(queue.Has("k/Gone"));
+        const auto bulb = queue.Take("k/Bulb");
+        ASSERT_TRUE(bulb);
+        EXPECT_EQ(bulb->node.Find("name")->scalar, "Bulb") << "read by the worker, before it changed";
+        EXPECT_EQ(bulb->templates, std::vector<std::string>{"Socket"});
+        EXPECT_EQ(queue.Take("k/Lamp")->templates, (std::vector<std::string>{"Bulb", "Mast", "Gone"}));
+    }
+    {
+        Engine::Content::ParseQueue queue(1);
+        follow(queue);
+        queue.Add("k/Lamp", lamp, "Lamp.yaml");
+        queue.Clear();  // Before the worker begins the file, or while it parses it: either way nothing follows.
+        queue.Stop();
+        EXPECT_FALSE(queue.Has("k/Bulb"));
+        EXPECT_FALSE(queue.Has("k/Mast"));
+    }
+    fs::remove_all(folder);
 }
