@@ -402,9 +402,6 @@ std::optional<fs::path> Resources::Locate(std::string_view path) {
     if (const auto found = state.located.find(path); found != state.located.end()) {
         return found->second;
     }
-    if (!IsSafePath(path)) {
-        return std::nullopt;
-    }
     if (auto file = FindIn(state.root, state.folders, path)) {
         return state.located.emplace(std::string(path), std::move(*file)).first->second;
     }

@@ -6,7 +6,8 @@
 //
 // Templates, assets and scenes are YAML (a path names them without the ".yaml"); texts are read as they are.
 // Each file is parsed once per process. Whenever a file is parsed, those of the templates it names are read and
-// parsed by worker threads, while the main thread builds what comes before them. Scenes load from "scenes/<Name>" through Scenes::Load; a scene file lists
+// parsed by worker threads, while the main thread builds what comes before them; a worker does the same for the
+// templates named by a file it parsed, so that a tree of templates is parsed ahead down to its leaves. Scenes load from "scenes/<Name>" through Scenes::Load; a scene file lists
 // its root objects, each written like a template (see template.hpp) or made from one:
 //
 //     objects:
