@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/time.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/event_system.hpp"
@@ -151,6 +152,17 @@ const char* FreeDeliveryUpgrade() {
     return nullptr;
 }
 
+/// True when two images show one picture. Each image may draw its picture at a width of its own, so the same
+/// picture on a small cargo panel and on a board slot can be two textures: read from one file, they carry its name.
+bool SamePicture(const Engine::Image& a, const Engine::Image& b) {
+    const auto* textureA = a.sprite.texture;
+    const auto* textureB = b.sprite.texture;
+    if (textureA == textureB) {
+        return textureA != nullptr;
+    }
+    return textureA && textureB && !textureA->Name().empty() && textureA->Name() == textureB->Name();
+}
+
 /// The railcar board's buy button for the railcar that a cargo panel with the missing mark shows, matched by its
 /// picture as a player would; empty when no panel misses one or no slot shows it.
 std::string BuyForMissingCargo() {
@@ -165,7 +177,7 @@ std::string BuyForMissingCargo() {
             const std::string path = fmt::format("Railcars/Card/Slots/Slot{}", slot);
             for (const auto* picture : Engine::EventSystem::FindByNameOrPath(path + "/Picture/Image")) {
                 const auto* image = picture->GetComponent<Engine::Image>();
-                if (image && image->sprite == wanted->sprite) {
+                if (image && SamePicture(*image, *wanted)) {
                     return path + "/Buy";
                 }
             }
