@@ -14,6 +14,7 @@
 #include "standins/ads/mediation_stand_in.hpp"
 #include "standins/plugins/plugin_stand_ins.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace Engine::Testing {
 
@@ -37,7 +38,7 @@ protected:
         StandIns::ConsentDialog::choice = StandIns::ConsentDialog::Choice::Accept;
     }
     void TearDown() override {
-        std::filesystem::remove_all(data);
+        RemoveTestFolder(data);
         EngineTest::TearDown();
     }
 

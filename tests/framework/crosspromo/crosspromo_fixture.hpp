@@ -25,6 +25,7 @@
 #include "framework/crosspromo/cross_promo_service.hpp"
 #include "framework/foundation/file_utility.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace CrossPromoTests {
 
@@ -213,7 +214,7 @@ protected:
     void TearDown() override {
         Engine::Console::MessageLogged().Remove(logged);
         EngineTest::TearDown();
-        fs::remove_all(root);
+        Engine::Testing::RemoveTestFolder(root);
     }
 
     /// The "CrossPromo" section with the fake source, or `section` as given ("" leaves the section out).

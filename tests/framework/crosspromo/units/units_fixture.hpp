@@ -25,6 +25,7 @@
 #include "tests/framework/crosspromo/units/fake_views.hpp"
 #include "tests/framework/crosspromo/targets/tracking_server.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace CrossPromoTests {
 
@@ -85,7 +86,7 @@ protected:
         ASSERT_TRUE(service->IsInitialized());
     }
     void TearDown() override {
-        fs::remove_all(root);
+        Engine::Testing::RemoveTestFolder(root);
         EngineTest::TearDown();
     }
 
