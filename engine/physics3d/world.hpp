@@ -46,6 +46,7 @@ inline Quat FromBt(const btQuaternion& q) {
 }
 
 struct BodyState;
+struct WheelRay;
 
 /// What a Bullet collision object stands for; its user pointer.
 enum class ObjectKind : uint8_t { Body, Static, Trigger };
@@ -277,8 +278,8 @@ private:
     void CreateRigid(BodyState& body);
     void SyncJoint(JointState& joint);
     void StepWheels(float dt);
-    /// Casts one wheel down its suspension: whether it touches, where, and how far it is compressed.
-    void CastWheel(BodyState& body, ColliderState& wheel, float dt);
+    /// Casts one wheel down its suspension along `ray`: whether it touches, where, and how far it is compressed.
+    void CastWheel(ColliderState& wheel, const WheelRay& ray, float dt);
     void StepSpringJoints();
     void ProjectJoints();
     void ApplyPushes(BodyState& body, float dt);

@@ -16,6 +16,13 @@
 #include "engine/scene/transform.hpp"
 
 namespace Engine::Physics3D {
+
+/// A wheel's cast down its suspension, from the top of its travel to a radius below the bottom.
+struct WheelRay {
+    btVector3 top, down;
+    float radius = 0, travel = 0, reach = 0;
+};
+
 namespace {
 
 constexpr int kSweeps = 8;
@@ -23,12 +30,6 @@ constexpr int kSweeps = 8;
 btTransform PoseOf(const Transform& t, Vec3 localPoint) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.TransformPoint(localPoint)));
 }
-
-/// A wheel's cast down its suspension, from the top of its travel to a radius below the bottom.
-struct WheelRay {
-    btVector3 top, down;
-    float radius = 0, travel = 0, reach = 0;
-};
 
 /// The wheel's frame from the body's physics pose `bodyPose` (the transforms may show an interpolated pose).
 WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, const WheelCollider& wheel) {
@@ -46,6 +47,8 @@ WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, cons
 /// What a body's wheels cast against this step: the broadphase's leaves around all of their rays, gathered once
 /// for the body.
 thread_local std::vector<const btDbvtNode*> bodyLeaves;
+/// The body's wheels' rays this step, by the wheel's place in the body's list; only the enabled wheels' are set.
+thread_local std::vector<WheelRay> bodyRays;
 
 /// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`. A direction that
 /// the body's frozen axes lock leaves only rounding residue; it reads as exactly 0 (no motion possible), so that
@@ -94,11 +97,13 @@ void World::StepWheels(float dt) {
             const btTransform bodyPose = BodyObjectPose(body);
             btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
             btVector3 highest = -lowest;
-            for (ColliderState* w : body.wheels) {
-                if (!w->wheel->IsActiveAndEnabled()) {
+            bodyRays.resize(body.wheels.size());
+            for (size_t i = 0; i < body.wheels.size(); ++i) {
+                const WheelCollider& wheel = *body.wheels[i]->wheel;
+                if (!wheel.IsActiveAndEnabled()) {
                     continue;
                 }
-                const WheelRay ray = RayOf(bodyPose, body.owner->transform(), *w->wheel);
+                const WheelRay& ray = bodyRays[i] = RayOf(bodyPose, body.owner->transform(), wheel);
                 for (const btVector3& end : {ray.top, ray.top + ray.down * ray.reach}) {
                     lowest.setMin(end);
                     highest.setMax(end);
@@ -107,15 +112,15 @@ void World::StepWheels(float dt) {
             const btVector3 slack(0.01f, 0.01f, 0.01f);
             GatherLeaves(*this, lowest - slack, highest + slack, bodyLeaves);
         }
-        for (ColliderState* w : body.wheels) {
-            WheelCollider& wheel = *w->wheel;
+        for (size_t i = 0; i < body.wheels.size(); ++i) {
+            WheelCollider& wheel = *body.wheels[i]->wheel;
             wheel.sprungMass_ = enabled > 0 ? body.owner->mass / float(enabled) : 0;
             if (!wheel.IsActiveAndEnabled() || rigid.isStaticOrKinematicObject()) {
                 wheel.grounded_ = false;
                 wheel.hit_ = {};
                 continue;
             }
-            CastWheel(body, *w, dt);
+            CastWheel(*body.wheels[i], bodyRays[i], dt);
         }
         // Second pass: the grounded wheels, their loads and their tyres.
         const btVector3 com = rigid.getCenterOfMassPosition();
@@ -285,9 +290,8 @@ void World::StepWheels(float dt) {
     }
 }
 
-void World::CastWheel(BodyState& body, ColliderState& state, float dt) {
+void World::CastWheel(ColliderState& state, const WheelRay& ray, float dt) {
     WheelCollider& wheel = *state.wheel;
-    const WheelRay ray = RayOf(BodyObjectPose(body), body.owner->transform(), wheel);
     const btVector3& top = ray.top;
     const btVector3& down = ray.down;
     const float radius = ray.radius;
