@@ -47,6 +47,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    SceneWorld::ComponentSwitched();
     if (object_ == nullptr || !object_->ActiveInHierarchy() || !created_ || destroying_) {
         return;
     }

@@ -44,6 +44,10 @@ public:
     static uint64_t SearchVersion() { return searchVersion_; }
     /// An object's own switch was flipped; what that changes in the hierarchy is told to ForgetSearches.
     static void ActiveSelfChanged() { ++structureVersion_; }
+    /// Counts the components switched on or off by their own flag (an object's switch is a structure change):
+    /// with StructureVersion it tells whether what is enabled in the scenes may differ from an earlier look.
+    static uint64_t SwitchVersion() { return switchVersion_; }
+    static void ComponentSwitched() { ++switchVersion_; }
     /// Lists a remembered search by kind, so that switching objects on or off can forget it.
     void ListSearch(Detail::SearchMemo& memo);
     /// The objects were just switched on or off in the hierarchy: the listed searches for the kinds of component
@@ -153,6 +157,7 @@ public:
 private:
     static inline uint64_t structureVersion_ = 1;
     static inline uint64_t searchVersion_ = 1;
+    static inline uint64_t switchVersion_ = 1;
     /// Which of the listed searches a class of component answers, worked out when a class is first switched.
     struct SearchKinds {
         size_t listedUpTo = 0;  ///< The searches that `matches` has been worked out for.

@@ -14,6 +14,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/scene_world.hpp"
 #include "engine/text/font.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -379,10 +380,78 @@ bool LayOutWrittenBoxes(const SignedBoxes& boxes, const Rect& full, bool& laidOu
 
 // ---- Drawing order ---------------------------------------------------------------------------------------------
 
+/// What the drawing order was last walked from, beyond the scene's structure and which components are switched
+/// on: the canvases with their sorting orders, every group met with its fields and every mask with the box it
+/// clipped to. Game code writes these fields directly (a panel fading in, a list scrolled), so they are looked
+/// at again rather than told.
+struct OrderBasis {
+    bool known = false;
+    uint64_t structure = 0;
+    uint64_t switches = 0;
+    std::vector<std::pair<const Canvas*, int>> canvases;
+    struct Group {
+        const CanvasGroup* group;
+        float alpha;
+        bool interactable, blocksRaycasts, ignoreParentGroups;
+        bool Matches() const {
+            return group->alpha == alpha && group->interactable == interactable &&
+                   group->blocksRaycasts == blocksRaycasts && group->ignoreParentGroups == ignoreParentGroups;
+        }
+    };
+    std::vector<Group> groups;
+    std::vector<std::pair<const RectTransform*, Rect>> masks;
+
+    /// Whether a walk now would find what the last one found.
+    bool Stands() const {
+        if (!known || structure != SceneObject::StructureVersion() || switches != SceneWorld::SwitchVersion()) {
+            return false;
+        }
+        const auto& listed = UiSystem::Canvases();
+        if (listed.size() != canvases.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i] != canvases[i].first || listed[i]->sortingOrder != canvases[i].second) {
+                return false;
+            }
+        }
+        for (const Group& g : groups) {
+            if (!g.Matches()) {
+                return false;
+            }
+        }
+        for (const auto& [mask, box] : masks) {
+            if (!(mask->ScreenRect() == box)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void Begin() {
+        known = true;
+        structure = SceneObject::StructureVersion();
+        switches = SceneWorld::SwitchVersion();
+        canvases.clear();
+        for (const Canvas* canvas : UiSystem::Canvases()) {
+            canvases.emplace_back(canvas, canvas->sortingOrder);
+        }
+        groups.clear();
+        masks.clear();
+    }
+};
+
+OrderBasis& DrawOrderBasis() {
+    static OrderBasis basis;
+    return basis;
+}
+
 struct Walk {
     std::vector<UiSystem::Entry>& out;
+    OrderBasis& basis;
     void Visit(const SceneObject& object, float alpha, bool blocks, bool interactable, bool clipped, Rect clip) {
         if (const CanvasGroup* group = Enabled<CanvasGroup>(object)) {
+            basis.groups.push_back(
+                {group, group->alpha, group->interactable, group->blocksRaycasts, group->ignoreParentGroups});
             alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
             blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
             interactable = group->ignoreParentGroups ? group->interactable : interactable && group->interactable;
@@ -390,6 +459,7 @@ struct Walk {
         if (Enabled<RectMask2D>(object)) {
             if (const RectTransform* rect = RectTransform::Of(object)) {
                 const Rect own = rect->ScreenRect();
+                basis.masks.emplace_back(rect, own);
                 if (clipped) {
                     const float x0 = std::max(clip.x, own.x);
                     const float y0 = std::max(clip.y, own.y);
@@ -682,15 +752,26 @@ void UiSystem::Layout() {
 }
 
 const std::vector<UiSystem::Entry>& UiSystem::DrawOrder() {
+    // Asked by the pointer at each question and by the drawing: walked again only when what it was built from
+    // may have changed.
     static std::vector<Entry> entries;
+    OrderBasis& basis = DrawOrderBasis();
+    if (basis.Stands()) {
+        return entries;
+    }
     entries.clear();
-    Walk walk{entries};
+    basis.Begin();
+    Walk walk{entries, basis};
     for (Canvas* canvas : SortedCanvases()) {
         if (canvas->IsActiveAndEnabled()) {
             walk.Visit(canvas->object(), 1, true, true, false, {});
         }
     }
     return entries;
+}
+
+void UiSystem::ForgetDrawOrder() {
+    DrawOrderBasis().known = false;
 }
 
 void UiSystem::Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool interactableOnly) {

@@ -36,8 +36,12 @@ struct UiSystem {
         bool clipped;
         Rect clip;  ///< Screen pixels.
     };
-    /// Every active graphic, in drawing order (later on top). The vector is reused between calls.
+    /// Every active graphic, in drawing order (later on top). The vector is kept between calls and walked again
+    /// only when the scene's structure, a component's switch, a canvas's sorting order, a group's fields or a
+    /// mask's box changed since.
     static const std::vector<Entry>& DrawOrder();
+    /// The next DrawOrder walks the canvases again whatever changed.
+    static void ForgetDrawOrder();
     /// UI objects under the point, topmost first.
     static void Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool interactableOnly = false);
 
