@@ -701,25 +701,35 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         Sign(root, nullptr, full, hash, changed, canvas.signedBoxes_);
         return begun;
     };
-    rect->Stretch();
-    if (!canvas.dirty_ && canvas.signedStructure_ == SceneObject::StructureVersion() &&
-        canvas.signedStart_ == start()) {
-        // A marker sliding along a bar lays out that marker, not the screen around it.
+    // A marker sliding along a bar lays out that marker, not the screen around it.
+    const auto layOutWritten = [&] {
         MeasuredContent() = false;
         bool laidOut = false;
-        if (LayOutWrittenBoxes(canvas.signedBoxes_, full, laidOut)) {
-            if (laidOut) {
-                ++canvas.layouts_;
-                ++Layouts();
-                canvas.readsContent_ = canvas.readsContent_ || MeasuredContent();
-            }
-            return;
+        if (!LayOutWrittenBoxes(canvas.signedBoxes_, full, laidOut)) {
+            return false;
         }
+        if (laidOut) {
+            ++canvas.layouts_;
+            ++Layouts();
+            canvas.readsContent_ = canvas.readsContent_ || MeasuredContent();
+        }
+        return true;
+    };
+    rect->Stretch();
+    if (!canvas.dirty_ && canvas.signedStructure_ == SceneObject::StructureVersion() &&
+        canvas.signedStart_ == start() && layOutWritten()) {
+        return;
     }
     uint64_t hash = 0;
     bool changed = canvas.dirty_;
     const uint64_t begun = signature(hash, changed);
     if (!changed && hash == canvas.signature_) {
+        keep(begun);
+        return;
+    }
+    // The structure changed elsewhere (an effect switched on in the world) and the canvas's tree has the shape
+    // it was laid out in: the boxes written since are laid out as when the structure stands.
+    if (!canvas.dirty_ && hash == canvas.signature_ && layOutWritten()) {
         keep(begun);
         return;
     }

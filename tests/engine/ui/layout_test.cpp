@@ -294,6 +294,65 @@ TEST_F(UiTest, AWrittenBoxIsLaidOutWithWhatStandsBelowItAndAGroupsChildWithItsGr
     EXPECT_FLOAT_EQ(marker->transform().LocalPosition().x, -100);
 }
 
+// The same while the scene's structure changes elsewhere at every frame (effects switched on in the world): a
+// written box is laid out with what stands below it, a group's child with its group, and a box switched on in
+// the frame a box was written lays the canvas out as a whole.
+TEST_F(UiTest, WrittenBoxesAreLaidOutAsTheyShouldWhileTheStructureChangesElsewhere) {
+    RectTransform* marker = nullptr;
+    RectTransform* dot = nullptr;
+    RectTransform* late = nullptr;
+    StartCanvas([&] {
+        auto& bar = Box("Bar", {0.5f, 0.8f}, {}, {400, 40});
+        marker = &Box("Marker", {0, 0.5f}, {}, {20, 20}, &bar.object());
+        dot = &Box("Dot", {0, 0}, {}, {}, &marker->object());
+        dot->anchorMax = {1, 1};
+        late = &Box("Late", {1, 0.5f}, {-10, 0}, {20, 20}, &bar.object());
+        late->object().SetActive(false);
+        auto& list = Box("List", {0.5f, 0.4f}, {}, {400, 10});
+        list.object().AddComponent<VerticalLayoutGroup>().spacing = 5;
+        list.object().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        for (const char* name : {"A", "B", "C"}) {
+            Box(name, {0.5f, 0.5f}, {}, {50, 100}, &list.object());
+        }
+    });
+    auto& effects = SceneObject::Create("Effects");
+    const auto frame = [&] {
+        effects.SetActive(!effects.ActiveSelf());
+        RunFrames(1);
+    };
+    frame();
+    const auto position = [](const char* name) { return SceneObject::FindNamed(name)->transform().LocalPosition(); };
+    const auto& list = *RectTransform::Of(*SceneObject::FindNamed("List"));
+    int layouts = canvas->LayoutCount();
+    frame();
+    EXPECT_EQ(canvas->LayoutCount(), layouts) << "nothing written";
+
+    marker->anchoredPosition = {100, 0};
+    marker->sizeDelta = {40, 20};
+    frame();
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts);
+    EXPECT_FLOAT_EQ(marker->transform().LocalPosition().x, -200 + 100);
+    EXPECT_FLOAT_EQ(dot->Size().x, 40) << "the box below the written one follows it";
+
+    RectTransform::Of(*SceneObject::FindNamed("A"))->sizeDelta = {50, 130};
+    frame();
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts);
+    EXPECT_FLOAT_EQ(position("A").y - position("B").y, 65 + 5 + 50) << "its sibling moved down";
+    EXPECT_FLOAT_EQ(list.Size().y, 130 + 100 * 2 + 5 * 2) << "the fitter around the group grew";
+
+    late->object().SetActive(true);
+    SceneObject::FindNamed("B")->SetActive(false);
+    marker->anchoredPosition = {50, 0};
+    frame();
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts);
+    EXPECT_FLOAT_EQ(marker->transform().LocalPosition().x, -200 + 50);
+    EXPECT_FLOAT_EQ(late->transform().LocalPosition().x, 200 - 10) << "the box switched on is placed";
+    EXPECT_FLOAT_EQ(position("A").y - position("C").y, 65 + 5 + 50) << "the group closed the gap";
+    EXPECT_FLOAT_EQ(list.Size().y, 130 + 100 + 5) << "and the fitter around it shrank";
+    frame();
+    EXPECT_EQ(canvas->LayoutCount(), layouts) << "the frame after";
+}
+
 TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     Text* label = nullptr;
     StartCanvas([&] {
