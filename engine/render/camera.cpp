@@ -1,6 +1,7 @@
 #include "engine/render/camera.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/type.hpp"
 #include "engine/render/graphics.hpp"
@@ -76,7 +77,18 @@ void Camera::ResetProjectionMatrix() {
 }
 
 Mat4 Camera::WorldToCameraMatrix() const {
-    return Mat4::TRS(transform().Position(), transform().Rotation(), Vec3::One()).Inverse();
+    // Asked for every point placed over the world (a billboard's marker, a label over a car) and twice for each:
+    // the inverse is worked out again only when the camera has moved.
+    const Vec3 position = transform().Position();
+    const Quat rotation = transform().Rotation();
+    if (!viewKnown_ || std::memcmp(&position, &viewPosition_, sizeof position) != 0 ||
+        std::memcmp(&rotation, &viewRotation_, sizeof rotation) != 0) {
+        view_ = Mat4::TRS(position, rotation, Vec3::One()).Inverse();
+        viewPosition_ = position;
+        viewRotation_ = rotation;
+        viewKnown_ = true;
+    }
+    return view_;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

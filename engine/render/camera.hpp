@@ -67,6 +67,11 @@ protected:
 private:
     bool customProjection_ = false;
     Mat4 projection_;
+    /// The world-to-camera matrix, with the pose it was worked out for.
+    mutable bool viewKnown_ = false;
+    mutable Vec3 viewPosition_;
+    mutable Quat viewRotation_;
+    mutable Mat4 view_;
 };
 
 }  // namespace Engine

@@ -1,5 +1,8 @@
 // Conversions between the world, the viewport and the screen; the sky behind everything.
 
+#include <functional>
+#include <utility>
+
 #include "tests/engine/render/picture_test.hpp"
 
 namespace Engine::Testing {
@@ -54,6 +57,34 @@ TEST_F(CameraMathTest, PointsRoundTripBetweenWorldViewportAndScreen) {
     EXPECT_NEAR(centre.x, 405, 1e-2);
     EXPECT_NEAR(centre.y, 480, 1e-2);
     EXPECT_NEAR(flat->WorldToScreenPoint({0, 10, 5}).y, 960, 1e-2);  // Half the height seen is the size.
+}
+
+// A camera remembers its view between questions: after it, or what carries it, moved or turned, a point is seen
+// from where it stands now, as a camera placed there afresh sees it.
+TEST_F(CameraMathTest, APointIsSeenFromWhereTheCameraStandsAfterItOrWhatCarriesItMoved) {
+    Camera* riding = nullptr;
+    Camera* placed = nullptr;
+    SceneObject* rig = nullptr;
+    StartWithScene("Cameras", [&] {
+        rig = &SceneObject::Create("Rig");
+        auto& a = SceneObject::Create("Riding", rig);
+        a.transform().SetLocalPosition({0, 2, -6});
+        riding = &a.AddComponent<Camera>();
+        placed = &SceneObject::Create("Placed").AddComponent<Camera>();
+    });
+    const Vec3 point{3, 1, 12};
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"the rig moved", [&] { rig->transform().SetPosition({5, 0, 20}); }},
+        {"the rig turned", [&] { rig->transform().SetEulerAngles({0, 40, 0}); }},
+        {"the camera turned on the rig", [&] { riding->transform().SetLocalEulerAngles({15, 0, 0}); }},
+        {"the camera moved on the rig", [&] { riding->transform().SetLocalPosition({1, 3, -8}); }},
+    };
+    riding->WorldToViewportPoint(point);
+    for (const auto& [what, move] : moves) {
+        move();
+        placed->transform().SetPose(riding->transform().Position(), riding->transform().Rotation());
+        EXPECT_TRUE(Close(riding->WorldToViewportPoint(point), placed->WorldToViewportPoint(point), 1e-5f)) << what;
+    }
 }
 
 TEST_F(PictureTest, SkyIsAGradientFromHorizonToTop) {
