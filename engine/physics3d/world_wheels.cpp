@@ -19,6 +19,7 @@ namespace Engine::Physics3D {
 
 /// A wheel's cast down its suspension, from the top of its travel to a radius below the bottom.
 struct WheelRay {
+    btTransform pose;  ///< The wheel's frame in the body's physics pose.
     btVector3 top, down;
     float radius = 0, travel = 0, reach = 0;
 };
@@ -36,6 +37,7 @@ WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, cons
     const btTransform bodyShown(ToBt(bodyTransform.Rotation().Normalized()), ToBt(bodyTransform.Position()));
     const btTransform pose = bodyPose * (bodyShown.inverse() * PoseOf(wheel.transform(), wheel.center));
     WheelRay ray;
+    ray.pose = pose;
     ray.top = pose.getOrigin();
     ray.down = -pose.getBasis().getColumn(1);
     ray.radius = std::max(wheel.radius, 0.01f);
@@ -126,8 +128,8 @@ void World::StepWheels(float dt) {
         const btVector3 com = rigid.getCenterOfMassPosition();
         btVector3 force = body.force;
         btVector3 torque = body.torque;
-        for (ColliderState* w : body.wheels) {
-            WheelCollider& wheel = *w->wheel;
+        for (size_t i = 0; i < body.wheels.size(); ++i) {
+            WheelCollider& wheel = *body.wheels[i]->wheel;
             if (!wheel.grounded_ || !wheel.IsActiveAndEnabled()) {
                 continue;
             }
@@ -135,11 +137,8 @@ void World::StepWheels(float dt) {
             tyre.wheel = &wheel;
             tyre.point = ToBt(wheel.hit_.point);
             tyre.normal = ToBt(wheel.hit_.normal);
-            const Transform& t = wheel.transform();
-            const Transform& bt = body.owner->transform();
-            const btTransform bodyShown(ToBt(bt.Rotation().Normalized()), ToBt(bt.Position()));
-            const btTransform pose = BodyObjectPose(body) * (bodyShown.inverse() * PoseOf(t, wheel.center));
-            const btMatrix3x3& basis = pose.getBasis();
+            // A grounded wheel was cast this step, from the frame its ray was worked out in.
+            const btMatrix3x3& basis = bodyRays[i].pose.getBasis();
             const btVector3 up = basis.getColumn(1);
             const btQuaternion steer(up, wheel.steerAngle * kDegToRad);
             btVector3 forward = quatRotate(steer, basis.getColumn(2));
