@@ -72,7 +72,7 @@ void RectTransform::Stretch() {
     anchoredPosition = {0, 0};
 }
 
-bool RectTransform::Changed(const Rect& parentRect) const {
+bool RectTransform::ChangedAsNumbers(const Rect& parentRect) const {
     return !(appliedParent_ == parentRect) || applied_[0] != anchorMin || applied_[1] != anchorMax ||
            applied_[2] != anchoredPosition || applied_[3] != sizeDelta || applied_[4] != pivot;
 }
@@ -93,6 +93,14 @@ void RectTransform::ApplyLayout(const Rect& parentRect) {
     applied_[3] = sizeDelta;
     applied_[4] = pivot;
     appliedParent_ = parentRect;
+    // A value that is not a number differs from itself, so that such a box reads as changed at every look.
+    appliedNotANumber_ = false;
+    for (const Vec2 v : applied_) {
+        appliedNotANumber_ = appliedNotANumber_ || std::isnan(v.x) || std::isnan(v.y);
+    }
+    for (const float f : {parentRect.x, parentRect.y, parentRect.width, parentRect.height}) {
+        appliedNotANumber_ = appliedNotANumber_ || std::isnan(f);
+    }
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // box out and moves the object's transform to the pivot, in canvas units; for screen canvases the world is
 // screen pixels.
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/core/math.hpp"
@@ -42,11 +43,24 @@ public:
 
     /// Works out the box from the parent's box and moves the transform. Layout calls it.
     void ApplyLayout(const Rect& parentRect);
-    /// Whether the authored values changed since the last `ApplyLayout`.
-    bool Changed(const Rect& parentRect) const;
+    /// Whether the authored values changed since the last `ApplyLayout`. Asked of every box of every canvas at
+    /// every frame: the bits are compared first, and the values as numbers only where they differ or a value
+    /// laid out was not a number.
+    bool Changed(const Rect& parentRect) const {
+        const auto bits = [](Vec2 v) { return std::bit_cast<uint64_t>(v); };
+        const uint64_t differ = (bits(applied_[0]) ^ bits(anchorMin)) | (bits(applied_[1]) ^ bits(anchorMax)) |
+                                (bits(applied_[2]) ^ bits(anchoredPosition)) | (bits(applied_[3]) ^ bits(sizeDelta)) |
+                                (bits(applied_[4]) ^ bits(pivot)) |
+                                (bits(appliedParent_.Min()) ^ bits(parentRect.Min())) |
+                                (bits(appliedParent_.Size()) ^ bits(parentRect.Size()));
+        return (differ != 0 || appliedNotANumber_) && ChangedAsNumbers(parentRect);
+    }
 
 private:
+    bool ChangedAsNumbers(const Rect& parentRect) const;
+
     Rect rect_;
+    bool appliedNotANumber_ = false;
     Vec2 applied_[5];
     Rect appliedParent_{-1, -1, -1, -1};
 };

@@ -18,8 +18,7 @@ struct Seen {
     Rect clip;
     bool operator==(const Seen& other) const {
         return name == other.name && alpha == other.alpha && blocksPointer == other.blocksPointer &&
-               interactable == other.interactable && clipped == other.clipped &&
-               (!clipped || clip == other.clip);
+               interactable == other.interactable && clipped == other.clipped && (!clipped || clip == other.clip);
     }
 };
 
