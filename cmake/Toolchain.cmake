@@ -21,6 +21,9 @@ add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 # A library that a package's flags name but nothing calls (Bullet's soft bodies) is not loaded at all.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed)
+# Code the compiler knows to run once or seldom (static initialisers, type registration, cold paths) stands in
+# output sections of its own, each gathered in one place, rather than beside the code that runs every frame.
+add_link_options(-Wl,-z,keep-text-section-prefix)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(VANTOREL_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize, for example address,undefined")

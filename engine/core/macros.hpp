@@ -16,3 +16,12 @@
 #define ENGINE_FOR_EACH_STEP(macro, a, ...) macro(a) __VA_OPT__(ENGINE_FOR_EACH_AGAIN ENGINE_PARENS(macro, __VA_ARGS__))
 #define ENGINE_FOR_EACH_AGAIN() ENGINE_FOR_EACH_STEP
 
+
+/// Code that runs once as the process starts (type registration). The compiler keeps it small and the linker
+/// gathers it in one place, away from the code of the forty games: registering every type then touches a few
+/// pages of the program rather than a page or two next to each class.
+#if defined(__clang__) || defined(__GNUC__)
+#define ENGINE_STARTUP_CODE __attribute__((cold))
+#else
+#define ENGINE_STARTUP_CODE
+#endif

@@ -335,6 +335,12 @@ const EnumEntry* TypeInfo::FindEnum(int64_t value) const {
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
     Registry& registry = TheRegistry();
     TypeInfo& added = *type;
+    // Every type of every game registers, a thousand of them, each kept for the process: their lists keep no room
+    // to grow beyond what the builder put in.
+    added.fields_.shrink_to_fit();
+    added.methods_.shrink_to_fit();
+    added.upcasts_.shrink_to_fit();
+    added.attributes_.shrink_to_fit();
     if (!registry.byCppType.emplace(added.CppType(), &added).second) {
         registry.duplicates.push_back(added.FullName());
     }

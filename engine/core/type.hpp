@@ -322,25 +322,25 @@ Variant ResultToVariant(T&& value) {
 template <class T>
 class TypeBuilder {
 public:
-    TypeBuilder(TypeKind kind, const TypeInfo* base, std::function<void*(void*)> toBase);
+    ENGINE_STARTUP_CODE TypeBuilder(TypeKind kind, const TypeInfo* base, std::function<void*(void*)> toBase);
 
     TypeBuilder& Fields() { return *this; }
     TypeBuilder& Methods() { return *this; }
-    TypeBuilder& Name(std::string fullName);
-    TypeBuilder& Former(std::string formerName);
-    TypeBuilder& Interface();
+    ENGINE_STARTUP_CODE TypeBuilder& Name(std::string fullName);
+    ENGINE_STARTUP_CODE TypeBuilder& Former(std::string formerName);
+    ENGINE_STARTUP_CODE TypeBuilder& Interface();
 
     template <class... Interfaces>
-    TypeBuilder& Implements();
+    ENGINE_STARTUP_CODE TypeBuilder& Implements();
 
     template <class... A>
-    TypeBuilder& Attributes(A... attributes) {
+    ENGINE_STARTUP_CODE TypeBuilder& Attributes(A... attributes) {
         (info_->attributes_.push_back(std::make_shared<const A>(std::move(attributes))), ...);
         return *this;
     }
 
     template <class M>
-    TypeBuilder& Field(std::string_view name, M T::* member) {
+    ENGINE_STARTUP_CODE TypeBuilder& Field(std::string_view name, M T::* member) {
         FieldInfo field;
         field.name_ = std::string(name);
         field.type_ = &TypeOf<M>;
@@ -351,11 +351,11 @@ public:
     }
 
     template <class... A>
-    TypeBuilder& FieldAttributes(std::string_view name, A... attributes);
+    ENGINE_STARTUP_CODE TypeBuilder& FieldAttributes(std::string_view name, A... attributes);
 
     /// A field given as a template argument: its accessor is a plain function, cheaper to compile.
     template <auto member>
-    TypeBuilder& Field(std::string_view name) {
+    ENGINE_STARTUP_CODE TypeBuilder& Field(std::string_view name) {
         using M = typename Detail::MemberOf<decltype(member)>::Type;
         FieldInfo field;
         field.name_ = std::string(name);
@@ -368,17 +368,17 @@ public:
 
     /// A method given as a template argument; it may be declared by a base.
     template <auto method>
-    TypeBuilder& Method(std::string_view name) {
+    ENGINE_STARTUP_CODE TypeBuilder& Method(std::string_view name) {
         return AddFixedMethod<method>(name,
                                       static_cast<typename Detail::MethodOf<decltype(method)>::Signature*>(nullptr));
     }
 
     template <class R, class... P>
-    TypeBuilder& Method(std::string_view name, R (T::*method)(P...)) {
+    ENGINE_STARTUP_CODE TypeBuilder& Method(std::string_view name, R (T::*method)(P...)) {
         return AddMethod<R, P...>(name, [method](T& self, auto&&... args) { return (self.*method)(args...); });
     }
     template <class R, class... P>
-    TypeBuilder& Method(std::string_view name, R (T::*method)(P...) const) {
+    ENGINE_STARTUP_CODE TypeBuilder& Method(std::string_view name, R (T::*method)(P...) const) {
         return AddMethod<R, P...>(name, [method](T& self, auto&&... args) { return (self.*method)(args...); });
     }
 
@@ -388,7 +388,7 @@ public:
 
 private:
     template <class R, class... P, class Call>
-    TypeBuilder& AddMethod(std::string_view name, Call call) {
+    ENGINE_STARTUP_CODE TypeBuilder& AddMethod(std::string_view name, Call call) {
         MethodInfo method;
         method.name_ = std::string(name);
         method.owner_ = info_.get();
@@ -409,7 +409,7 @@ private:
     }
 
     template <auto method, class R, class... P>
-    TypeBuilder& AddFixedMethod(std::string_view name, R (*)(P...)) {
+    ENGINE_STARTUP_CODE TypeBuilder& AddFixedMethod(std::string_view name, R (*)(P...)) {
         MethodInfo info;
         info.name_ = std::string(name);
         info.owner_ = info_.get();
@@ -447,9 +447,9 @@ private:
 namespace Detail {
 /// Registers T (with base B) at static initialisation, running `define` over its builder.
 template <class T, class B>
-bool Define(void (*define)(TypeBuilder<T>&));
+ENGINE_STARTUP_CODE bool Define(void (*define)(TypeBuilder<T>&));
 template <class E>
-bool DefineEnum(std::vector<EnumEntry> (*entries)());
+ENGINE_STARTUP_CODE bool DefineEnum(std::vector<EnumEntry> (*entries)());
 }  // namespace Detail
 
 }  // namespace Engine
@@ -476,7 +476,7 @@ bool DefineEnum(std::vector<EnumEntry> (*entries)());
 /// Registers `Class`, derived from `Base` (Engine::NoBase for a root), with any of the clauses above.
 #define ENGINE_TYPE(Class, Base, ...)                                                  \
     [[maybe_unused]] static const bool ENGINE_UNIQUE(engineTypeRegistered_) =          \
-        ::Engine::Detail::Define<Class, Base>([](::Engine::TypeBuilder<Class>& type) { \
+        ::Engine::Detail::Define<Class, Base>([](::Engine::TypeBuilder<Class>& type) ENGINE_STARTUP_CODE { \
             using Self [[maybe_unused]] = Class;                                       \
             type ENGINE_FOR_EACH(ENGINE_CLAUSE, __VA_ARGS__);                          \
         })
@@ -485,7 +485,7 @@ bool DefineEnum(std::vector<EnumEntry> (*entries)());
 
 /// Registers an enum with the names of its values: ENGINE_ENUM(Shape, Box, Sphere).
 #define ENGINE_ENUM(Enum, ...)                                                                                        \
-    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineEnumRegistered_) = ::Engine::Detail::DefineEnum<Enum>([] { \
+    [[maybe_unused]] static const bool ENGINE_UNIQUE(engineEnumRegistered_) = ::Engine::Detail::DefineEnum<Enum>([]() ENGINE_STARTUP_CODE { \
         using Self [[maybe_unused]] = Enum;                                                                           \
         return std::vector<::Engine::EnumEntry>{ENGINE_FOR_EACH(ENGINE_ENUM_ENTRY, __VA_ARGS__)};                     \
     })

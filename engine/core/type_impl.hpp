@@ -30,7 +30,7 @@ struct TypeAccess {
     static void ListFields(TypeInfo& type);
 
     template <class E>
-    static std::unique_ptr<TypeInfo> MakeEnum(std::vector<EnumEntry> entries) {
+    ENGINE_STARTUP_CODE static std::unique_ptr<TypeInfo> MakeEnum(std::vector<EnumEntry> entries) {
         using U = std::underlying_type_t<E>;
         std::unique_ptr<TypeInfo> info(new TypeInfo(typeid(E)));
         info->kind_ = TypeKind::Enum;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -12,6 +13,15 @@
 
 namespace Engine::Net {
 namespace {
+
+/// The HTTP client library's transports for RTMP and LDAP bring a second TLS library, which by default sets itself
+/// up the moment it is loaded (its settings files, the system's PKCS #11 modules: about 1 MB at every start) for
+/// protocols this client never speaks. Told before any thread starts, it waits for a call that never comes; a
+/// value the environment already gives is left as it is.
+[[maybe_unused]] const bool secondTlsLibraryWaits = [] {
+    setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
+    return true;
+}();
 
 /// Raised while the pool stops: every transfer ends at its next progress report, so that quitting never waits
 /// for a slow server.

@@ -5,6 +5,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/startup_code.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/termination.hpp"
 #include "engine/core/time.hpp"
@@ -111,6 +112,7 @@ void Frame::Start(const std::string& firstScene) {
     World().FreeDead();
     RunLoadStage(LoadStage::AfterFirstScene);
     World().running = true;
+    ReleaseStartupCode();  // The types have registered and the first scene stands: what only the start ran goes.
 }
 
 void Frame::Run() {

@@ -1,6 +1,7 @@
 #include "engine/text/font.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <new>
 #include <span>
 #include <thread>
 #include <unordered_map>
@@ -267,6 +269,20 @@ GlyphAtlas& GlyphAtlas::Get() {
     return atlas;
 }
 
+GlyphAtlas::GlyphAtlas() : coverage_(Allocate(static_cast<size_t>(size_) * size_)) {}
+
+std::unique_ptr<uint8_t[], GlyphAtlas::ZeroedPages> GlyphAtlas::Allocate(size_t bytes) {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return {static_cast<uint8_t*>(pages), ZeroedPages{bytes}};
+}
+
+void GlyphAtlas::ZeroedPages::operator()(uint8_t* pixels) const {
+    munmap(pixels, bytes);
+}
+
 bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
     if (width + 2 > size_ || height + 2 > size_) {
         return false;
@@ -290,14 +306,15 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
 void GlyphAtlas::Write(int x, int y, int width, int height, const uint8_t* rows, int pitch) {
     for (int row = 0; row < height; ++row) {
         std::copy_n(rows + static_cast<ptrdiff_t>(row) * pitch, width,
-                    coverage_.begin() + static_cast<ptrdiff_t>(y + row) * size_ + x);
+                    coverage_.get() + static_cast<ptrdiff_t>(y + row) * size_ + x);
     }
     ++version_;
 }
 
 void GlyphAtlas::Grow() {
     size_ = std::min(size_ * 2, 4096);
-    coverage_.assign(static_cast<size_t>(size_) * size_, 0);
+    coverage_.reset();
+    coverage_ = Allocate(static_cast<size_t>(size_) * size_);
     shelfX_ = shelfY_ = 1;
     shelfHeight_ = 0;
     ++version_;

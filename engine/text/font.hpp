@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ class GlyphAtlas {
 public:
     static GlyphAtlas& Get();
     int Size() const { return size_; }
-    const std::vector<uint8_t>& Coverage() const { return coverage_; }
+    std::span<const uint8_t> Coverage() const { return {coverage_.get(), static_cast<size_t>(size_) * size_}; }
     /// Grows whenever a glyph is added; drawing uploads again when it changed.
     uint64_t Version() const { return version_; }
 
@@ -45,9 +46,19 @@ public:
     void Grow();
     uint64_t Generation() const { return generation_; }
 
+    GlyphAtlas();
+
 private:
+    /// Zeroed pages straight from the system: a page is held only once a glyph is written into it, so a run that
+    /// draws nothing holds the few rows its labels wrote rather than the whole picture.
+    struct ZeroedPages {
+        void operator()(uint8_t* pixels) const;
+        size_t bytes = 0;
+    };
+    static std::unique_ptr<uint8_t[], ZeroedPages> Allocate(size_t bytes);
+
     int size_ = 1024;
-    std::vector<uint8_t> coverage_ = std::vector<uint8_t>(1024 * 1024, 0);
+    std::unique_ptr<uint8_t[], ZeroedPages> coverage_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     uint64_t version_ = 1;
     uint64_t generation_ = 1;
