@@ -31,6 +31,8 @@ namespace Engine {
 struct CultureBuilder {
     static std::unique_ptr<Culture> Invariant();
     static std::unique_ptr<Culture> FromIcu(const std::string& name, const std::string& language);
+    /// The culture's dates from the locale data; false, with `dates` as it was, where the data has none.
+    static bool ReadDates(const std::string& name, Culture::DateParts& dates);
 };
 
 namespace {
@@ -307,19 +309,19 @@ Registry& Cultures() {
 std::unique_ptr<Culture> CultureBuilder::Invariant() {
     std::unique_ptr<Culture> c(new Culture());
     c->language_ = "iv";
-    c->dayNames_ = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    c->abbreviatedDayNames_ = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    c->monthNames_ = {"January", "February", "March",     "April",   "May",      "June",
+    c->dates_.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    c->dates_.abbreviatedDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    c->dates_.monthNames = {"January", "February", "March",     "April",   "May",      "June",
                       "July",    "August",   "September", "October", "November", "December"};
-    c->abbreviatedMonthNames_ = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    c->genitiveMonthNames_ = c->monthNames_;
-    c->abbreviatedGenitiveMonthNames_ = c->abbreviatedMonthNames_;
-    c->shortDate_ = "MM/dd/yyyy";
-    c->longDate_ = "dddd, dd MMMM yyyy";
-    c->shortTime_ = "HH:mm";
-    c->longTime_ = "HH:mm:ss";
-    c->monthDay_ = "MMMM dd";
-    c->yearMonth_ = "yyyy MMMM";
+    c->dates_.abbreviatedMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    c->dates_.genitiveMonthNames = c->dates_.monthNames;
+    c->dates_.abbreviatedGenitiveMonthNames = c->dates_.abbreviatedMonthNames;
+    c->dates_.shortDate = "MM/dd/yyyy";
+    c->dates_.longDate = "dddd, dd MMMM yyyy";
+    c->dates_.shortTime = "HH:mm";
+    c->dates_.longTime = "HH:mm:ss";
+    c->dates_.monthDay = "MMMM dd";
+    c->dates_.yearMonth = "yyyy MMMM";
     return c;
 }
 
@@ -329,11 +331,9 @@ std::unique_ptr<Culture> CultureBuilder::FromIcu(const std::string& name, const 
     if (U_FAILURE(status) || base.isBogus()) {
         return nullptr;
     }
-    // Latin digits everywhere, and the separators that go with them; Gregorian dates whatever the local calendar.
+    // Latin digits everywhere, and the separators that go with them (Gregorian dates: see ReadDates).
     icu::Locale numbers(base);
     numbers.setKeywordValue("numbers", "latn", status);
-    icu::Locale dates(numbers);
-    dates.setKeywordValue("calendar", "gregorian", status);
     if (U_FAILURE(status)) {
         return nullptr;
     }
@@ -391,33 +391,47 @@ std::unique_ptr<Culture> CultureBuilder::FromIcu(const std::string& name, const 
         }
     }
 
+    c->datesFromData_ = true;  // Read at the first date written in it.
+    return c;
+}
+
+bool CultureBuilder::ReadDates(const std::string& name, Culture::DateParts& into) {
+    // Latin digits and Gregorian dates whatever the local calendar.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale dates = icu::Locale::forLanguageTag(name, status);
+    dates.setKeywordValue("numbers", "latn", status);
+    dates.setKeywordValue("calendar", "gregorian", status);
+    if (U_FAILURE(status) || dates.isBogus()) {
+        return false;
+    }
+    Culture::DateParts read = into;
     const icu::DateFormatSymbols names(dates, "gregorian", status);
     if (U_FAILURE(status)) {
-        return nullptr;
+        return false;
     }
     using D = icu::DateFormatSymbols;
     int32_t count = 0;
     const icu::UnicodeString* list = names.getWeekdays(count, D::FORMAT, D::WIDE);
-    c->dayNames_ = Utf8List(list, count, 1, 7);
+    read.dayNames = Utf8List(list, count, 1, 7);
     list = names.getWeekdays(count, D::FORMAT, D::ABBREVIATED);
-    c->abbreviatedDayNames_ = Utf8List(list, count, 1, 7);
+    read.abbreviatedDayNames = Utf8List(list, count, 1, 7);
     list = names.getMonths(count, D::STANDALONE, D::WIDE);
-    c->monthNames_ = Utf8List(list, count, 0, 12);
+    read.monthNames = Utf8List(list, count, 0, 12);
     list = names.getMonths(count, D::STANDALONE, D::ABBREVIATED);
-    c->abbreviatedMonthNames_ = Utf8List(list, count, 0, 12);
+    read.abbreviatedMonthNames = Utf8List(list, count, 0, 12);
     list = names.getMonths(count, D::FORMAT, D::WIDE);
-    c->genitiveMonthNames_ = Utf8List(list, count, 0, 12);
+    read.genitiveMonthNames = Utf8List(list, count, 0, 12);
     list = names.getMonths(count, D::FORMAT, D::ABBREVIATED);
-    c->abbreviatedGenitiveMonthNames_ = Utf8List(list, count, 0, 12);
+    read.abbreviatedGenitiveMonthNames = Utf8List(list, count, 0, 12);
     list = names.getAmPmStrings(count);
     if (count >= 2) {
-        c->am_ = Utf8(list[0]);
-        c->pm_ = Utf8(list[1]);
+        read.am = Utf8(list[0]);
+        read.pm = Utf8(list[1]);
     }
-    if (c->dayNames_.size() != 7 || c->abbreviatedDayNames_.size() != 7 || c->monthNames_.size() != 12 ||
-        c->abbreviatedMonthNames_.size() != 12 || c->genitiveMonthNames_.size() != 12 ||
-        c->abbreviatedGenitiveMonthNames_.size() != 12) {
-        return nullptr;
+    if (read.dayNames.size() != 7 || read.abbreviatedDayNames.size() != 7 || read.monthNames.size() != 12 ||
+        read.abbreviatedMonthNames.size() != 12 || read.genitiveMonthNames.size() != 12 ||
+        read.abbreviatedGenitiveMonthNames.size() != 12) {
+        return false;
     }
 
     using F = icu::DateFormat;
@@ -429,26 +443,39 @@ std::unique_ptr<Culture> CultureBuilder::FromIcu(const std::string& name, const 
         std::unique_ptr<F> format(F::createTimeInstance(style, dates));
         return ConvertDatePattern(PatternOf(format.get()));
     };
-    c->shortDate_ = datePattern(F::kShort);
-    c->longDate_ = datePattern(F::kFull);
-    c->shortTime_ = timePattern(F::kShort);
-    c->longTime_ = timePattern(F::kMedium);
+    read.shortDate = datePattern(F::kShort);
+    read.longDate = datePattern(F::kFull);
+    read.shortTime = timePattern(F::kShort);
+    read.longTime = timePattern(F::kMedium);
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(dates, status));
     if (U_SUCCESS(status)) {
-        c->monthDay_ = ConvertDatePattern(Utf8(generator->getBestPattern("MMMMd", status)));
-        c->yearMonth_ = ConvertDatePattern(Utf8(generator->getBestPattern("yMMMM", status)));
+        read.monthDay = ConvertDatePattern(Utf8(generator->getBestPattern("MMMMd", status)));
+        read.yearMonth = ConvertDatePattern(Utf8(generator->getBestPattern("yMMMM", status)));
     }
-    if (U_FAILURE(status) || c->shortDate_.empty() || c->shortTime_.empty()) {
-        return nullptr;
+    if (U_FAILURE(status) || read.shortDate.empty() || read.shortTime.empty()) {
+        return false;
     }
-    c->dateSeparator_ = SeparatorOf(c->shortDate_, "/");
-    c->timeSeparator_ = SeparatorOf(c->shortTime_, ":");
-    return c;
+    read.dateSeparator = SeparatorOf(read.shortDate, "/");
+    read.timeSeparator = SeparatorOf(read.shortTime, ":");
+    into = std::move(read);
+    return true;
 }
 
 const Culture& Culture::Invariant() {
     return *Cultures().invariant;
+}
+
+const Culture::DateParts& Culture::Dates() const {
+    if (datesFromData_) {
+        // Where the locale data has no dates, the culture writes them as the invariant culture does.
+        std::call_once(datesRead_, [this] {
+            if (!CultureBuilder::ReadDates(name_, dates_)) {
+                dates_ = Invariant().Dates();
+            }
+        });
+    }
+    return dates_;
 }
 
 const Culture* Culture::Find(std::string_view name) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,27 +76,27 @@ public:
     const std::string& PercentSuffix() const { return percentSuffix_; }
 
     /// Sunday first, seven entries.
-    const std::vector<std::string>& DayNames() const { return dayNames_; }
-    const std::vector<std::string>& AbbreviatedDayNames() const { return abbreviatedDayNames_; }
+    const std::vector<std::string>& DayNames() const { return Dates().dayNames; }
+    const std::vector<std::string>& AbbreviatedDayNames() const { return Dates().abbreviatedDayNames; }
     /// January first, twelve entries, as a month stands on its own ("январь").
-    const std::vector<std::string>& MonthNames() const { return monthNames_; }
-    const std::vector<std::string>& AbbreviatedMonthNames() const { return abbreviatedMonthNames_; }
+    const std::vector<std::string>& MonthNames() const { return Dates().monthNames; }
+    const std::vector<std::string>& AbbreviatedMonthNames() const { return Dates().abbreviatedMonthNames; }
     /// As a month stands after a day number ("1 января"); the same as `MonthNames` where a language makes no
     /// difference.
-    const std::vector<std::string>& GenitiveMonthNames() const { return genitiveMonthNames_; }
-    const std::vector<std::string>& AbbreviatedGenitiveMonthNames() const { return abbreviatedGenitiveMonthNames_; }
-    const std::string& AmDesignator() const { return am_; }
-    const std::string& PmDesignator() const { return pm_; }
-    const std::string& DateSeparator() const { return dateSeparator_; }
-    const std::string& TimeSeparator() const { return timeSeparator_; }
+    const std::vector<std::string>& GenitiveMonthNames() const { return Dates().genitiveMonthNames; }
+    const std::vector<std::string>& AbbreviatedGenitiveMonthNames() const { return Dates().abbreviatedGenitiveMonthNames; }
+    const std::string& AmDesignator() const { return Dates().am; }
+    const std::string& PmDesignator() const { return Dates().pm; }
+    const std::string& DateSeparator() const { return Dates().dateSeparator; }
+    const std::string& TimeSeparator() const { return Dates().timeSeparator; }
 
     // Custom date patterns behind the standard date formats.
-    const std::string& ShortDatePattern() const { return shortDate_; }  ///< "d"
-    const std::string& LongDatePattern() const { return longDate_; }    ///< "D"
-    const std::string& ShortTimePattern() const { return shortTime_; }  ///< "t"
-    const std::string& LongTimePattern() const { return longTime_; }    ///< "T"
-    const std::string& MonthDayPattern() const { return monthDay_; }    ///< "M"
-    const std::string& YearMonthPattern() const { return yearMonth_; }  ///< "Y"
+    const std::string& ShortDatePattern() const { return Dates().shortDate; }  ///< "d"
+    const std::string& LongDatePattern() const { return Dates().longDate; }    ///< "D"
+    const std::string& ShortTimePattern() const { return Dates().shortTime; }  ///< "t"
+    const std::string& LongTimePattern() const { return Dates().longTime; }    ///< "T"
+    const std::string& MonthDayPattern() const { return Dates().monthDay; }    ///< "M"
+    const std::string& YearMonthPattern() const { return Dates().yearMonth; }  ///< "Y"
 
 private:
     friend struct CultureBuilder;
@@ -108,10 +109,20 @@ private:
     std::vector<int> groupSizes_ = {3};
     int minimumGroupingDigits_ = 1;
     std::string percentPrefix_, percentSuffix_ = " %";
-    std::vector<std::string> dayNames_, abbreviatedDayNames_, monthNames_, abbreviatedMonthNames_;
-    std::vector<std::string> genitiveMonthNames_, abbreviatedGenitiveMonthNames_;
-    std::string am_ = "AM", pm_ = "PM", dateSeparator_ = "/", timeSeparator_ = ":";
-    std::string shortDate_, longDate_, shortTime_, longTime_, monthDay_, yearMonth_;
+
+    /// The names and patterns of dates. A culture found by name reads them from the locale data the first time a
+    /// date is written in it: most runs write none, and reading them maps about a megabyte of the locale library's
+    /// code and data. The invariant culture is given them as it is made.
+    struct DateParts {
+        std::vector<std::string> dayNames, abbreviatedDayNames, monthNames, abbreviatedMonthNames;
+        std::vector<std::string> genitiveMonthNames, abbreviatedGenitiveMonthNames;
+        std::string am = "AM", pm = "PM", dateSeparator = "/", timeSeparator = ":";
+        std::string shortDate, longDate, shortTime, longTime, monthDay, yearMonth;
+    };
+    const DateParts& Dates() const;
+    bool datesFromData_ = false;
+    mutable std::once_flag datesRead_;
+    mutable DateParts dates_;
 };
 
 /// A malformed composite format or format string, or an argument that a format cannot show.
