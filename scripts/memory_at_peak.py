@@ -41,6 +41,18 @@ def sample(pid):
     return mappings
 
 
+def high_water_kb(pid):
+    """The most the process has held so far, by the kernel's own count."""
+    try:
+        with open(f"/proc/{pid}/status") as file:
+            for line in file:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
 def kind(mapping):
     if "x" in mapping["perm"]:
         return "code"
@@ -58,8 +70,12 @@ def main():
     peak, peakKb, peakAt, timeline = None, 0, 0.0, []
     while process.poll() is None:
         mappings = sample(process.pid)
-        if mappings:
+        highWater = high_water_kb(process.pid)
+        if mappings and highWater:
             kb = sum(m["Rss"] for m in mappings)
+            if kb > highWater + 1024:
+                # The mappings changed while they were read (a block moved or let go): the sum is no moment's.
+                continue
             timeline.append((time.time() - started, kb))
             if kb > peakKb:
                 peak, peakKb, peakAt = mappings, kb, time.time() - started
