@@ -234,6 +234,16 @@ bool IsImmovable(const btCollisionObject* object) {
     return info->kind == ObjectKind::Body && object->isStaticOrKinematicObject();
 }
 
+/// Whether the body's authored values are those last applied to Bullet, so that applying them would change
+/// nothing: the game writes them directly, and a sync compares them all for every body.
+bool SettingsApplied(const BodyState& body) {
+    const Body& b = *body.owner;
+    return body.appliedMass == std::max(b.mass, 1e-6f) && body.appliedKinematic == b.kinematic &&
+           body.appliedGravity == b.useGravity && body.appliedDrag == b.drag &&
+           body.appliedAngularDrag == b.angularDrag && body.appliedFreeze == b.freeze &&
+           body.appliedSleep == b.sleepSpeed && body.appliedDetection == b.detection;
+}
+
 }  // namespace
 
 World& World::Get() {
@@ -562,6 +572,8 @@ void World::RemoveBody(Body& body) {
         dynamics_->removeRigidBody(state->rigid.get());
     }
     body.state_ = nullptr;
+    std::erase(carriedBodies_, state);
+    std::erase(awake_, state);
     std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
     structureDirty_ = true;
     DropWorldIfEmpty();
@@ -1066,6 +1078,12 @@ void World::Sync() {
                 body->carried = above && above->state_;
             }
         }
+        carriedBodies_.clear();
+        for (auto& body : bodies_) {
+            if (body->carried) {
+                carriedBodies_.push_back(body.get());
+            }
+        }
         for (auto& c : colliders_) {
             ResolveOwner(*c);
         }
@@ -1089,7 +1107,9 @@ void World::Sync() {
             RebuildBody(*body);
             left |= body->shapesDirty;
         }
-        ApplyBodySettings(*body);
+        if (!SettingsApplied(*body)) {
+            ApplyBodySettings(*body);
+        }
     }
     buildPending_ = left;
     for (auto& joint : joints_) {
@@ -1489,6 +1509,10 @@ void World::Step(float dt) {
         }
         if (body->hasPush) {
             ApplyPushes(*body, dt);
+        } else if (body->info.resting && !body->rigid->isActive()) {
+            // Asleep since before the last step and given nothing since: it stands still, and its velocities are
+            // the zeros it was put to sleep with. Most bodies of a level are such.
+            continue;
         }
         body->velocityBefore = body->rigid->getLinearVelocity();
         if (body->rigid->isKinematicObject()) {
@@ -1524,62 +1548,86 @@ void World::Step(float dt) {
     lastStepTime_ = Time::GameTime();
     ProjectJoints();
 
+    // What the solver moved is written back, and the bodies it left awake are found, in one pass; the passes
+    // after it look only at those and at the bodies that others may carry.
     bool wrote = false;
-    for (auto& body : bodies_) {
-        if (body->rigid && !body->rigid->isStaticOrKinematicObject() && body->rigid->isActive()) {
-            WriteBack(*body);
-            wrote = true;
-        } else if (body->rigid && body->rigid->isActive()) {
-            body->previous = body->current = BodyObjectPose(*body);  // Resting props cost nothing here.
+    awake_.clear();
+    for (auto& bodyPtr : bodies_) {
+        BodyState& body = *bodyPtr;
+        if (!body.rigid) {
+            continue;
         }
+        if (body.rigid->isActive()) {
+            awake_.push_back(&body);
+            if (!body.rigid->isStaticOrKinematicObject()) {
+                WriteBack(body);
+                wrote = true;
+            } else {
+                body.previous = body.current = BodyObjectPose(body);  // Resting props cost nothing here.
+            }
+        }
+        body.info.still = IsStill(body.rigid.get(), body.info);
     }
     // Kinematic bodies carried by a body the solver just moved go along now, not a step late: a part riding on
     // a fast car meets what the car meets.
-    if (wrote) {
-        for (auto& body : bodies_) {
-            if (!body->carried || !body->rigid || !body->rigid->isKinematicObject()) {
-                continue;
-            }
+    for (BodyState* body : carriedBodies_) {
+        if (!body->rigid) {
+            continue;
+        }
+        if (wrote && body->rigid->isKinematicObject()) {
             const Transform& t = body->owner->object().transform();
             const uint64_t version = t.Version();
-            if (version == body->seenVersion) {
-                continue;
-            }
-            const btTransform pose = PoseOf(t.Position(), t.Rotation());
-            if (IsFinite(pose)) {
-                body->rigid->setWorldTransform(pose * body->centerOfMass);
-                body->rigid->activate(true);
-                body->stillSteps = 0;
-                body->previous = body->current = pose;
-                MoveBounds(*dynamics_, *body->rigid);
-            }
-            body->seenVersion = version;
-        }
-    }
-    // Triggers that ride on bodies follow them. A body at rest has not moved since it fell asleep, and a body that
-    // is moved wakes up.
-    for (auto& c : colliders_) {
-        if (c->object && c->body && c->body->rigid && c->body->rigid->isActive()) {
-            const btTransform pose = BodyObjectPose(*c->body) * c->localToBody;
-            if (!(pose == c->object->getWorldTransform())) {
-                c->object->setWorldTransform(pose);
-                dynamics_->updateSingleAabb(c->object.get());
+            if (version != body->seenVersion) {
+                const btTransform pose = PoseOf(t.Position(), t.Rotation());
+                if (IsFinite(pose)) {
+                    body->rigid->setWorldTransform(pose * body->centerOfMass);
+                    body->rigid->activate(true);
+                    body->stillSteps = 0;
+                    body->previous = body->current = pose;
+                    MoveBounds(*dynamics_, *body->rigid);
+                }
+                body->seenVersion = version;
             }
         }
+        body->info.still = IsStill(body->rigid.get(), body->info);
     }
     if (wrote) {
         // Only what the solver moved is marked as seen; a kinematic body that a written parent carried along
-        // shows up as moved at the next step and follows.
-        for (auto& body : bodies_) {
+        // shows up as moved at the next step and follows. A body that slept through the step and rides on no
+        // other was written by no one: it is as it was seen.
+        for (BodyState* body : awake_) {
+            if (!body->rigid->isStaticOrKinematicObject()) {
+                body->seenVersion = body->owner->object().transform().Version();
+            }
+        }
+        for (BodyState* body : carriedBodies_) {
             if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
                 body->seenVersion = body->owner->object().transform().Version();
             }
         }
-        for (auto& c : colliders_) {
-            if (c->body && !c->dirty && c->body->rigid && !c->body->rigid->isStaticOrKinematicObject()) {
-                c->seenVersion = c->owner->object().transform().Version();
+    }
+    // Triggers that ride on bodies follow them: a body at rest has not moved since it fell asleep, and a body
+    // that is moved wakes up. The colliders the solver moved are marked as seen, and what stood still through
+    // the step is marked for the gathering and the queueing, in the same pass.
+    restingMoved_ = false;
+    for (auto& cPtr : colliders_) {
+        ColliderState& c = *cPtr;
+        BodyState* body = c.body;
+        if (c.object) {
+            if (body && body->rigid && body->rigid->isActive()) {
+                const btTransform pose = BodyObjectPose(*body) * c.localToBody;
+                if (!(pose == c.object->getWorldTransform())) {
+                    c.object->setWorldTransform(pose);
+                    dynamics_->updateSingleAabb(c.object.get());
+                }
             }
+            c.info.still = IsStill(c.object.get(), c.info);
         }
+        if (wrote && body && !c.dirty && body->rigid && !body->rigid->isStaticOrKinematicObject()) {
+            c.seenVersion = c.owner->object().transform().Version();
+        }
+        c.still = IsStill(c);
+        restingMoved_ |= !c.still && c.restingPairs > 0;
     }
     GatherContacts();
 }
@@ -1795,22 +1843,7 @@ void World::GatherPairs(bool carry) {
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
-void World::MarkStill() {
-    for (auto& body : bodies_) {
-        body->info.still = body->rigid && IsStill(body->rigid.get(), body->info);
-    }
-    restingMoved_ = false;
-    for (auto& c : colliders_) {
-        if (c->object) {
-            c->info.still = IsStill(c->object.get(), c->info);
-        }
-        c->still = IsStill(*c);
-        restingMoved_ |= !c->still && c->restingPairs > 0;
-    }
-}
-
 void World::GatherContacts() {
-    MarkStill();
     std::swap(previous_, pairs_);
     std::swap(previousPoints_, points_);
     // The manifolds of two still objects are as they were, and so are the pairs read from them at the last step,

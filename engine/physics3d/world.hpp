@@ -285,8 +285,6 @@ private:
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
     void GatherContacts();
-    /// Marks what stood still through the step, objects and colliders, for the gathering and the queueing.
-    void MarkStill();
     /// This step's touching pairs, sorted; with `carry`, all but those of two still colliders.
     void GatherPairs(bool carry);
     void GatherManifold(const btPersistentManifold& manifold, bool trigger);
@@ -325,6 +323,10 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<std::unique_ptr<BodyState>> bodies_;
+    /// The bodies below another body, in the order of `bodies_`, as the scene's structure was last read.
+    std::vector<BodyState*> carriedBodies_;
+    /// The bodies the last step left awake, in the order of `bodies_`.
+    std::vector<BodyState*> awake_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
