@@ -133,20 +133,26 @@ void MoveBounds(btCollisionWorld& world, btCollisionObject& object) {
     }
 }
 
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+/// Tests a pair unless it stands as it was tested last; whether it was tested.
+bool TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
-        return;
+        return false;
     }
     if (IsShapeless(a) || IsShapeless(b)) {
-        return;  // The pair stays known, so that it is tested as soon as the body has a shape.
+        return false;  // The pair stays known, so that it is tested as soon as the body has a shape.
     }
     if (!pair.m_algorithm) {
         TestNewPair(pair, dispatcher, info);
-        return;
+        return true;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    TestPair(pair, dispatcher, info);
 }
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -180,12 +186,19 @@ public:
     /// The pairs in the order Bullet keeps them, as its own pass goes, but with the near callback called
     /// directly: most pairs of a level rest, and the two calls through pointers on the way cost more than the
     /// callback's look at them.
+    /// With `tested` given, the places of the pairs tested are added to it, in order.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
-            NearCallback(pairs[i], *this, info);
+            if (TestPair(pairs[i], *this, info) && tested) {
+                tested->push_back(i);
+            }
         }
+        dispatched = tested != nullptr;
     }
+
+    std::vector<int>* tested = nullptr;
+    bool dispatched = false;  ///< The pairs were dispatched while `tested` was given.
 };
 
 /// Bullet refreshes the bounds of every awake object before each step, and triggers never sleep. Only the solver
@@ -194,6 +207,9 @@ public:
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// The manifolds of continuous detection's sweeps ahead of this step, which belong to no pair.
+    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
+
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
@@ -1544,13 +1560,20 @@ void World::Step(float dt) {
         }
     }
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
+    // The pairs the step tests are noted, so that only their manifolds are read afterwards (GatherPairs).
+    auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
+    testedPairs_.clear();
+    dispatcher.tested = &testedPairs_;
+    dispatcher.dispatched = false;
     dynamics_->stepSimulation(dt, 0, dt);
+    dispatcher.tested = nullptr;
     lastStepTime_ = Time::GameTime();
     ProjectJoints();
 
     // What the solver moved is written back, and the bodies it left awake are found, in one pass; the passes
     // after it look only at those and at the bodies that others may carry.
     bool wrote = false;
+    wokeInStep_ = false;
     awake_.clear();
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
@@ -1567,6 +1590,7 @@ void World::Step(float dt) {
             }
         }
         body.info.still = IsStill(body.rigid.get(), body.info);
+        wokeInStep_ |= body.info.resting && !body.info.still;
     }
     // Kinematic bodies carried by a body the solver just moved go along now, not a step late: a part riding on
     // a fast car meets what the car meets.
@@ -1590,6 +1614,7 @@ void World::Step(float dt) {
             }
         }
         body->info.still = IsStill(body->rigid.get(), body->info);
+        wokeInStep_ |= body->info.resting && !body->info.still;
     }
     if (wrote) {
         // Only what the solver moved is marked as seen; a kinematic body that a written parent carried along
@@ -1790,8 +1815,34 @@ void World::GatherPairs(bool carry) {
     pairs_.clear();
     pairIndex_.Clear();
     points_.clear();
-    const int manifolds = dispatcher_->getNumManifolds();
+    int manifolds = dispatcher_->getNumManifolds();
     btPersistentManifold* const* all = dispatcher_->getInternalManifoldPointer();
+    // Carrying over, a manifold of two objects that stood still is passed by, and the objects that did not stand
+    // still are the ones the step tested, unless the solver woke a body that slept: the manifolds of the pairs
+    // tested (and of the sweeps ahead of fast bodies) are read alone then, in the order of the whole list.
+    if (carry && !wokeInStep_ && static_cast<const Dispatcher&>(*dispatcher_).dispatched) {
+        const btBroadphasePairArray& broadphasePairs = pairCache_->getOverlappingPairArray();
+        touched_.clear();
+        for (const int index : testedPairs_) {
+            if (btCollisionAlgorithm* algorithm = broadphasePairs[index].m_algorithm) {
+                found_.resize(0);
+                algorithm->getAllContactManifolds(found_);
+                for (int k = 0; k < found_.size(); ++k) {
+                    touched_.push_back(found_[k]);
+                }
+            }
+        }
+        const auto& predictive = static_cast<const DynamicsWorld&>(*dynamics_).PredictiveManifolds();
+        for (int k = 0; k < predictive.size(); ++k) {
+            touched_.push_back(predictive[k]);
+        }
+        std::sort(touched_.begin(), touched_.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+            return x->m_index1a < y->m_index1a;
+        });
+        touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+        all = touched_.data();
+        manifolds = int(touched_.size());
+    }
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = all[i];
         const int count = m->getNumContacts();

@@ -376,6 +376,11 @@ private:
     uint64_t filterVersion_ = 0;
     uint64_t gatheredFilterVersion_ = ~uint64_t(0);
     bool restingPairTested_ = false;
+    /// The places in the broadphase's list of the pairs this step tested; a body that slept as it began was woken.
+    std::vector<int> testedPairs_;
+    bool wokeInStep_ = false;
+    std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
+    btManifoldArray found_;
     uint64_t queueings_ = 0;  ///< Counts the steps' queueings of contacts.
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
