@@ -176,12 +176,23 @@ public:
     }
 };
 
+bool IsTrigger(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info && info->kind == ObjectKind::Trigger;
+}
+
 /// Also filters continuous detection's sweeps, which skip the broadphase's filter.
 class Dispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
+    /// A pair is tested while either side is awake, and a trigger counts as awake: it reports static and
+    /// sleeping partners too. (It sleeps to Bullet, so that the islands' pass over the manifolds passes by its
+    /// pairs with what sleeps, as it does those of two static or sleeping objects.)
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return btCollisionDispatcher::needsCollision(a, b) && World::Get().ShouldCollideObjects(a, b);
+        if (!a->isActive() && !b->isActive() && !IsTrigger(a) && !IsTrigger(b)) {
+            return false;
+        }
+        return a->checkCollideWith(b) && b->checkCollideWith(a) && World::Get().ShouldCollideObjects(a, b);
     }
     /// The pairs in the order Bullet keeps them, as its own pass goes, but with the near callback called
     /// directly: most pairs of a level rest, and the two calls through pointers on the way cost more than the
@@ -844,8 +855,9 @@ void World::Attach(ColliderState& c) {
         if (c.trigger) {
             // Static to Bullet as well, so that it takes no part in the islands built and solved each step: a
             // trigger joins none and is never solved, yet it stood as an island of its own, visited at every step.
+            // It sleeps as static objects do, and the dispatcher tests its pairs as though it were awake.
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT;
-            c.object->setActivationState(DISABLE_DEACTIVATION);
+            c.object->setActivationState(ISLAND_SLEEPING);
         } else {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
             c.object->setActivationState(ISLAND_SLEEPING);
