@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -166,13 +167,84 @@ public:
 /// The broadphase offers every pair whose bounds meet at every step, and a pair it keeps already stays kept
 /// whatever the filter says of it then: such a pair is found and left as it is, without asking the filter. The
 /// car's own parts meet each other at every step while it drives.
+///
+/// It also keeps each object's partners in its pairs, so that a step finds the pairs of the few objects that moved
+/// without walking the whole list, and the pairs added or cleaned since the last dispatch.
 class PairCache : public btHashedOverlappingPairCache {
 public:
+    using ProxyPair = std::pair<btBroadphaseProxy*, btBroadphaseProxy*>;
+
+    PairCache() {
+        // Room that a level's steps do not outgrow: a step allocates nothing once warm.
+        fresh.reserve(256);
+        cleaned.reserve(256);
+    }
+
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
         if (btBroadphasePair* kept = findPair(a, b)) {
             return kept;
         }
-        return btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        btBroadphasePair* added = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (added) {
+            ObjectInfo* ia = InfoOf(a);
+            ObjectInfo* ib = InfoOf(b);
+            if (ia && ib) {
+                Add(ia->partners, b);
+                Add(ib->partners, a);
+            } else {
+                unindexed = true;
+            }
+            fresh.emplace_back(a, b);
+        }
+        return added;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        if (findPair(a, b)) {
+            ObjectInfo* ia = InfoOf(a);
+            ObjectInfo* ib = InfoOf(b);
+            if (ia && ib) {
+                Forget(ia->partners, b);
+                Forget(ib->partners, a);
+            }
+        }
+        return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    }
+
+    /// Also what cleaning all of a proxy's pairs calls for each.
+    void cleanOverlappingPair(btBroadphasePair& pair, btDispatcher* dispatcher) override {
+        cleaned.emplace_back(pair.m_pProxy0, pair.m_pProxy1);
+        btHashedOverlappingPairCache::cleanOverlappingPair(pair, dispatcher);
+    }
+
+    /// The place of a pair in the list, or -1.
+    int IndexOf(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+        const btBroadphasePair* pair = findPair(a, b);
+        return pair ? int(pair - &getOverlappingPairArray()[0]) : -1;
+    }
+
+    static ObjectInfo* InfoOf(const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+    }
+
+    std::vector<ProxyPair> fresh;    ///< Pairs added since the last dispatch.
+    std::vector<ProxyPair> cleaned;  ///< Pairs whose tests were dropped since the last dispatch.
+    bool unindexed = false;          ///< Some pair has a side with no object of ours: partners are no guide.
+
+private:
+    static void Add(std::vector<btBroadphaseProxy*>& partners, btBroadphaseProxy* partner) {
+        if (partners.capacity() == 0) {
+            partners.reserve(8);
+        }
+        partners.push_back(partner);
+    }
+    static void Forget(std::vector<btBroadphaseProxy*>& partners, const btBroadphaseProxy* partner) {
+        const auto found = std::find(partners.begin(), partners.end(), partner);
+        if (found != partners.end()) {
+            *found = partners.back();
+            partners.pop_back();
+        }
     }
 };
 
@@ -197,27 +269,122 @@ public:
     /// The pairs in the order Bullet keeps them, as its own pass goes, but with the near callback called
     /// directly: most pairs of a level rest, and the two calls through pointers on the way cost more than the
     /// callback's look at them.
-    /// With `tested` given, the places of the pairs tested are added to it, in order.
+    /// With `tested` given, the places of the pairs tested are added to it, in order. With `unsettled` given (the
+    /// objects that did not rest as the step began), only their pairs and those added or cleaned since the last
+    /// dispatch are looked at: a pair of two resting objects with a test kept is passed by in any case, and one
+    /// of two resting objects that had none is either new, cleaned or one that nothing could test.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
-        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) {
-            if (TestPair(pairs[i], *this, info) && tested) {
-                tested->push_back(i);
+        auto& pairCache = static_cast<PairCache&>(*cache);
+        btBroadphasePairArray& pairs = pairCache.getOverlappingPairArray();
+        if (unsettled && !pairCache.unindexed) {
+            places_.clear();
+            places_.reserve(1024);  // Once: a step allocates nothing once warm.
+            for (btCollisionObject* object : *unsettled) {
+                btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+                if (!proxy) {
+                    continue;
+                }
+                for (btBroadphaseProxy* partner : PairCache::InfoOf(proxy)->partners) {
+                    places_.push_back(pairCache.IndexOf(proxy, partner));
+                }
+            }
+            for (const auto& list : {&pairCache.fresh, &pairCache.cleaned}) {
+                for (const auto& [a, b] : *list) {
+                    if (const int place = pairCache.IndexOf(a, b); place >= 0) {
+                        places_.push_back(place);
+                    }
+                }
+            }
+            std::sort(places_.begin(), places_.end());
+            places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+            for (const int i : places_) {
+                if (TestPair(pairs[i], *this, info) && tested) {
+                    tested->push_back(i);
+                }
+            }
+        } else {
+            for (int i = 0; i < pairs.size(); ++i) {
+                if (TestPair(pairs[i], *this, info) && tested) {
+                    tested->push_back(i);
+                }
             }
         }
+        pairCache.fresh.clear();
+        pairCache.cleaned.clear();
         dispatched = tested != nullptr;
     }
 
     std::vector<int>* tested = nullptr;
+    const std::vector<btCollisionObject*>* unsettled = nullptr;
     bool dispatched = false;  ///< The pairs were dispatched while `tested` was given.
+
+private:
+    std::vector<int> places_;
 };
 
 /// Bullet refreshes the bounds of every awake object before each step, and triggers never sleep. Only the solver
 /// moves a moving body, though: the world itself refreshes the bounds of a static collider, a trigger or a
 /// kinematic body whenever it moves one, so the pass leaves those alone.
+/// Islands as Bullet finds them, united pair by pair in the order of the broadphase's list, but from the pairs of
+/// the bodies that can join an island alone (moving bodies with contact responses): the walk over every pair of
+/// the level, the resting props' in its zones among them, is left out.
+class IslandManager : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject()) {
+                object->setIslandTag(index++);
+            }
+            object->setCompanionId(-1);
+            object->setHitFraction(1);
+        }
+        initUnionFind(index);
+        auto& cache = static_cast<PairCache&>(*world->getPairCache());
+        if (cache.unindexed) {
+            findUnions(dispatcher, world);
+            return;
+        }
+        places_.clear();
+        places_.reserve(1024);  // Once: a step allocates nothing once warm.
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* object = objects[i];
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (!proxy || !object->mergesSimulationIslands()) {
+                continue;
+            }
+            for (btBroadphaseProxy* partner : PairCache::InfoOf(proxy)->partners) {
+                const auto* other = static_cast<const btCollisionObject*>(partner->m_clientObject);
+                if (other->mergesSimulationIslands()) {
+                    places_.push_back(cache.IndexOf(proxy, partner));
+                }
+            }
+        }
+        std::sort(places_.begin(), places_.end());
+        places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+        const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+        for (const int place : places_) {
+            const auto* a = static_cast<const btCollisionObject*>(pairs[place].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pairs[place].m_pProxy1->m_clientObject);
+            getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+
+private:
+    std::vector<int> places_;
+};
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+    }
     /// The manifolds of continuous detection's sweeps ahead of this step, which belong to no pair.
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 
@@ -1531,6 +1698,7 @@ void World::Step(float dt) {
     Sync();
     StepWheels(dt);
     StepSpringJoints();
+    unsettled_.clear();
     for (auto& body : bodies_) {
         if (!body->rigid) {
             continue;
@@ -1558,6 +1726,9 @@ void World::Step(float dt) {
             body->rigid->setAngularVelocity(w * (maxSpin / w.length()));
         }
         body->info.resting = !body->rigid->isActive();
+        if (!body->info.resting) {
+            unsettled_.push_back(body->rigid.get());
+        }
     }
     restingPairTested_ = false;
     for (auto& c : colliders_) {
@@ -1566,8 +1737,11 @@ void World::Step(float dt) {
             const int revision = c->object->getUpdateRevisionInternal();
             c->info.resting = revision == c->info.revision;
             c->info.revision = revision;
-            if (c->trigger && !c->info.resting) {
-                c->previousWorld = c->object->getWorldTransform();
+            if (!c->info.resting) {
+                unsettled_.push_back(c->object.get());
+                if (c->trigger) {
+                    c->previousWorld = c->object->getWorldTransform();
+                }
             }
         }
     }
@@ -1576,9 +1750,11 @@ void World::Step(float dt) {
     auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
     testedPairs_.clear();
     dispatcher.tested = &testedPairs_;
+    dispatcher.unsettled = &unsettled_;
     dispatcher.dispatched = false;
     dynamics_->stepSimulation(dt, 0, dt);
     dispatcher.tested = nullptr;
+    dispatcher.unsettled = nullptr;
     lastStepTime_ = Time::GameTime();
     ProjectJoints();
 

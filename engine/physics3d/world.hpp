@@ -61,6 +61,8 @@ struct ObjectInfo {
     bool resting = false;
     /// Whether it stood still through this step (see `resting`), found once after the solver for every object.
     bool still = false;
+    /// The other sides of its pairs in the broadphase, kept by the broadphase's pair cache.
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct ColliderState {
@@ -378,6 +380,8 @@ private:
     bool restingPairTested_ = false;
     /// The places in the broadphase's list of the pairs this step tested; a body that slept as it began was woken.
     std::vector<int> testedPairs_;
+    /// The objects that did not rest as this step began: only their pairs may need a test (and new ones).
+    std::vector<btCollisionObject*> unsettled_;
     bool wokeInStep_ = false;
     std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
     btManifoldArray found_;
