@@ -168,8 +168,9 @@ public:
 /// whatever the filter says of it then: such a pair is found and left as it is, without asking the filter. The
 /// car's own parts meet each other at every step while it drives.
 ///
-/// It also keeps each object's partners in its pairs, so that a step finds the pairs of the few objects that moved
-/// without walking the whole list, and the pairs added or cleaned since the last dispatch.
+/// It also keeps each object's partners in its pairs with the pair's place in the list, so that a step finds the
+/// pairs of the few objects that moved without walking the whole list, and the pairs added or cleaned since the last
+/// dispatch. A pair is added at the end of the list, and the last one takes the place of a pair taken out.
 class PairCache : public btHashedOverlappingPairCache {
 public:
     using ProxyPair = std::pair<btBroadphaseProxy*, btBroadphaseProxy*>;
@@ -188,9 +189,10 @@ public:
         if (added) {
             ObjectInfo* ia = InfoOf(a);
             ObjectInfo* ib = InfoOf(b);
-            if (ia && ib) {
-                Add(ia->partners, b);
-                Add(ib->partners, a);
+            const int place = getNumOverlappingPairs() - 1;
+            if (ia && ib && added == &getOverlappingPairArray()[place]) {
+                Add(ia->partners, {b, place});
+                Add(ib->partners, {a, place});
             } else {
                 unindexed = true;
             }
@@ -200,15 +202,31 @@ public:
     }
 
     void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
-        if (findPair(a, b)) {
-            ObjectInfo* ia = InfoOf(a);
-            ObjectInfo* ib = InfoOf(b);
-            if (ia && ib) {
-                Forget(ia->partners, b);
-                Forget(ib->partners, a);
+        if (const btBroadphasePair* pair = findPair(a, b); pair && !unindexed) {
+            btBroadphasePairArray& pairs = getOverlappingPairArray();
+            const int place = int(pair - &pairs[0]);
+            Forget(InfoOf(a)->partners, b);
+            Forget(InfoOf(b)->partners, a);
+            const int last = pairs.size() - 1;
+            if (place != last) {
+                btBroadphaseProxy* p0 = pairs[last].m_pProxy0;
+                btBroadphaseProxy* p1 = pairs[last].m_pProxy1;
+                Move(InfoOf(p0)->partners, p1, place);
+                Move(InfoOf(p1)->partners, p0, place);
             }
         }
         return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    }
+
+    /// Whether the pair at `place` is the one of these two proxies; the list is never sorted (that is done only
+    /// with deferred removals), so it always is while the partners are kept.
+    bool At(int place, const btBroadphaseProxy* a, const btBroadphaseProxy* b) const {
+        const btBroadphasePairArray& pairs = getOverlappingPairArray();
+        if (place < 0 || place >= pairs.size()) {
+            return false;
+        }
+        const btBroadphasePair& pair = pairs[place];
+        return (pair.m_pProxy0 == a && pair.m_pProxy1 == b) || (pair.m_pProxy0 == b && pair.m_pProxy1 == a);
     }
 
     /// Also what cleaning all of a proxy's pairs calls for each.
@@ -233,17 +251,26 @@ public:
     bool unindexed = false;          ///< Some pair has a side with no object of ours: partners are no guide.
 
 private:
-    static void Add(std::vector<btBroadphaseProxy*>& partners, btBroadphaseProxy* partner) {
+    static void Add(std::vector<PairPartner>& partners, PairPartner partner) {
         if (partners.capacity() == 0) {
             partners.reserve(8);
         }
         partners.push_back(partner);
     }
-    static void Forget(std::vector<btBroadphaseProxy*>& partners, const btBroadphaseProxy* partner) {
-        const auto found = std::find(partners.begin(), partners.end(), partner);
+    static void Forget(std::vector<PairPartner>& partners, const btBroadphaseProxy* partner) {
+        const auto found = std::find_if(partners.begin(), partners.end(),
+                                        [&](const PairPartner& p) { return p.proxy == partner; });
         if (found != partners.end()) {
             *found = partners.back();
             partners.pop_back();
+        }
+    }
+    static void Move(std::vector<PairPartner>& partners, const btBroadphaseProxy* partner, int place) {
+        for (PairPartner& p : partners) {
+            if (p.proxy == partner) {
+                p.place = place;
+                return;
+            }
         }
     }
 };
@@ -276,7 +303,8 @@ public:
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
         auto& pairCache = static_cast<PairCache&>(*cache);
         btBroadphasePairArray& pairs = pairCache.getOverlappingPairArray();
-        if (unsettled && !pairCache.unindexed) {
+        bool found = unsettled && !pairCache.unindexed;
+        if (found) {
             places_.clear();
             places_.reserve(1024);  // Once: a step allocates nothing once warm.
             for (btCollisionObject* object : *unsettled) {
@@ -284,10 +312,14 @@ public:
                 if (!proxy) {
                     continue;
                 }
-                for (btBroadphaseProxy* partner : PairCache::InfoOf(proxy)->partners) {
-                    places_.push_back(pairCache.IndexOf(proxy, partner));
+                for (const PairPartner& partner : PairCache::InfoOf(proxy)->partners) {
+                    places_.push_back(partner.place);
+                    found &= pairCache.At(partner.place, proxy, partner.proxy);
                 }
             }
+            pairCache.unindexed |= !found;
+        }
+        if (found) {
             for (const auto& list : {&pairCache.fresh, &pairCache.cleaned}) {
                 for (const auto& [a, b] : *list) {
                     if (const int place = pairCache.IndexOf(a, b); place >= 0) {
@@ -355,10 +387,15 @@ public:
             if (!proxy || !object->mergesSimulationIslands()) {
                 continue;
             }
-            for (btBroadphaseProxy* partner : PairCache::InfoOf(proxy)->partners) {
-                const auto* other = static_cast<const btCollisionObject*>(partner->m_clientObject);
+            for (const PairPartner& partner : PairCache::InfoOf(proxy)->partners) {
+                const auto* other = static_cast<const btCollisionObject*>(partner.proxy->m_clientObject);
                 if (other->mergesSimulationIslands()) {
-                    places_.push_back(cache.IndexOf(proxy, partner));
+                    if (!cache.At(partner.place, proxy, partner.proxy)) {
+                        cache.unindexed = true;
+                        findUnions(dispatcher, world);
+                        return;
+                    }
+                    places_.push_back(partner.place);
                 }
             }
         }

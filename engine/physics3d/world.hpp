@@ -48,6 +48,12 @@ inline Quat FromBt(const btQuaternion& q) {
 struct BodyState;
 struct WheelRay;
 
+/// The other side of one of an object's pairs in the broadphase, and the pair's place in the broadphase's list.
+struct PairPartner {
+    btBroadphaseProxy* proxy = nullptr;
+    int place = 0;
+};
+
 /// What a Bullet collision object stands for; its user pointer.
 enum class ObjectKind : uint8_t { Body, Static, Trigger };
 struct ObjectInfo {
@@ -62,7 +68,7 @@ struct ObjectInfo {
     /// Whether it stood still through this step (see `resting`), found once after the solver for every object.
     bool still = false;
     /// The other sides of its pairs in the broadphase, kept by the broadphase's pair cache.
-    std::vector<btBroadphaseProxy*> partners;
+    std::vector<PairPartner> partners;
 };
 
 struct ColliderState {
