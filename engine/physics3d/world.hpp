@@ -384,11 +384,11 @@ private:
     uint64_t filterVersion_ = 0;
     uint64_t gatheredFilterVersion_ = ~uint64_t(0);
     bool restingPairTested_ = false;
-    /// The places in the broadphase's list of the pairs this step tested; a body that slept as it began was woken.
+    /// The places in the broadphase's list of the pairs this step tested.
     std::vector<int> testedPairs_;
     /// The objects that did not rest as this step began: only their pairs may need a test (and new ones).
     std::vector<btCollisionObject*> unsettled_;
-    bool wokeInStep_ = false;
+    bool wokeInStep_ = false;  ///< The solver woke a body that slept as this step began.
     std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
     btManifoldArray found_;
     uint64_t queueings_ = 0;  ///< Counts the steps' queueings of contacts.
