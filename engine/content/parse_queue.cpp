@@ -57,24 +57,45 @@ void ParseQueue::Add(const std::string& key, std::string text, std::string shown
     bool added = false;
     {
         const std::lock_guard lock(mutex_);
-        added = AddLocked(key, std::move(text), std::move(shownName));
+        added = AddLocked(key, std::move(text), std::move(shownName), waiting_.size());
     }
     if (added) {
         wake_.notify_one();
     }
 }
 
-bool ParseQueue::AddLocked(const std::string& key, std::string text, std::string shownName) {
+bool ParseQueue::AddLocked(const std::string& key, std::string text, std::string shownName, size_t at) {
     if (results_.contains(key) || taken_.contains(key)) {
         return false;
     }
     auto job = std::make_unique<Job>(Job{key, std::move(text), std::move(shownName), {}, generation_});
     results_.emplace(key, job->result.get_future());
-    waiting_.push_back(std::move(job));
+    waiting_.insert(waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(at, waiting_.size())), std::move(job));
     while (!stopped_ && static_cast<int>(workers_.size()) < workerCount_) {
         workers_.emplace_back(&ParseQueue::Work, this);
     }
     return true;
+}
+
+void ParseQueue::Hurry(const std::vector<std::string>& keys) {
+    const std::lock_guard lock(mutex_);
+    auto front = waiting_.begin();
+    for (const std::string& key : keys) {
+        const auto found = std::find_if(front, waiting_.end(), [&](const auto& job) { return job->key == key; });
+        if (found != waiting_.end()) {
+            std::rotate(front, found, found + 1);
+            ++front;
+        }
+    }
+}
+
+std::vector<std::string> ParseQueue::Waiting() const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (const auto& job : waiting_) {
+        keys.push_back(job->key);
+    }
+    return keys;
 }
 
 bool ParseQueue::Has(std::string_view key) const {
@@ -125,6 +146,7 @@ void ParseQueue::Work() {
         }
         const std::unique_ptr<Job> job = std::move(waiting_.front());
         waiting_.pop_front();
+        ++busy_;
         lock.unlock();
         std::vector<std::string> named;
         try {
@@ -137,7 +159,16 @@ void ParseQueue::Work() {
         if (!named.empty()) {
             QueueNamed(named, job->generation);
         }
+        lock.lock();
+        if (--busy_ == 0 && waiting_.empty()) {
+            idle_.notify_all();
+        }
     }
+}
+
+void ParseQueue::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return busy_ == 0 && (waiting_.empty() || stopped_ || workers_.empty()); });
 }
 
 void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t generation) {
@@ -149,6 +180,7 @@ void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t gene
         }
         finder = finder_;
     }
+    std::string before;  // The last one queued here: the next goes after it while no worker has begun it.
     for (const std::string& name : names) {
         const std::optional<FileAhead> ahead = finder(name);
         if (!ahead) {
@@ -169,9 +201,13 @@ void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t gene
         bool added = false;
         {
             const std::lock_guard lock(mutex_);
-            added = generation == generation_ && AddLocked(ahead->key, text.str(), ahead->shownName);
+            const auto last =
+                std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& job) { return job->key == before; });
+            const size_t at = last == waiting_.end() ? 0 : static_cast<size_t>(last - waiting_.begin()) + 1;
+            added = generation == generation_ && AddLocked(ahead->key, text.str(), ahead->shownName, at);
         }
         if (added) {
+            before = ahead->key;
             wake_.notify_one();
         }
     }

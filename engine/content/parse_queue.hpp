@@ -1,8 +1,9 @@
 #pragma once
 // Content files parsed beside the main thread. A few workers take the files in the order they were added; when
 // the main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Given a
-// finder, a worker that has parsed a file reads those of the templates it names and queues them in turn, so that
-// a template's own templates are parsed before the main thread asks for them. Private to the content loader.
+// finder, a worker that has parsed a file reads those of the templates it names and queues them ahead of the files
+// waiting, so that a template's own templates are parsed before the main thread asks for them: it builds a tree of
+// templates depth first. Private to the content loader.
 
 #include <condition_variable>
 #include <cstdint>
@@ -53,8 +54,14 @@ public:
     ParseQueue(const ParseQueue&) = delete;
     ParseQueue& operator=(const ParseQueue&) = delete;
 
-    /// Queues a file's text under `key`. A key already queued, being parsed or taken is left alone.
+    /// Queues a file's text under `key`, after those waiting. A key already queued, being parsed or taken is left
+    /// alone.
     void Add(const std::string& key, std::string text, std::string shownName);
+    /// Moves those of `keys` that no worker has begun before every other file waiting, in the order given: the
+    /// templates of a file the main thread has just taken are what it builds next.
+    void Hurry(const std::vector<std::string>& keys);
+    /// The keys no worker has begun, in the order the workers will take them.
+    std::vector<std::string> Waiting() const;
     bool Has(std::string_view key) const;
     /// The file added under `key`, parsed here when no worker has begun it, and forgotten by the queue; none when
     /// it was never added. A wrong file throws its ContentError here.
@@ -65,6 +72,9 @@ public:
     /// How the workers find the files of the templates a parsed file names; none: they queue nothing themselves.
     /// Files queued before are not followed with it.
     void Follow(TemplateFinder finder);
+    /// Waits until the workers have parsed every file waiting and queued what those name; at once when they are
+    /// stopped.
+    void WaitIdle();
     /// Lets each worker finish the file it is on and joins them all. Files still waiting, and those added later,
     /// are parsed by whoever takes them: no worker starts again.
     void Stop();
@@ -78,14 +88,18 @@ private:
         uint64_t generation = 0;  ///< Of the finder and the keys taken when it was added.
     };
 
-    bool AddLocked(const std::string& key, std::string text, std::string shownName);
+    /// Queues the file at `at` among those waiting (at most their count), and returns whether it was queued.
+    bool AddLocked(const std::string& key, std::string text, std::string shownName, size_t at);
     void Work();
-    /// Queues the files of the templates a worker's file names that nothing has queued or taken yet.
+    /// Queues the files of the templates a worker's file names that nothing has queued or taken yet, before the
+    /// files waiting: the main thread builds a template's own templates before the next entry of the file around it.
     void QueueNamed(const std::vector<std::string>& names, uint64_t generation);
 
     const int workerCount_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    int busy_ = 0;  ///< Workers on a file, or queueing what it names.
     std::deque<std::unique_ptr<Job>> waiting_;
     std::map<std::string, std::future<ParsedFile>, std::less<>> results_;  ///< Of the waiting and those begun.
     std::set<std::string, std::less<>> taken_;  ///< Since the last Clear: the main thread has them, or parsed them.

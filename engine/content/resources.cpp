@@ -119,16 +119,20 @@ void StartParsing(const fs::path& file) {
     state.ahead.Add(key, text.str(), Shown(file));
 }
 
-/// The templates a file names are what building it asks for next: the workers parse them meanwhile.
+/// The templates a file names are what building it asks for next: the workers parse them meanwhile, before the
+/// files queued for later.
 void StartParsingTemplates(const std::vector<std::string>& names) {
+    std::vector<std::string> keys;
     for (const std::string& name : names) {
         if (!IsSafePath(name)) {
             continue;  // Resolving tells what is wrong.
         }
         if (const auto file = Resources::Locate(name + ".yaml")) {
             StartParsing(*file);
+            keys.push_back(file->generic_string());
         }
     }
+    State().ahead.Hurry(keys);
 }
 
 const Content::Node& Parsed(const fs::path& file) {
@@ -452,6 +456,12 @@ struct ResourceRequest::State {
 };
 
 ResourceRequest Resources::RequestTemplate(std::string path) {
+    // Parsed by a worker while the frames before the check go on; the check builds its tree from what it parsed.
+    if (IsSafePath(path) && !State().templates.contains(path)) {
+        if (const auto file = Locate(path + ".yaml")) {
+            StartParsing(*file);
+        }
+    }
     ResourceRequest request;
     request.state_ = std::make_shared<ResourceRequest::State>();
     request.state_->path = std::move(path);
@@ -594,14 +604,24 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
 }
 
 void Resources::PrefetchScene(std::string_view name) {
-    const auto file = Locate("scenes/" + std::string(name) + ".yaml");
-    if (!file) {
+    // The worker that parses the scene's file queues the templates it names; a wrong file is reported when the
+    // scene loads and takes it.
+    if (const auto file = Locate("scenes/" + std::string(name) + ".yaml")) {
+        StartParsing(*file);
+    }
+}
+
+void Resources::PrefetchAsset(std::string_view name, const TypeInfo& expected) {
+    if (!IsSafePath(name) || AssetFinders().contains(expected.CppType()) ||
+        State().assetsByName[&expected].contains(name)) {
+        return;  // Found by code of its own, or loaded already.
+    }
+    const std::string path = AssetPath(name, expected);
+    if (State().assets.contains(path)) {
         return;
     }
-    try {
-        Parsed(*file);  // A scene's own file is short; the templates it names, which take time, go to the workers.
-    } catch (const ContentError&) {
-        return;  // Reported when the scene loads.
+    if (const auto file = Locate(path + ".yaml")) {
+        StartParsing(*file);
     }
 }
 
@@ -614,6 +634,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::stringstream text;
     text << stream.rdbuf();
     return text.str();
+}
+
+void Resources::FinishReadingAhead() {
+    State().ahead.WaitIdle();
 }
 
 void Resources::ClearCache() {

@@ -85,7 +85,7 @@ public:
 
     /// A template by path, "Cars/Sedan"; null when there is none. A wrong file throws ContentError.
     static const Template* LoadTemplate(std::string_view path);
-    /// A template load checked on later frames.
+    /// A template load checked on later frames; its file is parsed by a worker meanwhile.
     static ResourceRequest RequestTemplate(std::string path);
 
     /// An asset (material, clip, settings...) by name: a file holding one `{TypeName: {field: value}}` entry of
@@ -95,15 +95,25 @@ public:
     template <class T>
     static T* LoadAsset(std::string_view name);
 
-    /// Parses a scene's file now, and so reads those of the templates it names and leaves their parsing to worker
-    /// threads, so that the frame that later loads the scene does not wait for it. A wrong file is reported when
-    /// the scene loads, as it would be without this; an unknown scene, or files already parsed, are left alone.
-    /// Scenes::Load does this for every scene as it is asked for; a caller that knows a load is coming calls it
-    /// sooner.
+    /// Reads a scene's file now and leaves its parsing to worker threads, which read and parse the templates it
+    /// names in turn, so that the frame that later loads the scene does not wait for them. A wrong file is
+    /// reported when the scene loads, as it would be without this; an unknown scene, or files already parsed, are
+    /// left alone. Scenes::Load does this for every scene as it is asked for; a caller that knows a load is coming
+    /// calls it sooner.
     static void PrefetchScene(std::string_view name);
+    /// Reads the file of an asset that code will load by name (LoadAsset) and leaves its parsing to the workers;
+    /// a content file does not tell which of its values are assets, so code that knows says so. Nothing happens
+    /// for an asset loaded already or no file; a wrong file is reported when the asset is loaded.
+    static void PrefetchAsset(std::string_view name, const TypeInfo& expected);
+    template <class T>
+    static void PrefetchAsset(std::string_view name);
 
     /// A text file by path with its extension, "texts/credits.txt"; none when there is none.
     static std::optional<std::string> LoadText(std::string_view path);
+
+    /// Waits until the workers have parsed every file read ahead and read the templates those name; for tests
+    /// and tools that change files under the content root.
+    static void FinishReadingAhead();
 
     /// Forgets every parsed file, loaded asset and found file; for tests and tools.
     static void ClearCache();
@@ -116,4 +126,9 @@ public:
 template <class T>
 T* Engine::Resources::LoadAsset(std::string_view name) {
     return dynamic_cast<T*>(LoadAsset(name, TypeOf<T>()));
+}
+
+template <class T>
+void Engine::Resources::PrefetchAsset(std::string_view name) {
+    PrefetchAsset(name, TypeOf<T>());
 }

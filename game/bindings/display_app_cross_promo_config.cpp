@@ -7,6 +7,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
+#include "engine/scene/loop.hpp"
 #include "framework/core/core.hpp"
 #include "framework/services/tavisk/tavisk.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
@@ -61,6 +62,12 @@ const DisplayAppCrossPromoInfo* FindMatching(std::string_view appType, bool (Dis
 }
 
 }  // namespace
+
+// The promotions' table, forty entries, is the largest file the menu's first build loads: a worker parses it
+// while the first scene is built, before the more-games panel asks for it.
+ENGINE_ON_LOAD(Engine::LoadStage::CodeLoaded) {
+    Engine::Resources::PrefetchAsset<DisplayAppCrossPromoConfig>(DisplayAppCrossPromoConfig::AssetName);
+}
 
 DisplayAppCrossPromoConfig* DisplayAppCrossPromoConfig::Instance() {
     if (instance_ == nullptr) {

@@ -292,3 +292,56 @@ TEST(ContentReader, AWorkerQueuesTheTemplatesItsFileNamesUnlessTakenOrCleared) {
     }
     fs::remove_all(folder);
 }
+
+// The main thread builds a tree of templates depth first: the templates a worker's file names are queued before
+// the files waiting, in the order written, and those of a file the main thread takes are hurried there too.
+TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
+    const fs::path folder = fs::temp_directory_path() / ("parse-order-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"Bulb", "Mast", "Socket"}) {
+        std::ofstream(folder / (std::string(name) + ".yaml")) << "name: " << name << "\n";
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool askedLast = false;
+    Engine::Content::ParseQueue queue(1);
+    queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return released; });  // Until the later files are queued behind the lamp.
+        askedLast = askedLast || name == "Socket";
+        changed.notify_all();
+        return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
+    });
+    queue.Add("k/Lamp", "name: Lamp\nchildren:\n  - template: Bulb\n  - template: Mast\n  - template: Socket\n",
+              "Lamp.yaml");
+    for (int i = 0; i < 3; ++i) {
+        queue.Add("later" + std::to_string(i), "name: Later\n", "Later.yaml");
+    }
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return askedLast; }));
+    }
+    queue.Stop();  // The worker finishes what it is on: at most the first of what waits.
+    std::vector<std::string> waiting = queue.Waiting();
+    const std::vector<std::string> order = {"k/Bulb", "k/Mast", "k/Socket", "later0", "later1", "later2"};
+    ASSERT_GE(waiting.size(), order.size() - 1);
+    EXPECT_TRUE(std::equal(waiting.rbegin(), waiting.rend(), order.rbegin())) << waiting.front();
+
+    // Taken by the main thread, a file's templates go before the rest, in its order; those begun or not queued
+    // are passed over.
+    queue.Hurry({"later2", "k/Gone", "later1"});
+    waiting = queue.Waiting();
+    ASSERT_GE(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0], "later2");
+    EXPECT_EQ(waiting[1], "later1");
+    for (const std::string& key : order) {
+        EXPECT_TRUE(queue.Take(key)) << key;
+    }
+    fs::remove_all(folder);
+}

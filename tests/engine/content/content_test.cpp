@@ -695,6 +695,45 @@ TEST_F(ContentTest, RequestsFinishOnALaterFrame) {
     EXPECT_TRUE(missing.Error().empty());
 }
 
+// An asset that code will load by name, and a template requested for a later frame, are read and parsed by the
+// workers from when they are named: what was changed on disk afterwards is not what is built. A wrong file is
+// reported only where it is loaded, as it would be without reading ahead.
+TEST_F(ContentTest, WhatCodeNamesAheadIsReadAheadAndReportsItsFaultsWhenLoaded) {
+    Write("paints/Gloss.yaml", "Paint: {finish: gloss, gloss: 0.8}\n");
+    Write("paints/Bad.yaml", "Paint: {finish: [unclosed\n");
+    Write("Props/Cone.yaml", "components: [{Lamp: {intensity: 2}}]\n");
+    StartWithScene("Empty");
+    const int problemsBefore = LoggedProblems();
+    Resources::PrefetchAsset<Garage::Paint>("Gloss");
+    Resources::PrefetchAsset<Garage::Paint>("Bad");
+    Resources::PrefetchAsset<Garage::Paint>("Nothing");
+    auto request = Resources::RequestTemplate("Props/Cone");
+    Resources::FinishReadingAhead();
+    EXPECT_EQ(LoggedProblems(), problemsBefore);
+    Write("paints/Gloss.yaml", "Paint: {finish: changed}\n");
+    Write("paints/Bad.yaml", "Paint: {finish: mended}\n");
+    Write("Props/Cone.yaml", "components: [{Lamp: {intensity: 7}}]\n");
+
+    const auto* gloss = Resources::LoadAsset<Garage::Paint>("Gloss");
+    ASSERT_NE(gloss, nullptr);
+    EXPECT_EQ(gloss->finish, "gloss");
+    EXPECT_FLOAT_EQ(gloss->gloss, 0.8f);
+    try {
+        Resources::LoadAsset<Garage::Paint>("Bad");
+        ADD_FAILURE() << "the file read ahead was wrong";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("paints/Bad.yaml:"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Resources::LoadAsset<Garage::Paint>("Nothing"), nullptr);
+    Resources::PrefetchAsset<Garage::Paint>("Gloss");  // Loaded already: nothing is read again.
+    EXPECT_EQ(Resources::LoadAsset<Garage::Paint>("Gloss"), gloss);
+
+    RunFrames(1);
+    ASSERT_TRUE(request.IsDone());
+    ASSERT_NE(request.Result(), nullptr);
+    EXPECT_FLOAT_EQ(request.Result()->Instantiate().GetComponent<Garage::Lamp>()->intensity, 2);
+}
+
 TEST_F(ContentTest, BadInputIsOneErrorNamingFileAndLine) {
     struct Case {
         const char* what;
@@ -839,7 +878,8 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     const int problemsBefore = LoggedProblems();
     Resources::PrefetchScene("Yard");
     Resources::PrefetchScene("Nowhere");
-    Write("Props/Floodlight.yaml", lampFile(9));  // Too late: the prefetch has read the file.
+    Resources::FinishReadingAhead();
+    Write("Props/Floodlight.yaml", lampFile(9));  // Too late: the workers have read the file.
     Engine::Scenes::Load("Yard", Engine::LoadMode::Additive);
     RunFrames(1);
     ASSERT_NE(Engine::Scenes::Find("Yard"), nullptr);
@@ -849,10 +889,11 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     EXPECT_FLOAT_EQ(yardIntensity(), 3);
     EXPECT_EQ(LoggedProblems(), problemsBefore);
 
-    // Every template a parsed file names is read at once, a child's too, and parsed by the workers meanwhile.
+    // Every template a parsed file names is read and parsed by the workers before the load, a child's too.
     Write("Props/Bulb.yaml", lampFile(4));
     Write("scenes/Mast.yaml", "objects:\n  - name: Mast\n    children:\n      - template: Props/Bulb\n");
     Resources::PrefetchScene("Mast");
+    Resources::FinishReadingAhead();
     Write("Props/Bulb.yaml", lampFile(5));
     Engine::Scenes::Load("Mast", Engine::LoadMode::Additive);
     RunFrames(1);
@@ -860,10 +901,11 @@ TEST_F(ContentTest, APrefetchedSceneIsReadAtOnceAndReportsItsFaultsWhenItLoads) 
     const SceneObject& mast = *Engine::Scenes::Find("Mast")->Roots().front();
     EXPECT_FLOAT_EQ(mast.Child(0).GetComponent<Garage::Lamp>()->intensity, 4);
 
-    // A load is read ahead as it is asked for, though it is built only at the frame's end.
+    // A load is read ahead from when it is asked for, though it is built only at the frame's end.
     Write("Props/Pole.yaml", lampFile(6));
     Write("scenes/Pier.yaml", "objects:\n  - template: Props/Pole\n    name: Pier\n");
     Engine::Scenes::Load("Pier", Engine::LoadMode::Additive);
+    Resources::FinishReadingAhead();
     Write("Props/Pole.yaml", lampFile(7));
     RunFrames(1);
     ASSERT_NE(Engine::Scenes::Find("Pier"), nullptr);
