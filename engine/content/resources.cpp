@@ -605,9 +605,11 @@ Object* Resources::LoadAsset(std::string_view name, const TypeInfo& expected) {
 
 void Resources::PrefetchScene(std::string_view name) {
     // The worker that parses the scene's file queues the templates it names; a wrong file is reported when the
-    // scene loads and takes it.
+    // scene loads and takes it. It goes before the files waiting: a level asked for while the menu is built names
+    // the largest template of all, which the workers should begin first.
     if (const auto file = Locate("scenes/" + std::string(name) + ".yaml")) {
         StartParsing(*file);
+        State().ahead.Hurry({file->generic_string()});
     }
 }
 
