@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -28,6 +29,37 @@ std::vector<std::string> TemplatesNamed(const Node& file) {
     std::vector<std::string> names;
     CollectTemplates(file, names);
     return names;
+}
+
+std::vector<std::string> TemplatesWritten(std::string_view text) {
+    constexpr std::string_view kTemplate = "template:";
+    constexpr std::string_view kExtends = "extends:";
+    std::vector<std::string> names;
+    size_t from = 0;
+    while (true) {
+        const size_t templateAt = text.find(kTemplate, from);
+        const size_t extendsAt = text.find(kExtends, from);
+        const size_t at = std::min(templateAt, extendsAt);
+        if (at == std::string_view::npos) {
+            return names;
+        }
+        from = at + (at == templateAt ? kTemplate.size() : kExtends.size());
+        const char before = at == 0 ? '\n' : text[at - 1];
+        if (before != '\n' && before != ' ' && before != '\t' && before != '{' && before != ',') {
+            continue;  // Part of a longer key or of a value.
+        }
+        const size_t end = text.find_first_of("\n,}#", from);
+        const std::string_view value = text.substr(from, end == std::string_view::npos ? end : end - from);
+        const size_t first = value.find_first_not_of(" \t\r\"'");
+        if (first == std::string_view::npos) {
+            continue;  // Written on the lines below, or not at all: the parse tells.
+        }
+        const size_t last = value.find_last_not_of(" \t\r\"'");
+        std::string name(value.substr(first, last - first + 1));
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
+    }
 }
 
 ParsedFile ParseAhead(const std::string& text, const std::string& shownName) {
@@ -148,10 +180,19 @@ void ParseQueue::Work() {
         waiting_.pop_front();
         ++busy_;
         lock.unlock();
+        // The templates the text names are begun by the other workers while this one parses it; those the guess
+        // missed follow the parse.
+        const std::vector<std::string> written = TemplatesWritten(job->text);
+        if (!written.empty()) {
+            QueueNamed(written, job->generation);
+        }
         std::vector<std::string> named;
         try {
             ParsedFile parsed = ParseAhead(job->text, job->shownName);
-            named = parsed.templates;
+            std::copy_if(parsed.templates.begin(), parsed.templates.end(), std::back_inserter(named),
+                         [&](const std::string& name) {
+                             return std::find(written.begin(), written.end(), name) == written.end();
+                         });
             job->result.set_value(std::move(parsed));
         } catch (...) {
             job->result.set_exception(std::current_exception());

@@ -36,6 +36,10 @@ struct ParsedFile {
 ParsedFile ParseAhead(const std::string& text, const std::string& shownName);
 /// Lists the templates that a parsed file's entries name.
 std::vector<std::string> TemplatesNamed(const Node& file);
+/// The templates a file's text names under `template:` or `extends:`, found without parsing it, in the written
+/// order, each once: a guess good enough to begin them while the file itself is parsed (a level of a quarter of a
+/// megabyte extends another of a hundred kilobytes), which TemplatesNamed then completes.
+std::vector<std::string> TemplatesWritten(std::string_view text);
 
 /// Where a template's file is: its key in the queue, the file, and the name its faults show.
 struct FileAhead {

@@ -345,3 +345,38 @@ TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
     }
     fs::remove_all(folder);
 }
+
+// What the text names is only a guess made before the parse; the shipped files are where it must hold: every
+// template a parsed file names is among those its text was seen to name, in the same order.
+TEST(ContentReader, TheTemplatesATextNamesAreFoundWithoutParsingIt) {
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"extends: Levels/Level1\nchildren:\n  - template: Props/Cone\n    name: Cone\n", {"Levels/Level1", "Props/Cone"}},
+        {"objects:\n  - {template: 'Props/Cone', position: [0, 1, 2]}\n  - {name: A, template: \"Cars/Van\"}\n",
+         {"Props/Cone", "Cars/Van"}},
+        {"- template: Props/Cone  # a comment\n- template: Props/Cone\n", {"Props/Cone"}},
+        {"mytemplate: NotOne\ntemplate:\n  Written/Below\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Engine::Content::TemplatesWritten(c.text), c.names);
+    }
+    const fs::path content = fs::path(VANTOREL_SOURCE_DIR) / "content";
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".yaml") {
+            continue;
+        }
+        std::ifstream stream(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << stream.rdbuf();
+        const auto parsed = Engine::Content::ParseAhead(text.str(), entry.path().filename().string());
+        const auto written = Engine::Content::TemplatesWritten(text.str());
+        std::vector<std::string> seen;
+        std::copy_if(written.begin(), written.end(), std::back_inserter(seen), [&](const std::string& name) {
+            return std::find(parsed.templates.begin(), parsed.templates.end(), name) != parsed.templates.end();
+        });
+        EXPECT_EQ(seen, parsed.templates) << entry.path();
+    }
+}
