@@ -1,9 +1,9 @@
 #pragma once
-// Content files parsed beside the main thread. A few workers take the files in the order they were added; when
-// the main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Given a
-// finder, a worker that has parsed a file reads those of the templates it names and queues them ahead of the files
-// waiting, so that a template's own templates are parsed before the main thread asks for them: it builds a tree of
-// templates depth first. Private to the content loader.
+// Content files parsed beside the main thread. A few workers take the files in the order they wait in; when the
+// main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Given a
+// finder, a worker reads those of the templates a file names and queues them ahead of the files waiting (those its
+// text names before it parses the file, the rest after), so that a template's own templates are parsed before the
+// main thread asks for them: it builds a tree of templates depth first. Private to the content loader.
 
 #include <condition_variable>
 #include <cstdint>
