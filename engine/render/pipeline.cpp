@@ -35,7 +35,7 @@ namespace {
 // material does not use is left out of its program rather than skipped at run time. For the same reason what
 // can be worked out at the vertices is: the sun's light on a face (the meshes are low-poly, their faces flat), the
 // point's place in the shadow map (the sun's view is orthographic) and how clear of fog it is; a pixel takes the
-// shadow map's taps and mixes.
+// shadow map's lookups and mixes.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -134,12 +134,12 @@ float Lightness() {
 #if SHADOWS == 1
     return texture(uShadowMap, p);
 #else
-    float sum = 0.0;
-    sum += texture(uShadowMap, p + vec3(-0.75, -0.75, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, p + vec3(0.75, -0.75, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, p + vec3(-0.75, 0.75, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, p + vec3(0.75, 0.75, 0.0) * uShadowTexel);
-    return sum * 0.25;
+    // Two filtered lookups half a texel either side of the point along the map's diagonal: each already weighs the
+    // four texels around it, so an edge fades over about three texels, where four lookups three quarters of a texel
+    // either side faded it over three and a half at twice the cost of every shadowed pixel. One lookup on a map of
+    // half the side fades as wide, but breaks the shadow of anything thinner than its texel (a rail) into dashes.
+    vec3 along = vec3(0.5, 0.5, 0.0) * uShadowTexel;
+    return 0.5 * (texture(uShadowMap, p - along) + texture(uShadowMap, p + along));
 #endif
 }
 #endif
@@ -235,7 +235,7 @@ void main() {
 struct Features {
     bool textured = false;
     bool lit = false;
-    int shadows = 0;  ///< 0 none, 1 one hard tap, 2 four soft taps.
+    int shadows = 0;  ///< 0 none, 1 one filtered lookup (hard), 2 two of them (soft).
     bool fog = false;
     bool alphaTest = false;
     bool arc = false;  ///< The material's "_Arc2" cuts a ring out of the quad (the progress ring round a tool).

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/render_settings.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/render/texture.hpp"
 
@@ -135,6 +136,39 @@ TEST_F(PictureTest, ShadowFollowsAMovingCasterAndLeavesNoneBehind) {
     RunFrames(2);
     EXPECT_GT(Pixel(kSize / 2 + 19, shadowY).r, 230);
     EXPECT_LT(Pixel(stillX, shadowY).r, 80);
+}
+
+// A soft shadow is faded by its lookups, not by a coarser map: a rail whose shadow is about a texel wide, lying
+// across the map's texels, throws an unbroken line, where on a map of half the side it fell into dashes.
+TEST_F(PictureTest, ARailAboutATexelThickThrowsAnUnbrokenSoftShadow) {
+    const float distance = QualitySettings::ShadowDistance();
+    QualitySettings::SetShadowDistance(20);  // Texels of 2 cm on the map of 1024 a side.
+    StartWithScene("Shadow", [this] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 30, 0});  // Turned, so that the rail lies across the map's texels.
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 6}, Color::White(), {20, 0.2f, 20}, true);
+        AddBox("Rail", {0, 0, 6}, Color::White(), {8, 0.015f, 0.015f}, true);
+        Camera& camera = AddCamera("Camera", {0, 8, 6.5f});
+        camera.object().transform().SetEulerAngles({90, 0, 0});
+        camera.fieldOfView = 5;  // 78 cm of the ground across, the rail's shadow along the middle.
+    });
+    RunFrames(1);
+    QualitySettings::SetShadowDistance(distance);
+    // Every column of the picture crosses the shadow: its darkest pixel is shaded (the dashes left columns lit).
+    int brightest = 0;
+    std::string columns;
+    for (int x = 0; x < kSize; ++x) {
+        int darkest = 255;
+        for (int y = 0; y < kSize; ++y) {
+            darkest = std::min<int>(darkest, Pixel(x, y).r);
+        }
+        columns += std::to_string(darkest) + " ";
+        brightest = std::max(brightest, darkest);
+    }
+    EXPECT_LT(brightest, 200) << "the darkest pixel of each column: " << columns;
+    EXPECT_GT(Pixel(kSize / 2, 2).r, 230);  // Beside the line the ground is lit.
 }
 
 TEST_F(PictureTest, WhatThrowsNoShadowRedrawsNoneOfTheMapAsItMoves) {
