@@ -330,7 +330,7 @@ struct Gpu {
     GLuint instanceBuffer = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
-    GLuint spareShadowTexture = 0;  ///< What a scroll of the map copies into; then the two change places.
+    GLuint spareShadowTexture = 0;  ///< A quarter of the map, through which a scroll copies it piece by piece.
     GLuint spareShadowFramebuffer = 0;
     int shadowSize = 0;
     ShadowPlace shadowPlace;            ///< Where the sun's box stood when the map was last brought up to date.
@@ -613,7 +613,9 @@ bool PrepareShadowMap(int size) {
 /// Moves the map's texels with the sun's box when the box stepped only sideways since the map was last brought up
 /// to date, so that only the strips it uncovered are drawn; a step along the sun's rays changes every depth, and
 /// a turn or a new size every texel, so those draw the map whole. A copy of the map costs far less than drawing
-/// it: on the software rasteriser the whole map is eight times the screen's pixels.
+/// it: on the software rasteriser the whole map is eight times the screen's pixels. The map moves within itself,
+/// through a spare of half its side, a quarter at a time: the quarter whose texels move farthest along the step
+/// first, so that no quarter is written over before it is read. A spare of the whole map was 8 MB at 2048 a side.
 void ScrollShadowMap(const ShadowView& shadow) {
     auto& gpu = GpuState();
     const ShadowPlace before = gpu.shadowPlace;
@@ -630,7 +632,8 @@ void ScrollShadowMap(const ShadowView& shadow) {
     if ((dx == 0 && dy == 0) || std::abs(dx) >= size || std::abs(dy) >= size) {
         return;
     }
-    if (!gpu.spareShadowFramebuffer && !MakeShadowTarget(gpu.spareShadowTexture, gpu.spareShadowFramebuffer, size)) {
+    const int half = (size + 1) / 2;
+    if (!gpu.spareShadowFramebuffer && !MakeShadowTarget(gpu.spareShadowTexture, gpu.spareShadowFramebuffer, half)) {
         // Never scrolled into: the map is drawn whole, and the spare is tried again at the next scroll.
         glDeleteTextures(1, &gpu.spareShadowTexture);
         glDeleteFramebuffers(1, &gpu.spareShadowFramebuffer);
@@ -641,12 +644,31 @@ void ScrollShadowMap(const ShadowView& shadow) {
     const int y = static_cast<int>(dy);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.shadowFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.spareShadowFramebuffer);
-    glBlitFramebuffer(std::max(0, -x), std::max(0, -y), size - std::max(0, x), size - std::max(0, y), std::max(0, x),
-                      std::max(0, y), size - std::max(0, -x), size - std::max(0, -y), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    std::swap(gpu.shadowTexture, gpu.spareShadowTexture);
-    std::swap(gpu.shadowFramebuffer, gpu.spareShadowFramebuffer);
+    // Where the texels go: the map less the strips they leave, split into at most two by two pieces.
+    const int x0 = std::max(0, x), x1 = size - std::max(0, -x);
+    const int y0 = std::max(0, y), y1 = size - std::max(0, -y);
+    const int xSplit = std::min(x1, x0 + half), ySplit = std::min(y1, y0 + half);
+    // Along the step first: where texels move right, the right-hand pieces, whose sources lie left of them.
+    const int columns[2][2] = {{x0, xSplit}, {xSplit, x1}};
+    const int rows[2][2] = {{y0, ySplit}, {ySplit, y1}};
+    for (int c = 0; c < 2; ++c) {
+        const auto& column = columns[x > 0 ? 1 - c : c];
+        for (int r = 0; r < 2; ++r) {
+            const auto& row = rows[y > 0 ? 1 - r : r];
+            const int w = column[1] - column[0];
+            const int h = row[1] - row[0];
+            if (w <= 0 || h <= 0) {
+                continue;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.shadowFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.spareShadowFramebuffer);
+            glBlitFramebuffer(column[0] - x, row[0] - y, column[1] - x, row[1] - y, 0, 0, w, h, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.spareShadowFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.shadowFramebuffer);
+            glBlitFramebuffer(0, 0, w, h, column[0], row[0], column[1], row[1], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+    }
     gpu.shadowFootprints.Scroll(shadow.viewProjection, x, y);
 }
 

@@ -171,6 +171,57 @@ TEST_F(PictureTest, ARailAboutATexelThickThrowsAnUnbrokenSoftShadow) {
     EXPECT_GT(Pixel(kSize / 2, 2).r, 230);  // Beside the line the ground is lit.
 }
 
+// The map moves with the sun's box within itself, a piece at a time: whichever way the box steps, what a camera
+// sees after the step is what a map drawn whole there shows.
+TEST_F(PictureTest, AMapMovedWithTheSunsBoxShowsWhatOneDrawnWholeThereShows) {
+    const Vec3 start{0, 100, 0};
+    StartWithScene("Shadow", [this, start] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 0}, Color::White(), {400, 0.2f, 400}, true);
+        // Posts of differing heights across the whole map, so that any piece moved wrong shows.
+        for (int i = -9; i <= 9; ++i) {
+            for (int j = -9; j <= 9; ++j) {
+                const float height = 2.0f + static_cast<float>((i * 7 + j * 3 + 40) % 5) * 3;
+                AddBox("Post", {i * 8.0f, height / 2 - 1, j * 8.0f}, Color::White(), {3, height, 3}, true);
+            }
+        }
+        Camera& camera = AddCamera("Camera", start);
+        camera.object().transform().SetEulerAngles({90, 0, 0});
+        camera.fieldOfView = 100;
+    });
+    RunFrames(1);
+    auto picture = [] {
+        int width = 0;
+        int height = 0;
+        return Graphics::ReadFrame(width, height);
+    };
+    // Steps of the box (a thirty-second of its side, 4.8 m at the shadow distance of 150 m) sideways and along the
+    // sun's up, never along its rays: the map is moved, not drawn again.
+    const Vec3 up{0, 0.5f, 0.866f};
+    for (const Vec3 step : {Vec3{5, 0, 0} + up * 5, Vec3{-5, 0, 0} + up * 5, Vec3{-5, 0, 0} - up * 5,
+                            Vec3{10, 0, 0} - up * 10}) {
+        Transform& camera = SceneObject::FindNamed("Camera")->transform();
+        camera.SetPosition(camera.Position() + step);
+        RunFrames(1);
+        const auto moved = picture();
+        // The same place with the map drawn whole: a new size draws it whole, and so does the old size again.
+        QualitySettings::SetShadowResolution(ShadowResolution::Medium);
+        RunFrames(1);
+        QualitySettings::SetShadowResolution(ShadowResolution::High);
+        RunFrames(1);
+        const auto whole = picture();
+        ASSERT_EQ(moved.size(), whole.size());
+        int differing = 0;
+        for (size_t i = 0; i < moved.size(); ++i) {
+            differing += std::abs(moved[i].r - whole[i].r) > 40 ? 1 : 0;
+        }
+        EXPECT_LE(differing, 4) << "after the step to " << camera.Position().x << ", " << camera.Position().z;
+    }
+}
+
 TEST_F(PictureTest, WhatThrowsNoShadowRedrawsNoneOfTheMapAsItMoves) {
     StartWithScene("Shadow", [this] {
         auto& sun = SceneObject::Create("Sun");
