@@ -298,19 +298,27 @@ TEST(ContentReader, AWorkerQueuesTheTemplatesItsFileNamesUnlessTakenOrCleared) {
 TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
     const fs::path folder = fs::temp_directory_path() / ("parse-order-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    for (const char* name : {"Bulb", "Mast", "Socket"}) {
+    // The bulb names a template of its own: the worker asks for it as it begins the bulb, and is held there while
+    // the queue behind it is looked at, so that what waits does not depend on how fast the worker goes on.
+    std::ofstream(folder / "Bulb.yaml") << "name: Bulb\nchildren:\n  - template: Gate\n";
+    for (const char* name : {"Mast", "Socket"}) {
         std::ofstream(folder / (std::string(name) + ".yaml")) << "name: " << name << "\n";
     }
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false;
-    bool askedLast = false;
+    bool atGate = false;
+    bool looked = false;
     Engine::Content::ParseQueue queue(1);
     queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return released; });  // Until the later files are queued behind the lamp.
-        askedLast = askedLast || name == "Socket";
-        changed.notify_all();
+        if (name == "Gate") {
+            atGate = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return looked; });
+            return std::nullopt;
+        }
         return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
     });
     queue.Add("k/Lamp", "name: Lamp\nchildren:\n  - template: Bulb\n  - template: Mast\n  - template: Socket\n",
@@ -325,21 +333,25 @@ TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
     changed.notify_all();
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return askedLast; }));
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atGate; }));
     }
-    queue.Stop();  // The worker finishes what it is on: at most the first of what waits.
-    std::vector<std::string> waiting = queue.Waiting();
-    const std::vector<std::string> order = {"k/Bulb", "k/Mast", "k/Socket", "later0", "later1", "later2"};
-    ASSERT_GE(waiting.size(), order.size() - 1);
-    EXPECT_TRUE(std::equal(waiting.rbegin(), waiting.rend(), order.rbegin())) << waiting.front();
+    // The worker has parsed the lamp and begun the bulb, the first of the templates it queued.
+    const std::vector<std::string> waiting = queue.Waiting();
+    const std::vector<std::string> order = {"k/Mast", "k/Socket", "later0", "later1", "later2"};
+    EXPECT_EQ(waiting, order);
 
     // Taken by the main thread, a file's templates go before the rest, in its order; those begun or not queued
     // are passed over.
-    queue.Hurry({"later2", "k/Gone", "later1"});
-    waiting = queue.Waiting();
-    ASSERT_GE(waiting.size(), 2u);
-    EXPECT_EQ(waiting[0], "later2");
-    EXPECT_EQ(waiting[1], "later1");
+    queue.Hurry({"later2", "k/Gone", "later1", "k/Bulb"});
+    const std::vector<std::string> hurried = {"later2", "later1", "k/Mast", "k/Socket", "later0"};
+    EXPECT_EQ(queue.Waiting(), hurried);
+    {
+        const std::lock_guard lock(mutex);
+        looked = true;
+    }
+    changed.notify_all();
+    queue.Stop();
+    EXPECT_TRUE(queue.Take("k/Bulb"));
     for (const std::string& key : order) {
         EXPECT_TRUE(queue.Take(key)) << key;
     }
