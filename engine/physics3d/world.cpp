@@ -495,11 +495,12 @@ void World::EnsureWorld() {
     if (dynamics_) {
         return;
     }
-    // Bullet's pools start with room for 4096 touching pairs (4 MB); a level keeps a few hundred. Past the pools
-    // Bullet takes memory from the heap, so a bigger scene still works.
+    // Bullet's pools start with room for 4096 touching pairs (4 MB), all of it written as the world is made, and a
+    // level keeps from a few dozen to a few hundred. Past the pools Bullet takes each pair's memory from the heap and
+    // gives it back there, so a bigger scene still works; a pool's size changes nothing of the simulation.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     dispatcher_->setNearCallback(NearCallback);

@@ -196,6 +196,11 @@ struct QueuedContact {
 
 class World {
 public:
+    /// Touching pairs whose contact records and pair tests Bullet keeps in pools made with the world. Its pools are
+    /// written through as they are made, so every pooled pair costs its memory from the start; a scene with more
+    /// takes the rest from the heap.
+    static constexpr int kPooledPairs = 256;
+
     static World& Get();
 
     // Membership, from the components' enable and disable.

@@ -676,5 +676,48 @@ TEST_F(ContactTest, AKinematicBodyMovedAlongItsWayMeetsAThinTriggerButATeleporte
     }
 }
 
+// Past the pools made with the world, Bullet takes each pair's records from the heap: more touching pairs than the
+// pools hold rest and report as the first ones do, and those from the heap go back to it as their objects go.
+TEST_F(ContactTest, PairsPastThePoolsRestReportAndEndAsTheFirstOnesDo) {
+    Ground({400, 1, 400});
+    constexpr int kSide = 24;  // 576 boxes, each resting on the ground and apart from its neighbours.
+    static_assert(kSide * kSide > 2 * Engine::Physics3D::World::kPooledPairs);
+    std::vector<SceneObject*> boxes;
+    std::vector<ContactLog*> logs;
+    for (int x = 0; x < kSide; ++x) {
+        for (int z = 0; z < kSide; ++z) {
+            auto& box = BoxBody("Box", {x * 3.0f - 36, 1, z * 3.0f - 36});
+            boxes.push_back(&box);
+            logs.push_back(&box.AddComponent<ContactLog>());
+        }
+    }
+    RunSteps(60);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(logs[i]->enters, 1);
+        EXPECT_EQ(logs[i]->events.back(), "stay Ground");
+        EXPECT_NEAR(boxes[i]->transform().Position().y, 0.5f, 0.05f);
+    }
+
+    // The pairs made first (pooled) and last (from the heap) go, and new ones are made in their places.
+    for (size_t i = 0; i < boxes.size(); i += 2) {
+        Engine::DestroyNow(*boxes[i]);
+    }
+    RunSteps(2);
+    std::vector<ContactLog*> newLogs;
+    for (int i = 0; i < kSide * kSide / 2; ++i) {
+        auto& box = BoxBody("Box", {(i / (kSide / 2)) * 3.0f - 36, 1, (i % (kSide / 2)) * 6.0f - 36});
+        newLogs.push_back(&box.AddComponent<ContactLog>());
+    }
+    RunSteps(60);
+    for (size_t i = 1; i < logs.size(); i += 2) {
+        EXPECT_EQ(logs[i]->events.back(), "stay Ground") << i;
+    }
+    for (size_t i = 0; i < newLogs.size(); ++i) {
+        EXPECT_EQ(newLogs[i]->enters, 1) << i;
+        EXPECT_EQ(newLogs[i]->events.back(), "stay Ground") << i;
+    }
+}
+
 }  // namespace
 }  // namespace PhysicsTests
