@@ -532,24 +532,60 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 300 es
+// One program for each kind of fill, so that a plain colour samples nothing and no pixel asks which kind it is:
+// the panels that dim a screen are most of the canvas's pixels.
+constexpr const char* kUiPlain = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+constexpr const char* kUiPicture = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uCoverage;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    fragColor = vColor * texture(uTexture, vUv);
 }
 )";
+
+/// The glyph atlas holds coverage in its red channel.
+constexpr const char* kUiCoverage = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
+enum class Fill { Plain, Picture, Coverage };
+
+/// What a batch samples and how.
+Fill FillOf(const UiTexture& texture) {
+    if (texture.glyphAtlas) {
+        return Fill::Coverage;
+    }
+    return texture.texture && texture.texture->NativeHandle() ? Fill::Picture : Fill::Plain;
+}
+
+struct UiProgram {
+    GLuint program = 0;
+    GLint screen = -1, texture = -1;
+};
 
 struct UiGpu {
     bool ready = false;
     bool failed = false;
-    GLuint program = 0;
-    GLint screen = -1, texture = -1, coverage = -1;
+    UiProgram programs[3];  ///< By Fill.
     GLuint array = 0, buffer = 0;
     GLuint atlas = 0;
     uint64_t atlasVersion = 0;
@@ -566,14 +602,17 @@ bool PrepareGpu() {
     if (gpu.ready || gpu.failed) {
         return gpu.ready;
     }
-    gpu.program = Gl::BuildProgram(kUiVertex, kUiFragment, "the UI shader");
-    if (!gpu.program) {
-        gpu.failed = true;
-        return false;
+    const char* fragments[] = {kUiPlain, kUiPicture, kUiCoverage};
+    for (int i = 0; i < 3; ++i) {
+        UiProgram& program = gpu.programs[i];
+        program.program = Gl::BuildProgram(kUiVertex, fragments[i], "the UI shader");
+        if (!program.program) {
+            gpu.failed = true;
+            return false;
+        }
+        program.screen = glGetUniformLocation(program.program, "uScreen");
+        program.texture = glGetUniformLocation(program.program, "uTexture");
     }
-    gpu.screen = glGetUniformLocation(gpu.program, "uScreen");
-    gpu.texture = glGetUniformLocation(gpu.program, "uTexture");
-    gpu.coverage = glGetUniformLocation(gpu.program, "uCoverage");
     glGenVertexArrays(1, &gpu.array);
     glGenBuffers(1, &gpu.buffer);
     glBindVertexArray(gpu.array);
@@ -876,9 +915,14 @@ void UiSystem::Draw() {
     auto& gpu = Gpu();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Graphics::Width(), Graphics::Height());
-    glUseProgram(gpu.program);
-    glUniform2f(gpu.screen, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    glUniform1i(gpu.texture, 0);
+    for (const UiProgram& program : gpu.programs) {
+        glUseProgram(program.program);
+        glUniform2f(program.screen, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        if (program.texture >= 0) {
+            glUniform1i(program.texture, 0);
+        }
+    }
+    GLuint used = 0;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -895,13 +939,16 @@ void UiSystem::Draw() {
         if (batch.count == 0) {
             continue;
         }
-        if (batch.texture.glyphAtlas) {
+        const Fill fill = FillOf(batch.texture);
+        const GLuint program = gpu.programs[static_cast<int>(fill)].program;
+        if (program != used) {
+            glUseProgram(program);
+            used = program;
+        }
+        if (fill == Fill::Coverage) {
             AtlasTexture();
-            glUniform1i(gpu.coverage, 1);
-        } else {
-            const uint32_t handle = batch.texture.texture ? batch.texture.texture->NativeHandle() : 0;
-            glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture2D::White().NativeHandle());
-            glUniform1i(gpu.coverage, 0);
+        } else if (fill == Fill::Picture) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture.texture->NativeHandle());
         }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
