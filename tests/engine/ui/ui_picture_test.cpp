@@ -118,6 +118,42 @@ TEST_F(UiPictureTest, AColourWrittenStraightIntoTheFieldIsDrawn) {
     EXPECT_TRUE(Dark(Pixel(270, 480)));
 }
 
+TEST_F(UiPictureTest, PlainFillsPicturesAndTextTakenInTurnEachKeepTheirOwnColour) {
+    // Each kind of fill is drawn its own way: a plain colour after a picture or text must not take on the texture
+    // last bound, a tinted picture multiplies it, text keeps its coverage.
+    Texture2D yellow(1, 1);
+    yellow.SetPixel(0, 0, {255, 255, 0, 255});
+    yellow.SetFilter(FilterMode::Point);
+    StartCanvas([&] {
+        Fill("Plain", {0, -300}, {200, 200}, Color::Red());  // Centre (270, 330).
+        auto& picture = Box("Picture", {0.5f, 0.5f}, {0, 0}, {200, 200}).object().AddComponent<RawImage>();
+        picture.texture = &yellow;  // Centre (270, 480).
+        picture.color = Color(0, 1, 1, 1);
+        auto& label = Box("Label", {0.5f, 0.5f}, {0, 300}, {1000, 200}).object().AddComponent<Text>();
+        label.fontSize = 80;
+        label.alignment = TextAnchor::MiddleCenter;
+        label.SetText("Again");  // Around y 630.
+        Fill("After", {0, -600}, {200, 200}, Color(0, 0, 1, 1));  // Centre (270, 180), drawn after the text.
+        Fill("Half", {300, -600}, {100, 100}, Color(1, 1, 1, 0.5f));  // Centre (420, 180), over the black.
+    });
+    RunFrames(1);
+    const auto expect = [&](const char* what, int x, int y, int r, int g, int b) {
+        const Color32 c = Pixel(x, y);
+        EXPECT_NEAR(c.r, r, 1) << what;
+        EXPECT_NEAR(c.g, g, 1) << what;
+        EXPECT_NEAR(c.b, b, 1) << what;
+    };
+    expect("plain", 270, 330, 255, 0, 0);
+    expect("tinted picture", 270, 480, 0, 255, 0);
+    expect("plain after text", 270, 180, 0, 0, 255);
+    expect("half clear plain", 420, 180, 128, 128, 128);
+    int ink = 0;
+    for (int x = 20; x < 520; ++x) {
+        ink += Pixel(x, 630).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 20);
+}
+
 TEST_F(UiPictureTest, TextInFourScriptsIsDrawnLegibly) {
     StartCanvas([&] {
         const char* lines[] = {"Play again", "Играть снова", "العب مرة أخرى", "再玩一次"};
