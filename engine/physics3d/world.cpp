@@ -229,6 +229,28 @@ public:
         return (pair.m_pProxy0 == a && pair.m_pProxy1 == b) || (pair.m_pProxy0 == b && pair.m_pProxy1 == a);
     }
 
+    /// Adds the places of `proxy`'s pairs with the partners `wanted` takes to `places`; false, with `places` of no
+    /// use, when a kept place no longer holds its pair.
+    template <class Wanted>
+    bool AddPlaces(btBroadphaseProxy* proxy, Wanted wanted, std::vector<int>& places) const {
+        for (const PairPartner& partner : InfoOf(proxy)->partners) {
+            if (!wanted(partner.proxy)) {
+                continue;
+            }
+            if (!At(partner.place, proxy, partner.proxy)) {
+                return false;
+            }
+            places.push_back(partner.place);
+        }
+        return true;
+    }
+
+    /// The places gathered in the order of the list, each once.
+    static void SortPlaces(std::vector<int>& places) {
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+    }
+
     /// Also what cleaning all of a proxy's pairs calls for each.
     void cleanOverlappingPair(btBroadphasePair& pair, btDispatcher* dispatcher) override {
         cleaned.emplace_back(pair.m_pProxy0, pair.m_pProxy1);
@@ -309,12 +331,9 @@ public:
             places_.reserve(1024);  // Once: a step allocates nothing once warm.
             for (btCollisionObject* object : *unsettled) {
                 btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-                if (!proxy) {
-                    continue;
-                }
-                for (const PairPartner& partner : PairCache::InfoOf(proxy)->partners) {
-                    places_.push_back(partner.place);
-                    found &= pairCache.At(partner.place, proxy, partner.proxy);
+                if (proxy && !pairCache.AddPlaces(proxy, [](const btBroadphaseProxy*) { return true; }, places_)) {
+                    found = false;
+                    break;
                 }
             }
             pairCache.unindexed |= !found;
@@ -327,8 +346,7 @@ public:
                     }
                 }
             }
-            std::sort(places_.begin(), places_.end());
-            places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+            PairCache::SortPlaces(places_);
             for (const int i : places_) {
                 if (TestPair(pairs[i], *this, info) && tested) {
                     tested->push_back(i);
@@ -387,20 +405,16 @@ public:
             if (!proxy || !object->mergesSimulationIslands()) {
                 continue;
             }
-            for (const PairPartner& partner : PairCache::InfoOf(proxy)->partners) {
-                const auto* other = static_cast<const btCollisionObject*>(partner.proxy->m_clientObject);
-                if (other->mergesSimulationIslands()) {
-                    if (!cache.At(partner.place, proxy, partner.proxy)) {
-                        cache.unindexed = true;
-                        findUnions(dispatcher, world);
-                        return;
-                    }
-                    places_.push_back(partner.place);
-                }
+            const auto merges = [](const btBroadphaseProxy* other) {
+                return static_cast<const btCollisionObject*>(other->m_clientObject)->mergesSimulationIslands();
+            };
+            if (!cache.AddPlaces(proxy, merges, places_)) {
+                cache.unindexed = true;
+                findUnions(dispatcher, world);
+                return;
             }
         }
-        std::sort(places_.begin(), places_.end());
-        places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+        PairCache::SortPlaces(places_);
         const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
         for (const int place : places_) {
             const auto* a = static_cast<const btCollisionObject*>(pairs[place].m_pProxy0->m_clientObject);
