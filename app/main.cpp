@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "vantorel: --size takes WIDTHxHEIGHT, like 540x960, not '{}'\n", size);
         return 2;
     }
+    const Engine::Resources::ReadingAhead readingAhead;  // Its workers stop however main returns.
     try {
         Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
         Engine::Resources::SetVariant(variant);

@@ -112,8 +112,8 @@ void StartParsing(const fs::path& file) {
     }
     std::stringstream text;
     text << stream.rdbuf();
-    // The workers finish the file each is on and are joined when the process exits, however it exits, before
-    // static destruction: the YAML library's own statics were made before this, so they go after it.
+    // Where a program's main does not stop the workers (see ReadingAhead), they are joined as the process exits,
+    // before the state they write to goes.
     static const bool stopsAtExit = std::atexit([] { State().ahead.Stop(); }) == 0;
     (void)stopsAtExit;
     state.ahead.Add(key, text.str(), Shown(file));
@@ -640,6 +640,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 void Resources::FinishReadingAhead() {
     State().ahead.WaitIdle();
+}
+
+void Resources::StopReadingAhead() {
+    State().ahead.Stop();
 }
 
 void Resources::ClearCache() {

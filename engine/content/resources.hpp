@@ -117,6 +117,18 @@ public:
 
     /// Forgets every parsed file, loaded asset and found file; for tests and tools.
     static void ClearCache();
+
+    /// Lets each worker reading ahead finish the file it is on and joins them; what still waits is parsed by
+    /// whoever asks for it. A program holds a ReadingAhead in its main, whose end does this: the parsing
+    /// library's statics are made as its parsers first need them, on the workers too, and go at exit before
+    /// anything registered earlier, so a worker still parsing as the process exits would read them gone.
+    static void StopReadingAhead();
+    struct ReadingAhead {
+        ReadingAhead() = default;
+        ReadingAhead(const ReadingAhead&) = delete;
+        ReadingAhead& operator=(const ReadingAhead&) = delete;
+        ~ReadingAhead() { StopReadingAhead(); }
+    };
 };
 
 }  // namespace Engine

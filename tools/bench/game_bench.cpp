@@ -502,6 +502,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
             std::filesystem::remove_all(folder, ignored);
         }
     } removedAtEnd{dataDir};
+    const Engine::Resources::ReadingAhead readingAhead;
     Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
     Engine::Resources::SetVariant(options.variant);
     Engine::Resources::PrefetchScene("Main");  // As the game's own program does.

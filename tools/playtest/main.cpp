@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(options.dataDir);
     // The same wiring as the game's own program.
+    const Engine::Resources::ReadingAhead readingAhead;
     Engine::Resources::PrefetchScene("Main");
     Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), options.dataDir);
     StandIns::Settings::DataFolder() = options.dataDir;
