@@ -20,6 +20,11 @@ pkg_check_modules(Sqlite REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(Yaml REQUIRED IMPORTED_TARGET yaml-cpp)
 pkg_check_modules(Zlib REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(Video REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# The window, picture and GL libraries' headers without the libraries: engine/device opens them at the first call
+# (display_libraries.cpp), so that a program that never draws does not load them and the sixty libraries they link.
+add_library(display_headers INTERFACE)
+target_include_directories(display_headers INTERFACE ${Sdl_INCLUDE_DIRS} ${Gles_INCLUDE_DIRS})
+target_compile_options(display_headers INTERFACE ${Sdl_CFLAGS_OTHER} ${Gles_CFLAGS_OTHER})
 find_package(litehtml REQUIRED)
 # The package describes its headers on the static library only; the shared one, which we link, uses the same.
 get_target_property(litehtml_includes litehtml-static INTERFACE_INCLUDE_DIRECTORIES)
