@@ -1,9 +1,17 @@
 #include "engine/net/http.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
@@ -70,10 +78,148 @@ struct CurlLibrary {
     }
 };
 
+/// Raised once the library has been opened.
+std::atomic<bool> curlOpened{false};
+
 /// Opened once, by whichever thread asks first, and never closed: the library keeps global state for the process.
 const CurlLibrary& Curl() {
     static const CurlLibrary library;
+    curlOpened = true;
     return library;
+}
+
+/// The host and port of a plain `http` address whose host is written as a number, and what the exchange's
+/// connection may take; none for any other address.
+struct NumericHost {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    std::string text;  ///< The host as written, for the message.
+    int port = 80;
+};
+
+std::optional<NumericHost> NumericHttpHost(std::string_view url) {
+    constexpr std::string_view kScheme = "http://";
+    if (url.size() <= kScheme.size()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) {
+            return std::nullopt;
+        }
+    }
+    std::string_view rest = url.substr(kScheme.size());
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (rest.find('@') != std::string_view::npos) {
+        return std::nullopt;  // A user's name in the address: left to the library.
+    }
+    NumericHost host;
+    std::string_view port;
+    if (rest.starts_with('[')) {
+        const size_t close = rest.find(']');
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        host.text = std::string(rest.substr(1, close - 1));
+        rest = rest.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':')) {
+            return std::nullopt;
+        }
+        port = rest.empty() ? std::string_view{} : rest.substr(1);
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(host.address);
+        if (inet_pton(AF_INET6, host.text.c_str(), &v6.sin6_addr) != 1) {
+            return std::nullopt;
+        }
+        v6.sin6_family = AF_INET6;
+        host.length = sizeof(sockaddr_in6);
+    } else {
+        const size_t colon = rest.find(':');
+        host.text = std::string(rest.substr(0, colon));
+        port = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        auto& v4 = reinterpret_cast<sockaddr_in&>(host.address);
+        if (inet_pton(AF_INET, host.text.c_str(), &v4.sin_addr) != 1) {
+            return std::nullopt;
+        }
+        v4.sin_family = AF_INET;
+        host.length = sizeof(sockaddr_in);
+    }
+    if (!port.empty()) {
+        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        host.port = std::stoi(std::string(port));
+        if (host.port < 1 || host.port > 65535) {
+            return std::nullopt;
+        }
+    }
+    const auto networkPort = htons(static_cast<uint16_t>(host.port));
+    if (host.address.ss_family == AF_INET6) {
+        reinterpret_cast<sockaddr_in6&>(host.address).sin6_port = networkPort;
+    } else {
+        reinterpret_cast<sockaddr_in&>(host.address).sin_port = networkPort;
+    }
+    return host;
+}
+
+/// Until the library is opened, an exchange with a host written as a number first tries the connection itself:
+/// the start's cross-promotion queries go out wherever the configuration points them, often where nothing
+/// listens, and opening the library with its two dozen to learn that costs about 4 MB for the rest of the
+/// process. A connection that fails answers as the library's would (`Connection`, `Timeout` or `Cancelled`),
+/// with no library opened; one that is made is closed again and the exchange goes on through the library, which
+/// stays open from then on: a server sees one connection more for each exchange begun before that, and none after.
+std::optional<HttpResponse> RefusedBeforeTheLibrary(const HttpRequest& request, const std::atomic<bool>* cancel) {
+    if (curlOpened.load()) {
+        return std::nullopt;
+    }
+    const auto host = NumericHttpHost(request.url);
+    if (!host) {
+        return std::nullopt;
+    }
+    const int connection = ::socket(host->address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (connection < 0) {
+        return std::nullopt;
+    }
+    const int limitMs = request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    int failure = 0;
+    bool timedOut = false;
+    bool cancelled = false;
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&host->address), host->length) != 0) {
+        failure = errno;
+        while (failure == EINPROGRESS) {
+            if ((cancel && cancel->load()) || stopAll.load()) {
+                cancelled = true;
+                break;
+            }
+            if (limitMs > 0 && std::chrono::steady_clock::now() >= until) {
+                timedOut = true;
+                break;
+            }
+            pollfd wait{connection, POLLOUT, 0};
+            if (::poll(&wait, 1, 50) > 0) {
+                socklen_t size = sizeof(failure);
+                if (::getsockopt(connection, SOL_SOCKET, SO_ERROR, &failure, &size) != 0) {
+                    failure = errno;
+                }
+            }
+        }
+    }
+    ::close(connection);
+    if (failure == 0 && !timedOut && !cancelled) {
+        return std::nullopt;  // Something listens: the library speaks to it.
+    }
+    HttpResponse response;
+    if (cancelled) {
+        response.error = HttpError::Cancelled;
+        response.message = "the exchange was cancelled";
+    } else if (timedOut) {
+        response.error = HttpError::Timeout;
+        response.message = "Connection to " + host->text + " port " + std::to_string(host->port) + " timed out";
+    } else {
+        response.error = HttpError::Connection;
+        response.message = "Failed to connect to " + host->text + " port " + std::to_string(host->port) + ": " +
+                           std::strerror(failure);
+    }
+    return response;
 }
 
 struct Transfer {
@@ -173,6 +319,9 @@ HttpError ErrorOf(CURLcode code) {
 }
 
 HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
+    if (auto refused = RefusedBeforeTheLibrary(request, transfer.cancel)) {
+        return *std::move(refused);
+    }
     const CurlLibrary& library = Curl();
     HttpResponse response;
     transfer.response = &response;

@@ -6,6 +6,9 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -244,6 +247,46 @@ TEST_F(DownloadsTest, TheHttpClientLibraryLoadsAtTheFirstExchange) {
     EXPECT_TRUE(response.Ok()) << response.message;
     EXPECT_EQ(response.body, LoopbackServer::kBody);
     EXPECT_TRUE(Loaded("libcurl"));
+}
+
+// Where nothing listens, an exchange fails as the client library's would without the library being opened; once
+// something answers, the library speaks to it and answers every exchange from then on.
+TEST_F(DownloadsTest, AnExchangeWhereNothingListensFailsWithoutOpeningTheHttpClientLibrary) {
+    using Engine::Net::Http;
+    using Engine::Net::HttpError;
+    // A port bound but not listening refuses every connection, and no other program can take it meanwhile.
+    const int bound = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config?a=1";
+
+    auto refusedOnce = [&](const char* when) {
+        const auto refused = Http::Perform({.url = nowhere, .method = "POST", .body = "{}"});
+        EXPECT_EQ(refused.error, HttpError::Connection) << when << ": " << refused.message;
+        EXPECT_EQ(refused.status, 0) << when;
+        EXPECT_FALSE(refused.Ok()) << when;
+        EXPECT_FALSE(refused.message.empty()) << when;
+        fs::create_directories(folder);
+        { std::ofstream(folder / "kept.bin") << "as it was"; }
+        const auto download = Http::Download({.url = nowhere}, folder / "kept.bin", {});
+        EXPECT_EQ(download.error, HttpError::Connection) << when;
+        std::ifstream kept(folder / "kept.bin");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "as it was") << when;
+        EXPECT_FALSE(fs::exists(folder / "kept.bin.part")) << when;
+    };
+    refusedOnce("before the library");
+    EXPECT_FALSE(Loaded("libcurl")) << "the library is opened only to find that nothing listens";
+
+    const auto answered = Http::Perform({.url = server.Url("/file")});
+    EXPECT_TRUE(answered.Ok()) << answered.message;
+    EXPECT_EQ(answered.body, LoopbackServer::kBody);
+    EXPECT_TRUE(Loaded("libcurl"));
+    refusedOnce("through the library");
+    close(bound);
 }
 
 TEST_F(DownloadsTest, AnExistingFileIsKeptUnlessOverwritingIsAllowed) {
