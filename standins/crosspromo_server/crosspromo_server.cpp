@@ -1,7 +1,6 @@
 #include "standins/crosspromo_server/crosspromo_server.hpp"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "standins/crosspromo_server/loopback_listener.hpp"
 #include "standins/crosspromo_server/server_json.hpp"
 
 namespace StandIns::CrossPromo {
@@ -317,8 +317,7 @@ struct Server::Impl {
     }
 
     std::mutex listenMutex;
-    std::unique_ptr<httplib::Server> http;
-    std::thread thread;
+    std::unique_ptr<LoopbackListener> http;
     int port = 0;
 
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
@@ -367,22 +366,19 @@ struct Server::Impl {
         if (http) {
             return true;
         }
-        auto server = std::make_unique<httplib::Server>();
-        server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        const int bound =
-            wanted > 0 ? (server->bind_to_port("127.0.0.1", wanted) ? wanted : -1) : server->bind_to_any_port("127.0.0.1");
+        auto listener =
+            MakeLoopbackListener([this](const ListenerCall& req, ListenerAnswer& res) { Handle(req, res); }, error);
+        if (!listener) {
+            return false;
+        }
+        const int bound = listener->Listen(wanted);
         if (bound <= 0) {
             error = "no port on 127.0.0.1 could be had";
             return false;
         }
         port = bound;
         closing = false;
-        http = std::move(server);
-        thread = std::thread([server = http.get()] { server->listen_after_bind(); });
-        while (!http->is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        http = std::move(listener);
         return true;
     }
 
@@ -392,12 +388,11 @@ struct Server::Impl {
             return;
         }
         closing = true;  // A slow answer gives up its wait.
-        http->stop();
-        thread.join();
+        http->Stop();
         http.reset();
     }
 
-    void Record(const httplib::Request& req, int status) {
+    void Record(const ListenerCall& req, int status) {
         ServerCall call;
         call.method = req.method;
         call.path = PathOf(req.target);
@@ -418,38 +413,38 @@ struct Server::Impl {
         }
     }
 
-    void Handle(const httplib::Request& req, httplib::Response& res) {
+    void Handle(const ListenerCall& req, ListenerAnswer& res) {
         WaitIfSlow();
         const std::string path = PathOf(req.target);
         if (mode == ServerMode::Unavailable) {
             res.status = 503;
-            res.set_content("The promotion service is down for maintenance.", "text/plain");
+            res.Set("The promotion service is down for maintenance.", "text/plain");
         } else if (req.method == "POST" && (path == QueueRoute || path == MoreGamesRoute)) {
             Query(req, res, path == MoreGamesRoute);
         } else if (req.method == "GET" && (path == ImpressionRoute || path == ClickRoute)) {
             res.status = 200;
-            res.set_content("{}", "application/json");
+            res.Set("{}", "application/json");
         } else if (req.method == "GET" && path.starts_with(CreativesRoute)) {
             CreativeFile(path.substr(std::string_view(CreativesRoute).size()), QueryOf(req.target), res);
         } else {
             res.status = 404;
-            res.set_content("Nothing is served here.", "text/plain");
+            res.Set("Nothing is served here.", "text/plain");
         }
         Record(req, res.status);
     }
 
-    void Query(const httplib::Request& req, httplib::Response& res, bool moreGames) {
+    void Query(const ListenerCall& req, ListenerAnswer& res, bool moreGames) {
         if (mode == ServerMode::Garbage) {
             res.status = 200;
             // What a proxy or a captive portal in the way answers: a page of its own, with success.
-            res.set_content("<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1><p>The upstream server sent an "
+            res.Set("<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1><p>The upstream server sent an "
                             "invalid response.</p></body></html>",
                             "application/json");
             return;
         }
-        if (!req.get_header_value("Content-Type").starts_with("application/json")) {
+        if (!req.contentType.starts_with("application/json")) {
             res.status = 415;
-            res.set_content("{\"error\":\"the query is sent as application/json\"}", "application/json");
+            res.Set("{\"error\":\"the query is sent as application/json\"}", "application/json");
             return;
         }
         JsonValue query;
@@ -462,7 +457,7 @@ struct Server::Impl {
         }
         if (!problem.empty()) {
             res.status = 400;
-            res.set_content("{\"error\":" + Quote(problem) + "}", "application/json");
+            res.Set("{\"error\":" + Quote(problem) + "}", "application/json");
             return;
         }
         if (NothingToPromote(query, moreGames)) {
@@ -470,7 +465,7 @@ struct Server::Impl {
             return;
         }
         res.status = 200;
-        res.set_content(moreGames ? MoreGamesAnswer(query) : QueueAnswer(query), "application/json");
+        res.Set(moreGames ? MoreGamesAnswer(query) : QueueAnswer(query), "application/json");
     }
 
     bool NothingToPromote(const JsonValue& query, bool moreGames) const {
@@ -624,10 +619,10 @@ struct Server::Impl {
     }
 
     void CreativeFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& query,
-                      httplib::Response& res) const {
+                      ListenerAnswer& res) const {
         if (mode == ServerMode::Garbage) {
             res.status = 200;
-            res.set_content(std::string("\x89PNG\r\n\x1a\n<garbled>", 17), "application/octet-stream");
+            res.Set(std::string("\x89PNG\r\n\x1a\n<garbled>", 17), "application/octet-stream");
             return;
         }
         if (name == "more_games.html") {
@@ -636,12 +631,12 @@ struct Server::Impl {
                 source = key == "source" ? value : source;
             }
             res.status = 200;
-            res.set_content(MoreGamesPage(source), "text/html");
+            res.Set(MoreGamesPage(source), "text/html");
             return;
         }
         if (name == "banner_container.html") {
             res.status = 200;
-            res.set_content(ReadFile(folder / "pages" / "banner_container.html"), "text/html");
+            res.Set(ReadFile(folder / "pages" / "banner_container.html"), "text/html");
             return;
         }
         const size_t slash = name.find('/');
@@ -649,17 +644,17 @@ struct Server::Impl {
         const std::string file = slash == std::string::npos ? std::string() : name.substr(slash + 1);
         if (game && file == "clip.mp4" && !game->clip.empty()) {
             res.status = 200;
-            res.set_content(ReadFile(game->clip), "video/mp4");
+            res.Set(ReadFile(game->clip), "video/mp4");
         } else if (const char* pictures = PictureFolder(file); game && pictures &&
                                                                 fs::exists(folder / pictures / (game->name + ".jpg"))) {
             res.status = 200;
-            res.set_content(ReadFile(folder / pictures / (game->name + ".jpg")), "image/jpeg");
+            res.Set(ReadFile(folder / pictures / (game->name + ".jpg")), "image/jpeg");
         } else if (game && (file == "interstitial.html" || file == "rewarded.html")) {
             res.status = 200;
-            res.set_content(FullScreenPage(file, *game), "text/html");
+            res.Set(FullScreenPage(file, *game), "text/html");
         } else {
             res.status = 404;
-            res.set_content("No such creative.", "text/plain");
+            res.Set("No such creative.", "text/plain");
         }
     }
 };
