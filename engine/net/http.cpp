@@ -9,12 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <optional>
-#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -166,19 +167,40 @@ std::optional<NumericHost> NumericHttpHost(std::string_view url) {
 /// process. A connection that fails answers as the library's would (`Connection`, `Timeout` or `Cancelled`),
 /// with no library opened; one that is made is closed again and the exchange goes on through the library, which
 /// stays open from then on: a server sees one connection more for each exchange begun before that, and none after.
+/// Whether the environment names a proxy that the library would send a plain `http` exchange through, numeric
+/// hosts and loopback included; the connection worth trying is then the proxy's, which only the library knows.
+bool ProxyNamed() {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What the library gives the connection, in milliseconds: the connect time-out, within the whole exchange's.
+int ConnectLimitMs(const HttpRequest& request) {
+    const int connect = request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs;
+    if (request.timeoutMs > 0 && connect > 0) {
+        return std::min(connect, request.timeoutMs);
+    }
+    return connect;
+}
+
 std::optional<HttpResponse> RefusedBeforeTheLibrary(const HttpRequest& request, const std::atomic<bool>* cancel) {
     if (curlOpened.load()) {
         return std::nullopt;
     }
     const auto host = NumericHttpHost(request.url);
-    if (!host) {
+    if (!host || ProxyNamed()) {
         return std::nullopt;
     }
     const int connection = ::socket(host->address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (connection < 0) {
         return std::nullopt;
     }
-    const int limitMs = request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs;
+    const int limitMs = ConnectLimitMs(request);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     int failure = 0;
     bool timedOut = false;
@@ -350,8 +372,7 @@ HttpResponse Run(const HttpRequest& request, Transfer& transfer) {
     setOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     setOption(curl, CURLOPT_NOSIGNAL, 1L);
     setOption(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    setOption(curl, CURLOPT_CONNECTTIMEOUT_MS,
-              static_cast<long>(request.stallTimeoutMs > 0 ? request.stallTimeoutMs : request.timeoutMs));
+    setOption(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectLimitMs(request)));
     if (request.stallTimeoutMs > 0) {
         setOption(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         setOption(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((request.stallTimeoutMs + 999) / 1000));

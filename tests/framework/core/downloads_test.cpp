@@ -249,20 +249,47 @@ TEST_F(DownloadsTest, TheHttpClientLibraryLoadsAtTheFirstExchange) {
     EXPECT_TRUE(Loaded("libcurl"));
 }
 
+/// A port on 127.0.0.1 that no other program can take meanwhile: bound and not listening, it refuses every
+/// connection; listening with a full queue, it answers none.
+class QuietPort {
+public:
+    explicit QuietPort(bool listening) {
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port_ = ntohs(address.sin_port);
+        if (listening) {
+            // The one connection the queue holds fills it; the system drops the openings of every later one.
+            EXPECT_EQ(listen(socket_, 0), 0);
+            filler_ = socket(AF_INET, SOCK_STREAM, 0);
+            EXPECT_EQ(connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        }
+    }
+    ~QuietPort() {
+        if (filler_ >= 0) {
+            close(filler_);
+        }
+        close(socket_);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    int socket_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
 // Where nothing listens, an exchange fails as the client library's would without the library being opened; once
 // something answers, the library speaks to it and answers every exchange from then on.
 TEST_F(DownloadsTest, AnExchangeWhereNothingListensFailsWithoutOpeningTheHttpClientLibrary) {
     using Engine::Net::Http;
     using Engine::Net::HttpError;
-    // A port bound but not listening refuses every connection, and no other program can take it meanwhile.
-    const int bound = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string nowhere = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config?a=1";
+    const QuietPort refusing(false);
+    const std::string nowhere = refusing.Url("/config?a=1");
 
     auto refusedOnce = [&](const char* when) {
         const auto refused = Http::Perform({.url = nowhere, .method = "POST", .body = "{}"});
@@ -286,7 +313,48 @@ TEST_F(DownloadsTest, AnExchangeWhereNothingListensFailsWithoutOpeningTheHttpCli
     EXPECT_EQ(answered.body, LoopbackServer::kBody);
     EXPECT_TRUE(Loaded("libcurl"));
     refusedOnce("through the library");
-    close(bound);
+}
+
+// A connection that is never answered gives up at the shorter of the whole exchange's time-out and the stall
+// time-out, as the library does, whether or not the library is open yet.
+TEST_F(DownloadsTest, AConnectionNeverAnsweredTimesOutAtTheShorterLimitBeforeAndThroughTheLibrary) {
+    using Engine::Net::Http;
+    using Engine::Net::HttpError;
+    const QuietPort unanswered(true);
+    struct Limits {
+        int timeoutMs;
+        int stallTimeoutMs;
+    };
+    auto timesOut = [&](const char* when) {
+        for (const Limits limits : {Limits{300, 60000}, Limits{60000, 300}}) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto response = Http::Perform(
+                {.url = unanswered.Url("/"), .timeoutMs = limits.timeoutMs, .stallTimeoutMs = limits.stallTimeoutMs});
+            const auto waited = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(response.error, HttpError::Timeout) << when << ": " << response.message;
+            EXPECT_EQ(response.status, 0) << when;
+            // Far from the longer limit, however loaded the machine.
+            EXPECT_LT(waited, 20s) << when << " " << limits.timeoutMs << "/" << limits.stallTimeoutMs;
+        }
+    };
+    timesOut("before the library");
+    EXPECT_FALSE(Loaded("libcurl"));
+    ASSERT_TRUE(Http::Perform({.url = server.Url("/file")}).Ok());
+    timesOut("through the library");
+}
+
+// With a proxy named for plain HTTP, the library sends every exchange through it, numeric and loopback hosts
+// included: the connection to the host itself is not the one to try, and what the proxy answers is the answer.
+TEST_F(DownloadsTest, WithAProxyNamedAnExchangeWithANumericHostGoesThroughTheProxy) {
+    using Engine::Net::Http;
+    using Engine::Net::HttpError;
+    const QuietPort refusing(false);
+    setenv("http_proxy", server.Url("").c_str(), 1);
+    // The proxy is the test's own server, which serves no absolute address.
+    const auto response = Http::Perform({.url = refusing.Url("/file")});
+    unsetenv("http_proxy");
+    EXPECT_EQ(response.error, HttpError::None) << response.message;
+    EXPECT_EQ(response.status, 404);
 }
 
 TEST_F(DownloadsTest, AnExistingFileIsKeptUnlessOverwritingIsAllowed) {
