@@ -15,8 +15,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <tuple>
 
 #include "engine/device/display_libraries.hpp"
@@ -28,32 +30,46 @@ struct Library {
     const char* file;
     std::once_flag opened;
     void* handle = nullptr;
+    std::string error;  ///< Why it does not load; empty once it has.
 };
 
-Library window{"libSDL2-2.0.so.0", {}, nullptr};
-Library pictures{"libSDL2_image-2.0.so.0", {}, nullptr};
-Library gl{"libGLESv2.so.2", {}, nullptr};
+Library window{"libSDL2-2.0.so.0", {}, nullptr, {}};
+Library pictures{"libSDL2_image-2.0.so.0", {}, nullptr, {}};
+Library gl{"libGLESv2.so.2", {}, nullptr, {}};
 
 std::atomic<int> opened{0};
 
-void* Open(Library& library) {
+/// Null, with the reason kept, when the library does not load; tried once.
+void* TryOpen(Library& library) {
     std::call_once(library.opened, [&library] {
         library.handle = dlopen(library.file, RTLD_NOW | RTLD_GLOBAL);
         if (library.handle == nullptr) {
             const char* why = dlerror();
-            std::fprintf(stderr, "%s does not load: %s\n", library.file, why ? why : "");
-            std::abort();
+            library.error = std::string(library.file) + " does not load: " + (why ? why : "not found");
+            return;
         }
         opened.fetch_add(1);
     });
     return library.handle;
 }
 
+/// A call that reaches a library that cannot be had ends the program as the loader would have ended a program
+/// linked with it, with one line saying which and why: the call has no way to fail of its own. Drawing asks for
+/// all three first (`OpenAll`), so this is left to a sound or a picture read without drawing.
+[[noreturn]] void Unavailable(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    std::fflush(stderr);
+    std::_Exit(127);
+}
+
 void* Find(Library& library, const char* name) {
-    void* function = dlsym(Open(library), name);
+    void* handle = TryOpen(library);
+    if (handle == nullptr) {
+        Unavailable(library.error);
+    }
+    void* function = dlsym(handle, name);
     if (function == nullptr) {
-        std::fprintf(stderr, "%s has no %s\n", library.file, name);
-        std::abort();
+        Unavailable(std::string(library.file) + " has no " + name);
     }
     return function;
 }
@@ -73,6 +89,16 @@ struct Signature<R(A...)> {
 
 int Opened() {
     return opened.load();
+}
+
+bool OpenAll(std::string& why) {
+    for (Library* library : {&window, &pictures, &gl}) {
+        if (TryOpen(*library) == nullptr) {
+            why = library->error;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Engine::DisplayLibraries

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/console.hpp"
+#include "engine/device/display_libraries.hpp"
 #include "engine/render/gl.hpp"
 
 #if defined(__has_feature)
@@ -54,6 +55,10 @@ bool Graphics::Open(const WindowOptions& options) {
     auto& state = State();
     if (state.context) {
         return true;
+    }
+    // Drawing needs all three libraries; one that does not load is said here, before anything is drawn.
+    if (std::string missing; !DisplayLibraries::OpenAll(missing)) {
+        return Fail(missing);
     }
     // The window would otherwise turn SIGTERM and SIGINT into a quit event, which only a program that reads the
     // window's events hears; the programs catch the signals themselves (Termination).

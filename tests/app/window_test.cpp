@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -190,23 +191,56 @@ TEST(Window, ClickOnToggleChangesTheScreenAndClosingQuitsCleanly) {
     fs::remove_all(root);
 }
 
-TEST(Window, WithoutADisplayTheProgramSaysSoAndFails) {
-    const fs::path root = fs::temp_directory_path() / ("vantorel_nodisplay_" + std::to_string(getpid()));
-    fs::create_directories(root);
-    const pid_t game =
-        Spawn({VANTOREL_PROGRAM, "--data-dir", (root / "data").string()},
-              {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "VANTOREL_AUDIO=none"}, root / "game.log");
-    const Reaper gameReaper{game};
+/// How the program ended and what it wrote, started in `root` with `env` and given 20 s to end by itself.
+struct Ending {
+    bool ended = false;
     int status = 0;
-    ASSERT_TRUE(WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; })) << "it did not end";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string log;
+};
+
+Ending RunUntilItEnds(const fs::path& root, const std::vector<std::string>& env) {
+    fs::create_directories(root);
+    const pid_t game = Spawn({VANTOREL_PROGRAM, "--data-dir", (root / "data").string()}, env, root / "game.log");
+    const Reaper gameReaper{game};
+    Ending ending;
+    ending.ended = WaitFor([&] { return waitpid(game, &ending.status, WNOHANG) == game; });
     std::stringstream read;
     read << std::ifstream(root / "game.log").rdbuf();
-    const std::string log = read.str();
-    EXPECT_NE(log.find("cannot open a window"), std::string::npos) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;  // One message, not a cascade.
+    ending.log = read.str();
+    return ending;
+}
+
+TEST(Window, WithoutADisplayTheProgramSaysSoAndFails) {
+    const fs::path root = fs::temp_directory_path() / ("vantorel_nodisplay_" + std::to_string(getpid()));
+    const Ending ending =
+        RunUntilItEnds(root, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "VANTOREL_AUDIO=none"});
+    ASSERT_TRUE(ending.ended) << "it did not end";
+    EXPECT_TRUE(WIFEXITED(ending.status));
+    EXPECT_EQ(WEXITSTATUS(ending.status), 1);
+    EXPECT_NE(ending.log.find("cannot open a window"), std::string::npos) << ending.log;
+    EXPECT_EQ(std::count(ending.log.begin(), ending.log.end(), '\n'), 1) << ending.log;  // One message, not a cascade.
     fs::remove_all(root);
+}
+
+// The window, picture and GL libraries are opened when the window is, not linked: one that does not load is said
+// in the same one line before anything is drawn, not found at the first call into it in the middle of a frame.
+TEST(Window, WithoutItsWindowPictureOrGlLibraryTheProgramSaysWhichAndFails) {
+    for (const char* library : {"libSDL2-2.0.so.0", "libSDL2_image-2.0.so.0", "libGLESv2.so.2"}) {
+        SCOPED_TRACE(library);
+        const fs::path root = fs::temp_directory_path() / ("vantorel_nolibrary_" + std::to_string(getpid()));
+        fs::create_directories(root / "libraries");
+        // Found first by its name, and no library.
+        std::ofstream(root / "libraries" / library) << "not a library";
+        const std::string path = "LD_LIBRARY_PATH=" + (root / "libraries").string();
+        const Ending ending = RunUntilItEnds(root, {path, "SDL_VIDEODRIVER=offscreen", "VANTOREL_AUDIO=none"});
+        fs::remove_all(root);
+        ASSERT_TRUE(ending.ended) << "it did not end: " << ending.log;
+        EXPECT_TRUE(WIFEXITED(ending.status)) << ending.log;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.log;
+        EXPECT_NE(ending.log.find("cannot open a window"), std::string::npos) << ending.log;
+        EXPECT_NE(ending.log.find(std::string(library) + " does not load"), std::string::npos) << ending.log;
+        EXPECT_EQ(std::count(ending.log.begin(), ending.log.end(), '\n'), 1) << ending.log;
+    }
 }
 
 }  // namespace
