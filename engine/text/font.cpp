@@ -1,13 +1,17 @@
 #include "engine/text/font.hpp"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -35,6 +39,56 @@ FT_Library Library() {
         return made;
     }();
     return library;
+}
+
+/// Font files are read, not mapped. FreeType maps a file it opens by name, and a page of a mapped file is made
+/// resident with its neighbours (the kernel maps 64 KB around a fault): the glyphs of a text in Chinese lie all
+/// over their 5 MB file, and kept 3 MB of it resident. Read through this stream, a face holds the tables it reads
+/// once (its character map, glyph offsets and metrics) and reads each glyph as it is first drawn.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) {
+        return offset <= stream->size ? 0 : 1;  // A seek: 0 is success.
+    }
+    const int file = static_cast<int>(stream->descriptor.value);
+    unsigned long read = 0;
+    while (read < count) {
+        const ssize_t got = pread(file, buffer + read, count - read, static_cast<off_t>(offset + read));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        read += static_cast<unsigned long>(got);
+    }
+    return read;
+}
+
+/// FreeType calls it once for every stream it was given, as the face goes or when no face could be made of it.
+void CloseFontFile(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+FT_Error OpenFace(FT_Library library, const std::filesystem::path& path, FT_Face* face) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return FT_Err_Cannot_Open_Resource;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        close(file);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(status.st_size);
+    stream->descriptor.value = file;
+    stream->read = ReadFontFile;
+    stream->close = CloseFontFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    return FT_Open_Face(library, &args, 0, face);
 }
 
 /// The families the default font is made of: the main face (the second when the first is not installed), then
@@ -330,7 +384,7 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
-    if (FT_New_Face(library, file.c_str(), 0, &font->impl_->regular) != 0) {
+    if (OpenFace(library, file, &font->impl_->regular) != 0) {
         Console::Error("The font {} does not load.", file.string());
         return nullptr;
     }
@@ -351,7 +405,7 @@ Font* Font::Find(std::string_view family) {
         font = Load(regular);
         const auto bold = Locate(family, true);
         if (font && !bold.empty() && bold != regular) {
-            FT_New_Face(Library(), bold.c_str(), 0, &font->impl_->bold);
+            OpenFace(Library(), bold, &font->impl_->bold);
         }
         if (font) {
             font->SetName(std::string(family));

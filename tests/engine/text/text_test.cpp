@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/text/bidi.hpp"
@@ -100,6 +102,41 @@ TEST(Fonts, TheAtlasHoldsOnlyThePagesItsGlyphsWereWrittenInto) {
         drawn = drawn || alpha != 0;
     }
     EXPECT_TRUE(drawn);
+}
+
+/// Kilobytes of font files (.ttf, .ttc, .otf) resident in this process's mappings.
+long ResidentFontFileKb() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool fontFile = false;
+    long kb = 0;
+    while (std::getline(smaps, line)) {
+        const std::string first = line.substr(0, line.find(' '));
+        if (!first.ends_with(':')) {
+            // A mapping's first line: its range, its permissions and, last, its file.
+            fontFile = line.ends_with(".ttf") || line.ends_with(".ttc") || line.ends_with(".otf");
+        } else if (first == "Rss:" && fontFile) {
+            kb += std::stol(line.substr(first.size()));
+        }
+    }
+    return kb;
+}
+
+// The glyphs of a text in Chinese lie all over their 5 MB font file; drawn, they take their outlines from it as
+// they are asked for, and none of the file stays resident.
+TEST(Fonts, GlyphsAreReadFromTheirFileWithoutKeepingItResident) {
+    Font& font = Font::Default();
+    std::u32string ideographs;
+    for (char32_t codepoint = 0x4E00; codepoint < 0x4E00 + 1500; ++codepoint) {
+        ideographs += codepoint;
+    }
+    ASSERT_TRUE(font.RequestCharactersInTexture(ideographs, 24));
+    ASSERT_TRUE(font.RequestCharactersInTexture(U("Drive far, fly higher! 0123456789"), 24, FontStyle::Bold));
+    CharacterInfo info;
+    ASSERT_TRUE(font.GetCharacterInfo(U'\u8F7F', info, 24));  // 轿, from the fallback face.
+    EXPECT_GT(info.advance, 0);
+    EXPECT_GT(info.GlyphWidth(), 0);
+    EXPECT_EQ(ResidentFontFileKb(), 0) << "KB of font files resident";
 }
 
 // The desktop's locale orders the names fonts have in several languages; whichever it is, the default font and its
