@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "tests/support/mapped_files.hpp"
 
 namespace Engine {
 namespace {
 
-/// Whether a library whose file name holds `name` is mapped into this process.
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using Engine::Testing::Mapped;
 
 /// A mono WAV file of unsigned 8-bit samples, which the window library converts to 16 bits as it reads them.
 void WriteEightBitWave(const std::filesystem::path& file, const std::vector<uint8_t>& samples) {

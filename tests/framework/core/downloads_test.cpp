@@ -22,6 +22,7 @@
 #include "engine/net/http.hpp"
 #include "framework/core/file_download_request.hpp"
 #include "framework/core/web_request.hpp"
+#include "tests/support/mapped_files.hpp"
 
 namespace Vantorel {
 namespace {
@@ -229,24 +230,14 @@ TEST_F(DownloadsTest, StatusCodesOfTheAnswers) {
     }
 }
 
-/// Whether a library whose file name holds `name` is loaded into this process.
-bool Loaded(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using Engine::Testing::Mapped;
 
 TEST_F(DownloadsTest, TheHttpClientLibraryLoadsAtTheFirstExchange) {
-    EXPECT_FALSE(Loaded("libcurl")) << "a program that stays offline maps no HTTP client";
+    EXPECT_FALSE(Mapped("libcurl")) << "a program that stays offline maps no HTTP client";
     const auto response = Engine::Net::Http::Perform({.url = server.Url("/file")});
     EXPECT_TRUE(response.Ok()) << response.message;
     EXPECT_EQ(response.body, LoopbackServer::kBody);
-    EXPECT_TRUE(Loaded("libcurl"));
+    EXPECT_TRUE(Mapped("libcurl"));
 }
 
 /// A port on 127.0.0.1 that no other program can take meanwhile: bound and not listening, it refuses every
@@ -306,12 +297,12 @@ TEST_F(DownloadsTest, AnExchangeWhereNothingListensFailsWithoutOpeningTheHttpCli
         EXPECT_FALSE(fs::exists(folder / "kept.bin.part")) << when;
     };
     refusedOnce("before the library");
-    EXPECT_FALSE(Loaded("libcurl")) << "the library is opened only to find that nothing listens";
+    EXPECT_FALSE(Mapped("libcurl")) << "the library is opened only to find that nothing listens";
 
     const auto answered = Http::Perform({.url = server.Url("/file")});
     EXPECT_TRUE(answered.Ok()) << answered.message;
     EXPECT_EQ(answered.body, LoopbackServer::kBody);
-    EXPECT_TRUE(Loaded("libcurl"));
+    EXPECT_TRUE(Mapped("libcurl"));
     refusedOnce("through the library");
 }
 
@@ -338,7 +329,7 @@ TEST_F(DownloadsTest, AConnectionNeverAnsweredTimesOutAtTheShorterLimitBeforeAnd
         }
     };
     timesOut("before the library");
-    EXPECT_FALSE(Loaded("libcurl"));
+    EXPECT_FALSE(Mapped("libcurl"));
     ASSERT_TRUE(Http::Perform({.url = server.Url("/file")}).Ok());
     timesOut("through the library");
 }

@@ -11,6 +11,7 @@
 #include "engine/net/http.hpp"
 #include "standins/crosspromo_server/crosspromo_server.hpp"
 #include "standins/crosspromo_server/server_json.hpp"
+#include "tests/support/mapped_files.hpp"
 
 namespace StandIns::CrossPromo {
 namespace {
@@ -49,17 +50,7 @@ protected:
     Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
 };
 
-/// Whether a library whose file name holds `name` is mapped into this process.
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using Engine::Testing::Mapped;
 
 // The HTTP server library, with the TLS library it sets up as it loads, comes with the first server started.
 TEST(ServerLibrary, TheHttpServerLibraryIsLoadedWhenAServerStartsAndNotBefore) {
