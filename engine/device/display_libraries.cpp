@@ -30,12 +30,13 @@ struct Library {
     const char* file;
     std::once_flag opened;
     void* handle = nullptr;
-    std::string error;  ///< Why it does not load; empty once it has.
+    char error[512] = {};  ///< Why it does not load; empty once it has.
 };
 
-Library window{"libSDL2-2.0.so.0", {}, nullptr, {}};
-Library pictures{"libSDL2_image-2.0.so.0", {}, nullptr, {}};
-Library gl{"libGLESv2.so.2", {}, nullptr, {}};
+// Set before any code runs, so that a call from a static initialiser finds them ready.
+constinit Library window{"libSDL2-2.0.so.0", {}, nullptr, {}};
+constinit Library pictures{"libSDL2_image-2.0.so.0", {}, nullptr, {}};
+constinit Library gl{"libGLESv2.so.2", {}, nullptr, {}};
 
 std::atomic<int> opened{0};
 
@@ -45,7 +46,8 @@ void* TryOpen(Library& library) {
         library.handle = dlopen(library.file, RTLD_NOW | RTLD_GLOBAL);
         if (library.handle == nullptr) {
             const char* why = dlerror();
-            library.error = std::string(library.file) + " does not load: " + (why ? why : "not found");
+            std::snprintf(library.error, sizeof library.error, "%s does not load: %s", library.file,
+                          why ? why : "not found");
             return;
         }
         opened.fetch_add(1);
