@@ -22,6 +22,10 @@ const Node* ParsedResource(std::string_view path);
 /// Reads the files of a list's assets not loaded yet and leaves their parsing to the workers, before the list's
 /// entries are loaded one by one: a rider's fifteen clips were parsed on the main thread one after another.
 void ReadAheadAssets(const Node& list, const TypeInfo& expected);
+/// The same for every asset that the fields written for a `type` name, in its lists and in the values held in
+/// its fields: before an object's components are assigned, so that a fighter's clips, written one to an entry of
+/// its lists of moves, are parsed side by side instead of one after another as each entry is loaded.
+void ReadAheadAssetsIn(const Node& fields, const TypeInfo& type);
 
 /// A template file with its extensions and overrides applied, cached per path. `chain` holds the templates
 /// being resolved, to refuse one that extends itself; `at` is where the path was written.

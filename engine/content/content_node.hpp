@@ -24,6 +24,9 @@ struct Node {
     // A level's file is tens of thousands of nodes, kept for the process: the small members share a word, a
     // map's values and a list's entries share a vector, and the file is named by a pointer.
     Kind kind = Kind::Null;
+    /// On an object's list of components: the assets its fields name were read ahead at its first build, so the
+    /// builds after it (every reload's) do not look for them again. Copied with the node, as its assets are.
+    mutable bool assetsReadAhead = false;
     int line = 0;  ///< From 1.
     std::string scalar;
     std::vector<Node> items;            ///< A list's entries, or a map's values: `items[i]` is the value of `keys[i]`.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "engine/content/content_build.hpp"
@@ -580,6 +581,16 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
     if (!list.IsList()) {
         list.Fail("'components' must be a list");
     }
+    // The files of the assets that the components name are read first and parsed by the workers while the first
+    // of them is loaded, instead of one after another as each field is assigned.
+    for (const Node& item : list.assetsReadAhead ? std::span<const Node>() : std::span<const Node>(list.items)) {
+        if (item.IsMap() && item.Size() == 1) {
+            if (const TypeInfo* type = FindNamedType(item.keys.front(), TypeOf<Component>(), item)) {
+                ReadAheadAssetsIn(item.items.front(), *type);
+            }
+        }
+    }
+    list.assetsReadAhead = true;
     for (const Node& item : list.items) {
         if (!item.IsMap() || item.Size() != 1) {
             item.Fail("a component is written {TypeName: {field: value}}");

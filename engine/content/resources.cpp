@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/content/asset_finder.hpp"
@@ -561,30 +562,116 @@ Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
 
 }  // namespace
 
-void Content::ReadAheadAssets(const Node& list, const TypeInfo& expected) {
-    if (expected.IsA<SceneObject>() || expected.IsA<Component>() || expected.IsInterface()) {
-        return;  // References to objects, not assets.
-    }
-    for (const Node& entry : list.items) {
-        if (!entry.IsScalar() || !IsSafePath(entry.scalar)) {
-            continue;  // Loading it tells what is wrong.
-        }
-        const std::string path = AssetPath(entry.scalar, expected);
-        if (State().assets.contains(path)) {
-            continue;
-        }
-        if (const auto file = Resources::Locate(path + ".yaml")) {
-            StartParsing(*file);
-        }
-    }
-}
-
 namespace {
+
 std::map<std::type_index, Content::AssetFinder>& AssetFinders() {
     static std::map<std::type_index, Content::AssetFinder> finders;
     return finders;
 }
+
+bool IsAssetType(const TypeInfo& type) {
+    return !type.IsA<SceneObject>() && !type.IsA<Component>() && !type.IsInterface();  // Not a reference to an object.
+}
+
+void ReadAheadAsset(const Content::Node& name, const TypeInfo& expected) {
+    if (!name.IsScalar() || !IsSafePath(name.scalar)) {
+        return;  // Loading it tells what is wrong.
+    }
+    if (State().assetsByName[&expected].contains(name.scalar) || AssetFinders().contains(expected.CppType())) {
+        return;  // Loaded already, or found by code of its own.
+    }
+    const std::string path = AssetPath(name.scalar, expected);
+    if (State().assets.contains(path)) {
+        return;
+    }
+    if (const auto file = Resources::Locate(path + ".yaml")) {
+        StartParsing(*file);
+    }
+}
+
+/// Whether a value of this type can name an asset, in itself or in what it holds. Types do not change once the
+/// program runs, so each is looked at once; a type that holds itself is taken as naming none while it is.
+bool CanNameAssets(const TypeInfo& type) {
+    static std::unordered_map<const TypeInfo*, bool> known;
+    if (const auto found = known.find(&type); found != known.end()) {
+        return found->second;
+    }
+    known.emplace(&type, false);
+    bool names = false;
+    try {
+        switch (type.Kind()) {
+            case TypeKind::Ref:
+                names = IsAssetType(type.Element());
+                break;
+            case TypeKind::List:
+            case TypeKind::Map:
+            case TypeKind::Optional:
+                names = CanNameAssets(type.Element());
+                break;
+            case TypeKind::Value:
+            case TypeKind::Class:
+                for (const FieldInfo* field : type.AllFields()) {
+                    names = names || CanNameAssets(field->Type());
+                }
+                break;
+            default:
+                break;
+        }
+    } catch (const std::logic_error&) {
+        // What it refers to or holds never registered its type, so content cannot write one: it names none.
+        names = false;
+    }
+    known[&type] = names;
+    return names;
+}
+
+void ReadAheadValue(const Content::Node& value, const TypeInfo& type) {
+    if (!CanNameAssets(type)) {
+        return;
+    }
+    switch (type.Kind()) {
+        case TypeKind::Ref:
+            ReadAheadAsset(value, type.Element());
+            return;
+        case TypeKind::List:
+        case TypeKind::Map:
+            for (const Content::Node& item : value.items) {
+                ReadAheadValue(item, type.Element());
+            }
+            return;
+        case TypeKind::Optional:
+            ReadAheadValue(value, type.Element());
+            return;
+        default:
+            if (value.IsMap()) {
+                Content::ReadAheadAssetsIn(value, type);
+            }
+            return;
+    }
+}
+
 }  // namespace
+
+void Content::ReadAheadAssets(const Node& list, const TypeInfo& expected) {
+    if (!IsAssetType(expected)) {
+        return;
+    }
+    for (const Node& entry : list.items) {
+        ReadAheadAsset(entry, expected);
+    }
+}
+
+void Content::ReadAheadAssetsIn(const Node& fields, const TypeInfo& type) {
+    if (!fields.IsMap() || !CanNameAssets(type)) {
+        return;
+    }
+    for (size_t i = 0; i < fields.Size(); ++i) {
+        if (const FieldInfo* field = type.FindField(fields.keys[i])) {
+            ReadAheadValue(fields.items[i], field->Type());
+        }
+    }
+}
+
 
 void Content::SetAssetFinder(std::type_index type, AssetFinder find) {
     AssetFinders()[type] = find;

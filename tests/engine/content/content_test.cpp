@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,19 @@ public:
     std::vector<Engine::Ref<Coat>> coats;
 };
 
+/// A step of a paint line: a coat and how long it dries.
+struct CoatStep {
+    Engine::Ref<Coat> coat;
+    float drying = 0;
+};
+
+class PaintLine : public Engine::Component {
+public:
+    std::vector<CoatStep> steps;
+    CoatStep finish;
+    std::optional<CoatStep> touchUp;
+};
+
 /// Sends the car on to another scene.
 class Exit : public Engine::Component {
 public:
@@ -113,6 +127,8 @@ ENGINE_TYPE(Garage::Motor, Engine::Component,
 ENGINE_TYPE(Garage::CrateMark, Engine::Component, FIELDS(weight, lamp));
 ENGINE_TYPE(Garage::Coat, Engine::Object, FIELDS(thickness));
 ENGINE_TYPE(Garage::Booth, Engine::Component, FIELDS(coats));
+ENGINE_TYPE(Garage::CoatStep, Engine::NoBase, FIELDS(coat, drying));
+ENGINE_TYPE(Garage::PaintLine, Engine::Component, FIELDS(steps, finish, touchUp));
 ENGINE_TYPE(Garage::Exit, Engine::Component, FIELDS(scene), FIELD_ATTRIBUTES(scene, Engine::SceneNameAttribute()));
 
 namespace {
@@ -959,6 +975,47 @@ TEST_F(ContentTest, AListOfAssetsIsReadWholeBeforeItsFirstIsMade) {
     ASSERT_EQ(booth->coats.size(), 2u);
     EXPECT_FLOAT_EQ(booth->coats[0]->thickness, 1);
     EXPECT_FLOAT_EQ(booth->coats[1]->thickness, 2);
+    EXPECT_EQ(LoggedProblems(), problemsBefore);
+}
+
+TEST_F(ContentTest, TheAssetsAnObjectsComponentsNameAnywhereInTheirFieldsAreReadBeforeTheFirstIsMade) {
+    // The second coat's file changes as the first coat is made: what was read before keeps its thickness of 2.
+    struct Case {
+        const char* where;
+        const char* components;
+        float (*second)(SceneObject&);
+    };
+    const std::vector<Case> cases = {
+        {"a list of values that name them",
+         "[{Garage.PaintLine: {steps: [{coat: First}, {coat: Second, drying: 2}]}}]",
+         [](SceneObject& shop) { return shop.GetComponent<Garage::PaintLine>()->steps.at(1).coat->thickness; }},
+        {"a value held in a field",
+         "[{Garage.PaintLine: {steps: [{coat: First}], finish: {coat: Second}}}]",
+         [](SceneObject& shop) { return shop.GetComponent<Garage::PaintLine>()->finish.coat->thickness; }},
+        {"an optional value",
+         "[{Garage.PaintLine: {steps: [{coat: First}], touchUp: {coat: Second}}}]",
+         [](SceneObject& shop) { return shop.GetComponent<Garage::PaintLine>()->touchUp.value().coat->thickness; }},
+        {"another component of the object",
+         "[{Garage.Booth: {coats: [First]}}, {Garage.PaintLine: {finish: {coat: Second}}}]",
+         [](SceneObject& shop) { return shop.GetComponent<Garage::PaintLine>()->finish.coat->thickness; }},
+    };
+    const int problemsBefore = LoggedProblems();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].where);
+        Engine::Resources::ClearCache();
+        Write("coats/First.yaml", "Garage.Coat: {thickness: 1}\n");
+        Write("coats/Second.yaml", "Garage.Coat: {thickness: 2}\n");
+        const std::string scene = "Line" + std::to_string(i);
+        Write("scenes/" + scene + ".yaml", "objects:\n  - name: " + scene + "\n    components: " +
+                                               cases[i].components + "\n");
+        Garage::Coat::made = [this] {
+            Garage::Coat::made = nullptr;
+            Write("coats/Second.yaml", "Garage.Coat: {thickness: 3}\n");
+        };
+        SceneObject& shop = StartContentScene(scene);
+        Garage::Coat::made = nullptr;
+        EXPECT_FLOAT_EQ(cases[i].second(shop), 2);
+    }
     EXPECT_EQ(LoggedProblems(), problemsBefore);
 }
 
