@@ -1,8 +1,10 @@
 #include "engine/physics3d/world.hpp"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,9 @@ namespace {
 constexpr float kMinimumSize = 1e-3f;  ///< Metres: a zero scale shrinks a shape to this, never to nothing.
 constexpr int kJointIterations = 40;
 constexpr float kContactDistance = 0.005f;  ///< Metres: points closer than this count as touching.
+/// Metres: how far past its bounds a sweep looks for triggers it may cross, far beyond the rounding of the
+/// broadphase's own test of the line against them.
+constexpr float kSweepBoundsMargin = 0.05f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
@@ -2456,6 +2461,39 @@ bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
     return steady;
 }
 
+bool World::MaySweepInto(const ColliderState& c, const btConvexShape& shape, const btTransform& from,
+                         const btTransform& to) const {
+    // Bullet's sweep walks the broadphase for every object whose bounds, grown by the shape's bounds over its turn,
+    // the line between the two origins crosses, and asks each one whether it is wanted; only triggers that do not
+    // touch already are. The same bounds of the shape, grown by a margin past any rounding and over the whole box
+    // of that line, hold every such trigger: where none lies there, the walk would find nothing, and the step
+    // spares it. A fast car crosses a trigger in a few steps of a run, and walked the broadphase at every step.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 shapeMin, shapeMax;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, shapeMin, shapeMax);
+    const btVector3 margin(kSweepBoundsMargin, kSweepBoundsMargin, kSweepBoundsMargin);
+    btVector3 low = from.getOrigin();
+    btVector3 high = low;
+    low.setMin(to.getOrigin());
+    high.setMax(to.getOrigin());
+    low += shapeMin - margin;
+    high += shapeMax + margin;
+    for (const ColliderState* t : sweepTargets_) {
+        const btDbvtAabbMm& bounds = static_cast<const btDbvtProxy*>(t->object->getBroadphaseHandle())->leaf->volume;
+        if (bounds.Mins().x() > high.x() || bounds.Mins().y() > high.y() || bounds.Mins().z() > high.z() ||
+            bounds.Maxs().x() < low.x() || bounds.Maxs().y() < low.y() || bounds.Maxs().z() < low.z()) {
+            continue;
+        }
+        if (!pairIndex_.Contains(PairKey(c.order, t->order)) && ShouldCollide(&c, t)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void World::SweepTriggers() {
     // A body may cross a thin trigger within one step. Sweep the solid colliders of bodies that moved farther than
     // their own half size against the triggers: dynamic bodies along the solver's step, kinematic ones that keep a
@@ -2489,6 +2527,7 @@ void World::SweepTriggers() {
         }
     };
     std::vector<ColliderState*>& hits = sweepHits_;
+    bool targetsFound = false;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         if (!body.rigid || body.colliders.empty()) {
@@ -2514,9 +2553,23 @@ void World::SweepTriggers() {
         if (length < reach) {
             continue;
         }
+        if (!targetsFound) {
+            targetsFound = true;
+            sweepTargets_.clear();
+            for (auto& c : colliders_) {
+                if (c->object && c->info.kind == ObjectKind::Trigger && c->object->getBroadphaseHandle()) {
+                    sweepTargets_.push_back(c.get());
+                }
+            }
+        }
         for (ColliderState* c : body.colliders) {
             auto* convex = dynamic_cast<btConvexShape*>(c->shape.get());
             if (!convex) {
+                continue;
+            }
+            const btTransform sweepFrom = from * c->localToBody;
+            const btTransform sweepTo = body.current * c->localToBody;
+            if (!MaySweepInto(*c, *convex, sweepFrom, sweepTo)) {
                 continue;
             }
             hits.clear();
@@ -2524,7 +2577,7 @@ void World::SweepTriggers() {
             callback.world = this;
             callback.self = c;
             callback.hits = &hits;
-            dynamics_->convexSweepTest(convex, from * c->localToBody, body.current * c->localToBody, callback);
+            dynamics_->convexSweepTest(convex, sweepFrom, sweepTo, callback);
             for (ColliderState* t : hits) {
                 AddPair(c, t, true, nullptr, true);
             }

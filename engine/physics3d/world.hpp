@@ -320,6 +320,9 @@ private:
     bool MayIgnore(const ColliderState& collider) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
+    /// Whether a sweep of `c` from `from` to `to` may cross a trigger it does not touch yet (see SweepTriggers).
+    bool MaySweepInto(const ColliderState& c, const btConvexShape& shape, const btTransform& from,
+                      const btTransform& to) const;
     /// Where a kinematic body's sweep of this step starts; false when it is not swept (see SweepTriggers).
     bool KinematicSweepStart(BodyState& body, btTransform& from);
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
@@ -401,6 +404,7 @@ private:
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
+    std::vector<ColliderState*> sweepTargets_;  ///< The triggers a sweep may cross; scratch of one step's sweeps.
     std::vector<ColliderState*> weighedScratch_;  ///< Scratch of one `RebuildBody`.
     std::vector<btScalar> massesScratch_;
     Collision scratchCollision_;
