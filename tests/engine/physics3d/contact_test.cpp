@@ -630,6 +630,128 @@ TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
     EXPECT_EQ(carLog.Count("trigger exit Gate"), 1);
 }
 
+// A fast body crosses thin triggers within one step at odd angles: every trigger its shape passes through is
+// entered once, also where only a corner of a turned body or a part off its centre reaches it, or where it lies
+// inside the body's bounds already without touching it; one its shape passes by, or on a layer it ignores, is
+// not. Each body goes 8 m a step, farther than itself, so that no step ends in a trigger it crosses.
+TEST_F(ContactTest, FastBodiesEnterEveryThinTriggerTheirShapeCrossesAndNoOther) {
+    struct Zone {
+        const char* name;
+        Vec3 position, size, degrees;
+        int enters;
+        int layer = 0;
+    };
+    struct Case {
+        const char* what;
+        Vec3 size, degrees, velocity;
+        std::vector<Zone> zones;
+        Vec3 spin{};
+        Vec3 partOffset{};  ///< Where a second box of the body's size stands on it, when not at its centre.
+        bool kinematic = false;
+    };
+    const Case cases[] = {
+        {"turned 30°, along a slant through gates turned and tilted",
+         {1, 1, 3},
+         {0, 30, 0},
+         {120, 0, 400},
+         {{"Gate", {10.8f, 0, 36}, {8, 6, 0.2f}, {20, 55, 0}, 1},
+          {"Far", {16.7f, 0, 44}, {3, 6, 0.2f}, {}, 0},
+          {"Askew", {18, 0, 60}, {0.2f, 4, 9}, {10, 0, 35}, 1}}},
+        {"turned 45°, its corner through the edge of a gate beside its way",
+         {2, 1, 4},
+         {0, 45, 0},
+         {0, 0, 400},
+         {{"Grazed", {3.0f, 0, 36}, {2.4f, 4, 0.2f}, {}, 1}, {"Missed", {-3.52f, 0, 44}, {2.4f, 4, 0.2f}, {}, 0}}},
+        {"turned 45°, a cube within its bounds but off its shape, passed through as it goes",
+         {2, 1, 2},
+         {0, 45, 0},
+         {0, 0, 400},
+         {{"Cube", {1.0f, 0, 1.0f}, {0.3f, 0.3f, 0.3f}, {}, 1},
+          {"Behind", {1.0f, 0, -1.0f}, {0.3f, 0.3f, 0.3f}, {}, 0}}},
+        {"inside a large zone already, through a gate in it and one on an ignored layer",
+         {1, 1, 2},
+         {0, 0, 0},
+         {0, 0, 400},
+         {{"Zone", {0, 0, 30}, {20, 20, 80}, {}, 1},
+          {"Gate", {0, 0, 28}, {6, 6, 0.2f}, {0, 0, 30}, 1},
+          {"Ghost", {0, 0, 52}, {6, 6, 0.2f}, {}, 0, 8}}},
+        {"a part set 3 m to the side of its centre through a gate its centre passes by",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 400},
+         {{"Side", {3, 0, 28}, {1.4f, 4, 0.2f}, {0, 40, 0}, 1}, {"Left", {-2, 0, 52}, {1.4f, 4, 0.2f}, {}, 0}},
+         {},
+         {3, 0, 0}},
+        {"a long bar turning 0.8 rad a step, its end through a gate beyond its bounds at both ends of the step",
+         {7, 0.4f, 0.4f},
+         {0, -26.26f, 0},
+         {0, 0, 400},
+         {{"Swept", {3.7f, 0, 36}, {0.6f, 4, 0.2f}, {}, 1}},
+         {0, 40, 0}},
+        {"kinematic at a steady 400 m/s, turned 45°, its corner through a gate beside its way",
+         {2, 1, 4},
+         {0, 45, 0},
+         {0, 0, 400},
+         {{"Grazed", {3.0f, 0, 36}, {2.4f, 4, 0.2f}, {}, 1}},
+         {},
+         {},
+         true},
+    };
+    Physics::IgnoreLayerCollision(0, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> made;
+        std::vector<ContactLog*> logs;
+        for (const Zone& z : c.zones) {
+            auto& zone = SceneObject::Create(z.name);
+            zone.SetLayer(z.layer);
+            zone.transform().SetPosition(z.position);
+            zone.transform().SetEulerAngles(z.degrees);
+            auto& collider = zone.AddComponent<BoxCollider>();
+            collider.size = z.size;
+            collider.trigger = true;
+            logs.push_back(&zone.AddComponent<ContactLog>());
+            made.push_back(&zone);
+        }
+        auto& racer = BoxBody("Racer", {0, 0, 0}, c.size);
+        racer.transform().SetEulerAngles(c.degrees);
+        made.push_back(&racer);
+        if (c.partOffset != Vec3()) {
+            auto& part = SceneObject::Create("Part", &racer);
+            part.transform().SetLocalPosition(c.partOffset);
+            part.AddComponent<BoxCollider>().size = c.size;
+        }
+        auto& body = *racer.GetComponent<Body>();
+        body.useGravity = false;
+        body.kinematic = c.kinematic;
+        RunSteps(1);
+        if (c.kinematic) {
+            for (int step = 1; step <= 20; ++step) {
+                racer.transform().SetPosition(c.velocity * (float(step) * Engine::Time::kPhysicsStep));
+                RunSteps(1);
+            }
+        } else {
+            body.SetMaxAngularSpeed(50);
+            body.SetAngularDrag(0);
+            body.SetVelocity(c.velocity);
+            body.SetAngularVelocity(c.spin);
+            RunSteps(20);
+        }
+        // Told of the racer's own box or of its part.
+        const auto count = [](const ContactLog& log, const std::string& what) {
+            return log.Count(what + " Racer") + log.Count(what + " Part");
+        };
+        for (size_t i = 0; i < c.zones.size(); ++i) {
+            EXPECT_EQ(count(*logs[i], "trigger enter"), c.zones[i].enters) << c.zones[i].name;
+            EXPECT_EQ(count(*logs[i], "trigger exit"), c.zones[i].enters) << c.zones[i].name;
+        }
+        for (SceneObject* object : made) {
+            Engine::Destroy(*object);
+        }
+        RunSteps(1);
+    }
+}
+
 // A kinematic racer put forward by its route every frame, at 4 m a frame, crosses a 1 m finish gate between two
 // steps; a kinematic body put somewhere else at once (a teleport) meets only what it lands in, not what lies
 // between. Frames are of 1/60 s, so some steps span two frames.
