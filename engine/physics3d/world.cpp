@@ -1032,6 +1032,9 @@ void World::Detach(ColliderState& c) {
         if (dynamics_) {
             dynamics_->removeCollisionObject(c.object.get());
         }
+        if (c.info.kind == ObjectKind::Trigger) {
+            std::erase(triggerObjects_, &c);
+        }
         c.object.reset();
     }
     if (c.body) {
@@ -1090,6 +1093,9 @@ void World::Attach(ColliderState& c) {
         c.object->setFriction(1);
         c.object->setRestitution(0);
         dynamics_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (c.trigger) {
+            triggerObjects_.push_back(&c);
+        }
         if (c.body && c.trigger) {
             c.body->triggers.push_back(&c);
             c.body->shapesDirty = true;
@@ -2461,13 +2467,23 @@ bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
     return steady;
 }
 
-bool World::MaySweepInto(const ColliderState& c, const btConvexShape& shape, const btTransform& from,
-                         const btTransform& to) const {
-    // Bullet's sweep walks the broadphase for every object whose bounds, grown by the shape's bounds over its turn,
-    // the line between the two origins crosses, and asks each one whether it is wanted; only triggers that do not
-    // touch already are. The same bounds of the shape, grown by a margin past any rounding and over the whole box
-    // of that line, hold every such trigger: where none lies there, the walk would find nothing, and the step
-    // spares it. A fast car crosses a trigger in a few steps of a run, and walked the broadphase at every step.
+namespace {
+
+/// The broadphase's bounds of a trigger's object: what its walk for a sweep tests.
+const btDbvtAabbMm& BroadphaseBounds(const ColliderState& trigger) {
+    return static_cast<const btDbvtProxy*>(trigger.object->getBroadphaseHandle())->leaf->volume;
+}
+
+bool Apart(const btDbvtAabbMm& bounds, const btVector3& low, const btVector3& high) {
+    return bounds.Mins().x() > high.x() || bounds.Mins().y() > high.y() || bounds.Mins().z() > high.z() ||
+           bounds.Maxs().x() < low.x() || bounds.Maxs().y() < low.y() || bounds.Maxs().z() < low.z();
+}
+
+/// Bullet's sweep walks the broadphase for every object whose bounds, grown by the shape's bounds over its turn,
+/// the line between the two origins crosses. The same bounds of the shape, grown by a margin past any rounding and
+/// over the whole box of that line, hold every object that walk can meet.
+void SweepBounds(const btConvexShape& shape, const btTransform& from, const btTransform& to, btVector3& low,
+                 btVector3& high) {
     btVector3 linear, angular;
     btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
     btTransform turn = btTransform::getIdentity();
@@ -2475,19 +2491,22 @@ bool World::MaySweepInto(const ColliderState& c, const btConvexShape& shape, con
     btVector3 shapeMin, shapeMax;
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, shapeMin, shapeMax);
     const btVector3 margin(kSweepBoundsMargin, kSweepBoundsMargin, kSweepBoundsMargin);
-    btVector3 low = from.getOrigin();
-    btVector3 high = low;
+    low = from.getOrigin();
+    high = low;
     low.setMin(to.getOrigin());
     high.setMax(to.getOrigin());
     low += shapeMin - margin;
     high += shapeMax + margin;
-    for (const ColliderState* t : sweepTargets_) {
-        const btDbvtAabbMm& bounds = static_cast<const btDbvtProxy*>(t->object->getBroadphaseHandle())->leaf->volume;
-        if (bounds.Mins().x() > high.x() || bounds.Mins().y() > high.y() || bounds.Mins().z() > high.z() ||
-            bounds.Maxs().x() < low.x() || bounds.Maxs().y() < low.y() || bounds.Maxs().z() < low.z()) {
-            continue;
-        }
-        if (!pairIndex_.Contains(PairKey(c.order, t->order)) && ShouldCollide(&c, t)) {
+}
+
+}  // namespace
+
+bool World::MaySweepInto(const Sweep& sweep) const {
+    // The walk asks each object it meets whether it is wanted; only triggers that do not touch already are. Where
+    // none lies within the sweep's bounds, the walk would find nothing, and the step spares it.
+    for (const ColliderState* t : sweepNear_) {
+        if (!Apart(BroadphaseBounds(*t), sweep.low, sweep.high) &&
+            !pairIndex_.Contains(PairKey(sweep.collider->order, t->order)) && ShouldCollide(sweep.collider, t)) {
             return true;
         }
     }
@@ -2498,14 +2517,7 @@ void World::SweepTriggers() {
     // A body may cross a thin trigger within one step. Sweep the solid colliders of bodies that moved farther than
     // their own half size against the triggers: dynamic bodies along the solver's step, kinematic ones that keep a
     // steady pace along their move since the last step.
-    bool anyTrigger = false;
-    for (auto& c : colliders_) {
-        if (c->trigger && c->object) {
-            anyTrigger = true;
-            break;
-        }
-    }
-    if (!anyTrigger) {
+    if (triggerObjects_.empty()) {
         return;
     }
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -2527,7 +2539,6 @@ void World::SweepTriggers() {
         }
     };
     std::vector<ColliderState*>& hits = sweepHits_;
-    bool targetsFound = false;
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         if (!body.rigid || body.colliders.empty()) {
@@ -2553,31 +2564,46 @@ void World::SweepTriggers() {
         if (length < reach) {
             continue;
         }
-        if (!targetsFound) {
-            targetsFound = true;
-            sweepTargets_.clear();
-            for (auto& c : colliders_) {
-                if (c->object && c->info.kind == ObjectKind::Trigger && c->object->getBroadphaseHandle()) {
-                    sweepTargets_.push_back(c.get());
-                }
-            }
-        }
+        // A fast car crosses a trigger in a few steps of a run, and walked the broadphase for each of its colliders
+        // at every step: the triggers near all of a body's sweeps are found in one look over the level's triggers,
+        // and a collider's sweep walks the broadphase only where one of them lies within its own bounds.
+        sweeps_.clear();
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 high = -low;
         for (ColliderState* c : body.colliders) {
             auto* convex = dynamic_cast<btConvexShape*>(c->shape.get());
             if (!convex) {
                 continue;
             }
-            const btTransform sweepFrom = from * c->localToBody;
-            const btTransform sweepTo = body.current * c->localToBody;
-            if (!MaySweepInto(*c, *convex, sweepFrom, sweepTo)) {
+            Sweep& sweep = sweeps_.emplace_back();
+            sweep.collider = c;
+            sweep.shape = convex;
+            sweep.from = from * c->localToBody;
+            sweep.to = body.current * c->localToBody;
+            SweepBounds(*convex, sweep.from, sweep.to, sweep.low, sweep.high);
+            low.setMin(sweep.low);
+            high.setMax(sweep.high);
+        }
+        sweepNear_.clear();
+        for (const ColliderState* t : triggerObjects_) {
+            if (t->object->getBroadphaseHandle() && !Apart(BroadphaseBounds(*t), low, high)) {
+                sweepNear_.push_back(t);
+            }
+        }
+        if (sweepNear_.empty()) {
+            continue;
+        }
+        for (const Sweep& sweep : sweeps_) {
+            if (!MaySweepInto(sweep)) {
                 continue;
             }
+            ColliderState* c = sweep.collider;
             hits.clear();
             SweepCallback callback;
             callback.world = this;
             callback.self = c;
             callback.hits = &hits;
-            dynamics_->convexSweepTest(convex, sweepFrom, sweepTo, callback);
+            dynamics_->convexSweepTest(sweep.shape, sweep.from, sweep.to, callback);
             for (ColliderState* t : hits) {
                 AddPair(c, t, true, nullptr, true);
             }

@@ -320,9 +320,16 @@ private:
     bool MayIgnore(const ColliderState& collider) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
-    /// Whether a sweep of `c` from `from` to `to` may cross a trigger it does not touch yet (see SweepTriggers).
-    bool MaySweepInto(const ColliderState& c, const btConvexShape& shape, const btTransform& from,
-                      const btTransform& to) const;
+    /// A collider of a fast body, where its sweep of this step goes and the box that holds every trigger it may
+    /// cross on the way.
+    struct Sweep {
+        ColliderState* collider;
+        btConvexShape* shape;
+        btTransform from, to;
+        btVector3 low, high;
+    };
+    /// Whether the sweep may cross a trigger it does not touch yet, among the triggers near its body's sweeps.
+    bool MaySweepInto(const Sweep& sweep) const;
     /// Where a kinematic body's sweep of this step starts; false when it is not swept (see SweepTriggers).
     bool KinematicSweepStart(BodyState& body, btTransform& from);
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
@@ -404,7 +411,9 @@ private:
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
-    std::vector<ColliderState*> sweepTargets_;  ///< The triggers a sweep may cross; scratch of one step's sweeps.
+    std::vector<ColliderState*> triggerObjects_;  ///< The colliders that stand in the world as triggers.
+    std::vector<Sweep> sweeps_;                   ///< Scratch of one body's sweeps.
+    std::vector<const ColliderState*> sweepNear_;  ///< The triggers near one body's sweeps; scratch.
     std::vector<ColliderState*> weighedScratch_;  ///< Scratch of one `RebuildBody`.
     std::vector<btScalar> massesScratch_;
     Collision scratchCollision_;
