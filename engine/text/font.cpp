@@ -244,6 +244,8 @@ struct Font::Impl {
     FT_Face bold = nullptr;  ///< Null: bold is made by thickening the regular outlines.
     std::unordered_map<GlyphKey, CharacterInfo, GlyphKeyHash> glyphs;
     uint64_t atlasGeneration = 0;
+    int regularSize = 0;  ///< The pixel size each face was last set to; 0 before the first.
+    int boldSize = 0;
 
     ~Impl() {
         if (bold) {
@@ -259,7 +261,14 @@ struct Font::Impl {
         return wantBold && bold ? bold : regular;
     }
 
-    void SetSize(FT_Face face, int size) const {
+    /// Sets the face to `size` unless it is at that size already: asking again, even for the size it has, makes
+    /// the next glyph run the font's program for the size anew (most of what a hinted glyph cost).
+    void SetSize(FT_Face face, int size) {
+        int& current = face == bold ? boldSize : regularSize;
+        if (current == size) {
+            return;
+        }
+        current = size;
         if (FT_IS_SCALABLE(face)) {
             FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
         } else if (face->num_fixed_sizes > 0) {
