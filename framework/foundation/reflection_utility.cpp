@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 
 #include "framework/core/exceptions.hpp"
 #include "framework/foundation/log.hpp"
@@ -130,9 +129,68 @@ std::vector<const Engine::TypeInfo*> ReflectionUtility::GetAllTypes() {
     return cacheOrder;
 }
 
+namespace {
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// The end of `digits` runs of digits from `at`, each but the last followed by any one character but a line
+/// break, tried with the longest runs first as a regular expression would; npos when there is none.
+size_t VersionEnd(std::string_view text, size_t at, int digits) {
+    size_t run = at;
+    while (run < text.size() && IsDigit(text[run])) {
+        ++run;
+    }
+    if (digits == 1) {
+        return run > at ? run : std::string_view::npos;
+    }
+    for (; run > at; --run) {
+        if (run < text.size() && text[run] != '\n' && text[run] != '\r') {
+            if (const size_t end = VersionEnd(text, run + 1, digits - 1); end != std::string_view::npos) {
+                return end;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+
+/// The end of a version, culture or key part that starts at `at`, or npos: the matches of
+/// ", ((Culture|PublicKeyToken)=\w*)|(, Version=\d+.\d+.\d+.\d+)", worked out without compiling a pattern on
+/// every start (the type names of every config are stripped as the first scene is built).
+size_t AssemblyPartEnd(std::string_view text, size_t at) {
+    const std::string_view rest = text.substr(at);
+    for (const std::string_view key : {std::string_view(", Culture="), std::string_view(", PublicKeyToken=")}) {
+        if (rest.starts_with(key)) {
+            size_t end = at + key.size();
+            while (end < text.size() && IsWordCharacter(text[end])) {
+                ++end;
+            }
+            return end;
+        }
+    }
+    constexpr std::string_view kVersion = ", Version=";
+    return rest.starts_with(kVersion) ? VersionEnd(text, at + kVersion.size(), 4) : std::string_view::npos;
+}
+
+}  // namespace
+
 std::string ReflectionUtility::StripAssemblyFullyQualifiedTypeName(std::string_view typeName) {
-    static const std::regex parts(R"(, ((Culture|PublicKeyToken)=\w*)|(, Version=\d+.\d+.\d+.\d+))");
-    return std::regex_replace(std::string(typeName), parts, "");
+    std::string stripped;
+    stripped.reserve(typeName.size());
+    for (size_t at = 0; at < typeName.size();) {
+        const size_t end = typeName[at] == ',' ? AssemblyPartEnd(typeName, at) : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            stripped += typeName[at++];
+        } else {
+            at = end;
+        }
+    }
+    return stripped;
 }
 
 std::string ReflectionUtility::ModuleName(const Engine::TypeInfo& type) {

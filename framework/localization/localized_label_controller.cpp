@@ -273,8 +273,7 @@ LocalizedLabelController::Word::Word(std::string rawWord, bool supportRichText, 
     if (!isNonWhitespace) {
         return;
     }
-    std::string measured = supportRichText ? std::regex_replace(rawLogicalString, RichTextRegex(), "")
-                                           : rawLogicalString;
+    std::string measured = supportRichText ? WithoutRichTextTags(rawLogicalString) : rawLogicalString;
     if (TextUtility::IsAnyCharacterRightToLeft(measured)) {
         measured = ApplyBidiToText(measured);  // Shaping changes the glyphs.
     }
@@ -518,6 +517,76 @@ std::string LocalizedLabelController::BuildText(const Paragraph& paragraph) cons
         previous = &word;
     }
     return text;
+}
+
+namespace {
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// The first place from `at` where `accepts` fails; `at` itself when it fails there.
+template <class Accepts>
+size_t RunEnd(std::string_view text, size_t at, Accepts accepts) {
+    while (at < text.size() && accepts(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+/// The end of a tag of RichTextRegex's pattern that starts at `at` (a '<'), or npos. Each part of the pattern
+/// can match in one way only, so no backtracking is needed.
+size_t RichTextTagEnd(std::string_view text, size_t at) {
+    const auto closes = [&](size_t end) { return end < text.size() && text[end] == '>' ? end + 1 : std::string_view::npos; };
+    // "<b>", "</b>"
+    const size_t name = at + 1 < text.size() && text[at + 1] == '/' ? at + 2 : at + 1;
+    const size_t nameEnd = RunEnd(text, name, IsWordCharacter);
+    if (nameEnd > name && nameEnd < text.size() && text[nameEnd] == '>') {
+        return nameEnd + 1;
+    }
+    // "<color=#ff0000>", "<color=\"#ff0000\">", "<size=20>"
+    const size_t keyEnd = RunEnd(text, at + 1, IsWordCharacter);
+    if (keyEnd == at + 1 || keyEnd >= text.size() || text[keyEnd] != '=') {
+        return std::string_view::npos;
+    }
+    size_t value = keyEnd + 1;
+    if (value < text.size() && IsDigit(text[value])) {
+        return closes(RunEnd(text, value, IsDigit));
+    }
+    if (value < text.size() && text[value] == '"') {
+        ++value;
+    }
+    if (value >= text.size() || text[value] != '#') {
+        return std::string_view::npos;
+    }
+    size_t valueEnd = RunEnd(text, value + 1, IsWordCharacter);
+    if (valueEnd == value + 1) {
+        return std::string_view::npos;
+    }
+    if (valueEnd < text.size() && text[valueEnd] == '"') {
+        ++valueEnd;
+    }
+    return closes(valueEnd);
+}
+
+}  // namespace
+
+std::string LocalizedLabelController::WithoutRichTextTags(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text[at] == '<' ? RichTextTagEnd(text, at) : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            plain += text[at++];
+        } else {
+            at = end;
+        }
+    }
+    return plain;
 }
 
 const std::regex& LocalizedLabelController::RichTextRegex() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,47 @@ TEST(ReflectionUtility, ContainersDefaultsAndFields) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"bonus", "level"}));
     EXPECT_TRUE(ReflectionUtility::GetAllFieldsForType(nullptr).empty());
+}
+
+TEST(ReflectionUtility, StrippingTakesOutTheVersionCultureAndKeyPartsAsThePatternDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Game.Config, Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", "Game.Config, Game"},
+        {"Game.Box`1[[Game.Item, Game, Version=1.2.3.4, Culture=neutral, PublicKeyToken=abc123]], Game",
+         "Game.Box`1[[Game.Item, Game]], Game"},
+        {"A, Version=12.345.6.7890", "A"},
+        {"A, Version=1x2y3z4", "A"},          // the dots stand for any character
+        {"A, Version=1234567", "A"},          // and may be digits themselves
+        {"A, Version=123456", "A, Version=123456"},
+        {"A, Version=1.2.3.", "A, Version=1.2.3."},
+        {"A, Version=1.2.3.4.5", "A.5"},
+        {"A, Version=1\n2.3.4", "A, Version=1\n2.3.4"},  // but not a line break
+        {"A, Version=1.2\r3.4", "A, Version=1.2\r3.4"},
+        {"A, Version=1.2.3.4, Version=5.6.7.8", "A"},
+        {"A, Culture=", "A"},
+        {"A, Culture=en-US", "A-US"},
+        {"A,Culture=neutral", "A,Culture=neutral"},
+        {"A, culture=neutral", "A, culture=neutral"},
+        {"A, PublicKeyToken", "A, PublicKeyToken"},
+        {"A, , Culture=x", "A, "},
+        {"", ""},
+    };
+    for (const auto& [name, stripped] : cases) {
+        EXPECT_EQ(ReflectionUtility::StripAssemblyFullyQualifiedTypeName(name), stripped) << name;
+    }
+    // Random names of the characters the pattern cares about, against the pattern itself.
+    const std::regex parts(R"(, ((Culture|PublicKeyToken)=\w*)|(, Version=\d+.\d+.\d+.\d+))");
+    const std::string_view pieces[] = {", ", "Version=", "Culture=", "PublicKeyToken=", "1", "23", ".", "a", "\n", "\r", ","};
+    uint32_t state = 54321;
+    for (int i = 0; i < 20000; ++i) {
+        std::string name;
+        for (int length = static_cast<int>(state % 12); length > 0; --length) {
+            state = state * 1664525u + 1013904223u;
+            name += pieces[(state >> 16) % std::size(pieces)];
+        }
+        state = state * 1664525u + 1013904223u;
+        ASSERT_EQ(ReflectionUtility::StripAssemblyFullyQualifiedTypeName(name), std::regex_replace(name, parts, ""))
+            << name;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <string_view>
+#include <utility>
 
 #include "engine/content/resources.hpp"
 #include "engine/device/device.hpp"
@@ -258,6 +261,49 @@ TEST(LocalizedLabelController, MarksEveryRightToLeftLineAndSwapsFontsForMissingG
     controller.SetNonLocalizedText("\xD8\xA8\xD8\xA7");  // It draws these: back to its own font.
     EXPECT_EQ(label.font, arabicOnly);
     EXPECT_FALSE(controller.UsingReplacementFont());
+}
+
+TEST(LocalizedLabelController, TakesOutTheRichTextTagsThePatternMatchesAndNothingElse) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<b>Win</b>", "Win"},
+        {"<color=#ff0000>red</color>", "red"},
+        {"<color=\"#00ff00\">x</color>", "x"},
+        {"<color=\"#00ff00>x", "x"},          // the quotes are each optional
+        {"<color=#00ff00\">x", "x"},
+        {"<size=20>big</size>", "big"},
+        {"<size=2a>", "<size=2a>"},           // a number is digits only
+        {"<size=>", "<size=>"},
+        {"<color=#>", "<color=#>"},
+        {"<color=\"\">", "<color=\"\">"},
+        {"<>", "<>"},
+        {"</>", "</>"},
+        {"<//b>", "<//b>"},
+        {"<b c>", "<b c>"},
+        {"<b", "<b"},
+        {"<color=#ff0000", "<color=#ff0000"},
+        {"<<b>>", "<>"},
+        {"a<b>c<i>d</i></b>e", "acde"},
+        {"<snake_case9>", ""},
+        {"<\xC3\xA9>", "<\xC3\xA9>"},       // letters outside ASCII are no word characters
+        {"100 < 200 > 50", "100 < 200 > 50"},
+    };
+    for (const auto& [text, plain] : cases) {
+        EXPECT_EQ(LocalizedLabelController::WithoutRichTextTags(text), plain) << text;
+    }
+    // Random texts of the characters the pattern cares about, against the pattern itself.
+    const std::string_view alphabet = "<>/=#\"b1_ x";
+    uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int length = static_cast<int>(state % 14); length > 0; --length) {
+            state = state * 1664525u + 1013904223u;
+            text += alphabet[(state >> 16) % alphabet.size()];
+        }
+        state = state * 1664525u + 1013904223u;
+        ASSERT_EQ(LocalizedLabelController::WithoutRichTextTags(text),
+                  std::regex_replace(text, LocalizedLabelController::RichTextRegex(), ""))
+            << text;
+    }
 }
 
 }  // namespace
