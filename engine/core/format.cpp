@@ -269,11 +269,16 @@ std::optional<CultureName> SplitName(std::string_view name) {
 
 const std::set<std::string>& KnownLanguages() {
     static const std::set<std::string> languages = [] {
+        // The locales' names are read as they stand: making each a Locale, as Locale::getAvailableLocales does,
+        // cost the first culture looked up more than its own data.
         std::set<std::string> out;
-        int32_t count = 0;
-        const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i) {
-            out.insert(locales[i].getLanguage());
+        for (int32_t i = 0, count = uloc_countAvailable(); i < count; ++i) {
+            char language[ULOC_LANG_CAPACITY] = {};
+            UErrorCode status = U_ZERO_ERROR;
+            uloc_getLanguage(uloc_getAvailable(i), language, sizeof language, &status);
+            if (U_SUCCESS(status)) {
+                out.insert(language);
+            }
         }
         return out;
     }();
