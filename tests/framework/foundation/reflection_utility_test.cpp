@@ -173,6 +173,7 @@ TEST(ReflectionUtility, ContainersDefaultsAndFields) {
 }
 
 TEST(ReflectionUtility, StrippingTakesOutTheVersionCultureAndKeyPartsAsThePatternDoes) {
+    using namespace std::literals;
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Game.Config, Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", "Game.Config, Game"},
         {"Game.Box`1[[Game.Item, Game, Version=1.2.3.4, Culture=neutral, PublicKeyToken=abc123]], Game",
@@ -192,6 +193,14 @@ TEST(ReflectionUtility, StrippingTakesOutTheVersionCultureAndKeyPartsAsThePatter
         {"A, culture=neutral", "A, culture=neutral"},
         {"A, PublicKeyToken", "A, PublicKeyToken"},
         {"A, , Culture=x", "A, "},
+        {"A,, Culture=x", "A,"},
+        {", Culture=x", ""},
+        {"A, Version=1\0" "2.3.4"sv, "A"},               // a NUL is any character too
+        {"A, Version=1.2.3.4\n5", "A\n5"},
+        {"A, Version=1.2.3.4Culture=x", "ACulture=x"},
+        {"A, Culture=neutral\0, Culture=x"sv, "A\0"sv},
+        {"A, Culture=n\xC3\xA9", "A\xC3\xA9"},         // word characters are ASCII
+        {"A, Version=\xD9\xA1.2.3.4", "A, Version=\xD9\xA1.2.3.4"},  // and so are digits
         {"", ""},
     };
     for (const auto& [name, stripped] : cases) {

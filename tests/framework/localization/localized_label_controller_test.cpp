@@ -264,6 +264,7 @@ TEST(LocalizedLabelController, MarksEveryRightToLeftLineAndSwapsFontsForMissingG
 }
 
 TEST(LocalizedLabelController, TakesOutTheRichTextTagsThePatternMatchesAndNothingElse) {
+    using namespace std::literals;
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"<b>Win</b>", "Win"},
         {"<color=#ff0000>red</color>", "red"},
@@ -286,6 +287,14 @@ TEST(LocalizedLabelController, TakesOutTheRichTextTagsThePatternMatchesAndNothin
         {"<snake_case9>", ""},
         {"<\xC3\xA9>", "<\xC3\xA9>"},       // letters outside ASCII are no word characters
         {"100 < 200 > 50", "100 < 200 > 50"},
+        {"<b>\0</b>"sv, "\0"sv},
+        {"<b\n>", "<b\n>"},
+        {"<B2=007>", ""},
+        {"</b=1>", "</b=1>"},                 // a closing tag has no value
+        {"<size=20\">", "<size=20\">"},       // quotes go with a colour only
+        {"<size=\"20\">", "<size=\"20\">"},
+        {"<color=\"#ab\"\">", "<color=\"#ab\"\">"},
+        {"<color=#\xC3\xA9>", "<color=#\xC3\xA9>"},
     };
     for (const auto& [text, plain] : cases) {
         EXPECT_EQ(LocalizedLabelController::WithoutRichTextTags(text), plain) << text;
