@@ -5,8 +5,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +80,70 @@ TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {
     EXPECT_GT(chinese.GlyphWidth(), 20);
     EXPECT_TRUE(font.RequestCharactersInTexture(U("Play ﺳﻼﻡ 再玩"), 32));
     EXPECT_EQ(Font::Find("No Such Family At All"), nullptr);
+}
+
+/// The file fontconfig gives for the family at that weight.
+std::filesystem::path FontFile(const char* family, int weight) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* file = nullptr;
+    std::filesystem::path path;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+/// A glyph's metrics and the atlas pixels under it, read as soon as it is placed (the atlas may start over later).
+std::vector<int> Drawn(Font& font, char32_t codepoint, int size, FontStyle style) {
+    CharacterInfo info;
+    EXPECT_TRUE(font.GetCharacterInfo(codepoint, info, size, style));
+    std::vector<int> drawn{info.advance, info.minX, info.maxX, info.minY, info.maxY};
+    const GlyphAtlas& atlas = GlyphAtlas::Get();
+    const int x = static_cast<int>(std::lround(info.uvMin.x * static_cast<float>(atlas.Size())));
+    const int y = static_cast<int>(std::lround((1.0f - info.uvMax.y) * static_cast<float>(atlas.Size())));
+    for (int row = 0; row < info.GlyphHeight(); ++row) {
+        for (int column = 0; column < info.GlyphWidth(); ++column) {
+            drawn.push_back(atlas.Coverage()[static_cast<size_t>(y + row) * atlas.Size() + x + column]);
+        }
+    }
+    return drawn;
+}
+
+// A face keeps the pixel size it was last set to, the regular and the bold one each their own: every glyph must
+// come out as it does from a face that was never set to another size, whatever sizes and styles came before it.
+TEST(Fonts, AGlyphIsDrawnTheSameWhateverWasDrawnBeforeIt) {
+    Font* font = Font::Find("Noto Sans");
+    ASSERT_NE(font, nullptr);
+    const std::filesystem::path boldFile = FontFile("Noto Sans", FC_WEIGHT_BOLD);
+    ASSERT_NE(boldFile, font->File()) << "the family needs a bold face of its own";
+    struct Glyph {
+        char32_t codepoint;
+        int size;
+        FontStyle style;
+    };
+    const Glyph glyphs[] = {
+        {U'g', 18, FontStyle::Normal}, {U'g', 18, FontStyle::Bold},   {U'W', 44, FontStyle::Bold},
+        {U'W', 44, FontStyle::Normal}, {U'g', 31, FontStyle::Normal}, {U'a', 18, FontStyle::Bold},
+        {U'a', 18, FontStyle::Italic}, {U'a', 31, FontStyle::BoldAndItalic}, {U'W', 18, FontStyle::Normal},
+    };
+    for (const Glyph& glyph : glyphs) {
+        const bool bold = glyph.style == FontStyle::Bold || glyph.style == FontStyle::BoldAndItalic;
+        const bool italic = glyph.style == FontStyle::Italic || glyph.style == FontStyle::BoldAndItalic;
+        // A face of its own, asked once: the bold file drawn plain is what the family's bold face draws.
+        const std::unique_ptr<Font> fresh = Font::Load(bold ? boldFile : font->File());
+        ASSERT_NE(fresh, nullptr);
+        const std::vector<int> expected =
+            Drawn(*fresh, glyph.codepoint, glyph.size, italic ? FontStyle::Italic : FontStyle::Normal);
+        EXPECT_EQ(Drawn(*font, glyph.codepoint, glyph.size, glyph.style), expected)
+            << static_cast<char>(glyph.codepoint) << " at " << glyph.size << " in style " << static_cast<int>(glyph.style);
+    }
 }
 
 // The atlas is a large picture that a run without drawing never shows: only the pages its glyphs were written
