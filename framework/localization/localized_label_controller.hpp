@@ -132,8 +132,8 @@ public:
     static std::string ApplyBidiToText(std::string_view text);
     /// Rich-text tags: "<b>", "</i>", "<color=#ff0000>", "<size=20>".
     static const std::regex& RichTextRegex();
-    /// The text with every match of RichTextRegex taken out, found by hand: the pattern was compiled at every
-    /// start and each word measured ran a search of its own.
+    /// The text with every match of RichTextRegex taken out, found by hand: the pattern was compiled in every
+    /// process that measured a word with tags, and each word measured ran a search of its own.
     static std::string WithoutRichTextTags(std::string_view text);
 
     void OnRegisteredToLanguageChanges() override { registered_ = true; }
