@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -124,17 +125,29 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 }
 
 namespace {
+constexpr size_t kHeadBytes = 4096;  ///< Read first where the head may be enough: a PNG's size stands in its first 24.
+
 /// The whole file, read through one open in one piece (read a character at a time, the cross-promotion icons alone
-/// cost a start over a hundred million instructions); nothing when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
+/// cost a start over a hundred million instructions); nothing when it cannot be opened or read. Given `enough`,
+/// its first kHeadBytes only, unless `enough` finds them too few: an undecoded picture needs its size alone, and
+/// reading the start's fifty-odd icons whole was most of what loading them cost.
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file,
+                                             bool (*enough)(std::span<const uint8_t>) = nullptr) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
     if (size < 0 || !in.seekg(0)) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    const auto whole = static_cast<size_t>(size);
+    const size_t first = enough ? std::min(whole, kHeadBytes) : whole;
+    std::vector<uint8_t> bytes(first);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(first));
     bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() == first && first < whole && !enough(bytes)) {
+        bytes.resize(whole);
+        in.read(reinterpret_cast<char*>(bytes.data() + first), static_cast<std::streamsize>(whole - first));
+        bytes.resize(first + static_cast<size_t>(in.gcount()));
+    }
     return bytes;
 }
 
@@ -291,7 +304,8 @@ std::unique_ptr<Texture2D> Texture2D::FromFileBytes(const std::filesystem::path&
 }
 
 std::unique_ptr<Texture2D> Texture2D::LoadUndecoded(const std::filesystem::path& file, int svgWidth) {
-    const auto bytes = ReadFile(file);
+    const auto sized = [](std::span<const uint8_t> head) { return RasterSize(head).has_value(); };
+    const auto bytes = ReadFile(file, file.extension() != ".svg" ? +sized : nullptr);
     if (!bytes) {
         Console::Error("The picture {} is missing.", file.string());
         return nullptr;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,6 +160,40 @@ TEST_F(ReleasedPictures, AnUndecodedPngOrJpegTakesItsSizeFromItsHeaderAndDecodes
             EXPECT_EQ(undecoded->GetPixel(0, 0), Color32{});
         }
     }
+}
+
+// A PNG's or a JPEG's size stands in its first bytes, so a picture loaded undecoded reads no more of its file: a
+// large file is neither read nor held. A JPEG whose frame header lies further in is read on to it.
+TEST_F(ReleasedPictures, AnUndecodedPngOrJpegReadsItsFileOnlyAsFarAsItsSize) {
+    const auto peakKilobytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    Texture2D odd(37, 5, {10, 200, 30, 255});
+    const fs::path large = folder / "large.png";
+    ASSERT_TRUE(odd.SavePng(large));
+    fs::resize_file(large, 256u << 20);  // Zeros after the picture, which the file system need not store.
+    const long before = peakKilobytes();
+    const auto undecoded = Texture2D::LoadUndecoded(large, 0);
+    ASSERT_NE(undecoded, nullptr);
+    EXPECT_EQ(undecoded->Width(), 37);
+    EXPECT_EQ(undecoded->Height(), 5);
+    EXPECT_LT(peakKilobytes() - before, 64 << 10) << "the whole file was read";
+
+    // An application segment of 10,000 bytes before the frame header, which gives 300 rows of 200 pixels.
+    std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE1, 10000 >> 8, 10000 & 0xFF};
+    jpeg.resize(jpeg.size() + 10000 - 2, 'x');
+    const uint8_t frame[] = {0xFF, 0xC0, 0x00, 0x11, 0x08, 300 >> 8, 300 & 0xFF, 200 >> 8, 200 & 0xFF, 0x03};
+    jpeg.insert(jpeg.end(), std::begin(frame), std::end(frame));
+    jpeg.resize(jpeg.size() + 64, 0);
+    const fs::path late = folder / "late.jpg";
+    std::ofstream(late, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    const auto sized = Texture2D::LoadUndecoded(late, 0);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->Width(), 200);
+    EXPECT_EQ(sized->Height(), 300);
 }
 
 TEST_F(ReleasedPictures, PixelsChangedInMemoryAreNeverLetGo) {
