@@ -7,6 +7,7 @@
 
 #include "framework/core/exceptions.hpp"
 #include "framework/foundation/log.hpp"
+#include "framework/foundation/text_utility.hpp"
 
 namespace Vantorel::Utility {
 
@@ -131,19 +132,11 @@ std::vector<const Engine::TypeInfo*> ReflectionUtility::GetAllTypes() {
 
 namespace {
 
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 /// The end of `digits` runs of digits from `at`, each but the last followed by any one character but a line
 /// break, tried with the longest runs first as a regular expression would; npos when there is none.
 size_t VersionEnd(std::string_view text, size_t at, int digits) {
     size_t run = at;
-    while (run < text.size() && IsDigit(text[run])) {
+    while (run < text.size() && TextUtility::IsAsciiDigit(text[run])) {
         ++run;
     }
     if (digits == 1) {
@@ -167,7 +160,7 @@ size_t AssemblyPartEnd(std::string_view text, size_t at) {
     for (const std::string_view key : {std::string_view(", Culture="), std::string_view(", PublicKeyToken=")}) {
         if (rest.starts_with(key)) {
             size_t end = at + key.size();
-            while (end < text.size() && IsWordCharacter(text[end])) {
+            while (end < text.size() && TextUtility::IsAsciiWordCharacter(text[end])) {
                 ++end;
             }
             return end;
@@ -180,17 +173,7 @@ size_t AssemblyPartEnd(std::string_view text, size_t at) {
 }  // namespace
 
 std::string ReflectionUtility::StripAssemblyFullyQualifiedTypeName(std::string_view typeName) {
-    std::string stripped;
-    stripped.reserve(typeName.size());
-    for (size_t at = 0; at < typeName.size();) {
-        const size_t end = typeName[at] == ',' ? AssemblyPartEnd(typeName, at) : std::string_view::npos;
-        if (end == std::string_view::npos) {
-            stripped += typeName[at++];
-        } else {
-            at = end;
-        }
-    }
-    return stripped;
+    return TextUtility::WithoutParts(typeName, ',', AssemblyPartEnd);
 }
 
 std::string ReflectionUtility::ModuleName(const Engine::TypeInfo& type) {

@@ -190,6 +190,21 @@ bool TextUtility::IsCharacterRAndAlCat(std::string_view text, size_t position) {
     return false;
 }
 
+std::string TextUtility::WithoutParts(std::string_view text, char opening,
+                                      size_t (*partEnd)(std::string_view, size_t)) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text[at] == opening ? partEnd(text, at) : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            kept += text[at++];
+        } else {
+            at = end;
+        }
+    }
+    return kept;
+}
+
 std::string TextUtility::RemoveWhitespaces(std::string_view input) {
     const icu::UnicodeString text = Unicode(input);
     icu::UnicodeString result;

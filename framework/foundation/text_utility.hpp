@@ -28,6 +28,15 @@ public:
     static bool IsCharacterRAndAlCat(std::string_view text, size_t position);
 
     static std::string RemoveWhitespaces(std::string_view input);
+    /// A word character of a regular expression's \w in the C locale: an ASCII letter or digit, or '_'.
+    static bool IsAsciiWordCharacter(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '_';
+    }
+    static bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+    /// The text with the parts that `partEnd` finds taken out, as a regular expression's replace by nothing takes
+    /// out its matches: at each `opening` character from the start, `partEnd(text, at)` gives the end of the part
+    /// that begins there, or npos where none does; the search goes on after each part taken out.
+    static std::string WithoutParts(std::string_view text, char opening, size_t (*partEnd)(std::string_view, size_t));
     /// The first `maxChars` UTF-16 units (a pair is not split).
     static std::string Truncate(std::string_view input, int maxChars);
 };

@@ -13,6 +13,7 @@
 #include "engine/text/utf.hpp"
 #include "framework/foundation/font_utility.hpp"
 #include "framework/foundation/log.hpp"
+#include "framework/foundation/text_utility.hpp"
 #include "framework/localization/localization_service.hpp"
 
 namespace Vantorel::Localization::Internal {
@@ -521,14 +522,6 @@ std::string LocalizedLabelController::BuildText(const Paragraph& paragraph) cons
 
 namespace {
 
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 /// The first place from `at` where `accepts` fails; `at` itself when it fails there.
 template <class Accepts>
 size_t RunEnd(std::string_view text, size_t at, Accepts accepts) {
@@ -544,18 +537,18 @@ size_t RichTextTagEnd(std::string_view text, size_t at) {
     const auto closes = [&](size_t end) { return end < text.size() && text[end] == '>' ? end + 1 : std::string_view::npos; };
     // "<b>", "</b>"
     const size_t name = at + 1 < text.size() && text[at + 1] == '/' ? at + 2 : at + 1;
-    const size_t nameEnd = RunEnd(text, name, IsWordCharacter);
+    const size_t nameEnd = RunEnd(text, name, TextUtility::IsAsciiWordCharacter);
     if (nameEnd > name && nameEnd < text.size() && text[nameEnd] == '>') {
         return nameEnd + 1;
     }
     // "<color=#ff0000>", "<color=\"#ff0000\">", "<size=20>"
-    const size_t keyEnd = RunEnd(text, at + 1, IsWordCharacter);
+    const size_t keyEnd = RunEnd(text, at + 1, TextUtility::IsAsciiWordCharacter);
     if (keyEnd == at + 1 || keyEnd >= text.size() || text[keyEnd] != '=') {
         return std::string_view::npos;
     }
     size_t value = keyEnd + 1;
-    if (value < text.size() && IsDigit(text[value])) {
-        return closes(RunEnd(text, value, IsDigit));
+    if (value < text.size() && TextUtility::IsAsciiDigit(text[value])) {
+        return closes(RunEnd(text, value, TextUtility::IsAsciiDigit));
     }
     if (value < text.size() && text[value] == '"') {
         ++value;
@@ -563,7 +556,7 @@ size_t RichTextTagEnd(std::string_view text, size_t at) {
     if (value >= text.size() || text[value] != '#') {
         return std::string_view::npos;
     }
-    size_t valueEnd = RunEnd(text, value + 1, IsWordCharacter);
+    size_t valueEnd = RunEnd(text, value + 1, TextUtility::IsAsciiWordCharacter);
     if (valueEnd == value + 1) {
         return std::string_view::npos;
     }
@@ -576,17 +569,7 @@ size_t RichTextTagEnd(std::string_view text, size_t at) {
 }  // namespace
 
 std::string LocalizedLabelController::WithoutRichTextTags(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text[at] == '<' ? RichTextTagEnd(text, at) : std::string_view::npos;
-        if (end == std::string_view::npos) {
-            plain += text[at++];
-        } else {
-            at = end;
-        }
-    }
-    return plain;
+    return TextUtility::WithoutParts(text, '<', RichTextTagEnd);
 }
 
 const std::regex& LocalizedLabelController::RichTextRegex() {
