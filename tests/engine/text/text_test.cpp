@@ -82,14 +82,17 @@ TEST(Fonts, MetricsGrowWithSizeAndFallbackFontsFillGaps) {
     EXPECT_EQ(Font::Find("No Such Family At All"), nullptr);
 }
 
-/// The file fontconfig gives for the family at that weight.
+/// The file fontconfig gives for the family at that weight, through a configuration of the test's own: the
+/// library's default one is made once and never let go.
 std::filesystem::path FontFile(const char* family, int weight) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* file = nullptr;
     std::filesystem::path path;
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
@@ -97,6 +100,7 @@ std::filesystem::path FontFile(const char* family, int weight) {
     }
     FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 
