@@ -75,13 +75,16 @@ private:
 
 class Database {
 public:
-    enum class OpenResult { Ok, Corrupt, Busy, Failed };
+    /// `NoRoom`: the disk refused to write (full, or an input/output error), so the file may be whole.
+    enum class OpenResult { Ok, Corrupt, Busy, NoRoom, Failed };
 
     ~Database() { sqlite3_close_v2(db_); }
 
-    /// Opens `file` and reads every value into `values`. On anything but Ok, `database` stays null.
+    /// Opens `file` and reads every value into `values`. On anything but Ok, `database` stays null. `alone`: the
+    /// file is locked for this connection alone, whose log index then lives in memory instead of in a file of its
+    /// own beside the store, which a nearly full disk may have no room for.
     static OpenResult Open(const std::filesystem::path& file, std::unique_ptr<Database>& database, Values& values,
-                           std::string& error) {
+                           std::string& error, bool alone = false) {
         auto opened = std::unique_ptr<Database>(new Database);
         std::error_code unknown;
         const bool fresh = !std::filesystem::exists(file, unknown) || std::filesystem::file_size(file, unknown) == 0;
@@ -90,7 +93,7 @@ public:
             sqlite3_busy_timeout(opened->db_, kBusyTimeoutMs);
             opened->file_ = file;
             opened->logFile_ = file.string() + "-wal";
-            code = opened->Prepare(values, fresh && !unknown);
+            code = opened->Prepare(values, fresh && !unknown, alone);
         }
         if (code != SQLITE_OK) {
             error = opened->db_ ? sqlite3_errmsg(opened->db_) : sqlite3_errstr(code);
@@ -98,7 +101,10 @@ public:
             if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
                 return OpenResult::Busy;
             }
-            return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::Corrupt : OpenResult::Failed;
+            if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+                return OpenResult::Corrupt;
+            }
+            return primary == SQLITE_FULL || primary == SQLITE_IOERR ? OpenResult::NoRoom : OpenResult::Failed;
         }
         database = std::move(opened);
         return OpenResult::Ok;
@@ -140,7 +146,12 @@ private:
     /// power cut could lose, and one left half made is made again, or set aside as unreadable, at the next start.
     /// Syncing the journal, the folder and the file at each step of making it cost the first start five waits on
     /// the disk, which took up to a second while other programs wrote a lot.
-    int Prepare(Values& values, bool fresh) {
+    int Prepare(Values& values, bool fresh, bool alone) {
+        if (alone) {
+            if (const int code = Run("PRAGMA locking_mode=EXCLUSIVE"); code != SQLITE_OK) {
+                return code;
+            }
+        }
         if (fresh) {
             if (const int code = Run("PRAGMA synchronous=OFF"); code != SQLITE_OK) {
                 return code;
@@ -401,6 +412,22 @@ std::unique_ptr<Database> OpenFile(const std::filesystem::path& file, Values& va
             Console::Warning("The settings file {} is in use ({}); settings are kept in memory only.", file.string(),
                              error);
             return nullptr;
+        case Database::OpenResult::NoRoom: {
+            // Most often the disk has no room for the log's index: the file itself is whole and holds the
+            // player's progress, so it is read without that index, and never set aside for a fresh one.
+            const std::string shared = error;
+            values.clear();
+            if (Database::Open(file, database, values, error, true) == Database::OpenResult::Ok) {
+                Console::Warning("The settings file {} could not be shared ({}); this program holds it alone.",
+                                 file.string(), shared);
+                return database;
+            }
+            values.clear();
+            Console::Warning("The settings file {} could not be opened ({}); it is left as it is, and settings are "
+                             "kept in memory only.",
+                             file.string(), error);
+            return nullptr;
+        }
         case Database::OpenResult::Corrupt:
         case Database::OpenResult::Failed:
             break;

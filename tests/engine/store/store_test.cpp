@@ -368,6 +368,31 @@ TEST_F(StoreFile, AFullDiskCostsOnlyTheFramesWrittenWhileItWasFull) {
     EXPECT_EQ(Store::GetString("coinsValueString"), "1040");
 }
 
+TEST_F(StoreFile, ANearlyFullDiskAtTheStartKeepsTheProgressItHolds) {
+    // The log's index needs 32 KB beside the file as it opens; a disk with less room than that to spare must not
+    // cost a returning player what the file holds.
+    Store::Open(file);
+    Store::SetString("coinsValueString", "1234");
+    Store::SetInt("level", 3);
+    Store::Close();
+    ASSERT_LT(SizeOf(file), 16 * 1024u);
+    const int warningsBefore = Console::Count(LogType::Warning);
+    {
+        DiskRoom room(16 * 1024);
+        Store::Open(file);
+        EXPECT_EQ(Store::GetString("coinsValueString"), "1234");
+        EXPECT_EQ(Store::GetInt("level"), 3);
+        EXPECT_EQ(Console::Count(LogType::Warning), warningsBefore + 1) << "one warning that it holds the file alone";
+        Store::SetInt("level", 4);
+        Store::Flush();
+        Store::Close();
+    }
+    EXPECT_TRUE(SetAsideFiles().empty());
+    Store::Open(file);
+    EXPECT_EQ(Store::GetString("coinsValueString"), "1234");
+    EXPECT_EQ(Store::GetInt("level"), 4) << "a frame written on the nearly full disk";
+}
+
 TEST_F(StoreFile, ALargeLogLeftByAnEarlierRunIsFoldedAtTheStart) {
     {
         sqlite3* db = nullptr;
