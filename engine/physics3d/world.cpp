@@ -799,6 +799,7 @@ void World::RemoveBody(Body& body) {
     // Detaching takes each collider off the body's lists: walk a copy of both.
     std::vector<ColliderState*> parts = state->colliders;
     parts.insert(parts.end(), state->triggers.begin(), state->triggers.end());
+    parts.insert(parts.end(), state->shapeless.begin(), state->shapeless.end());
     for (ColliderState* c : parts) {
         Detach(*c);
         c->body = nullptr;
@@ -1040,6 +1041,7 @@ void World::Detach(ColliderState& c) {
     if (c.body) {
         std::erase(c.body->colliders, &c);
         std::erase(c.body->triggers, &c);
+        std::erase(c.body->shapeless, &c);
         c.body->shapesDirty = true;
         buildPending_ = true;
     }
@@ -1055,6 +1057,9 @@ void World::Attach(ColliderState& c) {
     c.dirty = false;
     if (c.wheel || !c.shape) {
         c.attached = c.wheel == nullptr;  // A shapeless collider still counts as attached, so it is detached once.
+        if (c.attached && c.body) {
+            c.body->shapeless.push_back(&c);  // So that the body, going, lets go of it too.
+        }
         return;
     }
     const Transform& t = c.owner->object().transform();

@@ -120,6 +120,8 @@ struct BodyState {
     std::vector<ColliderState*> colliders;  ///< Solid colliders that make up its shape.
     std::vector<ColliderState*> triggers;   ///< Triggers that ride along.
     std::vector<ColliderState*> wheels;
+    /// Colliders on it that build no shape (an empty mesh): they add nothing, yet refer to it until it goes.
+    std::vector<ColliderState*> shapeless;
     btTransform centerOfMass = btTransform::getIdentity();  ///< Body frame in the object's frame.
     bool customCenter = false;
     Vec3 customCenterValue;

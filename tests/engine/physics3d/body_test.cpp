@@ -379,6 +379,53 @@ TEST_F(BodyTest, ABodyRemovedFromUnderItsPartsLeavesEachOfThemStatic) {
     EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit, INFINITY, Engine::kAllLayers, true));
 }
 
+TEST_F(BodyTest, ABodyTakenFromUnderPartsWithoutAShapeLeavesThemNoBodyToReferTo) {
+    // Parts that build no shape (a mesh with no vertices, one whose triangles all name missing vertices) ride on
+    // the body's object all the same; the body going, by destruction or by being switched off, must leave none of
+    // them pointing at it, and each builds a static shape of its own once it gets a mesh.
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        auto& object = SceneObject::Create("Wreck");
+        object.transform().SetPosition({0, 5, 0});
+        auto& solid = SceneObject::Create("Solid", &object);
+        solid.AddComponent<BoxCollider>();
+        auto& empty = SceneObject::Create("Empty", &object);
+        empty.transform().SetLocalPosition({3, 0, 0});
+        auto& emptyMesh = empty.AddComponent<Engine::MeshCollider>();
+        auto& broken = SceneObject::Create("Broken", &object);
+        broken.transform().SetLocalPosition({-3, 0, 0});
+        auto& brokenMesh = broken.AddComponent<Engine::MeshCollider>();
+        brokenMesh.SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
+        auto& body = object.AddComponent<Body>();
+        body.kinematic = true;  // A moving body would take the broken mesh's two points as a hull.
+        RunSteps(2);
+        ASSERT_EQ(emptyMesh.AttachedBody(), &body);
+        ASSERT_EQ(brokenMesh.AttachedBody(), &body);
+
+        if (destroy) {
+            Engine::DestroyNow(body);
+        } else {
+            body.SetEnabled(false);
+        }
+        RunSteps(2);
+        EXPECT_EQ(emptyMesh.AttachedBody(), nullptr);
+        EXPECT_EQ(brokenMesh.AttachedBody(), nullptr);
+
+        const std::vector<Vec3> square{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+        emptyMesh.SetMesh(square, {0, 2, 1, 0, 3, 2});
+        brokenMesh.SetMesh(square, {0, 2, 1, 0, 3, 2});
+        RunSteps(2);
+        Engine::RaycastHit hit;
+        for (const float x : {3.0f, -3.0f}) {
+            ASSERT_TRUE(Physics::Raycast({x, 20, 0}, {0, -1, 0}, hit, INFINITY, Engine::kAllLayers, false)) << x;
+            EXPECT_NEAR(hit.point.y, 5, 1e-3f) << x;
+            EXPECT_EQ(hit.body(), nullptr) << "a static piece now, at x = " << x;
+        }
+        Engine::DestroyNow(object);
+        RunSteps(1);
+    }
+}
+
 TEST_F(BodyTest, ZeroScaleAndEmptyMeshAreTolerated) {
     auto& flat = BoxBody("Flat", {0, 5, 0});
     flat.transform().SetLocalScale({0, 0, 0});
