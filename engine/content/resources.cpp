@@ -574,18 +574,8 @@ bool IsAssetType(const TypeInfo& type) {
 }
 
 void ReadAheadAsset(const Content::Node& name, const TypeInfo& expected) {
-    if (!name.IsScalar() || !IsSafePath(name.scalar)) {
-        return;  // Loading it tells what is wrong.
-    }
-    if (State().assetsByName[&expected].contains(name.scalar) || AssetFinders().contains(expected.CppType())) {
-        return;  // Loaded already, or found by code of its own.
-    }
-    const std::string path = AssetPath(name.scalar, expected);
-    if (State().assets.contains(path)) {
-        return;
-    }
-    if (const auto file = Resources::Locate(path + ".yaml")) {
-        StartParsing(*file);
+    if (name.IsScalar()) {
+        Resources::PrefetchAsset(name.scalar, expected);  // Anything else is told when it is loaded.
     }
 }
 
@@ -671,7 +661,6 @@ void Content::ReadAheadAssetsIn(const Node& fields, const TypeInfo& type) {
         }
     }
 }
-
 
 void Content::SetAssetFinder(std::type_index type, AssetFinder find) {
     AssetFinders()[type] = find;

@@ -135,10 +135,7 @@ namespace {
 /// The end of `digits` runs of digits from `at`, each but the last followed by any one character but a line
 /// break, tried with the longest runs first as a regular expression would; npos when there is none.
 size_t VersionEnd(std::string_view text, size_t at, int digits) {
-    size_t run = at;
-    while (run < text.size() && TextUtility::IsAsciiDigit(text[run])) {
-        ++run;
-    }
+    size_t run = TextUtility::RunEnd(text, at, TextUtility::IsAsciiDigit);
     if (digits == 1) {
         return run > at ? run : std::string_view::npos;
     }
@@ -159,11 +156,7 @@ size_t AssemblyPartEnd(std::string_view text, size_t at) {
     const std::string_view rest = text.substr(at);
     for (const std::string_view key : {std::string_view(", Culture="), std::string_view(", PublicKeyToken=")}) {
         if (rest.starts_with(key)) {
-            size_t end = at + key.size();
-            while (end < text.size() && TextUtility::IsAsciiWordCharacter(text[end])) {
-                ++end;
-            }
-            return end;
+            return TextUtility::RunEnd(text, at + key.size(), TextUtility::IsAsciiWordCharacter);
         }
     }
     constexpr std::string_view kVersion = ", Version=";

@@ -33,6 +33,13 @@ public:
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '_';
     }
     static bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+    /// The first place from `at` where `accepts` fails; `at` itself when it fails there.
+    static size_t RunEnd(std::string_view text, size_t at, bool (*accepts)(char)) {
+        while (at < text.size() && accepts(text[at])) {
+            ++at;
+        }
+        return at;
+    }
     /// The text with the parts that `partEnd` finds taken out, as a regular expression's replace by nothing takes
     /// out its matches: at each `opening` character from the start, `partEnd(text, at)` gives the end of the part
     /// that begins there, or npos where none does; the search goes on after each part taken out.

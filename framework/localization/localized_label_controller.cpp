@@ -522,33 +522,26 @@ std::string LocalizedLabelController::BuildText(const Paragraph& paragraph) cons
 
 namespace {
 
-/// The first place from `at` where `accepts` fails; `at` itself when it fails there.
-template <class Accepts>
-size_t RunEnd(std::string_view text, size_t at, Accepts accepts) {
-    while (at < text.size() && accepts(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
 /// The end of a tag of RichTextRegex's pattern that starts at `at` (a '<'), or npos. Each part of the pattern
 /// can match in one way only, so no backtracking is needed.
 size_t RichTextTagEnd(std::string_view text, size_t at) {
-    const auto closes = [&](size_t end) { return end < text.size() && text[end] == '>' ? end + 1 : std::string_view::npos; };
+    const auto closes = [&](size_t end) {
+        return end < text.size() && text[end] == '>' ? end + 1 : std::string_view::npos;
+    };
     // "<b>", "</b>"
     const size_t name = at + 1 < text.size() && text[at + 1] == '/' ? at + 2 : at + 1;
-    const size_t nameEnd = RunEnd(text, name, TextUtility::IsAsciiWordCharacter);
+    const size_t nameEnd = TextUtility::RunEnd(text, name, TextUtility::IsAsciiWordCharacter);
     if (nameEnd > name && nameEnd < text.size() && text[nameEnd] == '>') {
         return nameEnd + 1;
     }
     // "<color=#ff0000>", "<color=\"#ff0000\">", "<size=20>"
-    const size_t keyEnd = RunEnd(text, at + 1, TextUtility::IsAsciiWordCharacter);
+    const size_t keyEnd = TextUtility::RunEnd(text, at + 1, TextUtility::IsAsciiWordCharacter);
     if (keyEnd == at + 1 || keyEnd >= text.size() || text[keyEnd] != '=') {
         return std::string_view::npos;
     }
     size_t value = keyEnd + 1;
     if (value < text.size() && TextUtility::IsAsciiDigit(text[value])) {
-        return closes(RunEnd(text, value, TextUtility::IsAsciiDigit));
+        return closes(TextUtility::RunEnd(text, value, TextUtility::IsAsciiDigit));
     }
     if (value < text.size() && text[value] == '"') {
         ++value;
@@ -556,7 +549,7 @@ size_t RichTextTagEnd(std::string_view text, size_t at) {
     if (value >= text.size() || text[value] != '#') {
         return std::string_view::npos;
     }
-    size_t valueEnd = RunEnd(text, value + 1, TextUtility::IsAsciiWordCharacter);
+    size_t valueEnd = TextUtility::RunEnd(text, value + 1, TextUtility::IsAsciiWordCharacter);
     if (valueEnd == value + 1) {
         return std::string_view::npos;
     }
