@@ -13,9 +13,9 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>

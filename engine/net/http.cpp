@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Engine::Net {
@@ -161,12 +161,6 @@ std::optional<NumericHost> NumericHttpHost(std::string_view url) {
     return host;
 }
 
-/// Until the library is opened, an exchange with a host written as a number first tries the connection itself:
-/// the start's cross-promotion queries go out wherever the configuration points them, often where nothing
-/// listens, and opening the library with its two dozen to learn that costs about 4 MB for the rest of the
-/// process. A connection that fails answers as the library's would (`Connection`, `Timeout` or `Cancelled`),
-/// with no library opened; one that is made is closed again and the exchange goes on through the library, which
-/// stays open from then on: a server sees one connection more for each exchange begun before that, and none after.
 /// Whether the environment names a proxy that the library would send a plain `http` exchange through, numeric
 /// hosts and loopback included; the connection worth trying is then the proxy's, which only the library knows.
 bool ProxyNamed() {
@@ -188,6 +182,12 @@ int ConnectLimitMs(const HttpRequest& request) {
     return connect;
 }
 
+/// Until the library is opened, an exchange with a host written as a number first tries the connection itself:
+/// the start's cross-promotion queries go out wherever the configuration points them, often where nothing
+/// listens, and opening the library with its two dozen to learn that costs about 4 MB for the rest of the
+/// process. A connection that fails answers as the library's would (`Connection`, `Timeout` or `Cancelled`),
+/// with no library opened; one that is made is closed again and the exchange goes on through the library, which
+/// stays open from then on: a server sees one connection more for each exchange begun before that, and none after.
 std::optional<HttpResponse> RefusedBeforeTheLibrary(const HttpRequest& request, const std::atomic<bool>* cancel) {
     if (curlOpened.load()) {
         return std::nullopt;
