@@ -11,10 +11,49 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine::Content {
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+const std::string* Pooled(std::string_view text) {
+    static std::mutex guard;
+    // Nodes may outlive every other static.
+    static auto* pool = new std::unordered_set<std::string, TextHash, std::equal_to<>>();
+    const std::lock_guard lock(guard);
+    const auto found = pool->find(text);
+    return found != pool->end() ? &*found : &*pool->emplace(text).first;
+}
+
+}  // namespace
+
+SharedString::SharedString() {
+    static const std::string* const empty = Pooled({});
+    text_ = empty;
+}
+
+SharedString::SharedString(std::string_view text) : text_(Pooled(text)) {}
+
+std::ostream& operator<<(std::ostream& stream, const SharedString& text) {
+    return stream << text.str();
+}
+
+const ScopeFiles* SharedScope(ScopeFiles files) {
+    static std::mutex guard;
+    static auto* pool = new std::set<ScopeFiles>();  // Nodes may outlive every other static.
+    const std::lock_guard lock(guard);
+    return &*pool->insert(std::move(files)).first;
+}
 
 namespace {
 
@@ -58,7 +97,7 @@ public:
     void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                   const std::string& value) override {
         Node node = Started(Node::Kind::Scalar, mark);
-        node.scalar = value;
+        node.scalar = Shared(value);
         Finish(std::move(node), anchor);
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
@@ -73,15 +112,26 @@ public:
     void OnMapEnd() override { Close(); }
 
 private:
-    /// A list or map being read: the node itself (a map's keys go straight into it), where its entries start on
-    /// the stack of finished nodes, and for a map the line of the key whose value comes next.
+    /// A list or map being read: the node itself, where its entries start on the stack of finished nodes, and
+    /// for a map the key whose value comes next, with its line.
     struct Container {
         Node node;
         size_t first = 0;
         YAML::anchor_t anchor = YAML::NullAnchor;
         int keyLine = 0;
+        SharedString key;  ///< Whose value comes next.
         bool wantKey = true;
     };
+
+    /// The file's texts are looked up here first, so that the pool shared by every thread is asked once a text.
+    SharedString Shared(const std::string& value) {
+        if (const auto found = seen_.find(value); found != seen_.end()) {
+            return found->second;
+        }
+        const SharedString text(value);
+        seen_.emplace(text.str(), text);
+        return text;
+    }
 
     /// Where the node will land: the line its value falls back to when the parser gives none.
     int FallbackLine() const {
@@ -101,7 +151,7 @@ private:
     }
 
     void Open(Node::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
-        open_.push_back({Started(kind, mark), done_.size(), anchor, 0, true});
+        open_.push_back({Started(kind, mark), done_.size(), anchor, 0, {}, true});
     }
 
     void Close() {
@@ -111,7 +161,6 @@ private:
         const auto first = done_.begin() + static_cast<std::ptrdiff_t>(open.first);
         node.items.assign(std::make_move_iterator(first), std::make_move_iterator(done_.end()));
         if (node.IsMap()) {
-            node.keys.shrink_to_fit();
         }
         done_.erase(first, done_.end());
         Finish(std::move(node), open.anchor);
@@ -138,17 +187,18 @@ private:
             return;
         }
         parent.wantKey = true;
+        node.key = parent.key;
         done_.push_back(std::move(node));
     }
 
     void AddKey(Container& map, Node key) {
-        std::vector<std::string>& keys = map.node.keys;
         if (!key.IsScalar()) {
             Refuse(map.keyLine, "a key must be a plain name");
-        } else if (std::find(keys.begin(), keys.end(), key.scalar) != keys.end()) {
-            Refuse(map.keyLine, "'" + key.scalar + "' is given twice");
+        } else if (std::any_of(done_.begin() + static_cast<std::ptrdiff_t>(map.first), done_.end(),
+                               [&](const Node& value) { return value.key == key.scalar; })) {
+            Refuse(map.keyLine, "'" + key.scalar.str() + "' is given twice");
         }
-        keys.push_back(std::move(key.scalar));
+        map.key = key.scalar;
     }
 
     /// Kept until the whole file has been read, so that a file that is not YAML at all says so first.
@@ -162,6 +212,7 @@ private:
     std::vector<Container> open_;
     std::vector<Node> done_;
     std::map<YAML::anchor_t, Node> anchored_;
+    std::unordered_map<std::string_view, SharedString> seen_;
     std::optional<ContentError> firstError_;
 };
 

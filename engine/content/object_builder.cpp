@@ -185,7 +185,7 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 node.Fail("a " + type.FullName() + " is written as a map");
             }
             for (size_t i = 0; i < node.Size(); ++i) {
-                Assign(node.items[i], type.Element(), type.MapAt(address, node.keys[i]), builder);
+                Assign(node.items[i], type.Element(), type.MapAt(address, node.Key(i)), builder);
             }
             return;
         case TypeKind::Optional:
@@ -206,9 +206,10 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                     node.Fail("an asset cannot refer to the objects of a scene");
                 }
                 for (size_t i = 0; i < node.Size(); ++i) {
-                    if (node.keys[i] != "ref" && node.keys[i] != "component" && node.keys[i] != "index") {
+                    const SharedString& key = node.Key(i);
+                    if (key != "ref" && key != "component" && key != "index") {
                         node.items[i].Fail("a reference is written {ref: path, component: Type, index: N}, not with '" +
-                                           node.keys[i] + "'");
+                                           key.str() + "'");
                     }
                 }
                 if (node.Find("ref") == nullptr) {
@@ -241,7 +242,7 @@ void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder*
         fields.Fail("the fields of " + type.FullName() + " must be a map");
     }
     for (size_t i = 0; i < fields.Size(); ++i) {
-        const std::string& name = fields.keys[i];
+        const std::string& name = fields.Key(i);
         const Node& value = fields.items[i];
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
@@ -249,8 +250,8 @@ void AssignFields(const Node& fields, const TypeInfo& type, void* self, Builder*
         }
         Assign(value, field->Type(), field->Address(type.Upcast(self, field->Owner())), builder);
         if (field->FindAttribute<SceneNameAttribute>() && value.IsScalar() && !value.scalar.empty() &&
-            !Scenes::Exists(value.scalar)) {
-            value.Fail("there is no scene named '" + value.scalar + "'");
+            !Scenes::Exists(value.scalar.str())) {
+            value.Fail("there is no scene named '" + value.scalar.str() + "'");
         }
     }
 }
@@ -320,8 +321,8 @@ void Builder::BuildScene(const Node& file) {
         file.Fail("a scene is a map with its 'objects'");
     }
     for (size_t i = 0; i < file.Size(); ++i) {
-        if (file.keys[i] != "objects") {
-            file.items[i].Fail("unknown scene property '" + file.keys[i] + "'");
+        if (file.Key(i) != "objects") {
+            file.items[i].Fail("unknown scene property '" + file.Key(i).str() + "'");
         }
     }
     const Node* objects = file.Find("objects");
@@ -362,8 +363,7 @@ Node OwnPart(const Node& object) {
     own.file = object.file;
     own.line = object.line;
     for (size_t i = 0; i < object.Size(); ++i) {
-        if (object.keys[i] != "children") {
-            own.keys.push_back(object.keys[i]);
+        if (object.Key(i) != "children") {
             own.items.push_back(object.items[i]);
         }
     }
@@ -382,7 +382,7 @@ SceneObject& Builder::BuildEntry(const Node& entry, SceneObject* parent, bool to
         Overrides all;
         if (const Node* own = entry.Find("overrides"); own && own->IsMap()) {
             for (size_t i = 0; i < own->Size(); ++i) {
-                all.push_back({&own->keys[i], 0, &own->items[i]});
+                all.push_back({&own->Key(i).str(), 0, &own->items[i]});
             }
         }
         all.insert(all.end(), overrides.begin(), overrides.end());
@@ -490,8 +490,8 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
         if (!own) {
             own = OwnPart(node);
             for (size_t i = 0; overlay != nullptr && i < overlay->own->Size(); ++i) {
-                if (IsObjectProperty(overlay->own->keys[i])) {
-                    own->Set(overlay->own->keys[i], overlay->own->items[i]);
+                if (IsObjectProperty(overlay->own->Key(i).str())) {
+                    own->Set(overlay->own->Key(i).str(), overlay->own->items[i]);
                 }
             }
         }
@@ -585,7 +585,7 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
     // of them is loaded, instead of one after another as each field is assigned.
     for (const Node& item : list.assetsReadAhead ? std::span<const Node>() : std::span<const Node>(list.items)) {
         if (item.IsMap() && item.Size() == 1) {
-            if (const TypeInfo* type = FindNamedType(item.keys.front(), TypeOf<Component>(), item)) {
+            if (const TypeInfo* type = FindNamedType(item.Key(0), TypeOf<Component>(), item)) {
                 ReadAheadAssetsIn(item.items.front(), *type);
             }
         }
@@ -595,7 +595,7 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
         if (!item.IsMap() || item.Size() != 1) {
             item.Fail("a component is written {TypeName: {field: value}}");
         }
-        const std::string& name = item.keys.front();
+        const std::string& name = item.Key(0);
         const Node& fields = item.items.front();
         const TypeInfo* type = FindNamedType(name, TypeOf<Component>(), item);
         if (type == nullptr) {
@@ -615,7 +615,6 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
             component.SetEnabled(on);
             Node rest = fields;
             const auto at = static_cast<size_t>(enabled - fields.items.data());
-            rest.keys.erase(rest.keys.begin() + static_cast<std::ptrdiff_t>(at));
             rest.items.erase(rest.items.begin() + static_cast<std::ptrdiff_t>(at));
             AssignFields(rest, *type, dynamic_cast<void*>(&component), this);
         } else {
@@ -694,11 +693,11 @@ void Builder::ResolveReferences() {
                 }
             }
             if (target == nullptr) {
-                ref.Fail("'" + ref.scalar + "' has no " + wanted->FullName());
+                ref.Fail("'" + ref.scalar.str() + "' has no " + wanted->FullName());
             }
         }
         if (!pending.type->RefSet(pending.address, target)) {
-            pending.node.Fail("'" + ref.scalar + "' is no " + element.FullName());
+            pending.node.Fail("'" + ref.scalar.str() + "' is no " + element.FullName());
         }
     }
     references_.clear();

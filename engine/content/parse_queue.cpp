@@ -14,7 +14,7 @@ namespace {
 void CollectTemplates(const Node& node, std::vector<std::string>& names) {
     for (size_t i = 0; i < node.items.size(); ++i) {
         const Node& item = node.items[i];
-        const bool named = node.IsMap() && item.IsScalar() && (node.keys[i] == "template" || node.keys[i] == "extends");
+        const bool named = node.IsMap() && item.IsScalar() && (node.Key(i) == "template" || node.Key(i) == "extends");
         if (!named) {
             CollectTemplates(item, names);
         } else if (std::find(names.begin(), names.end(), item.scalar) == names.end()) {

@@ -239,10 +239,9 @@ Content::Node ResolveTemplateFile(const std::string& path, const Content::Node& 
         name.line = file->line;
         node.Set("name", std::move(name));
     }
-    auto scope = node.scope ? std::make_shared<std::vector<const std::string*>>(*node.scope)
-                            : std::make_shared<std::vector<const std::string*>>();
-    scope->push_back(file->file);
-    node.scope = std::move(scope);
+    Content::ScopeFiles scope = node.scope ? *node.scope : Content::ScopeFiles{};
+    scope.push_back(file->file);
+    node.scope = Content::SharedScope(std::move(scope));
     return node;
 }
 
@@ -255,7 +254,8 @@ bool RenamesNothing(const Content::Node& overrides) {
     if (!overrides.IsMap()) {
         return false;  // Resolving tells what is wrong.
     }
-    return std::none_of(overrides.keys.begin(), overrides.keys.end(), [](const std::string& path) {
+    return std::none_of(overrides.items.begin(), overrides.items.end(), [](const Content::Node& value) {
+        const std::string& path = value.key;
         const size_t slash = path.rfind('/');
         return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1) == "name";
     });
@@ -271,12 +271,12 @@ const Content::Node* Content::TemplateAsWritten(const Node& entry, const std::ve
     if (base == nullptr) {
         base = entry.Find("extends");
     }
-    if (base == nullptr || !base->IsScalar() || !IsSafePath(base->scalar) ||
+    if (base == nullptr || !base->IsScalar() || !IsSafePath(base->scalar.str()) ||
         std::find(chain.begin(), chain.end(), base->scalar) != chain.end()) {
         return nullptr;  // Resolving tells what is wrong.
     }
     for (size_t i = 0; i < entry.Size(); ++i) {
-        const std::string& key = entry.keys[i];
+        const std::string& key = entry.Key(i);
         if (key == "overrides" && RenamesNothing(entry.items[i])) {
             continue;  // Applied object by object as the template is built.
         }
@@ -284,7 +284,7 @@ const Content::Node* Content::TemplateAsWritten(const Node& entry, const std::ve
             return nullptr;  // Components or children of its own, or both keys, need a tree of its own.
         }
     }
-    const Node* file = ParsedResource(base->scalar);
+    const Node* file = ParsedResource(base->scalar.str());
     return file && ResolvesToItself(*file) ? file : nullptr;
 }
 
@@ -364,9 +364,9 @@ void Resources::SetVariant(std::string_view name) {
     if (folders == nullptr || !folders->IsList() || folders->items.empty()) {
         node.Fail("a variant lists its 'folders', most specific first");
     }
-    for (size_t i = 0; i < node.keys.size(); ++i) {
-        if (node.keys[i] != "folders") {
-            node.items[i].Fail("unknown field '" + node.keys[i] + "' (a variant has only 'folders')");
+    for (size_t i = 0; i < node.Size(); ++i) {
+        if (node.Key(i) != "folders") {
+            node.items[i].Fail("unknown field '" + node.Key(i).str() + "' (a variant has only 'folders')");
         }
     }
     std::vector<std::string> list;
@@ -534,7 +534,7 @@ Object* LoadAssetFile(std::string_view name, const TypeInfo& expected) {
     if (!file->IsMap() || file->Size() != 1) {
         file->Fail("an asset is written {TypeName: {field: value}}");
     }
-    const std::string& typeName = file->keys.front();
+    const std::string& typeName = file->Key(0);
     const Content::Node& fields = file->items.front();
     const TypeInfo* type = Content::FindNamedType(typeName, expected, *file);
     if (type == nullptr || type->Kind() != TypeKind::Class || type->IsAbstract()) {
@@ -575,7 +575,7 @@ bool IsAssetType(const TypeInfo& type) {
 
 void ReadAheadAsset(const Content::Node& name, const TypeInfo& expected) {
     if (name.IsScalar()) {
-        Resources::PrefetchAsset(name.scalar, expected);  // Anything else is told when it is loaded.
+        Resources::PrefetchAsset(name.scalar.str(), expected);  // Anything else is told when it is loaded.
     }
 }
 
@@ -656,7 +656,7 @@ void Content::ReadAheadAssetsIn(const Node& fields, const TypeInfo& type) {
         return;
     }
     for (size_t i = 0; i < fields.Size(); ++i) {
-        if (const FieldInfo* field = type.FindField(fields.keys[i])) {
+        if (const FieldInfo* field = type.FindField(fields.Key(i).str())) {
             ReadAheadValue(fields.items[i], field->Type());
         }
     }

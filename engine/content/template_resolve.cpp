@@ -68,7 +68,7 @@ Node& ComponentFields(Node& object, const std::string& typeName, const Node& at)
             if (!item.IsMap() || item.Size() != 1) {
                 continue;
             }
-            const std::string& name = item.keys.front();
+            const std::string& name = item.Key(0);
             Node& fields = item.items.front();
             if (FindNamedType(name, TypeOf<Component>(), item) == wanted) {
                 if (fields.IsNull()) {
@@ -174,7 +174,7 @@ bool ResolvesToItself(const Node& entry) {
         return false;
     }
     for (size_t i = 0; i < entry.Size(); ++i) {
-        const std::string& key = entry.keys[i];
+        const std::string& key = entry.Key(i);
         const Node& value = entry.items[i];
         const bool list = key == "components" || key == "children";
         if (!(IsObjectProperty(key) || (list && (value.IsNull() || value.IsList())))) {
@@ -202,7 +202,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
         result.line = entry.line;
     }
     for (size_t i = 0; i < entry.Size(); ++i) {
-        const std::string& key = entry.keys[i];
+        const std::string& key = entry.Key(i);
         const Node& value = entry.items[i];
         if (key == "template" || key == "extends" || key == "overrides") {
             continue;
@@ -238,7 +238,7 @@ Node ResolveObject(const Node& entry, std::vector<std::string>& chain) {
             overrides->Fail("'overrides' must be a map from paths to values");
         }
         for (size_t i = 0; i < overrides->Size(); ++i) {
-            Override(result, overrides->keys[i], 0, overrides->items[i]);
+            Override(result, overrides->Key(i), 0, overrides->items[i]);
         }
     }
     return result;

@@ -2,6 +2,7 @@
 // node, is the reference: every shipped file and the awkward corners of the language must read the same.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/content/content_node.hpp"
@@ -48,8 +50,8 @@ Node Reference(const YAML::Node& yaml, const std::string* file, int fallbackLine
             if (node.Find(entry.first.Scalar())) {
                 throw ContentError(*file, keyLine, "'" + entry.first.Scalar() + "' is given twice");
             }
-            node.keys.push_back(entry.first.Scalar());
             node.items.push_back(Reference(entry.second, file, keyLine));
+            node.items.back().key = entry.first.Scalar();
         }
     }
     return node;
@@ -77,10 +79,10 @@ void ExpectSame(const Node& got, const Node& want, const std::string& where) {
     ASSERT_TRUE(got.file && want.file);
     EXPECT_EQ(*got.file, *want.file);
     EXPECT_EQ(got.scalar, want.scalar);
-    ASSERT_EQ(got.keys, want.keys);
+    EXPECT_EQ(got.key, want.key);
     ASSERT_EQ(got.items.size(), want.items.size());
     for (size_t i = 0; i < want.items.size(); ++i) {
-        ExpectSame(got.items[i], want.items[i], where + "/" + (want.IsMap() ? want.keys[i] : std::to_string(i)));
+        ExpectSame(got.items[i], want.items[i], where + "/" + (want.IsMap() ? want.Key(i).str() : std::to_string(i)));
     }
 }
 
@@ -171,6 +173,51 @@ TEST(ContentReader, AParsedFileListsTheTemplatesItsEntriesNameOnce) {
         "Cars/Van.yaml");
     EXPECT_EQ(parsed.templates, (std::vector<std::string>{"Cars/Base", "Cars/Parts/Wheel", "Cars/Parts/Seat"}));
     EXPECT_EQ(parsed.node.Find("children")->items.size(), 3u);
+}
+
+/// A level's shape: object after object under the same long keys, most values repeated, the positions not.
+std::string Crates(int count) {
+    std::string text = "objects:\n";
+    for (int i = 0; i < count; ++i) {
+        text += "  - {name: WeatheredTimberCrate, position: [0, 0.5, " + std::to_string(i) +
+                "], materialOverrideName: WeatheredTimberMaterial}\n";
+    }
+    return text;
+}
+
+const std::string& Text(const std::string& text) {
+    return text;
+}
+
+TEST(ContentReader, TheSameTextIsOneStringInEveryFileThreadAndCopy) {
+    const Node here = Engine::Content::ParseText(Crates(3), "Here.yaml");
+    Node there;
+    std::thread([&] { there = Engine::Content::ParseText(Crates(2), "There.yaml"); }).join();
+    const Node copy = here;
+    const auto crate = [](const Node& file, size_t i) { return &file.Find("objects")->items.at(i); };
+    for (const Node* other : {crate(here, 2), crate(there, 1), crate(copy, 0)}) {
+        for (const char* key : {"name", "materialOverrideName"}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(&Text(other->Find(key)->scalar), &Text(crate(here, 0)->Find(key)->scalar));
+        }
+    }
+    const Node& material = *crate(there, 1)->Find("materialOverrideName");
+    EXPECT_EQ(material.scalar, "WeatheredTimberMaterial");
+    EXPECT_EQ(crate(there, 1)->Find("position")->items[2].scalar, "1") << "a text that differs stays its own";
+}
+
+TEST(ContentReader, AParsedFileHoldsLittleMoreThanItsNodes) {
+    constexpr int kCrates = 4000;
+    const std::string text = Crates(kCrates);
+    const size_t before = mallinfo2().uordblks;
+    const Node file = Engine::Content::ParseText(text, "Crates.yaml");
+    const size_t held = mallinfo2().uordblks - before;
+    // The file, its list, and each crate's map, name, material, position and the position's three numbers.
+    constexpr size_t kNodes = 2 + 7 * kCrates;
+    ASSERT_EQ(file.Find("objects")->items.size(), size_t{kCrates});
+    // The texts are shared and each value holds its key: a node with its share of the lists' blocks and of the
+    // distinct texts (a position's number each) comes to some 70 bytes, where one that held its own took 137.
+    EXPECT_LE(held, kNodes * 96) << held / kNodes << " bytes a node";
 }
 
 TEST(ContentReader, AStoppedParseQueueHasJoinedItsWorkersAndStillGivesEveryFile) {
