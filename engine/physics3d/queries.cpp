@@ -389,6 +389,19 @@ void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highes
     }
 }
 
+void DropLeavesNoneMayHit(const World& world, const QueryFilter& filter, std::vector<const btDbvtNode*>& leaves) {
+    QueryFilter anyCaster = filter;
+    anyCaster.self = nullptr;
+    std::erase_if(leaves, [&](const btDbvtNode* leaf) {
+        const auto* object = static_cast<const btCollisionObject*>(
+            static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        // A body is refused by the caster's body alone; a single collider by the caster's layer and pairs too.
+        const bool body = info && info->kind == ObjectKind::Body;
+        return !MayAccept(world, body ? filter : anyCaster, object);
+    });
+}
+
 bool CastRayAmong(World& world, const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
                   const btVector3& to, const QueryFilter& filter, QueryHit& hit) {
     NearestRayCollector collector(world, filter, hit, from, to);

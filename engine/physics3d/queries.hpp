@@ -32,6 +32,10 @@ bool CastRay(World& world, const btVector3& from, const btVector3& to, const Que
 /// of a ray through the broadphase meets them: a body's wheels gather what lies around all of their casts once.
 void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
                   std::vector<const btDbvtNode*>& leaves);
+/// Takes out of `leaves` those that no cast through `filter` may hit, whichever collider of the body of the filter's
+/// `self` it is cast for: the body's own, and what the filter refuses whatever the caster's layer and ignored
+/// pairs. The others keep their order.
+void DropLeavesNoneMayHit(const World& world, const QueryFilter& filter, std::vector<const btDbvtNode*>& leaves);
 /// The nearest hit among leaves gathered around the segment, which the walk of the whole broadphase would meet
 /// in the same order. Each shape is tested by Bullet's own iterative cast, as the wheels have always been: it
 /// stops within a centimetre or more of a box's face and rounds its edges, where the exact test of the other

@@ -32,10 +32,10 @@ btTransform PoseOf(const Transform& t, Vec3 localPoint) {
     return btTransform(ToBt(t.Rotation().Normalized()), ToBt(t.TransformPoint(localPoint)));
 }
 
-/// The wheel's frame from the body's physics pose `bodyPose` (the transforms may show an interpolated pose).
-WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, const WheelCollider& wheel) {
-    const btTransform bodyShown(ToBt(bodyTransform.Rotation().Normalized()), ToBt(bodyTransform.Position()));
-    const btTransform pose = bodyPose * (bodyShown.inverse() * PoseOf(wheel.transform(), wheel.center));
+/// The wheel's frame from the body's physics pose `bodyPose`; `shownInverse` undoes the pose the body's transform
+/// shows (which may be an interpolated one), worked out once for all of its wheels.
+WheelRay RayOf(const btTransform& bodyPose, const btTransform& shownInverse, const WheelCollider& wheel) {
+    const btTransform pose = bodyPose * (shownInverse * PoseOf(wheel.transform(), wheel.center));
     WheelRay ray;
     ray.pose = pose;
     ray.top = pose.getOrigin();
@@ -51,6 +51,14 @@ WheelRay RayOf(const btTransform& bodyPose, const Transform& bodyTransform, cons
 thread_local std::vector<const btDbvtNode*> bodyLeaves;
 /// The body's wheels' rays this step, by the wheel's place in the body's list; only the enabled wheels' are set.
 thread_local std::vector<WheelRay> bodyRays;
+
+/// What a wheel's cast may hit: anything solid but its own body, by its layer and ignored pairs.
+QueryFilter WheelFilter(const ColliderState& wheel) {
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.self = &wheel;
+    return filter;
+}
 
 /// 1 / effective mass of a body at `r` (from its centre of mass) along the unit direction `d`. A direction that
 /// the body's frozen axes lock leaves only rounding residue; it reads as exactly 0 (no motion possible), so that
@@ -97,6 +105,9 @@ void World::StepWheels(float dt) {
         // Every wheel's ray first, and what lies around them all, in one walk of the broadphase for the body.
         if (enabled > 0 && !rigid.isStaticOrKinematicObject()) {
             const btTransform bodyPose = BodyObjectPose(body);
+            const Transform& shown = body.owner->transform();
+            const btTransform shownInverse =
+                btTransform(ToBt(shown.Rotation().Normalized()), ToBt(shown.Position())).inverse();
             btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
             btVector3 highest = -lowest;
             bodyRays.resize(body.wheels.size());
@@ -105,7 +116,7 @@ void World::StepWheels(float dt) {
                 if (!wheel.IsActiveAndEnabled()) {
                     continue;
                 }
-                const WheelRay& ray = bodyRays[i] = RayOf(bodyPose, body.owner->transform(), wheel);
+                const WheelRay& ray = bodyRays[i] = RayOf(bodyPose, shownInverse, wheel);
                 for (const btVector3& end : {ray.top, ray.top + ray.down * ray.reach}) {
                     lowest.setMin(end);
                     highest.setMax(end);
@@ -113,6 +124,9 @@ void World::StepWheels(float dt) {
             }
             const btVector3 slack(0.01f, 0.01f, 0.01f);
             GatherLeaves(*this, lowest - slack, highest + slack, bodyLeaves);
+            // The body's own leaf and the triggers around it (its parts' and the level's zones) are most of what
+            // lies there, and no wheel's cast may hit them: each wheel looks only at the rest.
+            DropLeavesNoneMayHit(*this, WheelFilter(*body.wheels.front()), bodyLeaves);
         }
         for (size_t i = 0; i < body.wheels.size(); ++i) {
             WheelCollider& wheel = *body.wheels[i]->wheel;
@@ -297,11 +311,8 @@ void World::CastWheel(ColliderState& state, const WheelRay& ray, float dt) {
     const float travel = ray.travel;
     const float reach = ray.reach;
 
-    QueryFilter filter;
-    filter.hitTriggers = false;
-    filter.self = &state;
     QueryHit hit;
-    if (!CastRayAmong(*this, bodyLeaves, top, top + down * reach, filter, hit)) {
+    if (!CastRayAmong(*this, bodyLeaves, top, top + down * reach, WheelFilter(state), hit)) {
         // In the air the wheel spins free, driven up to its top speed and braked.
         wheel.grounded_ = false;
         wheel.hit_ = {};

@@ -14,6 +14,7 @@ namespace PhysicsTests {
 namespace {
 
 using Engine::Freeze;
+using Engine::Physics;
 using Engine::MeshCollider;
 using Engine::Quat;
 using Engine::WheelCollider;
@@ -320,6 +321,33 @@ TEST_F(CarTest, LandingOnItsWheelsIsReportedAsACollision) {
     RunSteps(60);
     EXPECT_FALSE(car.wheels[0]->IsGrounded());
     EXPECT_FALSE(car.wheels[1]->IsGrounded());
+    EXPECT_LT(car.body->Rotation().EulerAngles().x, 180) << "the nose dropped";
+    EXPECT_GT(car.body->Rotation().EulerAngles().x, 2);
+}
+
+// Each wheel meets what its own layer touches, though all of a body's wheels look through what lies around them
+// together: ground that only the rear wheels' layer touches holds the rear of the car up and lets its nose drop.
+TEST_F(CarTest, EachWheelMeetsWhatItsOwnLayerTouches) {
+    constexpr int kFrontLayer = 8, kRearLayer = 9, kRoadLayer = 10;
+    Physics::IgnoreLayerCollision(kFrontLayer, kRoadLayer);
+    Physics::IgnoreLayerCollision(kRoadLayer, 0);  // The chassis passes through it too.
+    auto& road = Ground({40, 1, 40}, "Road");
+    road.SetLayer(kRoadLayer);
+    auto& zone = SceneObject::Create("Zone");  // A trigger around the wheels holds none of them up.
+    zone.AddComponent<BoxCollider>().size = {10, 4, 10};
+    zone.GetComponent<BoxCollider>()->trigger = true;
+    Car car = MakeCar({0, kRideHeight, 0});
+    for (size_t i = 0; i < car.wheels.size(); ++i) {
+        car.wheels[i]->object().SetLayer(i < 2 ? kFrontLayer : kRearLayer);
+    }
+    RunSteps(30);
+    EXPECT_FALSE(car.wheels[0]->IsGrounded());
+    EXPECT_FALSE(car.wheels[1]->IsGrounded());
+    EXPECT_TRUE(car.wheels[2]->IsGrounded());
+    EXPECT_TRUE(car.wheels[3]->IsGrounded());
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, road.GetComponent<Collider>());
     EXPECT_LT(car.body->Rotation().EulerAngles().x, 180) << "the nose dropped";
     EXPECT_GT(car.body->Rotation().EulerAngles().x, 2);
 }
