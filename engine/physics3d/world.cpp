@@ -789,6 +789,7 @@ void World::AddBody(Body& body) {
     body.state_ = state.get();
     bodies_.push_back(std::move(state));
     structureDirty_ = true;
+    ++movingChanges_;
 }
 
 void World::RemoveBody(Body& body) {
@@ -826,6 +827,8 @@ void World::RemoveBody(Body& body) {
     body.state_ = nullptr;
     std::erase(carriedBodies_, state);
     std::erase(awake_, state);
+    std::erase(movingBodies_, state);
+    ++movingChanges_;
     std::erase_if(bodies_, [&](const auto& b) { return b.get() == state; });
     structureDirty_ = true;
     DropWorldIfEmpty();
@@ -913,7 +916,7 @@ void World::JointChanged(Joint& joint) {
 // Shapes
 
 btTransform World::BodyObjectPose(const BodyState& body) const {
-    return body.rigid ? body.rigid->getWorldTransform() * body.centerOfMass.inverse() : btTransform::getIdentity();
+    return body.rigid ? body.rigid->getWorldTransform() * body.centerOfMassInverse : btTransform::getIdentity();
 }
 
 void World::BuildShape(ColliderState& c) {
@@ -1125,6 +1128,7 @@ void World::CreateRigid(BodyState& body) {
     body.rigid->setInterpolationWorldTransform(body.rigid->getWorldTransform());
     body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     dynamics_->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++movingChanges_;
     body.current = body.previous = PoseOf(t.Position(), t.Rotation());
     body.seenVersion = t.Version();
 }
@@ -1216,6 +1220,7 @@ void World::RebuildBody(BodyState& body) {
     }
     const bool comChanged = !(com == body.centerOfMass);
     body.centerOfMass = com;
+    body.centerOfMassInverse = com.inverse();
     if (comChanged) {
         ++body.massVersion;
     }
@@ -1250,6 +1255,7 @@ void World::ApplyBodySettings(BodyState& body) {
         const bool switched = body.appliedKinematic != b.kinematic;
         rigid.setCollisionFlags(flags);
         rigid.setMassProps(b.kinematic ? 0 : mass, b.kinematic ? btVector3(0, 0, 0) : inertia);
+        ++movingChanges_;
         rigid.updateInertiaTensor();
         if (switched) {
             if (b.kinematic) {
@@ -1322,6 +1328,7 @@ void World::Sync() {
         structureDirty_ || movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_;
     if (structureDirty_) {
         structureDirty_ = false;
+        ++movingChanges_;
         // Parents first, so that writing a body's pose never moves one written before it.
         std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
             const int dx = Depth(x->owner->object());
@@ -1486,8 +1493,13 @@ void World::SyncPoses() {
             continue;
         }
         c.seenVersion = version;
-        // The hierarchy may have changed: a wheel or a part taken off its body, a body added above.
-        ResolveOwner(c);
+        // The hierarchy may have changed: a wheel or a part taken off its body, a body added above. Only a change
+        // of the scenes' structure moves an object in the tree or adds a body component; a body that comes or goes
+        // in the world has every collider's owner found again anyway.
+        if (c.resolvedStructure != SceneWorld::StructureVersion()) {
+            c.resolvedStructure = SceneWorld::StructureVersion();
+            ResolveOwner(c);
+        }
         if (c.dirty || c.wheel) {
             continue;
         }
@@ -1749,7 +1761,7 @@ void World::WriteBack(BodyState& body) {
     if (maxSpin >= 0 && w.length2() > maxSpin * maxSpin) {
         rigid.setAngularVelocity(w * (maxSpin / w.length()));
     }
-    const btTransform pose = rigid.getWorldTransform() * body.centerOfMass.inverse();
+    const btTransform pose = rigid.getWorldTransform() * body.centerOfMassInverse;
     body.previous = body.current;
     body.current = pose;
     if (!IsFinite(pose)) {
@@ -1928,16 +1940,27 @@ bool Interpolated(const BodyState& body) {
 
 void World::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
+    // Only a body the solver moves is shown at a blend of its poses or carried along by one: the rest of the level
+    // (its kinematic parts and props, and what is static) is not looked at.
+    if (movingFound_ != movingChanges_) {
+        movingFound_ = movingChanges_;
+        movingBodies_.clear();
+        for (auto& body : bodies_) {
+            if (Dynamic(*body)) {
+                movingBodies_.push_back(body.get());
+            }
+        }
+    }
     // What game code wrote since the last sync, a body's pose or a part's under it, is left for the next step to
     // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. Versions
     // are read before any pose is written, since a written pose moves the bodies under it; a body that is neither
     // shown here nor carried by another keeps its version, and 0 says it was not read.
-    for (auto& body : bodies_) {
+    for (BodyState* body : movingBodies_) {
         const bool moves = Interpolated(*body) || (body->carried && Dynamic(*body));
         body->versionBeforePoses = moves ? body->owner->object().transform().Version() : 0;
     }
     bool wrote = false;
-    for (auto& bodyPtr : bodies_) {
+    for (BodyState* bodyPtr : movingBodies_) {
         BodyState& body = *bodyPtr;
         if (!Interpolated(body) || body.versionBeforePoses != body.seenVersion) {
             continue;
@@ -1960,7 +1983,8 @@ void World::Interpolate(float alpha) {
     if (!wrote) {
         return;
     }
-    for (auto& body : bodies_) {
+    // How much the writing added to each moving body's version; every other body's shift stays 0.
+    for (BodyState* body : movingBodies_) {
         body->posesShift = 0;
         if (body->versionBeforePoses == 0) {
             continue;
@@ -1981,6 +2005,9 @@ void World::Interpolate(float alpha) {
                 c->seenVersion = version;
             }
         }
+    }
+    for (BodyState* body : movingBodies_) {
+        body->posesShift = 0;
     }
 }
 

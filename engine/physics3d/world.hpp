@@ -83,6 +83,7 @@ struct ColliderState {
     btTransform localToBody = btTransform::getIdentity();  ///< Shape frame in the body's object frame.
     Vec3 scale = Vec3::One();
     uint64_t seenVersion = 0;
+    uint64_t resolvedStructure = 0;  ///< The scenes' structure version when its body was last looked for on a move.
     int layer = 0;
     bool trigger = false;
     bool dirty = true;      ///< Shape or owner must be rebuilt.
@@ -123,6 +124,8 @@ struct BodyState {
     /// Colliders on it that build no shape (an empty mesh): they add nothing, yet refer to it until it goes.
     std::vector<ColliderState*> shapeless;
     btTransform centerOfMass = btTransform::getIdentity();  ///< Body frame in the object's frame.
+    /// Its inverse, kept beside it: the object's pose is asked of the body's many times a step.
+    btTransform centerOfMassInverse = btTransform::getIdentity().inverse();
     bool customCenter = false;
     Vec3 customCenterValue;
     bool shapesDirty = true;
@@ -352,6 +355,12 @@ private:
     std::vector<BodyState*> carriedBodies_;
     /// The bodies the last step left awake, in the order of `bodies_`.
     std::vector<BodyState*> awake_;
+    /// The bodies the solver moves (neither static nor kinematic), in the order of `bodies_`: only they are shown
+    /// between steps. Found again when `movingChanges_`, which grows as bodies come, go, are reordered or switch
+    /// between moved and kinematic, is not what it was found at.
+    std::vector<BodyState*> movingBodies_;
+    uint64_t movingChanges_ = 1;
+    uint64_t movingFound_ = 0;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.

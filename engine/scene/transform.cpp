@@ -82,9 +82,19 @@ void Transform::SetPose(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::LossyScale() const {
-    // Undo the world rotation; what is left on the diagonal is the scale along the object's own axes.
-    const Mat4 unrotated = Mat4::Rotate(Rotation().Inverse()) * LocalToWorld();
-    return {unrotated.m[0][0], unrotated.m[1][1], unrotated.m[2][2]};
+    // Undo the world rotation; what is left on the diagonal is the scale along the object's own axes. Only the
+    // diagonal of the product is worked out, each entry summed as the whole product sums it.
+    const Mat4 undo = Mat4::Rotate(Rotation().Inverse());
+    const Mat4& world = LocalToWorld();
+    float diagonal[3];
+    for (int i = 0; i < 3; ++i) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            sum += undo.m[k][i] * world.m[i][k];
+        }
+        diagonal[i] = sum;
+    }
+    return {diagonal[0], diagonal[1], diagonal[2]};
 }
 
 const Mat4& Transform::LocalToWorld() const {

@@ -336,6 +336,29 @@ TEST_F(BodyTest, CentreOfMassFollowsTheCollidersUntilSet) {
     EXPECT_NEAR(body.CenterOfMass().x, 0.5f, 1e-3f);
 }
 
+// The object's pose is read back from the body's through its centre of mass: a centre moved or given back leaves
+// a floating body's object where it stands, turned as it was.
+TEST_F(BodyTest, AnObjectStaysWhereItIsAsItsCentreOfMassMoves) {
+    auto& object = BoxBody("Float", {2, 5, -1}, {1, 2, 3});
+    object.transform().SetRotation(Engine::Quat::Euler(10, 30, 0));
+    auto& body = *object.GetComponent<Body>();
+    body.useGravity = false;
+    RunSteps(2);
+    const Vec3 position = object.transform().Position();
+    const Engine::Quat rotation = object.transform().Rotation();
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "given back" : "moved");
+        if (reset) {
+            body.ResetCenterOfMass();
+        } else {
+            body.SetCenterOfMass({0.5f, -1, 0.75f});
+        }
+        RunSteps(3);
+        EXPECT_LT(Vec3::Distance(object.transform().Position(), position), 1e-4f);
+        EXPECT_LT(Engine::Quat::Angle(object.transform().Rotation(), rotation), 0.01f);
+    }
+}
+
 TEST_F(BodyTest, APartTurnedIntoATriggerStillWeighsButNoLongerTouches) {
     auto& object = SceneObject::Create("Van");
     object.transform().SetPosition({0, 5, 0});

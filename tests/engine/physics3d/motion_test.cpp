@@ -51,6 +51,45 @@ TEST_F(MotionTest, InterpolatedMotionIsSmoothFrameToFrameAtTimeScaleFiveHundredt
     }
 }
 
+// A body is shown between steps from the first step the solver moves it: one made kinematic and turned into a
+// moving one, and one made after others were already shown.
+TEST_F(MotionTest, ABodyIsShownBetweenStepsOnceTheSolverMovesIt) {
+    auto& first = BoxBody("First", {0, 0, 0});
+    first.GetComponent<Body>()->useGravity = false;
+    first.GetComponent<Body>()->interpolation = Interpolation::Interpolate;
+    first.GetComponent<Body>()->SetVelocity({0, 0, 1});
+    Time::SetScale(0.05f);  // Twenty-four frames to a step.
+    RunFrames(30);
+    struct Case {
+        const char* name;
+        bool turned;  ///< Made kinematic, then turned into a moving body; else made moving after the first.
+    };
+    for (const Case c : {Case{"Turned", true}, Case{"Later", false}}) {
+        SCOPED_TRACE(c.name);
+        auto& object = BoxBody(c.name, {5, 0, 0});
+        auto& body = *object.GetComponent<Body>();
+        body.useGravity = false;
+        body.interpolation = Interpolation::Interpolate;
+        if (c.turned) {
+            body.SetKinematic(true);
+            RunFrames(30);
+            body.SetKinematic(false);
+        }
+        body.SetVelocity({0, 0, 10});
+        RunFrames(30);
+        float shortest = 1e9f;
+        float previous = object.transform().Position().z;
+        for (int i = 0; i < 48; ++i) {  // Two steps.
+            RunFrames(1);
+            const float z = object.transform().Position().z;
+            shortest = std::min(shortest, z - previous);
+            previous = z;
+        }
+        EXPECT_NEAR(shortest, 10.0f / 1200, 0.002f) << "every frame moves it a little";
+    }
+    Time::SetScale(1);
+}
+
 // A body moved by code between two steps keeps the new pose: the frames without a step in between must not draw
 // it back to where the last step left it.
 TEST_F(MotionTest, AnInterpolatedBodyMovedBetweenStepsStaysMoved) {
