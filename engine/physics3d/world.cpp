@@ -847,6 +847,7 @@ void World::AddCollider(Collider& collider) {
     collider.state_ = state.get();
     colliders_.push_back(std::move(state));
     structureDirty_ = true;
+    ++movingChanges_;
 }
 
 void World::RemoveCollider(Collider& collider) {
@@ -872,6 +873,8 @@ void World::RemoveCollider(Collider& collider) {
         heardDirty_ = true;
     }
     collider.state_ = nullptr;
+    std::erase(movingColliders_, state);
+    ++movingChanges_;
     std::erase_if(colliders_, [&](const auto& c) { return c.get() == state; });
     DropWorldIfEmpty();
 }
@@ -1940,14 +1943,22 @@ bool Interpolated(const BodyState& body) {
 
 void World::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
-    // Only a body the solver moves is shown at a blend of its poses or carried along by one: the rest of the level
-    // (its kinematic parts and props, and what is static) is not looked at.
-    if (movingFound_ != movingChanges_) {
+    // Only a body the solver moves is shown at a blend of its poses or carried along by one, and only the
+    // colliders on such a body move with it: the rest of the level (its kinematic parts and props, and what is
+    // static) is not looked at.
+    if (movingFound_ != movingChanges_ || movingOwners_ != owners_) {
         movingFound_ = movingChanges_;
+        movingOwners_ = owners_;
         movingBodies_.clear();
         for (auto& body : bodies_) {
             if (Dynamic(*body)) {
                 movingBodies_.push_back(body.get());
+            }
+        }
+        movingColliders_.clear();
+        for (auto& c : colliders_) {
+            if (c->body && Dynamic(*c->body)) {
+                movingColliders_.push_back(c.get());
             }
         }
     }
@@ -1998,7 +2009,7 @@ void World::Interpolate(float alpha) {
     // A collider's version grows with every change to its own pose or an ancestor's. Its body is the nearest above
     // it, so the poses written here added to it what they added to its body's; anything beyond that was written by
     // others.
-    for (auto& c : colliders_) {
+    for (ColliderState* c : movingColliders_) {
         if (c->body && !c->dirty && c->body->posesShift != 0) {
             const uint64_t version = c->owner->object().transform().Version();
             if (version - c->body->posesShift == c->seenVersion) {

@@ -356,11 +356,14 @@ private:
     /// The bodies the last step left awake, in the order of `bodies_`.
     std::vector<BodyState*> awake_;
     /// The bodies the solver moves (neither static nor kinematic), in the order of `bodies_`: only they are shown
-    /// between steps. Found again when `movingChanges_`, which grows as bodies come, go, are reordered or switch
-    /// between moved and kinematic, is not what it was found at.
+    /// between steps. Found again, with the colliders on them (in the order of `colliders_`), when
+    /// `movingChanges_`, which grows as bodies and colliders come and go, bodies are reordered or switch between
+    /// moved and kinematic, or `owners_` is not what they were found at.
     std::vector<BodyState*> movingBodies_;
+    std::vector<ColliderState*> movingColliders_;
     uint64_t movingChanges_ = 1;
     uint64_t movingFound_ = 0;
+    uint64_t movingOwners_ = 0;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
