@@ -5,6 +5,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -208,6 +210,33 @@ void RayAgainstShape(const btTransform& fromPose, const btTransform& toPose, con
     btCollisionWorld::rayTestSingleInternal(fromPose, toPose, &wrapped, callback);
 }
 
+/// The ball of no size that Bullet's own ray test casts at a convex shape. Its support is the origin whatever the
+/// direction, which the ball works out anew by normalising every direction its cast asks about.
+struct CastPoint final : btSphereShape {
+    CastPoint() : btSphereShape(0) { setMargin(0); }
+    btVector3 localGetSupportingVertex(const btVector3&) const override { return btVector3(0, 0, 0); }
+};
+
+/// Bullet's own iterative ray test of one convex shape placed at `pose`, as its world's ray test makes it, its hit
+/// (nearer than the callback's nearest so far) told to `callback`.
+void IterativeRayAgainstConvex(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject* object,
+                               const btConvexShape& shape, const btTransform& pose,
+                               btCollisionWorld::RayResultCallback& callback) {
+    static const CastPoint point;
+    btConvexCast::CastResult result;
+    result.m_fraction = callback.m_closestHitFraction;
+    btVoronoiSimplexSolver simplex;
+    btSubsimplexConvexCast cast(&point, &shape, &simplex);
+    if (!cast.calcTimeOfImpact(fromPose, toPose, pose, pose, result) || !(result.m_normal.length2() > btScalar(0.0001)) ||
+        !(result.m_fraction < callback.m_closestHitFraction)) {
+        return;
+    }
+    result.m_normal = fromPose.getBasis() * result.m_normal;
+    result.m_normal.normalize();
+    btCollisionWorld::LocalRayResult hit(object, nullptr, result.m_normal, result.m_fraction);
+    callback.addSingleResult(hit, true);
+}
+
 /// Bullet's walk of the broadphase for a ray, in its order, each object it meets tested as above, or with
 /// Bullet's own test of each shape when not `exact`.
 struct RayWalk : btBroadphaseRayCallback {
@@ -240,6 +269,10 @@ struct RayWalk : btBroadphaseRayCallback {
         if (exact) {
             RayAgainstShape(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), -1,
                             *callback);
+        } else if (object->getCollisionShape()->isConvex()) {
+            IterativeRayAgainstConvex(fromPose, toPose, object,
+                                      *static_cast<const btConvexShape*>(object->getCollisionShape()),
+                                      object->getWorldTransform(), *callback);
         } else {
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                             object->getWorldTransform(), *callback);

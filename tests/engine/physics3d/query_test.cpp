@@ -1,6 +1,9 @@
 // Rays, line casts, sphere sweeps, overlaps, bounds and closest points.
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -16,6 +19,10 @@ namespace {
 using Engine::Physics;
 using Engine::RaycastHit;
 using Engine::SphereCollider;
+
+std::array<uint32_t, 3> Bits(const btVector3& v) {
+    return {std::bit_cast<uint32_t>(v.x()), std::bit_cast<uint32_t>(v.y()), std::bit_cast<uint32_t>(v.z())};
+}
 
 class QueryTest : public PhysicsTest {
 protected:
@@ -293,6 +300,9 @@ TEST_F(QueryTest, ARayAmongGatheredLeavesHitsWhatTheWholeWorldsRayHits) {
             EXPECT_EQ(hit.fraction, expected.m_closestHitFraction);
             EXPECT_EQ(hit.normal, expected.m_hitNormalWorld);
             EXPECT_EQ(hit.point, tops[w].lerp(bottoms[w], expected.m_closestHitFraction));
+            // Bit for bit, the signs of zeros among them: a wheel's cast feeds the suspension and the tyres.
+            EXPECT_EQ(Bits(hit.normal), Bits(expected.m_hitNormalWorld));
+            EXPECT_EQ(std::bit_cast<uint32_t>(hit.fraction), std::bit_cast<uint32_t>(expected.m_closestHitFraction));
         }
     }
     EXPECT_GT(hits, 700);
