@@ -1,10 +1,13 @@
 #include "engine/physics3d/trigger_overlap.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace Engine::Physics3D {
 namespace {
@@ -187,7 +190,114 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
     return done();
 }
 
-/// Whether a trigger pair of balls and boxes touches, found afresh at every step: one point at most, as near as
+/// Whether shapes of these types, or-ed together, are all balls and boxes (a box's type is 0).
+constexpr bool IsBallOrBox(int types) {
+    static_assert(BOX_SHAPE_PROXYTYPE == 0 && (SPHERE_SHAPE_PROXYTYPE & (SPHERE_SHAPE_PROXYTYPE - 1)) == 0);
+    return (types & ~SPHERE_SHAPE_PROXYTYPE) == 0;
+}
+
+/// Whether a shape's own centre lies in its core, the shape without its margin (a hull's points may lie anywhere).
+bool CoreHoldsCentre(const btCollisionShape& shape) {
+    return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE || shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE ||
+           shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+/// Whether `point` lies in a box's core, the box within its rounding.
+bool InBoxCore(const btVector3& point, const btCollisionShape& box, const btTransform& pose) {
+    const btVector3 local = pose.invXform(point).absolute();
+    const btVector3 half = InnerHalfExtents(box);
+    return local.x() <= half.x() && local.y() <= half.y() && local.z() <= half.z();
+}
+
+/// The shapes' cores overlap: as deep as their margins, the least two shapes whose cores meet overlap.
+ShapeDistance CoresOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                           const btTransform& poseB) {
+    ShapeDistance result;
+    result.distance = -(a.getMargin() + b.getMargin());
+    const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
+    if (between.length2() > 1e-12f) {
+        result.normalOnB = between.normalized();
+    }
+    result.pointOnB = poseB.getOrigin();
+    return result;
+}
+
+/// A ball round a shape, in the world: a capsule's own, another shape's from its bounds.
+void BallAround(const btCollisionShape& shape, const btTransform& pose, btVector3& centre, float& radius) {
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        centre = pose.getOrigin();
+        radius = capsule.getHalfHeight() + capsule.getRadius();
+        return;
+    }
+    shape.getBoundingSphere(centre, radius);
+    centre = pose * centre;
+}
+
+/// How far apart two shapes are at least, by a ball round one of them and the other where it is a box, or by
+/// balls round both; nothing where that is less than `apart`.
+std::optional<ShapeDistance> FartherThan(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                                         const btTransform& poseB, float apart) {
+    btVector3 centre, otherCentre;
+    float radius = 0, otherRadius = 0;
+    ShapeDistance around;
+    if (b.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        BallAround(a, poseA, centre, radius);
+        around = BallToBox(centre, radius, b, poseB);
+    } else if (a.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        BallAround(b, poseB, centre, radius);
+        around = BallToBox(centre, radius, a, poseA);
+        around.normalOnB = -around.normalOnB;
+        around.pointOnB = centre + around.normalOnB * radius;
+    } else {
+        BallAround(a, poseA, otherCentre, otherRadius);
+        BallAround(b, poseB, centre, radius);
+        const btVector3 between = otherCentre - centre;
+        around.distance = between.length() - otherRadius - radius;
+        around.normalOnB = between.normalized();
+        around.pointOnB = centre + around.normalOnB * radius;
+    }
+    if (around.distance < apart) {
+        return std::nullopt;
+    }
+    return around;
+}
+
+/// Any other pair of convex shapes (a capsule, a hull): how far apart their cores are, by Bullet's GJK alone, less
+/// their margins, as Bullet's general test finds them where they are apart. Where the cores overlap they are
+/// reported as deep as their margins: how deep they really overlap is left unlooked for, since Bullet's search for
+/// it (EPA: a floating tyre deep in a mud pit's zone) costs many times the rest of a trigger's step. Two shapes
+/// farther apart than `apart` by a ball round one of them (round both, where neither is a box) are reported as
+/// that far.
+ShapeDistance ConvexToConvex(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                             const btTransform& poseB, float apart) {
+    if (std::isfinite(apart)) {
+        if (const auto far = FartherThan(a, poseA, b, poseB, apart)) {
+            return *far;
+        }
+    }
+    if ((b.getShapeType() == BOX_SHAPE_PROXYTYPE && CoreHoldsCentre(a) && InBoxCore(poseA.getOrigin(), b, poseB)) ||
+        (a.getShapeType() == BOX_SHAPE_PROXYTYPE && CoreHoldsCentre(b) && InBoxCore(poseB.getOrigin(), a, poseA))) {
+        return CoresOverlap(a, poseA, b, poseB);
+    }
+    btGjkEpaSolver2::sResults found;
+    if (!btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(&a), poseA, static_cast<const btConvexShape*>(&b),
+                                   poseB, poseB.getOrigin() - poseA.getOrigin(), found)) {
+        return CoresOverlap(a, poseA, b, poseB);  // Inside each other, or touching too closely to tell.
+    }
+    const btVector3 between = found.witnesses[0] - found.witnesses[1];
+    const float gap = between.length();
+    if (gap <= 1e-6f) {
+        return CoresOverlap(a, poseA, b, poseB);
+    }
+    ShapeDistance result;
+    result.normalOnB = between / gap;
+    result.distance = gap - a.getMargin() - b.getMargin();
+    result.pointOnB = found.witnesses[1] + result.normalOnB * b.getMargin();
+    return result;
+}
+
+/// Whether a trigger pair of convex shapes touches, found afresh at every step: one point at most, as near as
 /// the two shapes are.
 class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm {
 public:
@@ -255,8 +365,13 @@ private:
 
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                               const btTransform& poseB, float apart, int& partingAxis) {
-    const bool ballA = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-    const bool ballB = b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const int typeA = a.getShapeType();
+    const int typeB = b.getShapeType();
+    if (!IsBallOrBox(typeA | typeB)) {
+        return ConvexToConvex(a, poseA, b, poseB, apart);
+    }
+    const bool ballA = typeA == SPHERE_SHAPE_PROXYTYPE;
+    const bool ballB = typeB == SPHERE_SHAPE_PROXYTYPE;
     const auto radius = [](const btCollisionShape& ball) { return static_cast<const btSphereShape&>(ball).getRadius(); };
     if (ballA && ballB) {
         const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
@@ -301,17 +416,21 @@ btCollisionAlgorithm* TriggerOverlaps::CreateFunc::CreateCollisionAlgorithm(btCo
 }
 
 TriggerOverlaps::TriggerOverlaps(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
-    const struct {
-        CreateFunc* func;
-        int a, b;
-    } pairs[] = {{&ballBox_, SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
-                 {&boxBall_, BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE},
-                 {&boxBox_, BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}};
-    for (const auto& pair : pairs) {
-        pair.func->solid = configuration.getCollisionAlgorithmCreateFunc(pair.a, pair.b);
-        pair.func->pooled =
-            configuration.getCollisionAlgorithmPool()->getElementSize() >= int(sizeof(TriggerOverlapAlgorithm));
-        dispatcher.registerCollisionCreateFunc(pair.a, pair.b, pair.func);
+    // The convex shapes colliders are built as. Two balls keep Bullet's own test, as exact and as quick.
+    constexpr int kShapes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                               CONVEX_HULL_SHAPE_PROXYTYPE};
+    auto func = funcs_.begin();
+    for (const int a : kShapes) {
+        for (const int b : kShapes) {
+            if (a == SPHERE_SHAPE_PROXYTYPE && b == SPHERE_SHAPE_PROXYTYPE) {
+                continue;
+            }
+            func->solid = configuration.getCollisionAlgorithmCreateFunc(a, b);
+            func->pooled =
+                configuration.getCollisionAlgorithmPool()->getElementSize() >= int(sizeof(TriggerOverlapAlgorithm));
+            dispatcher.registerCollisionCreateFunc(a, b, &*func);
+            ++func;
+        }
     }
 }
 

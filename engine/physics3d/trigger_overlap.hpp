@@ -1,25 +1,30 @@
 #pragma once
-// How a trigger finds out that a ball or a box is inside it. Private to this folder: it includes Bullet.
+// How a trigger finds out that a convex shape is inside it. Private to this folder: it includes Bullet.
 //
 // A trigger only needs to know whether it touches, never how deep or along which points, yet Bullet's general
 // test finds the exact penetration of a small ball deep inside a large box (a car's wheel in a level's landing
-// zone) at great cost, step after step. A pair of boxes and balls where either side is a trigger is answered by
-// the shapes' own distance instead; every other pair keeps Bullet's tests.
+// zone, a floating tyre in a mud pit's) at great cost, step after step. A pair of convex shapes where either side
+// is a trigger is answered by the shapes' own distance instead (balls and boxes by their geometry, the others by
+// Bullet's GJK alone); every other pair keeps Bullet's tests.
 
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cmath>
 
 namespace Engine::Physics3D {
 
-/// Signed distance between two shapes that are each a ball or a box, metres (negative when they overlap), with
-/// the direction from b toward a and the point on b's surface that is nearest to a. A box is Bullet's: rounded
-/// by its margin. Two boxes are compared by their separating axes, which is exact across faces and may come up a
-/// few millimetres short across edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found
-/// farther apart than `apart` along one axis are reported as that far, without looking further; given an `apart`,
-/// two boxes of which one has its centre inside the other are reported as deep as they could overlap at most (the
-/// outer box's face nearest that centre and the inner box's reach in any direction), and so are two boxes whose
-/// inner balls overlap (by their outer balls).
+/// Signed distance between two convex shapes, metres (negative when they overlap), with the direction from b toward
+/// a and the point on b's surface that is nearest to a. A box is Bullet's: rounded by its margin. Two boxes are
+/// compared by their separating axes, which is exact across faces and may come up a few millimetres short across
+/// edges; how deep shapes overlap is only roughly what Bullet finds. Two boxes found farther apart than `apart`
+/// along one axis are reported as that far, without looking further; given an `apart`, two boxes of which one has
+/// its centre inside the other are reported as deep as they could overlap at most (the outer box's face nearest
+/// that centre and the inner box's reach in any direction), and so are two boxes whose inner balls overlap (by
+/// their outer balls). Shapes other than balls and boxes (a capsule, a hull) are as far apart as Bullet finds them
+/// where they are apart; where their cores (the shapes within their margins) overlap they are reported as deep as
+/// their two margins, and given an `apart`, two whose bounding balls lie farther apart than that are reported as
+/// that far.
 struct ShapeDistance {
     float distance = 0;
     btVector3 normalOnB{0, 1, 0};
@@ -33,7 +38,7 @@ ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& pose
 ShapeDistance DistanceBetween(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                               const btTransform& poseB, float apart, int& partingAxis);
 
-/// The trigger test for balls and boxes, registered with a dispatcher for as long as it lives; the dispatcher's
+/// The trigger test for convex shapes, registered with a dispatcher for as long as it lives; the dispatcher's
 /// configuration gives the tests that the same shapes keep when neither is a trigger.
 class TriggerOverlaps {
 public:
@@ -48,7 +53,7 @@ public:
     TriggerOverlaps(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 
 private:
-    CreateFunc ballBox_, boxBall_, boxBox_;
+    std::array<CreateFunc, 15> funcs_;  ///< Every pair of the four convex shapes colliders make, but two balls.
 };
 
 }  // namespace Engine::Physics3D

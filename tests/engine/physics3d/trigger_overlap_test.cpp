@@ -1,4 +1,4 @@
-// A trigger pair of balls and boxes is answered by the shapes' own distance; it must agree with Bullet's general
+// A trigger pair of convex shapes is answered by the shapes' own distance; it must agree with Bullet's general
 // test, which solid pairs keep, and report the same touching.
 
 #include "engine/physics3d/trigger_overlap.hpp"
@@ -152,6 +152,76 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
         }
         EXPECT_GT(within, 10) << c.name;
         EXPECT_GT(apart, 10) << c.name;
+    }
+}
+
+// Capsules and hulls (a floating tyre, a barrel, a mesh prop) are answered by Bullet's GJK over their cores: where
+// they are apart as far as Bullet's general test finds them, touching and within reach exactly where it says so,
+// resting on a face, tumbling through a zone's wall, and deep inside one; asked for a reach, the same.
+TEST(TriggerOverlapTest, CapsulesAndHullsTouchWhereBulletFindsThemTouching) {
+    const btCapsuleShape tyre(0.6f, 0.1f);
+    const btCapsuleShapeZ barrel(0.4f, 0.7f);
+    const btSphereShape ball(0.36f);
+    const btBoxShape zone(btVector3(45, 2.5f, 12));
+    const btBoxShape plank(btVector3(2, 0.1f, 0.3f));
+    btConvexHullShape wedge;
+    for (const btVector3& corner :
+         {btVector3(-0.5f, 0, -0.5f), btVector3(0.5f, 0, -0.5f), btVector3(-0.5f, 0, 0.5f), btVector3(0.5f, 0, 0.5f),
+          btVector3(-0.5f, 0.6f, 0.5f), btVector3(0.5f, 0.6f, 0.5f)}) {
+        wedge.addPoint(corner, false);
+    }
+    wedge.recalcLocalAabb();
+    wedge.setMargin(0.01f);
+    struct Case {
+        const char* name;
+        const btConvexShape* a;
+        const btConvexShape* b;
+        btVector3 from, to;  // Where a goes, b standing at the origin turned by `turnB`.
+        btVector3 spin;      // a's turn per step, about x, y and z.
+        btQuaternion turnB;
+        bool crosses = true;  // Whether a comes out of b's reach, or into it, on the way.
+    };
+    const btQuaternion tilted(btVector3(1, 2, 0.5f).normalized(), 0.7f);
+    const Case cases[] = {
+        {"a tyre sinking through a mud pit's top", &tyre, &zone, {3, 4, 2}, {3, 1.5f, 2}, {0, 0, 0},
+         btQuaternion::getIdentity()},
+        {"a tyre tumbling out through a zone's end", &tyre, &zone, {43, 0.5f, 1}, {47, 0.8f, -1},
+         {0.02f, 0.01f, 0.03f}, btQuaternion::getIdentity()},
+        {"a tyre deep in a zone", &tyre, &zone, {10, -1, 5}, {-10, 1, -5}, {0.01f, 0.02f, 0}, tilted, false},
+        {"the zone round a barrel rolling out", &zone, &barrel, {0, 0, 0}, {0, -3.1f, 0}, {0, 0, 0},
+         btQuaternion::getIdentity()},
+        {"a barrel rolling over a turned plank", &barrel, &plank, {-2.5f, 0.6f, 0.2f}, {2.5f, 0.45f, -0.2f},
+         {0, 0, 0.04f}, tilted},
+        {"a wheel's ball past a barrel", &ball, &barrel, {-1.5f, 0.2f, -1}, {1.5f, -0.2f, 1}, {0, 0, 0},
+         btQuaternion(btVector3(0, 1, 0), 0.5f)},
+        {"two barrels crossing", &barrel, &barrel, {-1.2f, 0.3f, 0.1f}, {1.2f, -0.1f, -0.2f}, {0.03f, 0.02f, 0.01f},
+         btQuaternion(btVector3(1, 0, 0), 1.2f)},
+        {"a wedge through a plank", &wedge, &plank, {0.3f, 1.2f, -0.1f}, {-0.3f, -0.9f, 0.1f}, {0.02f, 0.03f, 0.01f},
+         btQuaternion::getIdentity()},
+    };
+    constexpr float kApart = 0.02f;
+    for (const Case& c : cases) {
+        int touching = 0, apart = 0;
+        constexpr int kSteps = 240;
+        for (int i = 0; i <= kSteps; ++i) {
+            btQuaternion turn;
+            turn.setEulerZYX(c.spin.z() * i, c.spin.y() * i, c.spin.x() * i);
+            const btTransform poseA(turn, c.from.lerp(c.to, float(i) / kSteps));
+            const btTransform poseB(c.turnB, btVector3(0, 0, 0));
+            const float bullet = BulletDistance(*c.a, poseA, *c.b, poseB);
+            const auto found = DistanceBetween(*c.a, poseA, *c.b, poseB);
+            const auto within = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
+            ASSERT_EQ(found.distance <= 0.005f, bullet <= 0.005f)
+                << c.name << ", step " << i << ": " << found.distance << " against " << bullet;
+            EXPECT_EQ(within.distance < kApart, bullet < kApart) << c.name << ", step " << i;
+            if (bullet > 0) {
+                EXPECT_NEAR(found.distance, bullet, 1e-3f) << c.name << ", step " << i;
+                EXPECT_GT(found.normalOnB.dot(poseA.getOrigin() - poseB.getOrigin()), 0) << c.name << ", step " << i;
+            }
+            ++(bullet <= 0.005f ? touching : apart);
+        }
+        EXPECT_GT(touching, 10) << c.name;
+        EXPECT_EQ(apart > 10, c.crosses) << c.name;
     }
 }
 
