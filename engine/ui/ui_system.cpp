@@ -775,6 +775,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     ++canvas.layouts_;
     ++Layouts();
     MeasuredContent() = false;
+    const uint64_t structure = SceneObject::StructureVersion();
     LayoutNode(root, full);
     canvas.readsContent_ = MeasuredContent();
     const Vec3 scaled{scale, scale, 1};
@@ -784,10 +785,16 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     if (root.transform().LocalScale() != scaled) {
         root.transform().SetLocalScale(scaled);
     }
-    // Layout may have moved what it signed (groups place children): sign again, so that the next frame compares
-    // with what layout left.
-    bool ignored = false;
-    keep(signature(hash, ignored));
+    // What is signed is the tree's shape and the boxes in it, which layout moves but never makes, switches or
+    // reorders: the signature taken before it stands, from the same start, unless a hook that layout called (a
+    // graphic told its size changed) changed the scene's structure. Then the canvas is signed again, so that the
+    // next frame compares with the tree that layout left. A canvas whose lamps blink lays itself out at each.
+    if (SceneObject::StructureVersion() == structure && start() == begun) {
+        keep(begun);
+    } else {
+        bool ignored = false;
+        keep(signature(hash, ignored));
+    }
     canvas.signature_ = hash;
     canvas.dirty_ = false;
 }

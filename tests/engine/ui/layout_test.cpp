@@ -353,6 +353,52 @@ TEST_F(UiTest, WrittenBoxesAreLaidOutAsTheyShouldWhileTheStructureChangesElsewhe
     EXPECT_EQ(canvas->LayoutCount(), layouts) << "the frame after";
 }
 
+/// Shows its badge once layout has made its box wider than `showAbove` units.
+class WideningPanel : public Graphic {
+public:
+    SceneObject* badge = nullptr;
+    float showAbove = 0;
+    void OnRectTransformDimensionsChange() override {
+        if (Rect().Size().x > showAbove) {
+            badge->SetActive(true);
+        }
+    }
+};
+
+// A canvas laid out as a whole keeps the signature it took before, but where layout switched a box on (a graphic
+// told its box grew), the canvas looks at that box from then on: a later write to it is laid out.
+TEST_F(UiTest, ABoxSwitchedOnAsTheCanvasIsLaidOutIsLookedAtFromThen) {
+    RectTransform* panel = nullptr;
+    RectTransform* badge = nullptr;
+    RectTransform* lamp = nullptr;
+    StartCanvas([&] {
+        panel = &Box("Panel", {0.5f, 0.5f}, {}, {200, 100});
+        badge = &Box("Badge", {1, 0.5f}, {-10, 0}, {20, 20}, &panel->object());
+        badge->object().SetActive(false);
+        auto& widening = panel->object().AddComponent<WideningPanel>();
+        widening.badge = &badge->object();
+        widening.showAbove = 300;
+        lamp = &Box("Lamp", {0, 1}, {40, -40}, {30, 30});
+    });
+    RunFrames(2);
+    int layouts = canvas->LayoutCount();
+    lamp->object().SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts) << "a lamp switched off lays the canvas out";
+    lamp->object().SetActive(true);
+    panel->sizeDelta = {400, 100};
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts);
+    ASSERT_TRUE(badge->object().ActiveSelf());
+    EXPECT_FLOAT_EQ(badge->transform().LocalPosition().x, 200 - 10) << "the badge is placed at the panel's edge";
+    RunFrames(2);
+    EXPECT_EQ(canvas->LayoutCount(), layouts) << "the canvas stands";
+    badge->anchoredPosition = {-30, 0};
+    RunFrames(1);
+    EXPECT_EQ(canvas->LayoutCount(), ++layouts) << "the badge is among the boxes the canvas looks at";
+    EXPECT_FLOAT_EQ(badge->transform().LocalPosition().x, 200 - 30);
+}
+
 TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     Text* label = nullptr;
     StartCanvas([&] {
