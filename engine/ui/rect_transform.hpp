@@ -56,8 +56,20 @@ public:
         return (differ != 0 || appliedNotANumber_) && ChangedAsNumbers(parentRect);
     }
 
+    /// Which of the components that lay boxes out (a safe area, a fitter, a group) its object carries, switched on
+    /// or not, and the scene's search version they were found at: layout looks for them on every box it lays out,
+    /// and what an object carries stands while no component is added or taken away anywhere (switching objects on
+    /// and off, as a dashboard's lamps do, leaves it). Kept by layout.
+    struct LayoutParts {
+        uint64_t version = 0;
+        bool safeArea = false, fitter = false, group = false;
+    };
+    LayoutParts& KeptLayoutParts() const { return layoutParts_; }
+
 private:
     bool ChangedAsNumbers(const Rect& parentRect) const;
+
+    mutable LayoutParts layoutParts_;
 
     Rect rect_;
     bool appliedNotANumber_ = false;

@@ -275,12 +275,31 @@ void ArrangeGrid(const SceneObject& object, const GridLayoutGroup& grid, const R
     }
 }
 
+/// The components that lay a box out that its object carries, switched on or not (see KeptLayoutParts).
+const RectTransform::LayoutParts& PartsOf(const SceneObject& object, const RectTransform& rect) {
+    RectTransform::LayoutParts& parts = rect.KeptLayoutParts();
+    const uint64_t version = SceneWorld::SearchVersion();  // Never 0, which a new box holds.
+    if (parts.version != version) {
+        parts.version = version;
+        parts.safeArea = object.GetComponent<SafeArea>() != nullptr;
+        parts.fitter = object.GetComponent<ContentSizeFitter>() != nullptr;
+        parts.group = object.GetComponent<LayoutGroup>() != nullptr;
+    }
+    return parts;
+}
+
+/// The component of the kind layout looks for, where the object carries one and it is switched on.
+template <class T>
+T* EnabledPart(const SceneObject& object, const RectTransform& rect, bool RectTransform::LayoutParts::*carries) {
+    return PartsOf(object, rect).*carries ? Enabled<T>(object) : nullptr;
+}
+
 void LayoutNode(SceneObject& object, const Rect& parentRect) {
     RectTransform* rect = RectTransform::Of(object);
     if (!rect) {
         return;
     }
-    if (Enabled<SafeArea>(object)) {
+    if (EnabledPart<SafeArea>(object, *rect, &RectTransform::LayoutParts::safeArea)) {
         const Rect safe = Screen::SafeArea();
         const float w = static_cast<float>(Screen::Width());
         const float h = static_cast<float>(Screen::Height());
@@ -289,7 +308,8 @@ void LayoutNode(SceneObject& object, const Rect& parentRect) {
         rect->sizeDelta = {};
         rect->anchoredPosition = {};
     }
-    if (const ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(object)) {
+    if (const ContentSizeFitter* fitter =
+            EnabledPart<ContentSizeFitter>(object, *rect, &RectTransform::LayoutParts::fitter)) {
         for (int axis = 0; axis < 2; ++axis) {
             const auto fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
             if (fit == ContentSizeFitter::FitMode::Unconstrained) {
@@ -312,7 +332,7 @@ void LayoutNode(SceneObject& object, const Rect& parentRect) {
             }
         }
     }
-    if (const LayoutGroup* group = Enabled<LayoutGroup>(object)) {
+    if (const LayoutGroup* group = EnabledPart<LayoutGroup>(object, *rect, &RectTransform::LayoutParts::group)) {
         const Rect box{0, 0, rect->Size().x, rect->Size().y};
         if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(group)) {
             ArrangeGrid(object, *grid, box);

@@ -399,6 +399,38 @@ TEST_F(UiTest, ABoxSwitchedOnAsTheCanvasIsLaidOutIsLookedAtFromThen) {
     EXPECT_FLOAT_EQ(badge->transform().LocalPosition().x, 200 - 30);
 }
 
+// Layout remembers which boxes carry a group, a fitter or a safe area while no component comes or goes: one added
+// to a box laid out before, or switched on there, arranges it at the next layout of its canvas.
+TEST_F(UiTest, AGroupAddedOrSwitchedOnLaterArrangesItsBoxAtTheNextLayout) {
+    RectTransform* list = nullptr;
+    RectTransform* lamp = nullptr;
+    StartCanvas([&] {
+        list = &Box("List", {0.5f, 0.5f}, {}, {400, 10});
+        for (const char* name : {"A", "B", "C"}) {
+            Box(name, {0.5f, 0.5f}, {}, {50, 100}, &list->object());
+        }
+        lamp = &Box("Lamp", {0, 1}, {40, -40}, {30, 30});
+    });
+    RunFrames(2);
+    const auto y = [](const char* name) { return SceneObject::FindNamed(name)->transform().LocalPosition().y; };
+    ASSERT_FLOAT_EQ(y("A"), y("C")) << "no group stacks them yet";
+    auto& group = list->object().AddComponent<VerticalLayoutGroup>();
+    group.spacing = 5;
+    group.SetEnabled(false);
+    lamp->object().SetActive(false);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(y("A"), y("C")) << "a switched-off group arranges nothing";
+    group.SetEnabled(true);
+    lamp->object().SetActive(true);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(y("A") - y("B"), 105) << "the group switched on stacks them";
+    EXPECT_FLOAT_EQ(y("B") - y("C"), 105);
+    list->object().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    lamp->object().SetActive(false);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(list->Size().y, 100 * 3 + 5 * 2) << "a fitter added later wraps them";
+}
+
 TEST_F(UiTest, ATextChangeLaysOutAgainOnlyACanvasThatMeasuresItsTexts) {
     Text* label = nullptr;
     StartCanvas([&] {
