@@ -78,12 +78,13 @@ Bounds Collider::WorldBounds() const {
     if (!state_ || !state_->shape) {
         return {transform().TransformPoint(center), Vec3::Zero()};
     }
-    btTransform pose = state_->object ? state_->object->getWorldTransform()
-                                      : btTransform(ToBt(transform().Rotation().Normalized()),
-                                                    ToBt(transform().TransformPoint(center)));
-    if (state_->body && state_->body->rigid && !state_->object) {
-        pose = state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody;
-    }
+    // A collider on a body lies where the body's object does; the pose of its transform is worked out only
+    // where it has neither (a floating prop asks its own bounds at every step).
+    const btTransform pose =
+        state_->object ? state_->object->getWorldTransform()
+        : state_->body && state_->body->rigid
+            ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody
+            : btTransform(ToBt(transform().Rotation().Normalized()), ToBt(transform().TransformPoint(center)));
     btVector3 mn, mx;
     state_->shape->getAabb(pose, mn, mx);
     return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
