@@ -30,6 +30,26 @@ float BulletDistance(const btConvexShape& a, const btTransform& poseA, const btC
     return result.m_distance;
 }
 
+/// A shape a going past b, which stands at the origin turned by `turnB`, in `kPassSteps` steps.
+struct Pass {
+    const char* name;
+    const btConvexShape* a;
+    const btConvexShape* b;
+    btVector3 from, to;  // Where a goes.
+    btVector3 spin;      // a's turn per step, about x, y and z.
+    btQuaternion turnB;
+    bool crosses = true;  // Whether a comes out of b's reach, or into it, on the way.
+
+    btTransform PoseA(int step) const {
+        btQuaternion turn;
+        turn.setEulerZYX(spin.z() * step, spin.y() * step, spin.x() * step);
+        return btTransform(turn, from.lerp(to, float(step) / kPassSteps));
+    }
+    btTransform PoseB() const { return btTransform(turnB, btVector3(0, 0, 0)); }
+
+    static constexpr int kPassSteps = 240;
+};
+
 TEST(TriggerOverlapTest, BallsAndBoxesAreAsFarApartAsBulletFindsThem) {
     const auto ball = [](float r) { return std::make_unique<btSphereShape>(r); };
     const auto box = [](btVector3 half) { return std::make_unique<btBoxShape>(half); };
@@ -103,15 +123,7 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
     const btBoxShape body(btVector3(0.9f, 0.5f, 2.1f));
     const btBoxShape zone(btVector3(6, 4, 12));
     const btBoxShape brick(btVector3(0.3f, 0.2f, 0.25f));
-    struct Case {
-        const char* name;
-        const btBoxShape* a;
-        const btBoxShape* b;
-        btVector3 from, to;  // Where a goes, b standing at the origin turned by `turnB`.
-        btVector3 spin;      // a's turn per step, about x, y and z.
-        btQuaternion turnB;
-    };
-    const Case cases[] = {
+    const Pass cases[] = {
         {"a door swinging in to the body's side", &door, &body, {2.5f, 0.3f, 0.4f}, {0.8f, 0.3f, 0.4f},
          {0, 0.02f, 0.005f}, btQuaternion::getIdentity()},
         {"a door edge first across the body's corner", &door, &body, {2, 1.6f, 3.2f}, {-0.4f, 0.2f, 1.5f},
@@ -124,16 +136,12 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
          btQuaternion::getIdentity()},
     };
     constexpr float kApart = 0.02f;
-    for (const Case& c : cases) {
+    for (const Pass& c : cases) {
         int partingAxis = -1;
         int within = 0, apart = 0;
-        constexpr int kSteps = 240;
-        for (int i = 0; i <= kSteps; ++i) {
-            const float t = float(i) / kSteps;
-            btQuaternion turn;
-            turn.setEulerZYX(c.spin.z() * i, c.spin.y() * i, c.spin.x() * i);
-            const btTransform poseA(turn, c.from.lerp(c.to, t));
-            const btTransform poseB(c.turnB, btVector3(0, 0, 0));
+        for (int i = 0; i <= Pass::kPassSteps; ++i) {
+            const btTransform poseA = c.PoseA(i);
+            const btTransform poseB = c.PoseB();
             const auto fresh = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
             const auto kept = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart, partingAxis);
             ASSERT_EQ(kept.distance < kApart, fresh.distance < kApart) << c.name << ", step " << i;
@@ -172,17 +180,8 @@ TEST(TriggerOverlapTest, CapsulesAndHullsTouchWhereBulletFindsThemTouching) {
     }
     wedge.recalcLocalAabb();
     wedge.setMargin(0.01f);
-    struct Case {
-        const char* name;
-        const btConvexShape* a;
-        const btConvexShape* b;
-        btVector3 from, to;  // Where a goes, b standing at the origin turned by `turnB`.
-        btVector3 spin;      // a's turn per step, about x, y and z.
-        btQuaternion turnB;
-        bool crosses = true;  // Whether a comes out of b's reach, or into it, on the way.
-    };
     const btQuaternion tilted(btVector3(1, 2, 0.5f).normalized(), 0.7f);
-    const Case cases[] = {
+    const Pass cases[] = {
         {"a tyre sinking through a mud pit's top", &tyre, &zone, {3, 4, 2}, {3, 1.5f, 2}, {0, 0, 0},
          btQuaternion::getIdentity()},
         {"a tyre tumbling out through a zone's end", &tyre, &zone, {43, 0.5f, 1}, {47, 0.8f, -1},
@@ -200,14 +199,11 @@ TEST(TriggerOverlapTest, CapsulesAndHullsTouchWhereBulletFindsThemTouching) {
          btQuaternion::getIdentity()},
     };
     constexpr float kApart = 0.02f;
-    for (const Case& c : cases) {
+    for (const Pass& c : cases) {
         int touching = 0, apart = 0;
-        constexpr int kSteps = 240;
-        for (int i = 0; i <= kSteps; ++i) {
-            btQuaternion turn;
-            turn.setEulerZYX(c.spin.z() * i, c.spin.y() * i, c.spin.x() * i);
-            const btTransform poseA(turn, c.from.lerp(c.to, float(i) / kSteps));
-            const btTransform poseB(c.turnB, btVector3(0, 0, 0));
+        for (int i = 0; i <= Pass::kPassSteps; ++i) {
+            const btTransform poseA = c.PoseA(i);
+            const btTransform poseB = c.PoseB();
             const float bullet = BulletDistance(*c.a, poseA, *c.b, poseB);
             const auto found = DistanceBetween(*c.a, poseA, *c.b, poseB);
             const auto within = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
