@@ -642,6 +642,12 @@ void ScrollShadowMap(const ShadowView& shadow) {
     }
     const int x = static_cast<int>(dx);
     const int y = static_cast<int>(dy);
+    // The software rasteriser makes a copy on this thread at once, without waiting for the drawing still queued
+    // into the map: after a frame that drew the map whole (a step along the sun's rays), the copy read texels that
+    // drawing had not reached yet, the map of a step before, and low shadows (a crate pile's, a house's at its foot)
+    // fell a step deeper than their casters and were lost. So all that is queued is finished first; the frame before
+    // is then done, which the end of this frame waits for anyway.
+    glFinish();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     // Where the texels go: the map less the strips they leave, split into at most two by two pieces.
