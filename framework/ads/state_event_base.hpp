@@ -48,25 +48,41 @@ public:
 };
 
 namespace Detail {
-/// Listens to one provider until its first state other than Preparing, then finishes the source.
+/// Listens to one provider while its prepare is awaited, until the provider's first state other than Preparing,
+/// then finishes the source. The prepare detaches it as it ends (answer, time-out or cancellation, or its frame is
+/// destroyed), so that a provider that never answers keeps no listener of a prepare that is over.
 template <class T>
-struct PrepareListener : Engine::Tracked {
+struct PrepareListener : Engine::Tracked, std::enable_shared_from_this<PrepareListener<T>> {
     ProviderPtr<T> provider;
     Engine::TaskCompletionSource<ProviderPtr<T>> source;
     Engine::CancellationToken token;
     Engine::SubscriptionId subscription = 0;
-    std::shared_ptr<PrepareListener> self;  ///< Alive until the first answer.
 
     std::string ProviderName() const {
         return std::string(dynamic_cast<Engine::Object&>(*provider).Type().ShortName());
+    }
+
+    void Attach() {
+        std::weak_ptr<PrepareListener> weak = this->shared_from_this();
+        subscription = provider->StateChanged().Add([weak](AdState state) {
+            if (const auto listener =
+                    weak.lock()) {  // Kept through the call: the source's awaiter may end the prepare.
+                listener->OnState(state);
+            }
+        });
+    }
+    void Detach() {
+        if (subscription != 0) {
+            provider->StateChanged().Remove(subscription);
+            subscription = 0;
+        }
     }
 
     void OnState(AdState state) {
         if (state == AdState::Preparing) {
             return;
         }
-        provider->StateChanged().Remove(subscription);
-        auto keep = std::move(self);
+        Detach();
         if (token.IsCancellationRequested()) {
             Log::InfoFormat("[Advertisements:{0}] Cancellation requested {1}, provider: {2}", "OnProviderStateChanged",
                             KindName<T>(), ProviderName());
@@ -86,6 +102,13 @@ struct PrepareListener : Engine::Tracked {
         }
     }
 };
+
+/// Detaches a prepare's listener when the prepare's frame goes.
+template <class T>
+struct PrepareListenerScope {
+    std::shared_ptr<PrepareListener<T>> listener;
+    ~PrepareListenerScope() { listener->Detach(); }
+};
 }  // namespace Detail
 
 template <class T>
@@ -98,19 +121,14 @@ Engine::Task<ProviderPtr<T>> AdvertisementsExtensions::PrepareAsync(ProviderPtr<
     auto listener = std::make_shared<Detail::PrepareListener<T>>();
     listener->provider = provider;
     listener->token = token;
-    listener->self = listener;
     const std::string providerName = listener->ProviderName();
     Log::InfoFormat("[Advertisements:{0}:{1}] Calling Prepare on {2}  time is {3}", "PrepareAsync", KindName<T>(),
                     providerName, TimeSinceStartup());
-    auto* raw = listener.get();
-    listener->subscription = provider->StateChanged().Add([raw](AdState state) { raw->OnState(state); });
-    try {
-        provider->Prepare(placement);
-    } catch (...) {
-        provider->StateChanged().Remove(listener->subscription);
-        listener->self.reset();
-        throw;
-    }
+    // An answer after the time-out or the cancellation finds no listener: it writes none of the listener's lines and
+    // finishes nothing, since the prepare has already finished with the provider and its callers read IsReady.
+    const Detail::PrepareListenerScope<T> scope{listener};
+    listener->Attach();
+    provider->Prepare(placement);
     co_await Engine::WhenAny(listener->source.GetTask(), Engine::Delay(timeoutDelay / 1000.0, token));
     if (token.IsCancellationRequested()) {
         Log::InfoFormat("[Advertisements:{0}] Cancellation requested  {1}, provider: {2}", "PrepareAsync",
