@@ -83,6 +83,11 @@ void EventLog::Write(const std::string& event, const std::map<std::string, std::
     std::lock_guard lock(mutex_);
     lines_.push_back(line);
     events_.push_back(event);
+    // A game played for hours sends thousands; the tests read back the last few, the file keeps the rest.
+    while (lines_.size() > Settings::keptLogLines) {
+        lines_.pop_front();
+        events_.pop_front();
+    }
     const auto file = File();
     if (file.empty()) {
         return;
@@ -98,11 +103,11 @@ void EventLog::Write(const std::string& event, const std::map<std::string, std::
 
 std::vector<std::string> EventLog::Lines() const {
     std::lock_guard lock(mutex_);
-    return lines_;
+    return {lines_.begin(), lines_.end()};
 }
 std::vector<std::string> EventLog::Events() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 bool EventLog::Has(const std::string& event) const {
     std::lock_guard lock(mutex_);

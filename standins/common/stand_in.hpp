@@ -30,6 +30,8 @@ struct Settings {
     static inline double lateSeconds = 20;
     /// Largest size of one log file, in bytes; a full file is moved aside to "<name>.1" and started afresh.
     static inline size_t maxLogBytes = 256 * 1024;
+    /// Lines each log keeps in memory, the latest; the older ones are only in its files.
+    static inline size_t keptLogLines = 1000;
 };
 
 /// Runs `action` after `seconds` of real time, on the main thread; 0 is the next frame.
@@ -38,7 +40,8 @@ void AnswerAfter(double seconds, std::function<void()> action);
 /// keeps `action` for good, as a platform keeps a listener it never calls.
 bool AnswerAs(Answer answer, std::function<void()> action);
 
-/// What one stand-in was sent: one JSON line each, kept in memory for tests and in a bounded file.
+/// What one stand-in was sent: one JSON line each, the latest kept in memory for tests and all of
+/// them in a bounded file.
 class EventLog {
 public:
     explicit EventLog(std::string name) : name_(std::move(name)) {}
@@ -54,8 +57,8 @@ public:
 private:
     std::string name_;
     mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::vector<std::string> events_;
+    std::deque<std::string> lines_;
+    std::deque<std::string> events_;
 };
 
 /// JSON text of a string.

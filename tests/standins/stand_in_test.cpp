@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "standins/common/stand_in.hpp"
 
@@ -27,6 +29,31 @@ TEST(StandInLog, KeepsOneJsonLineEachAndABoundedFile) {
     EXPECT_LE(fs::file_size(log.File()), 200u);
     EXPECT_TRUE(fs::exists(log.File().string() + ".1"));
     EXPECT_LE(fs::file_size(log.File().string() + ".1"), 200u);
+    fs::remove_all(folder);
+    StandIns::Settings::DataFolder().clear();
+}
+
+// A long game sends thousands of events: memory keeps the latest, the file keeps them all.
+TEST(StandInLog, KeepsOnlyTheLatestLinesInMemory) {
+    const fs::path folder = fs::temp_directory_path() / ("vantorel-standin-kept-" + std::to_string(getpid()));
+    StandIns::Settings::DataFolder() = folder;
+    StandIns::Settings::maxLogBytes = 64 * 1024;
+    StandIns::Settings::keptLogLines = 5;
+    StandIns::EventLog log("probe");
+    for (int i = 0; i < 12; ++i) {
+        log.Write("level_" + std::to_string(i));
+    }
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"level_7", "level_8", "level_9", "level_10", "level_11"}));
+    ASSERT_EQ(log.Lines().size(), 5u);
+    EXPECT_EQ(log.Lines().front(), R"({"event":"level_7"})");
+    EXPECT_FALSE(log.Has("level_6"));
+    EXPECT_TRUE(log.Has("level_11"));
+    std::ifstream file(log.File());
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 12);
     fs::remove_all(folder);
     StandIns::Settings::DataFolder().clear();
 }
