@@ -90,6 +90,7 @@ void ParticleSystem::Play(bool withChildren) {
     emitting_ = true;
     paused_ = false;
     lastPosition_ = transform().Position();
+    SetFrameHookIdle(false);
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
@@ -159,6 +160,7 @@ void ParticleSystem::Spawn() {
     p.size = startSize;
     p.color = startColor;
     particles_.push_back(p);
+    SetFrameHookIdle(false);
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -189,9 +191,15 @@ void ParticleSystem::Simulate(float seconds) {
             playing_ = false;
         }
     }
-    if (paused_) {
-        return;
+    if (!paused_) {
+        Age(seconds);
     }
+    // Neither playing nor holding a particle, it has nothing to do until it is played or emits: the frame hook
+    // passes it over till then.
+    SetFrameHookIdle(!playing_ && particles_.empty());
+}
+
+void ParticleSystem::Age(float seconds) {
     Vec3 gravity(0, -kGravity * gravityModifier, 0);
     if (simulationSpace == SimulationSpace::Local) {
         gravity = transform().InverseTransformDirection(gravity);

@@ -75,6 +75,8 @@ private:
         Color color;
     };
     void Spawn();
+    /// Moves the particles on by `seconds` and lets go of those past their lifetime.
+    void Age(float seconds);
 
     std::vector<Particle> particles_;
     Mesh mesh_;

@@ -111,6 +111,12 @@ protected:
     virtual void OnBecameVisible();
     virtual void OnBecameInvisible();
 
+    /// While idle, the frame hook is passed over: for a component whose `OnFrame` has nothing to do until something
+    /// it is told wakes it (an effect that neither plays nor holds anything). It keeps its place among the frame
+    /// hooks, so hooks run in the same order once it wakes. A new or copied component is not idle.
+    bool FrameHookIdle() const { return frameIdle_; }
+    void SetFrameHookIdle(bool idle) { frameIdle_ = idle; }
+
 private:
     friend class SceneObject;
     friend class SceneWorld;
@@ -127,6 +133,7 @@ private:
     bool started_ = false;
     bool enabledHooked_ = false;  ///< OnEnable ran and OnDisable has not.
     bool destroying_ = false;     ///< OnDisable/OnDestroy are under way or done.
+    bool frameIdle_ = false;      ///< The frame hook is passed over (SetFrameHookIdle).
     uint8_t frameHooks_ = 0;      ///< Per-frame hooks known not to be overridden (their base ran once).
     uint8_t quietHooks_ = 0;      ///< Stay and visibility hooks known not to be overridden (their base ran once).
 };

@@ -230,7 +230,7 @@ void SceneWorld::RunHooks(HookList list) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component == nullptr) {
+        if (component == nullptr || (list == kFrameList && component->frameIdle_)) {
             continue;
         }
         CallHook(*component, kNames[list], [&] {

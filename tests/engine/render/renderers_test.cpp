@@ -130,6 +130,38 @@ TEST_F(RenderersTest, ParticlesEmitOnGameTimeAndStopWithTheTimeScale) {
     EXPECT_FALSE(sparks->StillRunning());
 }
 
+// A system that neither plays nor holds particles sits out the frame hooks; whatever gives it work brings it back.
+TEST_F(RenderersTest, AnIdleParticleSystemWakesForWhatGivesItWork) {
+    ParticleSystem* sparks = nullptr;
+    StartWithScene("Particles", [&] {
+        sparks = &SceneObject::Create("Emitter").AddComponent<ParticleSystem>();
+        sparks->playOnAwake = false;
+        sparks->rateOverTime = 20;
+        sparks->startLifetime = 0.5f;
+    });
+    RunSeconds(0.5);
+    ASSERT_EQ(sparks->ParticleCount(), 0);
+
+    sparks->Emit(3);  // Bursts age and die on their own.
+    RunSeconds(0.25);
+    EXPECT_EQ(sparks->ParticleCount(), 3);
+    RunSeconds(0.5);
+    EXPECT_EQ(sparks->ParticleCount(), 0);
+
+    sparks->Play(false);
+    RunSeconds(1);
+    EXPECT_TRUE(sparks->IsPlaying());
+    EXPECT_NEAR(sparks->Time(), 1, 0.05);
+    EXPECT_NEAR(sparks->ParticleCount(), 10, 1);  // Half a second's worth alive at twenty a second.
+
+    sparks->Stop(false);  // What was emitted still dies out.
+    RunSeconds(1);
+    EXPECT_EQ(sparks->ParticleCount(), 0);
+    sparks->Play(false);
+    RunSeconds(0.25);
+    EXPECT_NEAR(sparks->ParticleCount(), 5, 1);
+}
+
 TEST_F(RenderersTest, TrailKeepsPointsForItsTime) {
     TrailRenderer* trail = nullptr;
     StartWithScene("Trail", [&] {

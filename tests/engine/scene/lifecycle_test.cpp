@@ -256,6 +256,50 @@ TEST_F(LifecycleTest, HooklessComponentsLeaveTheFrameLists) {
     EXPECT_EQ(ticking.frames, 4);
 }
 
+TEST_F(LifecycleTest, AnIdleFrameHookIsPassedOverAndWakesInItsPlace) {
+    struct Idler : Engine::Component {
+        explicit Idler(std::string label) : label(std::move(label)) {}
+        std::string label;
+        using Component::FrameHookIdle;
+        using Component::SetFrameHookIdle;
+        void OnFrame() override { Journal().push_back(label); }
+        void OnLateFrame() override { Journal().push_back(label + " late"); }
+    };
+    StartWithScene("Level");
+    auto& object = SceneObject::Create("Idlers");
+    object.AddComponent<Idler>("A");
+    auto& b = object.AddComponent<Idler>("B");
+    object.AddComponent<Idler>("C");
+    RunFrames(1);
+    Journal().clear();
+
+    b.SetFrameHookIdle(true);
+    RunFrames(1);
+    EXPECT_THAT(Journal(), ElementsAre("A", "C", "A late", "B late", "C late")) << "only the frame hook sits out";
+
+    object.AddComponent<Idler>("D");
+    RunFrames(1);
+    b.SetFrameHookIdle(false);
+    Journal().clear();
+    RunFrames(1);
+    EXPECT_THAT(Journal(), ElementsAre("A", "B", "C", "D", "A late", "B late", "C late", "D late"));
+
+    // Switched off and on while idle, it stays idle; a copy is not.
+    b.SetFrameHookIdle(true);
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    EXPECT_TRUE(b.FrameHookIdle());
+    const SceneObject& copy = SceneObject::Copy(object);
+    int copied = 0;
+    for (size_t i = 0; i < copy.ComponentCount(); ++i) {
+        if (const auto* idler = dynamic_cast<const Idler*>(&copy.ComponentAt(i))) {
+            EXPECT_FALSE(idler->FrameHookIdle()) << idler->label;
+            ++copied;
+        }
+    }
+    EXPECT_EQ(copied, 4);
+}
+
 TEST_F(LifecycleTest, ApplicationStateReachesCreatedComponentsOfActiveObjects) {
     StartWithScene("Level");
     auto& disabled = AddRecorder(SceneObject::Create("Off"), "Off");
