@@ -904,12 +904,14 @@ struct CullState {
     std::vector<Renderer*> visible;                           ///< Scratch of one camera's culling.
     SeenList changed;                                         ///< Scratch of the renderers whose visibility changed.
     std::vector<std::pair<const Camera*, Frustum>> frustums;  ///< Scratch of a culling without a picture.
-    /// The renderers someone watched when the list was last taken from `watchedOf` at the scene's structure
-    /// version `watchedVersion`, in the renderers' order. A renderer comes to be watched only by a component that
-    /// joins its object, which changes the structure, so the list holds while neither changes.
+    /// The renderers someone watched when the list was last taken from the renderers at their version
+    /// `watchedOf` and the scene's structure version `watchedVersion`, in the renderers' order. A renderer comes to
+    /// be watched only by a component that joins its object, which changes the structure, so the list holds while
+    /// neither changes.
     std::vector<Renderer*> watched;
-    std::vector<Renderer*> watchedOf;
+    uint64_t watchedOf = 0;
     uint64_t watchedVersion = 0;
+    bool watchedKnown = false;
 };
 
 CullState& Culling() {
@@ -932,6 +934,31 @@ void CullFor(const Camera& camera, std::vector<Renderer*>& visible) {
 std::vector<Renderer*>& RenderWorld::Renderers() {
     static std::vector<Renderer*> renderers;
     return renderers;
+}
+
+namespace {
+uint64_t& RenderersChanges() {
+    static uint64_t changes = 0;
+    return changes;
+}
+}  // namespace
+
+void RenderWorld::AddRenderer(Renderer* renderer) {
+    Renderers().push_back(renderer);
+    ++RenderersChanges();
+}
+
+void RenderWorld::RemoveRenderer(const Renderer* renderer) {
+    // A scene's renderers leave in about the order they came, so the search from the front is short.
+    auto& renderers = Renderers();
+    if (const auto found = std::find(renderers.begin(), renderers.end(), renderer); found != renderers.end()) {
+        renderers.erase(found);
+        ++RenderersChanges();
+    }
+}
+
+uint64_t RenderWorld::RenderersVersion() {
+    return RenderersChanges();
 }
 
 std::vector<Camera*>& RenderWorld::Cameras() {
@@ -1051,9 +1078,11 @@ void RenderWorld::CullWatched() {
         frustums.emplace_back(camera, Frustum(camera->ViewProjection()));
     }
     const auto& renderers = Renderers();
-    if (state.watchedVersion != SceneObject::StructureVersion() || state.watchedOf != renderers) {
+    if (!state.watchedKnown || state.watchedVersion != SceneObject::StructureVersion() ||
+        state.watchedOf != RenderersVersion()) {
+        state.watchedKnown = true;
         state.watchedVersion = SceneObject::StructureVersion();
-        state.watchedOf = renderers;
+        state.watchedOf = RenderersVersion();
         state.watched.clear();
         for (Renderer* renderer : renderers) {
             if (Watched(*renderer)) {

@@ -37,6 +37,11 @@ class RenderTexture;
 
 struct RenderWorld {
     static std::vector<Renderer*>& Renderers();
+    /// Puts an enabled renderer on the list, or takes it off keeping the order of the rest.
+    static void AddRenderer(Renderer* renderer);
+    static void RemoveRenderer(const Renderer* renderer);
+    /// Grows whenever a renderer joins or leaves the list.
+    static uint64_t RenderersVersion();
     static std::vector<Camera*>& Cameras();
 
     /// Culls every camera: marks what each sees and tells objects whose visibility changed. Runs with or without

@@ -38,28 +38,15 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
     : Renderer(other), rootBone(other.rootBone), mesh_(other.mesh_), weights_(other.weights_) {}
 
-namespace {
-
-/// Takes a renderer off the list that culling and drawing go over, keeping the order of the rest. A scene's renderers
-/// leave in about the order they came, so the search from the front is short.
-void Unlist(const Renderer* renderer) {
-    auto& renderers = RenderWorld::Renderers();
-    if (const auto found = std::find(renderers.begin(), renderers.end(), renderer); found != renderers.end()) {
-        renderers.erase(found);
-    }
-}
-
-}  // namespace
-
 Renderer::~Renderer() {
     if (listed_) {
-        Unlist(this);
+        RenderWorld::RemoveRenderer(this);
     }
 }
 
 void Renderer::OnEnable() {
     if (!listed_) {
-        RenderWorld::Renderers().push_back(this);
+        RenderWorld::AddRenderer(this);
         listed_ = true;
     }
     visibleAsOf_ = RenderWorld::Cullings();  // Out of view until a culling sees it.
@@ -76,7 +63,7 @@ bool Renderer::IsVisible() const {
 
 void Renderer::OnDisable() {
     if (listed_) {
-        Unlist(this);
+        RenderWorld::RemoveRenderer(this);
         listed_ = false;
     }
     if (visible_) {
