@@ -65,11 +65,15 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    position = WorldPosition();
+    rotation =
+        transform().Rotation() * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spinAngle_, Vec3::Right());
+}
+
+Vec3 WheelCollider::WorldPosition() const {
     const Transform& t = transform();
-    const Quat turn = t.Rotation();
     const float drop = std::max(suspensionDistance, 0.0f) - compression_;
-    position = t.TransformPoint(center) + (turn * Vec3::Down()) * drop;
-    rotation = turn * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spinAngle_, Vec3::Right());
+    return t.TransformPoint(center) + (t.Rotation() * Vec3::Down()) * drop;
 }
 
 float WheelCollider::Rpm() const {

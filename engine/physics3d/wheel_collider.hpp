@@ -50,6 +50,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     /// The wheel's centre and its turn (steer and spin), for placing the visible wheel.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
+    /// The wheel's centre alone, as GetWorldPose gives it: for a visible wheel that takes its turn from another.
+    Vec3 WorldPosition() const;
     /// Revolutions a minute.
     float Rpm() const;
     /// The part of its body's mass it carries, kg.

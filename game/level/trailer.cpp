@@ -72,14 +72,13 @@ void Trailer::OnFrame() {
     Engine::Vec3 position;
     Engine::Quat spin;
     reference->GetWorldPose(position, spin);
+    // Every visible wheel takes the reference's turn: its own is never worked out.
     for (size_t i = 0; i < wheels.size(); ++i) {
         auto* wheel = wheels[i].Get();
         auto* visible = wheelsTrans[i].Get();
         if (!wheel || !visible) {
             continue;
         }
-        Engine::Quat own;
-        wheel->GetWorldPose(position, own);
-        visible->SetPose(position, spin);
+        visible->SetPose(wheel->WorldPosition(), spin);
     }
 }
