@@ -1843,6 +1843,8 @@ void World::Step(float dt) {
 
     // What the solver moved is written back, and the bodies it left awake are found, in one pass; the passes
     // after it look only at those and at the bodies that others may carry.
+    const bool syncedBeforeWriting = PoseChanges() == syncedPoses_;
+    bool carriedUnseen = false;
     bool wrote = false;
     wokeInStep_ = false;
     awake_.clear();
@@ -1886,6 +1888,8 @@ void World::Step(float dt) {
         }
         body->info.still = IsStill(body->rigid.get(), body->info);
         wokeInStep_ |= body->info.resting && !body->info.still;
+        carriedUnseen |= body->rigid->isStaticOrKinematicObject() &&
+                         body->owner->object().transform().Version() != body->seenVersion;
     }
     if (wrote) {
         // Only what the solver moved is marked as seen; a kinematic body that a written parent carried along
@@ -1924,6 +1928,13 @@ void World::Step(float dt) {
         }
         c.still = IsStill(c);
         restingMoved_ |= !c.still && c.restingPairs > 0;
+    }
+    // What the write-back moved now stands where the world has it: the bodies it wrote and those they carry are
+    // marked as seen, and the colliders on them lie as they lay on them before. When nothing else moved since the
+    // last sync, the questions asked before the next step (a floating prop's bounds at each of its stays) look
+    // over none of them again; the next sync still reads every pose that moved.
+    if (syncedBeforeWriting && !carriedUnseen) {
+        syncedPoses_ = PoseChanges();
     }
     GatherContacts();
 }

@@ -392,5 +392,72 @@ TEST_F(QueryTest, BoundsAskedAgainBetweenStepsFollowWhatChangedSinceTheLastQuest
     }
 }
 
+/// Asks, at each stay in a zone, where its parts and a marker lie, and moves the marker on before asking again.
+class StayProbe : public Engine::Component {
+public:
+    std::vector<const Collider*> parts;
+    Engine::Transform* marker = nullptr;
+    int stays = 0;
+    float worst = 0;  ///< The largest distance between a part's bounds and where its object shows it, m.
+    std::string worstPart;
+
+protected:
+    void OnTriggerStay(Collider& /*zone*/) override {
+        ++stays;
+        for (const Collider* part : parts) {
+            Note(*part);
+        }
+        marker->SetPosition(marker->Position() + Vec3{0.5f, 0, 0});
+        Note(*marker->object().GetComponent<Collider>());
+    }
+
+private:
+    void Note(const Collider& part) {
+        const Vec3 shown = part.transform().TransformPoint(part.center);
+        const float off = Vec3::Distance(part.WorldBounds().center, shown);
+        if (off > worst) {
+            worst = off;
+            worstPart = part.object().Name() + " at stay " + std::to_string(stays);
+        }
+    }
+};
+
+TEST_F(QueryTest, BoundsAskedAsContactsAreHeardFollowWhatTheStepAndTheHandlersMoved) {
+    // A crate falls through a zone with a lamp on a pole, a kinematic rider with a flag on it, and a trigger of
+    // its own; at each stay it asks where all of them lie, moves a marker on and asks again.
+    Ground();
+    auto& zone = SceneObject::Create("Zone");
+    zone.transform().SetPosition({0, 5, 0});
+    auto& zoneCollider = zone.AddComponent<BoxCollider>();
+    zoneCollider.size = {40, 10, 40};
+    zoneCollider.trigger = true;
+    auto& crate = BoxBody("Crate", {0, 6, 0}, {1, 1, 1});
+    crate.transform().SetRotation(Engine::Quat::Euler({10, 20, 30}));
+    crate.GetComponent<Body>()->SetAngularVelocity({1, 2, 0});
+    const auto part = [](const char* name, SceneObject& on, Vec3 at) -> Collider& {
+        auto& object = SceneObject::Create(name);
+        object.transform().SetParent(&on.transform(), false);
+        object.transform().SetLocalPosition(at);
+        return object.AddComponent<BoxCollider>();
+    };
+    Collider& pole = part("Pole", crate, {0, 1, 0});
+    Collider& sensor = part("Sensor", crate, {1, 0, 0});
+    sensor.trigger = true;
+    Collider& rider = part("Rider", crate, {0, 0, 1.5f});
+    rider.object().AddComponent<Body>().kinematic = true;
+    Collider& flag = part("Flag", rider.object(), {0, 1, 0});
+    auto& marker = SceneObject::Create("Marker");
+    marker.transform().SetPosition({-10, 1, 0});
+    marker.AddComponent<BoxCollider>();
+
+    auto& probe = crate.AddComponent<StayProbe>();
+    probe.parts = {crate.GetComponent<Collider>(), &pole, &sensor, &rider, &flag};
+    probe.marker = &marker.transform();
+    RunSteps(30);
+    ASSERT_GT(probe.stays, 20);
+    EXPECT_LT(crate.transform().Position().y, 5) << "it fell through the zone";
+    EXPECT_LT(probe.worst, 1e-3f) << probe.worstPart;
+}
+
 }  // namespace
 }  // namespace PhysicsTests
