@@ -16,6 +16,16 @@ int Shifted(int edge, int by) {
     return std::abs(edge) >= kFar ? edge : edge + by;
 }
 
+TexelRect Joined(TexelRect a, const TexelRect& b) {
+    a.Add(b);
+    return a;
+}
+
+/// How many texels more the rectangle round both draws than the two by themselves.
+long JoiningCost(const TexelRect& a, const TexelRect& b) {
+    return Joined(a, b).Area() - a.Area() - b.Area();
+}
+
 }  // namespace
 
 bool TexelRect::Overlaps(const TexelRect& other) const {
@@ -49,7 +59,7 @@ void ShadowFootprints::Scroll(const Mat4& viewProjection, int dx, int dy) {
 
 void ShadowFootprints::Begin(const Mat4& viewProjection, int size) {
     ++looks_;
-    dirty_ = {};
+    dirty_.clear();
     if (scrolledBefore_ != looks_) {
         uncovered_[0] = uncovered_[1] = {};
     }
@@ -68,13 +78,47 @@ void ShadowFootprints::Caster(uint64_t id, uint64_t version, const Bounds& world
     if (!made && record.version == version) {
         return;
     }
-    dirty_.Add(InMap(record.rect));  // Where its shadow was; empty for a new caster.
+    MarkDirty(InMap(record.rect));  // Where its shadow was; empty for a new caster.
     record.version = version;
     record.rect = Footprint(worldBounds);
     if (made && Uncovers(InMap(record.rect))) {
         return;  // Came into the box with the scroll: drawn with the strip it came in by.
     }
-    dirty_.Add(InMap(record.rect));
+    MarkDirty(InMap(record.rect));
+}
+
+void ShadowFootprints::MarkDirty(const TexelRect& rect) {
+    if (rect.Empty()) {
+        return;
+    }
+    TexelRect part = rect;
+    for (;;) {
+        // What the part overlaps or lies close to is taken into it; the grown part may then reach another.
+        for (size_t i = 0; i < dirty_.size();) {
+            if (dirty_[i].Overlaps(part) || JoiningCost(dirty_[i], part) <= kJoinSlack) {
+                part.Add(dirty_[i]);
+                dirty_[i] = dirty_.back();
+                dirty_.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        if (dirty_.size() < kMostParts) {
+            dirty_.push_back(part);
+            return;
+        }
+        // One part too many: the new one goes with the part that it adds least to, and the two are looked at again.
+        size_t nearest = 0;
+        for (size_t i = 1; i < dirty_.size(); ++i) {
+            if (JoiningCost(dirty_[i], part) < JoiningCost(dirty_[nearest], part)) {
+                nearest = i;
+            }
+        }
+        part.Add(dirty_[nearest]);
+        dirty_[nearest] = dirty_.back();
+        dirty_.pop_back();
+    }
 }
 
 TexelRect ShadowFootprints::InMap(const TexelRect& rect) const {
@@ -100,23 +144,28 @@ void ShadowFootprints::End() {
         if (entry.second.seen == looks_) {
             return false;
         }
-        dirty_.Add(InMap(entry.second.rect));
+        MarkDirty(InMap(entry.second.rect));
         return true;
     });
     if (whole_) {
-        dirty_ = {0, 0, size_, size_};
+        dirty_.assign(1, TexelRect{0, 0, size_, size_});
     }
 }
 
 TexelRect ShadowFootprints::Dirty() const {
-    return dirty_;
+    TexelRect all;
+    for (const TexelRect& part : dirty_) {
+        all.Add(part);
+    }
+    return all;
+}
+
+bool ShadowFootprints::Touches(uint64_t id) const {
+    return std::any_of(dirty_.begin(), dirty_.end(), [&](const TexelRect& part) { return Touches(id, part); });
 }
 
 std::vector<TexelRect> ShadowFootprints::Regions() const {
-    std::vector<TexelRect> regions;
-    if (!dirty_.Empty()) {
-        regions.push_back(dirty_);
-    }
+    std::vector<TexelRect> regions = dirty_;
     if (whole_) {
         return regions;
     }

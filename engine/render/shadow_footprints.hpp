@@ -22,7 +22,9 @@ struct TexelRect {
 
 /// Remembers the texels each caster covered when the shadow map was last drawn. While the sun's box stands still,
 /// a frame in which only the car and a few props moved draws only their old and new parts of the map again, not
-/// the whole scenery: the map is a few million texels on a phone's budget of a frame.
+/// the whole scenery: the map is a few million texels on a phone's budget of a frame. Places far apart (the car,
+/// a truck in another lane, a windmill's sails) are drawn as parts of their own, not as the one rectangle round
+/// them all, which took in the ground and scenery between them.
 class ShadowFootprints {
 public:
     /// The map's texels were moved by (`dx`, `dy`) for the new view `viewProjection`, as the sun's box stepped
@@ -39,12 +41,21 @@ public:
 
     /// The whole map must be drawn.
     bool Whole() const { return whole_; }
-    /// The texels to draw again where casters changed; empty when nothing changed, the whole map when `Whole`.
+    /// The most parts that changed casters are drawn in; one more is joined with the part it adds least to.
+    static constexpr size_t kMostParts = 8;
+    /// Two parts are joined when the rectangle round both is at most this many texels larger than the two: each
+    /// part of its own draws again every caster that reaches into it, the ground under them among them.
+    static constexpr long kJoinSlack = 64 * 64;
+
+    /// The parts of the map to draw again where casters changed, none overlapping another: empty when nothing
+    /// changed, the whole map when `Whole`.
+    const std::vector<TexelRect>& DirtyParts() const { return dirty_; }
+    /// The rectangle round all of `DirtyParts`.
     TexelRect Dirty() const;
-    /// All the parts of the map to draw again: `Dirty` and the strips a scroll uncovered, the empty ones left out.
+    /// All the parts of the map to draw again: `DirtyParts` and the strips a scroll uncovered.
     std::vector<TexelRect> Regions() const;
-    /// Whether a caster's shadow reaches into `Dirty`, so that it is drawn again with it.
-    bool Touches(uint64_t id) const { return Touches(id, dirty_); }
+    /// Whether a caster's shadow reaches into one of `DirtyParts`, so that it is drawn again with it.
+    bool Touches(uint64_t id) const;
     /// Whether a caster's shadow reaches into `region`.
     bool Touches(uint64_t id, const TexelRect& region) const;
     /// Forgets what the map holds (it was not drawn, or was made anew): the next frame draws it whole.
@@ -56,6 +67,8 @@ private:
     TexelRect InMap(const TexelRect& rect) const;
     /// Whether a footprint lies within a strip the last scroll uncovered.
     bool Uncovers(const TexelRect& rect) const;
+    /// Adds a part of the map to draw again, joined with those it overlaps or lies close to.
+    void MarkDirty(const TexelRect& rect);
 
     struct Record {
         uint64_t version = 0;
@@ -67,7 +80,7 @@ private:
     int size_ = 0;
     uint64_t looks_ = 0;
     bool whole_ = true;
-    TexelRect dirty_;
+    std::vector<TexelRect> dirty_;
     TexelRect uncovered_[2];       ///< By the scroll before this look: a column and a row.
     uint64_t scrolledBefore_ = 0;  ///< The look that `uncovered_` belongs to.
 };

@@ -1,7 +1,9 @@
 // The part of the sun's shadow map that a frame draws again: nothing while all stands still, a moved caster's old
-// and new places, a gone caster's old one, and the whole map for a new view.
+// and new places, a gone caster's old one, places far apart as parts of their own, and the whole map for a new view.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/render/shadow_footprints.hpp"
 
@@ -59,6 +61,69 @@ TEST(ShadowFootprints, MovedCasterRedrawsItsOldAndNewPlaceAndTheCastersThere) {
     EXPECT_LT(dirty.Area(), 100 * 100);
     EXPECT_TRUE(footprints.Touches(2));   // Stands in between: cleared with the region, so drawn again.
     EXPECT_FALSE(footprints.Touches(3));  // Far off: its shadow stays as it was.
+}
+
+// Casters that move far apart (the car, a truck in another lane) redraw their own places, not the rectangle round
+// them both with the ground and the scenery between.
+TEST(ShadowFootprints, CastersMovingFarApartRedrawAPartEachAndNotWhatStandsBetween) {
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), {{1, Crate(-30, 0)}, {2, Crate(0, 0)}, {3, Crate(30, 10)}});
+    const std::vector<std::pair<uint64_t, Bounds>> moved{{1, Crate(-28, 0)}, {2, Crate(0, 0)}, {3, Crate(30, 12)}};
+    footprints.Begin(SunView(), kSize);
+    for (const auto& [id, bounds] : moved) {
+        footprints.Caster(id, id == 2 ? 1 : 2, bounds);
+    }
+    footprints.End();
+    const auto regions = footprints.Regions();
+    ASSERT_EQ(regions.size(), 2u);
+    long area = 0;
+    for (const TexelRect& region : regions) {
+        area += region.Area();
+        EXPECT_FALSE(Covers(region, Crate(0, 0)));
+    }
+    EXPECT_LT(area, 2 * 40 * 40);
+    for (const Bounds& place : {Crate(-30, 0), Crate(-28, 0), Crate(30, 10), Crate(30, 12)}) {
+        EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [&](const TexelRect& r) { return Covers(r, place); }))
+            << place.center.x << ", " << place.center.z;
+    }
+    EXPECT_TRUE(footprints.Touches(1));
+    EXPECT_TRUE(footprints.Touches(3));
+    EXPECT_FALSE(footprints.Touches(2));  // Its shadow stays as it was.
+}
+
+// Many small movers all over the map are drawn in a few parts that cover them all and overlap nowhere, so that no
+// texel is drawn twice and a frame's passes stay few.
+TEST(ShadowFootprints, ManyMoversAreDrawnInAFewPartsThatCoverThemAll) {
+    std::vector<std::pair<uint64_t, Bounds>> before;
+    std::vector<std::pair<uint64_t, Bounds>> after;
+    // Sixteen, each too far from the others to be joined with it for nothing.
+    for (int i = 0; i < 16; ++i) {
+        const float x = static_cast<float>(i % 4) * 24 - 40;
+        const float z = static_cast<float>(i / 4) * 24 + static_cast<float>(i % 4) * 4 - 42;
+        before.emplace_back(i + 1, Crate(x, z));
+        after.emplace_back(i + 1, Crate(x + 1, z));
+    }
+    ShadowFootprints footprints;
+    Look(footprints, SunView(), before);
+    footprints.Begin(SunView(), kSize);
+    for (const auto& [id, bounds] : after) {
+        footprints.Caster(id, 2, bounds);
+    }
+    footprints.End();
+    const auto& parts = footprints.DirtyParts();
+    ASSERT_LE(parts.size(), ShadowFootprints::kMostParts);
+    ASSERT_GT(parts.size(), 1u);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " and " << j;
+        }
+    }
+    for (const auto& list : {before, after}) {
+        for (const auto& [id, place] : list) {
+            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const TexelRect& r) { return Covers(r, place); }))
+                << id;
+        }
+    }
 }
 
 TEST(ShadowFootprints, GoneCasterClearsItsPlaceAndNewViewRedrawsAll) {
