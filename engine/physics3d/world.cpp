@@ -1329,6 +1329,7 @@ void World::Sync() {
     // stays) reads nothing twice.
     const bool readPoses =
         structureDirty_ || movesPending_ || PoseChanges() != syncedPoses_ || LayerChanges() != syncedLayers_;
+    const bool readStructure = structureDirty_;
     if (structureDirty_) {
         structureDirty_ = false;
         ++movingChanges_;
@@ -1367,11 +1368,15 @@ void World::Sync() {
         syncedPoses_ = PoseChanges();
         syncedLayers_ = LayerChanges();
     }
+    // A collider waits to be built only when it came since the structure was last read or was marked so, which
+    // marks a build as pending: most syncs find none and pass over none.
     bool left = false;
-    for (auto& c : colliders_) {
-        if (c->dirty) {
-            Attach(*c);
-            left |= c->dirty;
+    if (buildPending_ || readStructure) {
+        for (auto& c : colliders_) {
+            if (c->dirty) {
+                Attach(*c);
+                left |= c->dirty;
+            }
         }
     }
     // Building a body touches no collider's state and no other body's.
@@ -1819,6 +1824,7 @@ void World::Step(float dt) {
             // A trigger that stood as it was since the last step still has its pose then as where it came from.
             const int revision = c->object->getUpdateRevisionInternal();
             c->info.resting = revision == c->info.revision;
+            c->info.still = c->info.resting;  // No solver wakes an object of its own: it stands as it began.
             c->info.revision = revision;
             if (!c->info.resting) {
                 unsettled_.push_back(c->object.get());
@@ -1846,7 +1852,7 @@ void World::Step(float dt) {
     const bool syncedBeforeWriting = PoseChanges() == syncedPoses_;
     bool carriedUnseen = false;
     bool wrote = false;
-    wokeInStep_ = false;
+    bool woke = false;
     awake_.clear();
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
@@ -1863,7 +1869,7 @@ void World::Step(float dt) {
             }
         }
         body.info.still = IsStill(body.rigid.get(), body.info);
-        wokeInStep_ |= body.info.resting && !body.info.still;
+        woke |= body.info.resting && !body.info.still;
     }
     // Kinematic bodies carried by a body the solver just moved go along now, not a step late: a part riding on
     // a fast car meets what the car meets.
@@ -1887,10 +1893,11 @@ void World::Step(float dt) {
             }
         }
         body->info.still = IsStill(body->rigid.get(), body->info);
-        wokeInStep_ |= body->info.resting && !body->info.still;
+        woke |= body->info.resting && !body->info.still;
         carriedUnseen |= body->rigid->isStaticOrKinematicObject() &&
                          body->owner->object().transform().Version() != body->seenVersion;
     }
+    wokeInStep_ = woke;
     if (wrote) {
         // Only what the solver moved is marked as seen; a kinematic body that a written parent carried along
         // shows up as moved at the next step and follows. A body that slept through the step and rides on no
@@ -1907,28 +1914,24 @@ void World::Step(float dt) {
         }
     }
     // Triggers that ride on bodies follow them: a body at rest has not moved since it fell asleep, and a body
-    // that is moved wakes up. The colliders the solver moved are marked as seen, and what stood still through
-    // the step is marked for the gathering and the queueing, in the same pass.
-    restingMoved_ = false;
-    for (auto& cPtr : colliders_) {
-        ColliderState& c = *cPtr;
-        BodyState* body = c.body;
-        if (c.object) {
-            if (body && body->rigid && body->rigid->isActive()) {
-                const btTransform pose = BodyObjectPose(*body) * c.localToBody;
-                if (!(pose == c.object->getWorldTransform())) {
-                    c.object->setWorldTransform(pose);
-                    dynamics_->updateSingleAabb(c.object.get());
-                }
+    // that is moved wakes up. Only the bodies the solver left awake and those carried along may have moved.
+    FollowTriggers();
+    // The colliders the solver moved are marked as seen, and what stood still through the step is marked for the
+    // gathering and the queueing.
+    if (wrote) {
+        FindMoving();
+        for (ColliderState* c : movingColliders_) {
+            if (!c->dirty) {
+                c->seenVersion = c->owner->object().transform().Version();
             }
-            c.info.still = IsStill(c.object.get(), c.info);
         }
-        if (wrote && body && !c.dirty && body->rigid && !body->rigid->isStaticOrKinematicObject()) {
-            c.seenVersion = c.owner->object().transform().Version();
-        }
-        c.still = IsStill(c);
-        restingMoved_ |= !c.still && c.restingPairs > 0;
     }
+    bool restingMoved = false;
+    for (auto& c : colliders_) {
+        c->still = IsStill(*c);
+        restingMoved |= !c->still && c->restingPairs > 0;
+    }
+    restingMoved_ = restingMoved;
     // What the write-back moved now stands where the world has it: the bodies it wrote and those they carry are
     // marked as seen, and the colliders on them lie as they lay on them before. When nothing else moved since the
     // last sync, the questions asked before the next step (a floating prop's bounds at each of its stays) look
@@ -1952,27 +1955,66 @@ bool Interpolated(const BodyState& body) {
 
 }  // namespace
 
+void World::FindMoving() {
+    if (movingFound_ == movingChanges_ && movingOwners_ == owners_) {
+        return;
+    }
+    movingFound_ = movingChanges_;
+    movingOwners_ = owners_;
+    movingBodies_.clear();
+    for (auto& body : bodies_) {
+        if (Dynamic(*body)) {
+            movingBodies_.push_back(body.get());
+        }
+    }
+    movingColliders_.clear();
+    for (auto& c : colliders_) {
+        if (c->body && Dynamic(*c->body)) {
+            movingColliders_.push_back(c.get());
+        }
+    }
+}
+
+void World::FollowTriggers() {
+    // A body may be both awake and carried; the triggers are moved in the order of `colliders_`, which is their
+    // order of creation, as the broadphase's tree takes them in that order.
+    following_.clear();
+    const auto take = [this](const BodyState* body) {
+        if (body->rigid && body->rigid->isActive()) {
+            for (ColliderState* c : body->triggers) {
+                if (c->object) {
+                    following_.push_back(c);
+                }
+            }
+        }
+    };
+    for (const BodyState* body : awake_) {
+        take(body);
+    }
+    for (const BodyState* body : carriedBodies_) {
+        take(body);
+    }
+    if (following_.empty()) {
+        return;
+    }
+    std::sort(following_.begin(), following_.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+    following_.erase(std::unique(following_.begin(), following_.end()), following_.end());
+    for (ColliderState* c : following_) {
+        const btTransform pose = BodyObjectPose(*c->body) * c->localToBody;
+        if (!(pose == c->object->getWorldTransform())) {
+            c->object->setWorldTransform(pose);
+            dynamics_->updateSingleAabb(c->object.get());
+        }
+    }
+}
+
 void World::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     // Only a body the solver moves is shown at a blend of its poses or carried along by one, and only the
     // colliders on such a body move with it: the rest of the level (its kinematic parts and props, and what is
     // static) is not looked at.
-    if (movingFound_ != movingChanges_ || movingOwners_ != owners_) {
-        movingFound_ = movingChanges_;
-        movingOwners_ = owners_;
-        movingBodies_.clear();
-        for (auto& body : bodies_) {
-            if (Dynamic(*body)) {
-                movingBodies_.push_back(body.get());
-            }
-        }
-        movingColliders_.clear();
-        for (auto& c : colliders_) {
-            if (c->body && Dynamic(*c->body)) {
-                movingColliders_.push_back(c.get());
-            }
-        }
-    }
+    FindMoving();
     // What game code wrote since the last sync, a body's pose or a part's under it, is left for the next step to
     // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. Versions
     // are read before any pose is written, since a written pose moves the bodies under it; a body that is neither

@@ -302,6 +302,10 @@ private:
     void ProjectJoints();
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
+    /// Finds `movingBodies_` and `movingColliders_` again when what they were found at changed.
+    void FindMoving();
+    /// Moves the triggers that ride on the bodies awake after the solver to where their bodies now stand.
+    void FollowTriggers();
     void GatherContacts();
     /// This step's touching pairs, sorted; with `carry`, all but those of two still colliders.
     void GatherPairs(bool carry);
@@ -426,6 +430,7 @@ private:
     std::vector<Component*> scratchComponents_;
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
     std::vector<ColliderState*> triggerObjects_;  ///< The colliders that stand in the world as triggers.
+    std::vector<ColliderState*> following_;       ///< Scratch of one `FollowTriggers`.
     std::vector<Sweep> sweeps_;                   ///< Scratch of one body's sweeps.
     std::vector<const ColliderState*> sweepNear_;  ///< The triggers near one body's sweeps; scratch.
     std::vector<ColliderState*> weighedScratch_;  ///< Scratch of one `RebuildBody`.

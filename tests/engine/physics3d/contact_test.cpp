@@ -612,6 +612,60 @@ TEST_F(ContactTest, ABodyThatOnlyCarriedATriggerTouchesOnceItsColliderTurnsSolid
     EXPECT_LT(wheel.transform().Position().y, 1.6f);
 }
 
+TEST_F(ContactTest, TriggersRidingOnABodyFollowItFromTheStepItWakes) {
+    // Two resting carts, pushed alike towards a gate each: one carries its sensor itself, the other on a kinematic
+    // arm that slept while the cart rested. Both sensors reach their gates in the same step.
+    struct Rig {
+        const char* name;
+        bool onArm;
+        ContactLog* gate = nullptr;
+        Body* cart = nullptr;
+    };
+    Rig rigs[] = {{"sensor on the cart", false}, {"sensor on a carried arm", true}};
+    float x = 0;
+    for (Rig& rig : rigs) {
+        auto& cart = SceneObject::Create(rig.name);
+        cart.transform().SetPosition({x, 5, 0});
+        cart.AddComponent<BoxCollider>();
+        rig.cart = &cart.AddComponent<Body>();
+        rig.cart->useGravity = false;
+        SceneObject* holder = &cart;
+        if (rig.onArm) {
+            holder = &SceneObject::Create("Arm", &cart);
+            holder->AddComponent<Body>().kinematic = true;
+        }
+        auto& sensor = SceneObject::Create("Sensor", holder);
+        sensor.transform().SetLocalPosition({0, 0, 2});
+        auto& sensorCollider = sensor.AddComponent<BoxCollider>();
+        sensorCollider.size = {0.2f, 0.2f, 0.2f};
+        sensorCollider.trigger = true;
+        auto& gate = SceneObject::Create("Gate");
+        gate.transform().SetPosition({x, 5, 2.45f});
+        auto& gateCollider = gate.AddComponent<BoxCollider>();
+        gateCollider.size = {0.6f, 0.6f, 0.6f};
+        gateCollider.trigger = true;
+        rig.gate = &gate.AddComponent<ContactLog>();
+        x += 20;
+    }
+    RunSteps(200);
+    for (const Rig& rig : rigs) {
+        ASSERT_TRUE(rig.cart->IsSleeping()) << rig.name;
+        ASSERT_TRUE(rig.gate->events.empty()) << rig.name;
+        rig.cart->AddForce({0, 0, 5}, Engine::ForceKind::VelocityChange);
+    }
+    int entered[2] = {-1, -1};
+    for (int step = 0; step < 10; ++step) {
+        RunSteps(1);
+        for (int i = 0; i < 2; ++i) {
+            if (entered[i] < 0 && rigs[i].gate->Count("trigger enter Sensor") > 0) {
+                entered[i] = step;
+            }
+        }
+    }
+    EXPECT_GE(entered[0], 0);
+    EXPECT_EQ(entered[1], entered[0]);
+}
+
 TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
     auto& gate = SceneObject::Create("Gate");
     gate.transform().SetPosition({0, 0, 30});
