@@ -33,6 +33,10 @@ Texture::~Texture() {
     }
 }
 
+bool Texture::WhiteWithin(int, int, int, int) const {
+    return false;
+}
+
 void Texture::SetFilter(FilterMode filter) {
     filter_ = filter;
     samplingDirty_ = true;
@@ -440,12 +444,47 @@ uint32_t Texture2D::NativeHandle() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         pixelsDirty_ = false;
+        FindWhite();
         // What is drawn is the GL's copy: a picture as its file holds it is decoded again should its pixels be
         // read, rather than held twice for the life of the game.
         ReleasePixels();
     }
     ApplySampling();
     return handle_;
+}
+
+void Texture2D::FindWhite() {
+    const int columns = (width_ + kWhiteBlock - 1) / kWhiteBlock;
+    const int rows = (height_ + kWhiteBlock - 1) / kWhiteBlock;
+    white_.assign(pixels_.size() == static_cast<size_t>(width_) * height_ ? static_cast<size_t>(columns) * rows : 0,
+                  true);
+    if (white_.empty()) {
+        return;
+    }
+    constexpr Color32 kWhite{255, 255, 255, 255};
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (!(pixels_[static_cast<size_t>(y) * width_ + x] == kWhite)) {
+                white_[static_cast<size_t>(y / kWhiteBlock) * columns + x / kWhiteBlock] = false;
+            }
+        }
+    }
+}
+
+bool Texture2D::WhiteWithin(int x0, int y0, int x1, int y1) const {
+    // Changed pixels not yet uploaded may be anything; so may texels beyond the edges, which wrap or clamp.
+    if (white_.empty() || pixelsDirty_ || x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) {
+        return false;
+    }
+    const int columns = (width_ + kWhiteBlock - 1) / kWhiteBlock;
+    for (int by = y0 / kWhiteBlock; by <= (y1 - 1) / kWhiteBlock; ++by) {
+        for (int bx = x0 / kWhiteBlock; bx <= (x1 - 1) / kWhiteBlock; ++bx) {
+            if (!white_[static_cast<size_t>(by) * columns + bx]) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 Texture2D& Texture2D::White() {

@@ -30,6 +30,9 @@ public:
 
     /// The GL texture, uploading what changed; 0 without a context.
     virtual uint32_t NativeHandle() = 0;
+    /// Whether every texel of the columns [x0, x1) and rows [y0, y1) (rows from the bottom) is opaque white in
+    /// what the GL holds: what samples only those texels shows its own colour alone. False where that is not known.
+    virtual bool WhiteWithin(int x0, int y0, int x1, int y1) const;
 
 protected:
     void ApplySampling();
@@ -82,6 +85,7 @@ public:
     bool SavePng(const std::filesystem::path& file) const;
 
     uint32_t NativeHandle() override;
+    bool WhiteWithin(int x0, int y0, int x1, int y1) const override;
 
     /// A plain white 4×4 texture that untextured drawing samples.
     static Texture2D& White();
@@ -91,12 +95,18 @@ private:
                                                     std::span<const uint8_t> bytes, int svgWidth);
     /// Decodes the file again after ReleasePixels; a read of the pixels is no change to them.
     void RestorePixels() const;
+    /// Notes which blocks of the pixels being uploaded are opaque white (see WhiteWithin).
+    void FindWhite();
+
+    /// The side of a block of texels in `white_`: a bit for every 16 texels outlives the pixels let go.
+    static constexpr int kWhiteBlock = 4;
 
     mutable std::vector<Color32> pixels_;
     bool pixelsDirty_ = true;
     std::filesystem::path file_;  ///< Where a loaded picture came from; empty once its pixels were changed.
     int svgWidth_ = 0;
     mutable bool released_ = false;
+    std::vector<bool> white_;  ///< By block of kWhiteBlock texels a side, rows from the bottom, as last uploaded.
 };
 
 /// A target that a camera draws into; its pixels can be read back into a Texture2D.

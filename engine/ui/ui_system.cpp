@@ -689,6 +689,38 @@ std::unordered_map<uint64_t, Cached>& Cache() {
     return cache;
 }
 
+/// The least area, in pixels, of a picture's triangle that is drawn as a plain colour where it samples only white
+/// texels: the stretched middle of a rounded panel. A plain colour spares the texture's lookups at every pixel, at
+/// the price of a draw of its own between the picture's.
+constexpr float kPlainAtLeast = 2048;
+
+/// Whether a triangle of a picture, in screen pixels, is large and samples only opaque white texels, so that it
+/// shows its vertices' colours alone. The texels it reaches are those round its corners' texture coordinates,
+/// widened by the filter's neighbour and one more for rounding.
+bool SamplesOnlyWhite(const UiVertex (&corners)[3], const Texture& texture) {
+    const Vec2 a = corners[1].position - corners[0].position;
+    const Vec2 b = corners[2].position - corners[0].position;
+    if (std::abs(a.x * b.y - a.y * b.x) * 0.5f < kPlainAtLeast) {
+        return false;
+    }
+    float u0 = corners[0].uv.x, u1 = u0, v0 = corners[0].uv.y, v1 = v0;
+    for (const UiVertex& corner : corners) {
+        u0 = std::min(u0, corner.uv.x);
+        u1 = std::max(u1, corner.uv.x);
+        v0 = std::min(v0, corner.uv.y);
+        v1 = std::max(v1, corner.uv.y);
+    }
+    const float w = static_cast<float>(texture.Width());
+    const float h = static_cast<float>(texture.Height());
+    const auto first = [](float coordinate, float side) {
+        return Math::FloorToInt(std::clamp(coordinate * side - 0.5f, -2.0f, side + 2)) - 1;
+    };
+    const auto last = [](float coordinate, float side) {
+        return Math::FloorToInt(std::clamp(coordinate * side - 0.5f, -2.0f, side + 2)) + 3;
+    };
+    return texture.WhiteWithin(first(u0, w), first(v0, h), last(u1, w), last(v1, h));
+}
+
 struct Batch {
     UiTexture texture;
     bool clipped;
@@ -867,7 +899,19 @@ void UiSystem::Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool intera
     }
 }
 
+namespace {
+UiSystem::DrawnTriangles& Drawn() {
+    static UiSystem::DrawnTriangles drawn;
+    return drawn;
+}
+}  // namespace
+
+UiSystem::DrawnTriangles UiSystem::LastDrawn() {
+    return Drawn();
+}
+
 void UiSystem::Draw() {
+    Drawn() = {};
     if (UiSystem::Canvases().empty() || !Graphics::IsOpen() || !PrepareGpu()) {
         return;
     }
@@ -916,11 +960,7 @@ void UiSystem::Draw() {
         }
         const Mat4& m = graphic.transform().LocalToWorld();
         const UiTexture texture = graphic.GetTexture();
-        if (batches.empty() || !(batches.back().texture == texture) || batches.back().clipped != e.clipped ||
-            !(batches.back().clip == e.clip)) {
-            batches.push_back({texture, e.clipped, e.clip, vertices.size(), 0});
-        }
-        const size_t before = vertices.size();
+        const bool picture = texture.texture && !texture.glyphAtlas;
         for (size_t i = 0; i + 2 < cached.local.size(); i += 3) {
             // A triangle clear at all three corners leaves the picture as it was (invisible hit areas, faded
             // panels): its pixels are not blended for nothing.
@@ -928,13 +968,20 @@ void UiSystem::Draw() {
             if (corners[0].color.a <= 0 && corners[1].color.a <= 0 && corners[2].color.a <= 0) {
                 continue;
             }
+            UiVertex drawn[3];
             for (int k = 0; k < 3; ++k) {
                 const UiVertex& v = corners[k];
                 const Vec3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0});
-                vertices.push_back({{p.x, p.y}, v.uv, {v.color.r, v.color.g, v.color.b, v.color.a * e.alpha}});
+                drawn[k] = {{p.x, p.y}, v.uv, {v.color.r, v.color.g, v.color.b, v.color.a * e.alpha}};
             }
+            const UiTexture fill = picture && SamplesOnlyWhite(drawn, *texture.texture) ? UiTexture{} : texture;
+            if (batches.empty() || !(batches.back().texture == fill) || batches.back().clipped != e.clipped ||
+                !(batches.back().clip == e.clip)) {
+                batches.push_back({fill, e.clipped, e.clip, vertices.size(), 0});
+            }
+            vertices.insert(vertices.end(), drawn, drawn + 3);
+            batches.back().count += 3;
         }
-        batches.back().count += vertices.size() - before;
     }
     if (vertices.empty()) {
         return;
@@ -967,6 +1014,8 @@ void UiSystem::Draw() {
             continue;
         }
         const Fill fill = FillOf(batch.texture);
+        const int triangles = static_cast<int>(batch.count / 3);
+        (fill == Fill::Plain ? Drawn().plain : fill == Fill::Picture ? Drawn().picture : Drawn().glyphs) += triangles;
         const GLuint program = gpu.programs[static_cast<int>(fill)].program;
         if (program != used) {
             glUseProgram(program);

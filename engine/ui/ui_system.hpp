@@ -46,6 +46,14 @@ struct UiSystem {
     static void Raycast(Vec2 screen, std::vector<SceneObject*>& hits, bool interactableOnly = false);
 
     static void Draw();
+
+    /// The triangles the last drawing of the canvases drew, by how each pixel was filled.
+    struct DrawnTriangles {
+        int plain = 0;    ///< A colour alone: plain graphics, and pictures where they sample only white.
+        int picture = 0;  ///< A colour times a picture's texels.
+        int glyphs = 0;   ///< A colour through the glyphs' coverage.
+    };
+    static DrawnTriangles LastDrawn();
 };
 
 }  // namespace Engine

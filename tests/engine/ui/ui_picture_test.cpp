@@ -2,6 +2,8 @@
 // off-screen frame.
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics.hpp"
@@ -10,6 +12,7 @@
 #include "engine/text/bidi.hpp"
 #include "engine/text/utf.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/engine/ui/ui_test.hpp"
 
 namespace Engine::Testing {
@@ -152,6 +155,56 @@ TEST_F(UiPictureTest, PlainFillsPicturesAndTextTakenInTurnEachKeepTheirOwnColour
         ink += Pixel(x, 630).r > 128 ? 1 : 0;
     }
     EXPECT_GT(ink, 20);
+}
+
+TEST_F(UiPictureTest, ALargeStretchOfAPictureThatSamplesOnlyWhiteIsDrawnAsItsColourAlone) {
+    // A rounded panel's middle is its texture's white stretched across the box: drawn as the colour alone it
+    // spares the texture's lookups and shows the same. A texel of another colour that the filter could reach keeps
+    // the picture. The panel is 32 texels a side with borders of 8, drawn 200 pixels a side: its middle is two
+    // triangles of 192 by 192 pixels, its border pieces too small to be worth a draw of their own.
+    struct Case {
+        const char* what;
+        int x, y;
+        Color32 texel;
+        int plain;  ///< Triangles drawn as the colour alone, of the sliced picture's 18.
+    };
+    const Case cases[] = {
+        {"white throughout", 16, 16, {255, 255, 255, 255}, 2},
+        {"a grey texel in the middle", 16, 16, {128, 128, 128, 255}, 0},
+        {"a half clear white texel in the middle", 20, 11, {255, 255, 255, 128}, 0},
+        {"a red border texel beside the middle, which the filter blends into it", 7, 16, {255, 0, 0, 255}, 0},
+        {"a red texel at the border's outer edge, which the middle never reaches", 0, 16, {255, 0, 0, 255}, 2},
+    };
+    Image* panel = nullptr;
+    StartCanvas([&] {
+        panel = &Fill("Panel", {0, 0}, {400, 400}, Color(0.2f, 0.4f, 0.6f, 1));  // x 170..370, y 380..580.
+        panel->type = Image::Type::Sliced;
+    });
+    std::vector<std::unique_ptr<Texture2D>> textures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& texture = *textures.emplace_back(std::make_unique<Texture2D>(32, 32));
+        texture.SetPixel(c.x, c.y, c.texel);
+        panel->sprite = Sprite{&texture, {0, 0, 1, 1}, {8, 8, 8, 8}, 1};
+        panel->SetVerticesDirty();
+        RunFrames(2);  // The first uploads the texture: until then its texels are unknown.
+        EXPECT_EQ(UiSystem::LastDrawn().plain, c.plain);
+        EXPECT_EQ(UiSystem::LastDrawn().picture, 18 - c.plain);
+    }
+    ASSERT_EQ(UiSystem::LastDrawn().plain, 2);
+    const Color32 middle = Pixel(270, 480);
+    EXPECT_EQ(middle.r, 51);
+    EXPECT_EQ(middle.g, 102);
+    EXPECT_EQ(middle.b, 153);
+
+    // A texel changed since the upload shows at once.
+    Texture2D& drawn = *textures.back();
+    drawn.SetFilter(FilterMode::Point);
+    drawn.SetPixel(16, 16, {0, 0, 0, 255});  // Shown over x 270..282, y 480..492.
+    RunFrames(1);
+    EXPECT_EQ(UiSystem::LastDrawn().plain, 0);
+    EXPECT_TRUE(Dark(Pixel(276, 486)));
+    EXPECT_EQ(Pixel(260, 470).g, 102);
 }
 
 TEST_F(UiPictureTest, TextInFourScriptsIsDrawnLegibly) {
