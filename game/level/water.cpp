@@ -251,6 +251,17 @@ float WaterBody::GetYBound() {
     return surfaceLevel;
 }
 
+float WaterBody::GetYBound(const Engine::Collider& collider, const Engine::Bounds& bounds) {
+    if (!customSurfaceLevel && !collider_) {
+        collider_ = GetComponent<Engine::Collider>();
+    }
+    if (customSurfaceLevel || collider_.Get() != &collider) {
+        return GetYBound();
+    }
+    surfaceLevel = bounds.Max().y;
+    return surfaceLevel;
+}
+
 void Buoyancy::OnStart() {
     rigid_ = GetComponent<Engine::Body>();
     collider_ = GetComponent<Engine::Collider>();
@@ -298,7 +309,7 @@ void Buoyancy::OnTriggerStay(Engine::Collider& other) {
         return;  // The lift begins with the next step.
     }
     const float height = collider_->WorldBounds().center.y + offsetY;
-    yBound = waterBody->GetYBound();
+    yBound = waterBody->GetYBound(other, water);
     const float lift = Lift(buoyantForce, rigid_->Mass(), depthPower, yBound, height);
     if (lift > 0) {
         rigid_->AddForce(Engine::Vec3::Up() * lift, Engine::ForceKind::Force);

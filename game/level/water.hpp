@@ -128,6 +128,9 @@ public:
     float surfaceLevel = 0;  ///< World y of the surface; the top of the collider unless custom.
 
     float GetYBound();
+    /// The same surface, from the bounds `bounds` just read of `collider`, when that is the collider the surface
+    /// is taken from: a floating body asks at each of its stays, with the water's bounds in hand.
+    float GetYBound(const Engine::Collider& collider, const Engine::Bounds& bounds);
 
 protected:
     void OnStart() override;

@@ -55,6 +55,41 @@ TEST_F(WaterTest, ACrateWithBuoyancyFallsInAndFloatsNearTheSurfaceWhereAPlainOne
     EXPECT_LT(sinking, -10) << "without the component it falls through the water";
 }
 
+// The surface is the top of the water body's own collider, or its custom level, whichever of the water object's
+// colliders a body floats in: an inlet reaching above the surface lifts nothing toward its own top.
+TEST_F(WaterTest, AFloatingBodyTakesTheSurfaceOfTheWaterBodyWhicheverOfItsCollidersItFloatsIn) {
+    StartWithScene("Main", [] {
+        SceneObject& pool = Pool();
+        pool.AddComponent<WaterSlowDownTrigger>().usePartciles = false;
+        auto& inlet = pool.AddComponent<Engine::BoxCollider>();
+        inlet.center = {30, 2, 0};  // 4 m above the surface, 10 m down.
+        inlet.size = {6, 14, 6};
+        inlet.trigger = true;
+        SceneObject& lock = Pool();
+        lock.transform().SetPosition({0, -5, 60});
+        lock.AddComponent<WaterSlowDownTrigger>().usePartciles = false;
+        auto& level = *lock.GetComponent<WaterBody>();
+        level.customSurfaceLevel = true;
+        level.surfaceLevel = -3;
+        for (const auto& [name, position] : {std::pair{"InPool", Vec3(0, 1, 0)}, std::pair{"InInlet", Vec3(30, 1, 0)},
+                                             std::pair{"InLock", Vec3(0, 1, 60)}}) {
+            Engine::Body& body = Drop(name, 1, 2);
+            body.object().transform().SetPosition(position);
+            body.object().AddComponent<Buoyancy>();
+        }
+    });
+    RunSeconds(6);
+    struct Case {
+        const char* name;
+        float surface;
+    };
+    for (const Case c : {Case{"InPool", 0}, Case{"InInlet", 0}, Case{"InLock", -3}}) {
+        const float y = SceneObject::FindNamed(c.name)->transform().Position().y;
+        EXPECT_GT(y, c.surface - 1.5f) << c.name;
+        EXPECT_LT(y, c.surface + 0.5f) << c.name << " floats by the water body's surface";
+    }
+}
+
 TEST_F(WaterTest, BuoyancyLiftsByMassAndDepthOnlyBelowTheSurface) {
     struct Case {
         float mass, depthPower, surface, height, expected;
