@@ -45,8 +45,27 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::Position() const {
-    const Mat4& world = LocalToWorld();
-    return {world.m[3][0], world.m[3][1], world.m[3][2]};
+    if (!dirty_) {
+        return {localToWorld_.m[3][0], localToWorld_.m[3][1], localToWorld_.m[3][2]};
+    }
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        return localPosition_;  // The last column of the local matrix.
+    }
+    // Only the last column of this object's matrix, summed as the whole product sums it (the local matrix's last
+    // column is the local position and 1): a body's parts under a car that moved ask for their position at every
+    // step, and nothing asks for the rest of their matrix.
+    const Mat4& p = parent->LocalToWorld();
+    float column[3];
+    for (int row = 0; row < 3; ++row) {
+        float sum = 0;
+        sum += p.m[0][row] * localPosition_.x;
+        sum += p.m[1][row] * localPosition_.y;
+        sum += p.m[2][row] * localPosition_.z;
+        sum += p.m[3][row] * 1.0f;
+        column[row] = sum;
+    }
+    return {column[0], column[1], column[2]};
 }
 
 void Transform::SetPosition(Vec3 position) {
@@ -99,9 +118,12 @@ Vec3 Transform::LossyScale() const {
 
 const Mat4& Transform::LocalToWorld() const {
     if (dirty_) {
-        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        if (localDirty_) {
+            local_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+            localDirty_ = false;
+        }
         const Transform* parent = Parent();
-        localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local : local;
+        localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local_ : local_;
         dirty_ = false;
     }
     return localToWorld_;
@@ -187,6 +209,7 @@ void Transform::Reparented(const WorldPose* worldPose) {
 }
 
 void Transform::Invalidate() {
+    localDirty_ = true;
     NotifyPoseChanged();
 }
 

@@ -83,6 +83,9 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // The local matrix, kept until this pose changes: the parts under a moving car keep theirs.
+    mutable Mat4 local_;
+    mutable bool localDirty_ = true;
     // The world pose, kept until this pose or an ancestor's changes.
     mutable Mat4 localToWorld_;
     mutable bool dirty_ = true;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
 #include "engine/scene/scene_object.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -165,6 +170,71 @@ TEST_F(TransformTest, VersionGrowsWithOwnAndAncestorChangesAndReparenting) {
     seen = b.Version();
     b.SetParent(&other);
     EXPECT_TRUE(grew());
+}
+
+/// The bits of a matrix and of a position, so that a kept value is compared with one built afresh exactly.
+std::array<uint32_t, 16> Bits(const Engine::Mat4& m) {
+    std::array<uint32_t, 16> bits{};
+    for (int i = 0; i < 16; ++i) {
+        bits[i] = std::bit_cast<uint32_t>(m.m[i / 4][i % 4]);
+    }
+    return bits;
+}
+std::array<uint32_t, 3> Bits(Vec3 v) {
+    return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+}
+
+/// A child keeps its own local matrix while only its ancestors move, and its position is read off its parent's
+/// matrix without building its own: each change of its own pose afterwards is seen, and the position has the bits
+/// of its matrix's last column whether it is asked before or after the matrix (a zero's sign included).
+TEST_F(TransformTest, KeptMatricesFollowEveryChangeOfTheObjectsOwnPose) {
+    auto& root = SceneObject::Create("Root").transform();
+    auto& parent = SceneObject::Create("Parent", &root.object()).transform();
+    auto& child = SceneObject::Create("Child", &parent.object()).transform();
+    auto& other = SceneObject::Create("Other").transform();
+    root.SetLocalPose({1.3f, -2.7f, 0.4f}, Quat::Euler(13, 71, -9));
+    root.SetLocalScale({1.1f, 0.9f, 1.3f});
+    parent.SetLocalPose({0.25f, 0.5f, -3}, Quat::Euler(-40, 5, 22));
+    child.SetLocalPose({0.7f, -0.1f, 2.2f}, Quat::Euler(3, -61, 17));
+    other.SetLocalPose({-5, 2, 9}, Quat::Euler(0, 33, 0));
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"local position", [&] { child.SetLocalPosition({0.3f, 1.7f, -0.2f}); }},
+        {"local rotation", [&] { child.SetLocalRotation(Quat::Euler(80, 10, -5)); }},
+        {"local scale", [&] { child.SetLocalScale({2, 0.5f, 1.5f}); }},
+        {"local pose", [&] { child.SetLocalPose({-1, 0.2f, 0.9f}, Quat::Euler(-15, 140, 60)); }},
+        {"world pose", [&] { child.SetPose({4, -1, 7}, Quat::Euler(20, 200, 5)); }},
+        {"world position", [&] { child.SetPosition({-2.5f, 3, 0.1f}); }},
+        {"world rotation", [&] { child.SetRotation(Quat::Euler(0, 0, 95)); }},
+        {"parent changed, keeping the world pose", [&] { child.SetParent(&other); }},
+        {"parent changed back, keeping the local pose", [&] { child.SetParent(&parent, false); }},
+        // Every term of the position's first row is a negative zero: the sum of the whole product is +0.
+        {"negative zeros", [&] {
+             child.SetParent(&other, false);
+             other.SetLocalPose({-0.0f, 2, 9}, Quat::Identity());
+             child.SetLocalPose({-0.0f, -1, -1}, Quat::Identity());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Only the ancestors move, and the child's matrix is built over its kept local one.
+        root.SetLocalPosition(root.LocalPosition() + Vec3{0.1f, 0, -0.05f});
+        (void)child.LocalToWorld();
+        c.apply();
+        const Transform* above = child.Parent();
+        const Engine::Mat4 local = Engine::Mat4::TRS(child.LocalPosition(), child.LocalRotation(), child.LocalScale());
+        const Engine::Mat4 expected = above ? above->LocalToWorld() * local : local;
+        const Vec3 before = child.Position();
+        const Engine::Mat4& world = child.LocalToWorld();
+        EXPECT_EQ(Bits(world), Bits(expected));
+        EXPECT_EQ(Bits(before), Bits(Vec3{world.m[3][0], world.m[3][1], world.m[3][2]}));
+        EXPECT_EQ(Bits(child.Position()), Bits(before));
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(child.Position().x), 0u);  // +0, as the product sums it.
 }
 
 TEST_F(TransformTest, TranslateRotateAndLookAt) {
