@@ -404,12 +404,8 @@ public:
         }
         places_.clear();
         places_.reserve(1024);  // Once: a step allocates nothing once warm.
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* object = objects[i];
+        for (btCollisionObject* object : Merging(*world)) {
             btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (!proxy || !object->mergesSimulationIslands()) {
-                continue;
-            }
             const auto merges = [](const btBroadphaseProxy* other) {
                 return static_cast<const btCollisionObject*>(other->m_clientObject)->mergesSimulationIslands();
             };
@@ -429,9 +425,14 @@ public:
     }
 
 private:
+    /// The objects in the broadphase that can join an island, in the world's order.
+    static const std::vector<btCollisionObject*>& Merging(btCollisionWorld& world);
+
     std::vector<int> places_;
 };
 
+/// Bullet's world, whose passes over every object at each step look at lists of the objects they act on, in the
+/// world's order: a level's static colliders, triggers and kinematic props are most of its objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -445,14 +446,67 @@ public:
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 
     void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (object->isActive() && btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
+        for (btCollisionObject* object : Lists().moving) {
+            if (object->isActive()) {
                 MoveBounds(*this, *object);
             }
         }
     }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        ObjectsChanged();
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        ObjectsChanged();
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        ObjectsChanged();
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        ObjectsChanged();
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        ObjectsChanged();
+    }
+    /// After an object came or went (a removal reorders the world's objects) or a body's flags changed (made
+    /// kinematic or moved again): the lists are found again when next asked for.
+    void ObjectsChanged() { listsFound_ = false; }
+
+    struct ObjectLists {
+        std::vector<btCollisionObject*> moving;   ///< Rigid bodies that the solver moves.
+        std::vector<btCollisionObject*> merging;  ///< Objects in the broadphase that can join an island.
+    };
+    const ObjectLists& Lists() {
+        if (!listsFound_) {
+            lists_.moving.clear();
+            lists_.merging.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* object = m_collisionObjects[i];
+                if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
+                    lists_.moving.push_back(object);
+                }
+                if (object->getBroadphaseHandle() && object->mergesSimulationIslands()) {
+                    lists_.merging.push_back(object);
+                }
+            }
+            listsFound_ = true;
+        }
+        return lists_;
+    }
+
+private:
+    ObjectLists lists_;
+    bool listsFound_ = false;
 };
+
+const std::vector<btCollisionObject*>& IslandManager::Merging(btCollisionWorld& world) {
+    return static_cast<DynamicsWorld&>(world).Lists().merging;
+}
 
 btTransform PoseOf(Vec3 position, Quat rotation) {
     return btTransform(ToBt(rotation.Normalized()), ToBt(position));
@@ -1258,6 +1312,7 @@ void World::ApplyBodySettings(BodyState& body) {
         const bool switched = body.appliedKinematic != b.kinematic;
         rigid.setCollisionFlags(flags);
         rigid.setMassProps(b.kinematic ? 0 : mass, b.kinematic ? btVector3(0, 0, 0) : inertia);
+        static_cast<DynamicsWorld&>(*dynamics_).ObjectsChanged();
         ++movingChanges_;
         rigid.updateInertiaTensor();
         if (switched) {

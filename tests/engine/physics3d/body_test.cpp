@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/console.hpp"
 #include "engine/physics3d/constant_force.hpp"
@@ -77,6 +78,64 @@ TEST_F(BodyTest, AKinematicBodyMovedWithoutItsColliderStandsStillOnceItStops) {
     RunSteps(30);
     // Left where it was moved, it falls from rest: 0.6 s of gravity is 1.8 m, no throw from the last move.
     EXPECT_NEAR(body.object().transform().Position().y, 21 - 0.5f * 9.81f * 0.36f, 0.2f);
+}
+
+/// The step refreshes the bounds of the bodies the solver moves, and unites its islands from their pairs, out of
+/// lists of those bodies kept while none comes, goes or switches between kinematic and moving. Each body here
+/// lands on the ground where it was let go, however it became one the solver moves; and a box dropped onto another
+/// shares its island, so that when the box below is pushed away, the one on top, asleep with it, wakes and falls.
+TEST_F(BodyTest, BodiesThatCameWentOrSwitchedSinceTheLastStepLandAndWakeWhatRestsOnThem) {
+    Ground();
+    BoxBody("Early", {-6, 0.5f, 0});  // The lists are found with it alone.
+    RunSteps(5);
+    struct Case {
+        const char* name;
+        std::function<SceneObject&(float x)> make;
+    };
+    const Case cases[] = {
+        {"made after the lists were found", [&](float x) -> SceneObject& { return BoxBody("Later", {x, 3, 0}); }},
+        {"kinematic, then moving",
+         [&](float x) -> SceneObject& {
+             auto& box = BoxBody("Turned", {x, 3, 0});
+             box.GetComponent<Body>()->SetKinematic(true);
+             RunSteps(5);
+             box.GetComponent<Body>()->SetKinematic(false);
+             return box;
+         }},
+        {"moving, kinematic for a while, then moving again",
+         [&](float x) -> SceneObject& {
+             auto& box = BoxBody("Paused", {x, 3, 0});
+             RunSteps(3);
+             box.GetComponent<Body>()->SetKinematic(true);
+             RunSteps(5);
+             box.GetComponent<Body>()->SetKinematic(false);
+             return box;
+         }},
+        {"left when one made before it went",
+         [&](float x) -> SceneObject& {
+             auto& gone = BoxBody("Gone", {x + 2, 3, 0});
+             auto& box = BoxBody("Left", {x, 3, 0});
+             RunSteps(3);
+             Engine::DestroyNow(gone);  // The world's objects are reordered.
+             return box;
+         }},
+    };
+    float x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6;
+        // A box below, asleep by the time the case's box lands on it.
+        auto& below = BoxBody("Below", {x, 0.5f, 0});
+        RunSteps(120);
+        ASSERT_TRUE(below.GetComponent<Body>()->IsSleeping());
+        auto& box = c.make(x);
+        RunSteps(200);
+        EXPECT_NEAR(box.transform().Position().y, 1.5f, 0.05f) << "lands on the box below";
+        ASSERT_TRUE(box.GetComponent<Body>()->IsSleeping());
+        below.GetComponent<Body>()->SetVelocity({0, 0, 8});  // Out from under it.
+        RunSteps(100);
+        EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f) << "wakes and falls to the ground";
+    }
 }
 
 TEST_F(BodyTest, DragIsARatePerSecond) {
