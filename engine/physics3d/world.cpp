@@ -383,18 +383,34 @@ private:
 /// Islands as Bullet finds them, united pair by pair in the order of the broadphase's list, but from the pairs of
 /// the bodies that can join an island alone (moving bodies with contact responses): the walk over every pair of
 /// the level, the resting props' in its zones among them, is left out.
+///
+/// The passes before and after uniting the islands write the same values into every static and kinematic object
+/// at every step (no island, no solver body, a whole step's fraction), and the solver asks only whether an object
+/// has a solver body yet. Once every object has been through both passes with the world's objects as they are,
+/// they look only at the bodies the solver moves; an object that comes, goes or switches between kinematic and
+/// moving has all of them go through both passes again.
 class IslandManager : public btSimulationIslandManager {
 public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
-        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        everyObject_ = Unsettled(*world);
+        const auto& unfixed = Unfixed(*world);
         int index = 0;
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* object = objects[i];
-            if (!object->isStaticOrKinematicObject()) {
-                object->setIslandTag(index++);
+        if (everyObject_) {
+            btCollisionObjectArray& objects = world->getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) {
+                btCollisionObject* object = objects[i];
+                if (!object->isStaticOrKinematicObject()) {
+                    object->setIslandTag(index++);
+                }
+                object->setCompanionId(-1);
+                object->setHitFraction(1);
             }
-            object->setCompanionId(-1);
-            object->setHitFraction(1);
+        } else {
+            for (const auto& [object, place] : unfixed) {
+                object->setIslandTag(index++);
+                object->setCompanionId(-1);
+                object->setHitFraction(1);
+            }
         }
         initUnionFind(index);
         auto& cache = static_cast<PairCache&>(*world->getPairCache());
@@ -424,11 +440,32 @@ public:
         }
     }
 
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        if (everyObject_) {
+            btSimulationIslandManager::storeIslandActivationState(world);
+            Settled(*world);
+            return;
+        }
+        int index = 0;
+        for (const auto& [object, place] : Unfixed(*world)) {
+            object->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = place;  // Where the island's object stands in the world.
+            object->setCompanionId(-1);
+            ++index;
+        }
+    }
+
 private:
     /// The objects in the broadphase that can join an island, in the world's order.
     static const std::vector<btCollisionObject*>& Merging(btCollisionWorld& world);
+    /// The objects neither static nor kinematic, with their places in the world's order.
+    static const std::vector<std::pair<btCollisionObject*, int>>& Unfixed(btCollisionWorld& world);
+    /// Whether every object is to go through the passes; after `Settled`, none is until the objects change.
+    static bool Unsettled(btCollisionWorld& world);
+    static void Settled(btCollisionWorld& world);
 
     std::vector<int> places_;
+    bool everyObject_ = true;
 };
 
 /// Bullet's world, whose passes over every object at each step look at lists of the objects they act on, in the
@@ -449,6 +486,15 @@ public:
         for (btCollisionObject* object : Lists().moving) {
             if (object->isActive()) {
                 MoveBounds(*this, *object);
+            }
+        }
+    }
+
+    /// What a kinematic body's next velocities are derived from, kept for those awake.
+    void saveKinematicState(btScalar timeStep) override {
+        for (btCollisionObject* object : Lists().kinematic) {
+            if (object->getActivationState() != ISLAND_SLEEPING) {
+                static_cast<btRigidBody*>(object)->saveKinematicState(timeStep);
             }
         }
     }
@@ -474,21 +520,37 @@ public:
         ObjectsChanged();
     }
     /// After an object came or went (a removal reorders the world's objects) or a body's flags changed (made
-    /// kinematic or moved again): the lists are found again when next asked for.
-    void ObjectsChanged() { listsFound_ = false; }
+    /// kinematic or moved again): the lists are found again when next asked for, and every object goes through
+    /// the islands' passes at the next step.
+    void ObjectsChanged() {
+        listsFound_ = false;
+        unsettled_ = true;
+    }
+    bool Unsettled() const { return unsettled_; }
+    void Settled() { unsettled_ = false; }
 
     struct ObjectLists {
-        std::vector<btCollisionObject*> moving;   ///< Rigid bodies that the solver moves.
-        std::vector<btCollisionObject*> merging;  ///< Objects in the broadphase that can join an island.
+        std::vector<btCollisionObject*> moving;     ///< Rigid bodies that the solver moves.
+        std::vector<btCollisionObject*> kinematic;  ///< Kinematic rigid bodies.
+        std::vector<btCollisionObject*> merging;    ///< Objects in the broadphase that can join an island.
+        std::vector<std::pair<btCollisionObject*, int>> unfixed;  ///< Neither static nor kinematic, with places.
     };
     const ObjectLists& Lists() {
         if (!listsFound_) {
             lists_.moving.clear();
+            lists_.kinematic.clear();
             lists_.merging.clear();
+            lists_.unfixed.clear();
             for (int i = 0; i < m_collisionObjects.size(); ++i) {
                 btCollisionObject* object = m_collisionObjects[i];
+                if (!object->isStaticOrKinematicObject()) {
+                    lists_.unfixed.emplace_back(object, i);
+                }
                 if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
                     lists_.moving.push_back(object);
+                }
+                if (btRigidBody::upcast(object) && object->isKinematicObject()) {
+                    lists_.kinematic.push_back(object);
                 }
                 if (object->getBroadphaseHandle() && object->mergesSimulationIslands()) {
                     lists_.merging.push_back(object);
@@ -502,10 +564,23 @@ public:
 private:
     ObjectLists lists_;
     bool listsFound_ = false;
+    bool unsettled_ = true;
 };
 
 const std::vector<btCollisionObject*>& IslandManager::Merging(btCollisionWorld& world) {
     return static_cast<DynamicsWorld&>(world).Lists().merging;
+}
+
+const std::vector<std::pair<btCollisionObject*, int>>& IslandManager::Unfixed(btCollisionWorld& world) {
+    return static_cast<DynamicsWorld&>(world).Lists().unfixed;
+}
+
+bool IslandManager::Unsettled(btCollisionWorld& world) {
+    return static_cast<DynamicsWorld&>(world).Unsettled();
+}
+
+void IslandManager::Settled(btCollisionWorld& world) {
+    static_cast<DynamicsWorld&>(world).Settled();
 }
 
 btTransform PoseOf(Vec3 position, Quat rotation) {

@@ -8,6 +8,7 @@
 #include "engine/core/console.hpp"
 #include "engine/physics3d/constant_force.hpp"
 #include "engine/physics3d/physics.hpp"
+#include "engine/physics3d/world.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
 namespace PhysicsTests {
@@ -80,10 +81,22 @@ TEST_F(BodyTest, AKinematicBodyMovedWithoutItsColliderStandsStillOnceItStops) {
     EXPECT_NEAR(body.object().transform().Position().y, 21 - 0.5f * 9.81f * 0.36f, 0.2f);
 }
 
-/// The step refreshes the bounds of the bodies the solver moves, and unites its islands from their pairs, out of
-/// lists of those bodies kept while none comes, goes or switches between kinematic and moving. Each body here
-/// lands on the ground where it was let go, however it became one the solver moves; and a box dropped onto another
-/// shares its island, so that when the box below is pushed away, the one on top, asleep with it, wakes and falls.
+/// Whether every object that the solver does not move stands in no island after a step, as Bullet leaves them.
+::testing::AssertionResult NoFixedObjectInAnIsland() {
+    const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->isStaticOrKinematicObject() && objects[i]->getIslandTag() != -1) {
+            return ::testing::AssertionFailure() << "object " << i << " in island " << objects[i]->getIslandTag();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// The step refreshes the bounds of the bodies the solver moves, and builds its islands from them, out of lists of
+/// those bodies kept while none comes, goes or switches between kinematic and moving. Each body here lands on the
+/// ground where it was let go, however it became one the solver moves; a box dropped onto another shares its
+/// island, so that when the box below is pushed away, the one on top, asleep with it, wakes and falls; and a body
+/// made kinematic leaves its island.
 TEST_F(BodyTest, BodiesThatCameWentOrSwitchedSinceTheLastStepLandAndWakeWhatRestsOnThem) {
     Ground();
     BoxBody("Early", {-6, 0.5f, 0});  // The lists are found with it alone.
@@ -108,6 +121,7 @@ TEST_F(BodyTest, BodiesThatCameWentOrSwitchedSinceTheLastStepLandAndWakeWhatRest
              RunSteps(3);
              box.GetComponent<Body>()->SetKinematic(true);
              RunSteps(5);
+             EXPECT_TRUE(NoFixedObjectInAnIsland());
              box.GetComponent<Body>()->SetKinematic(false);
              return box;
          }},
@@ -135,6 +149,7 @@ TEST_F(BodyTest, BodiesThatCameWentOrSwitchedSinceTheLastStepLandAndWakeWhatRest
         below.GetComponent<Body>()->SetVelocity({0, 0, 8});  // Out from under it.
         RunSteps(100);
         EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f) << "wakes and falls to the ground";
+        EXPECT_TRUE(NoFixedObjectInAnIsland());
     }
 }
 
