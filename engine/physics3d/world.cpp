@@ -499,6 +499,10 @@ public:
         }
     }
 
+    /// No body has a motion state: the world writes the poses back itself, so Bullet's pass over the awake bodies
+    /// to tell their motion states would tell nothing.
+    void synchronizeMotionStates() override {}
+
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
         ObjectsChanged();
