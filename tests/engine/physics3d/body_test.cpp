@@ -268,6 +268,52 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesOthers) {
     EXPECT_GT(crate.transform().Position().x, 1.4f) << "the crate was pushed ahead";
 }
 
+// Bullet derives a kinematic body's velocity, which pushes what it meets, from how far it moved in the step. Each
+// kind of kinematic body shows the speed of its moves: made kinematic at the start, switched later, or made after
+// the world had stepped, among static colliders and with another body taken out (which reorders Bullet's list of
+// objects); a ball dropped after them lands on the ground.
+TEST_F(BodyTest, KinematicBodiesShowTheSpeedOfTheirMovesWheneverTheyBecameKinematic) {
+    Ground();
+    for (int i = 0; i < 4; ++i) {
+        Ground({1, 1, 1}, "Post").transform().SetPosition({float(10 + i), 5, 0});
+    }
+    const auto kinematicBox = [&](const std::string& name, float x, bool kinematic) -> Body& {
+        Body& body = *BoxBody(name, {x, 3, 0}).GetComponent<Body>();
+        body.useGravity = false;
+        body.kinematic = kinematic;
+        return body;
+    };
+    Body& made = kinematicBox("Made", 0, true);
+    Body& switched = kinematicBox("Switched", 3, false);
+    SceneObject& gone = BoxBody("Gone", {20, 3, 0});
+    RunSteps(3);
+    switched.SetKinematic(true);
+    Engine::DestroyNow(gone);
+    RunSteps(1);
+    Body& late = kinematicBox("Late", 6, true);
+    auto& ball = FreeBall({-6, 2, 0}, 1, true);
+    RunSteps(1);
+
+    constexpr float kPace = 0.04f;  // m a step along z: 2 m/s.
+    struct Case {
+        const char* name;
+        Body* body;
+    };
+    const Case cases[] = {{"made kinematic", &made}, {"switched to kinematic", &switched}, {"made later", &late}};
+    for (int step = 1; step <= 5; ++step) {
+        for (const Case& c : cases) {
+            c.body->MovePosition(c.body->Position() + Vec3(0, 0, kPace));
+        }
+        RunSteps(1);
+        for (const Case& c : cases) {
+            EXPECT_NEAR(c.body->Velocity().z, kPace / Engine::Time::kPhysicsStep, 1e-3f) << c.name << ", step " << step;
+            EXPECT_NEAR(c.body->Velocity().x, 0, 1e-4f) << c.name;
+        }
+    }
+    RunSteps(100);
+    EXPECT_NEAR(ball.Position().y, 0.5f, 0.05f) << "the ball made later lies on the ground";
+}
+
 TEST_F(BodyTest, BodiesRideUnderMovingParents) {
     auto& carrier = SceneObject::Create("Carrier");
     carrier.AddComponent<Body>().kinematic = true;
