@@ -218,6 +218,7 @@ const Mesh* MeshRenderer::GetMesh() const {
     }
     if (!shapeMesh_ || !(builtShape_ == shape)) {
         shapeMesh_ = Shapes::Shared(shape);
+        unitShape_ = shapeMesh_ ? Shapes::SharedUnit(shape) : Shapes::UnitShape{};
         builtShape_ = shape;
     }
     return shapeMesh_;
@@ -238,8 +239,25 @@ Mesh& MeshRenderer::OwnMesh() {
 }
 
 void MeshRenderer::Collect(std::vector<DrawItem>& out) {
-    if (const Mesh* mesh = GetMesh()) {
-        CollectMesh(out, *mesh);
+    const Mesh* mesh = GetMesh();
+    if (!mesh) {
+        return;
+    }
+    const size_t first = out.size();
+    CollectMesh(out, *mesh);
+    // A shape of a kind that stretches draws as its kind's one mesh, so that its like of other sizes batch with it.
+    if (mesh != shapeMesh_ || !unitShape_.mesh) {
+        return;
+    }
+    for (size_t i = first; i < out.size(); ++i) {
+        if (unitShape_.sizedUvs && out[i].material->MainTexture()) {
+            return;
+        }
+    }
+    const Mat4 stretch = Mat4::Scale(unitShape_.scale);
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].mesh = unitShape_.mesh;
+        out[i].model = out[i].model * stretch;
     }
 }
 

@@ -116,6 +116,7 @@ private:
     std::unique_ptr<Mesh> ownMesh_;
     mutable const Mesh* shapeMesh_ = nullptr;
     mutable MeshShape builtShape_;
+    mutable Shapes::UnitShape unitShape_;  ///< What `shape` draws as, found with `shapeMesh_`.
 };
 
 /// A mesh with blend shapes, weights 0 to 100 each.

@@ -311,5 +311,24 @@ const Mesh* Shared(const MeshShape& shape) {
     return cache.back().second.get();
 }
 
+UnitShape SharedUnit(const MeshShape& shape) {
+    auto positive = [](Vec3 size) { return size.x > 0 && size.y > 0 && size.z > 0; };
+    UnitShape unit;
+    if (shape.box && positive(*shape.box)) {
+        static const Mesh* const box = Shared({.box = Vec3::One()});
+        unit = {box, *shape.box, false};
+    } else if (shape.sphere && *shape.sphere > 0) {
+        static const Mesh* const sphere = Shared({.sphere = 1.0f});
+        unit = {sphere, Vec3::One() * *shape.sphere, false};
+    } else if (shape.cylinder && shape.cylinder->x > 0 && shape.cylinder->y > 0) {
+        static const Mesh* const cylinder = Shared({.cylinder = Vec2(1, 1)});
+        unit = {cylinder, {shape.cylinder->x, shape.cylinder->y, shape.cylinder->x}, true};
+    } else if (shape.plane && shape.plane->x > 0 && shape.plane->y > 0) {
+        static const Mesh* const plane = Shared({.plane = Vec2(1, 1)});
+        unit = {plane, {shape.plane->x, 1, shape.plane->y}, false};
+    }
+    return unit;
+}
+
 }  // namespace Shapes
 }  // namespace Engine

@@ -45,6 +45,17 @@ std::unique_ptr<Mesh> Sweep(const SweepShape& sweep);
 std::unique_ptr<Mesh> Build(const MeshShape& shape);
 /// One shared mesh per distinct shape, so that a thousand crates share their buffers and draw as one batch.
 const Mesh* Shared(const MeshShape& shape);
+
+/// A shape drawn as one mesh of its kind at a size of one metre, stretched to the shape's size.
+struct UnitShape {
+    const Mesh* mesh = nullptr;  ///< Null where the shape cannot be drawn so.
+    Vec3 scale = Vec3::One();    ///< Along the mesh's own axes.
+    bool sizedUvs = false;       ///< Some texture coordinates go by the size (a cylinder's caps), so a texture differs.
+};
+/// Boxes, spheres, cylinders and planes of every size share one mesh of their kind, so that trees of a hundred
+/// sizes draw as one batch: a shape's size stretches that mesh along its own axes, which leaves the directions of
+/// these shapes' normals as they were. Other kinds, and sizes not all above zero, have none.
+UnitShape SharedUnit(const MeshShape& shape);
 }  // namespace Shapes
 
 }  // namespace Engine

@@ -390,5 +390,98 @@ TEST_F(PictureTest, APictureFromAFileIsHeldByTheGlAloneOnceUploadedAndAChangedOn
     EXPECT_EQ(changed->GetPixel(5, 5), Color32(255, 0, 0, 255));
 }
 
+// Shapes of a kind that differ only in size draw as one batch of that kind's mesh, stretched, and look as the meshes
+// built at their sizes: placed and lit alike. A cylinder whose material has a texture (the coordinates
+// on its caps go by its size), a kind that does not stretch and a box with a side of nothing keep meshes of their
+// own.
+TEST_F(PictureTest, ShapesThatDifferOnlyInSizeDrawAsOneBatchAndLookAsTheirOwnMeshes) {
+    struct Case {
+        const char* name;
+        std::vector<MeshShape> shapes;
+        bool textured;
+        int draws;  ///< The camera's.
+    };
+    const std::vector<Case> cases = {
+        {"spheres", {{.sphere = 0.8f}, {.sphere = 1.3f}, {.sphere = 1.7f}}, false, 1},
+        {"boxes", {{.box = Vec3(0.5f, 1, 0.5f)}, {.box = Vec3(1, 0.6f, 0.8f)}, {.box = Vec3(1.4f, 1.4f, 0.3f)}}, false, 1},
+        {"cylinders", {{.cylinder = Vec2(0.6f, 1.2f)}, {.cylinder = Vec2(1, 0.5f)}, {.cylinder = Vec2(1.4f, 1.6f)}}, false,
+         1},
+        {"planes", {{.plane = Vec2(1, 2)}, {.plane = Vec2(1.5f, 0.7f)}, {.plane = Vec2(0.4f, 1.2f)}}, false, 1},
+        {"textured cylinders", {{.cylinder = Vec2(0.6f, 1.2f)}, {.cylinder = Vec2(1.4f, 1.6f)}}, true, 2},
+        {"wedges", {{.wedge = Vec3(1, 0.5f, 1)}, {.wedge = Vec3(1, 1, 1)}}, false, 2},
+        {"a flat box", {{.box = Vec3(1, 0, 1)}, {.box = Vec3(1, 0.5f, 1)}}, false, 2},
+    };
+    Texture2D checks(2, 2);
+    checks.SetPixel(0, 0, {255, 255, 255, 255});
+    checks.SetPixel(1, 1, {255, 255, 255, 255});
+    checks.SetPixel(0, 1, {40, 40, 40, 255});
+    checks.SetPixel(1, 0, {40, 40, 40, 255});
+    checks.SetFilter(FilterMode::Point);
+    checks.SetWrap(TextureWrapMode::Repeat);
+    Material plain(Shader::Find("Standard"));
+    plain.SetMainColor({0.9f, 0.6f, 0.3f, 1});
+    Material textured(Shader::Find("Standard"));
+    textured.SetMainTexture(&checks);
+    std::vector<SceneObject*> groups;
+    StartWithScene("Sizes", [&] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({50, 30, 0});
+        sun.AddComponent<Light>().shadows = LightShadows::None;  // So that every draw is the camera's.
+        AddBox("Ground", {0, -1.2f, 8}, Color::White(), {40, 0.2f, 40}, true);
+        for (const Case& c : cases) {
+            auto& group = SceneObject::Create(c.name);
+            groups.push_back(&group);
+            for (size_t i = 0; i < c.shapes.size(); ++i) {
+                auto& object = SceneObject::Create("Shape", &group);
+                object.transform().SetPosition({-2.2f + 2.2f * static_cast<float>(i), 0, 8});
+                object.transform().SetEulerAngles({10, 35, 5});
+                auto& renderer = object.AddComponent<MeshRenderer>();
+                renderer.shape = c.shapes[i];
+                renderer.SetSharedMaterial(c.textured ? &textured : &plain);
+            }
+            group.SetActive(false);
+        }
+        Camera& camera = AddCamera("Camera", {0, 3, 0});
+        camera.object().transform().SetEulerAngles({20, 0, 0});
+    });
+    auto settled = [&](std::vector<Color32>& picture) {
+        RunFrames(1);
+        int width = 0;
+        int height = 0;
+        picture = Graphics::ReadFrame(width, height);
+        return RenderWorld::DrawCalls();
+    };
+    std::vector<Color32> empty;
+    const int ground = settled(empty);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        SceneObject& group = *groups[k];
+        group.SetActive(true);
+        std::vector<Color32> batched;
+        EXPECT_EQ(settled(batched) - ground, c.draws);
+        // The same shapes drawn as the meshes built at their sizes, one draw each.
+        std::vector<std::unique_ptr<Mesh>> built;
+        for (size_t i = 0; i < group.ChildCount(); ++i) {
+            auto& renderer = *group.Child(i).GetComponent<MeshRenderer>();
+            built.push_back(Shapes::Build(renderer.shape));
+            renderer.SetSharedMesh(built.back().get());
+        }
+        std::vector<Color32> own;
+        EXPECT_EQ(settled(own) - ground, static_cast<int>(c.shapes.size()));
+        ASSERT_EQ(batched.size(), own.size());
+        int shown = 0;
+        int differing = 0;
+        for (size_t p = 0; p < own.size(); ++p) {
+            shown += own[p] != empty[p] ? 1 : 0;
+            differing += Near(batched[p], own[p], 2) ? 0 : 1;
+        }
+        EXPECT_GT(shown, 20);
+        EXPECT_LE(differing, 2) << "of " << own.size() << " pixels";
+        group.SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
