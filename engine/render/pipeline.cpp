@@ -532,21 +532,93 @@ int ShadowStepTexels(int mapSize) {
     return std::max(1, mapSize / kShadowStepsAcross);
 }
 
-/// The box's centre nearest `centre` in whole steps, and those steps in `place`.
-Vec3 SnappedShadowCentre(Vec3 centre, ShadowPlace& place) {
+/// The length of one step of the sun's box, in metres.
+float ShadowStepLength(const ShadowPlace& place) {
     const float texel = 2.0f * place.radius / static_cast<float>(place.size);
-    const float step = texel * static_cast<float>(ShadowStepTexels(place.size));
+    return texel * static_cast<float>(ShadowStepTexels(place.size));
+}
+
+/// The box's centre nearest `centre` in whole steps, and those steps in `place`.
+void SnapShadowPlace(Vec3 centre, ShadowPlace& place) {
+    const float step = ShadowStepLength(place);
     const Vec3 local = place.rotation.Inverse() * centre;
     auto steps = [step](float value) {
         const float n = std::round(value / step);
         return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1e9f, 1e9f)) : 0;  // A lost camera: 0.
     };
     place.step = {steps(local.x), steps(local.y), steps(local.z)};
+}
+
+/// The centre of the box at the steps of `place`.
+Vec3 ShadowCentre(const ShadowPlace& place) {
+    const float step = ShadowStepLength(place);
     const auto at = [step](int steps) { return static_cast<float>(steps) * step; };
     return place.rotation * Vec3{at(place.step.x), at(place.step.y), at(place.step.z)};
 }
 
-ShadowView ShadowFor(const Camera& camera, const Light* sun) {
+/// The map's depths run from three radii before the box's centre to three beyond it, along the sun's rays.
+constexpr float kShadowDepthRadii = 3;
+
+/// Whether the map may keep the depths of a box `held` steps along the sun's rays from where `place` stands, and
+/// still show what a map drawn whole at `place` shows. The two depth frames cover the same square across the rays
+/// and differ only in where they begin and end: what lies between their near planes, or between their far planes,
+/// is in the one and cut off from the other. So none may lie there of what casts into the map or of what the
+/// camera sees receive shadows, with a step's margin either side for the depth offset of the casters' faces; what
+/// lies wholly before or beyond both is cut off from both alike. Everything else is drawn at the same place across
+/// the rays and at depths that differ by the same length, which the lit shader's lookup in the map's own frame
+/// takes back: the same shadows but for a rounding of the 16-bit depth.
+bool KeepsShadowDepth(const Camera& camera, const std::vector<Renderer*>& visible, const ShadowPlace& place, int held) {
+    const float step = ShadowStepLength(place);
+    const Vec3 centre = ShadowCentre(place);
+    SunSquare square{place.rotation * Vec3::Right(), place.rotation * Vec3::Up(), place.rotation * Vec3::Forward()};
+    const float across = Vec3::Dot(centre, square.right);
+    const float upwards = Vec3::Dot(centre, square.up);
+    square.x0 = across - place.radius;
+    square.x1 = across + place.radius;
+    square.y0 = upwards - place.radius;
+    square.y1 = upwards + place.radius;
+    const float depth = kShadowDepthRadii * place.radius;
+    const float nearer = static_cast<float>(std::min(held, place.step.z)) * step;
+    const float farther = static_cast<float>(std::max(held, place.step.z)) * step;
+    // How far a box reaches along an axis: from its centre's place less this to it plus this.
+    auto reach = [](const Bounds& box, Vec3 axis) {
+        return Vec3::Dot(box.extents, Vec3{std::abs(axis.x), std::abs(axis.y), std::abs(axis.z)});
+    };
+    auto clear = [&](const Bounds& box) {
+        if (!box.center.IsFinite() || !box.extents.IsFinite()) {
+            return false;
+        }
+        const float x = Vec3::Dot(box.center, square.right);
+        const float y = Vec3::Dot(box.center, square.up);
+        const float xReach = reach(box, square.right);
+        const float yReach = reach(box, square.up);
+        if (x + xReach < square.x0 || x - xReach > square.x1 || y + yReach < square.y0 || y - yReach > square.y1) {
+            return true;  // Beside the map.
+        }
+        // The box's own depths first: only a box that reaches a slab is cut down to the square.
+        const float middle = Vec3::Dot(box.center, square.forward);
+        const float zReach = reach(box, square.forward);
+        DepthRange range{middle - zReach, middle + zReach};
+        for (const float plane : {-depth, depth}) {
+            if (range.Overlaps(nearer + plane - step, farther + plane + step)) {
+                range = DepthWithin(box, square);
+                break;
+            }
+        }
+        return !range.Overlaps(nearer - depth - step, farther - depth + step) &&
+               !range.Overlaps(nearer + depth - step, farther + depth + step);
+    };
+    for (Renderer* renderer : RenderWorld::Renderers()) {
+        if (renderer->DrawsShadow() && (camera.cullingMask & (1u << renderer->object().Layer())) &&
+            !clear(renderer->WorldBounds())) {
+            return false;
+        }
+    }
+    return std::all_of(visible.begin(), visible.end(),
+                       [&](Renderer* renderer) { return !renderer->receiveShadows || clear(renderer->WorldBounds()); });
+}
+
+ShadowView ShadowFor(const Camera& camera, const Light* sun, const std::vector<Renderer*>& visible) {
     ShadowView view;
     if (!sun || sun->shadows == LightShadows::None || QualitySettings::Shadows() == ShadowQuality::Disable) {
         return view;
@@ -555,11 +627,21 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun) {
     const float radius = reach * kShadowStepsAcross / (kShadowStepsAcross - 1);
     const Quat sunRotation = sun->transform().Rotation();
     view.place = {sunRotation, radius, QualitySettings::ShadowMapSize(), {}};
-    const Vec3 centre =
-        SnappedShadowCentre(camera.transform().Position() + camera.transform().Forward() * reach, view.place);
+    SnapShadowPlace(camera.transform().Position() + camera.transform().Forward() * reach, view.place);
+    // A step along the sun's rays changes every depth in the map, and drawing it whole costs eight screens of
+    // texels at the high level: the depths stay where they were for as long as that shows the same shadows.
+    const ShadowPlace& before = GpuState().shadowPlace;
+    if (GpuState().shadowFramebuffer && before.step.z != view.place.step.z && before.size == view.place.size &&
+        before.radius == view.place.radius && before.rotation == view.place.rotation &&
+        KeepsShadowDepth(camera, visible, view.place, before.step.z)) {
+        view.place.step.z = before.step.z;
+    }
+    const Vec3 centre = ShadowCentre(view.place);
     const Vec3 direction = sun->transform().Forward();
-    const Mat4 lightView = Mat4::TRS(centre - direction * (radius * 3), sunRotation, Vec3::One()).Inverse();
-    const Mat4 projection = Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 6);
+    const Mat4 lightView =
+        Mat4::TRS(centre - direction * (radius * kShadowDepthRadii), sunRotation, Vec3::One()).Inverse();
+    const Mat4 projection =
+        Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * (2 * kShadowDepthRadii));
     view.viewProjection = projection * lightView;
     Mat4 bias = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
     view.lookup = bias * view.viewProjection;
@@ -611,11 +693,12 @@ bool PrepareShadowMap(int size) {
 }
 
 /// Moves the map's texels with the sun's box when the box stepped only sideways since the map was last brought up
-/// to date, so that only the strips it uncovered are drawn; a step along the sun's rays changes every depth, and
-/// a turn or a new size every texel, so those draw the map whole. A copy of the map costs far less than drawing
-/// it: on the software rasteriser the whole map is eight times the screen's pixels. The map moves within itself,
-/// through a spare of half its side, a quarter at a time: the quarter whose texels move farthest along the step
-/// first, so that no quarter is written over before it is read. A spare of the whole map was 8 MB at 2048 a side.
+/// to date, so that only the strips it uncovered are drawn; a step along the sun's rays that the map's depths could
+/// not stay through (see `KeepsShadowDepth`) changes every depth, and a turn or a new size every texel, so those
+/// draw the map whole. A copy of the map costs far less than drawing it: on the software rasteriser the whole map
+/// is eight times the screen's pixels. The map moves within itself, through a spare of half its side, a quarter at a
+/// time: the quarter whose texels move farthest along the step first, so that no quarter is written over before it
+/// is read. A spare of the whole map was 8 MB at 2048 a side.
 void ScrollShadowMap(const ShadowView& shadow) {
     auto& gpu = GpuState();
     const ShadowPlace before = gpu.shadowPlace;
@@ -1199,7 +1282,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const Mat4 viewProjection = camera.ViewProjection();
     const Vec3 eye = camera.transform().Position();
     const Light* sun = RenderSettings::Sun();
-    ShadowView shadow = ShadowFor(camera, sun);
+    ShadowView shadow = ShadowFor(camera, sun, visible);
     if (shadow.active) {
         UpdateShadowMap(camera, shadow);
     }

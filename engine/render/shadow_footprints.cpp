@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Engine {
 
@@ -186,6 +187,80 @@ void ShadowFootprints::Forget() {
     records_.clear();
     size_ = 0;
     whole_ = true;
+}
+
+DepthRange DepthWithin(const Bounds& worldBox, const SunSquare& square) {
+    // A linear depth over the box cut by the square's four sides is least and greatest at a corner of what is left:
+    // a corner of the box within the square, a point where an edge of the box crosses a side, or a point where an
+    // edge of the square (a line along the rays) enters or leaves the box.
+    DepthRange range;
+    if (!worldBox.center.IsFinite() || !worldBox.extents.IsFinite()) {
+        return {-INFINITY, INFINITY};
+    }
+    const float slack = 1e-4f * std::max({1.0f, square.x1 - square.x0, square.y1 - square.y0});
+    auto within = [&](float x, float y) {
+        return x >= square.x0 - slack && x <= square.x1 + slack && y >= square.y0 - slack && y <= square.y1 + slack;
+    };
+    auto take = [&](float depth) {
+        range.low = std::min(range.low, depth);
+        range.high = std::max(range.high, depth);
+    };
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 offset{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
+        const Vec3 world = worldBox.center + Vec3::Scale(worldBox.extents, offset);
+        corners[i] = {Vec3::Dot(world, square.right), Vec3::Dot(world, square.up), Vec3::Dot(world, square.forward)};
+        if (within(corners[i].x, corners[i].y)) {
+            take(corners[i].z);
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (i & bit) {
+                continue;
+            }
+            const Vec3 a = corners[i];
+            const Vec3 b = corners[i | bit];
+            for (const auto [axis, side] : {std::pair{0, square.x0}, {0, square.x1}, {1, square.y0}, {1, square.y1}}) {
+                const float from = a[axis] - side;
+                const float to = b[axis] - side;
+                if ((from < 0) == (to < 0)) {
+                    continue;
+                }
+                const Vec3 point = Vec3::LerpUnclamped(a, b, from / (from - to));
+                if (within(point.x, point.y)) {
+                    take(point.z);
+                }
+            }
+        }
+    }
+    const Vec3 low = worldBox.Min();
+    const Vec3 high = worldBox.Max();
+    for (const float x : {square.x0, square.x1}) {
+        for (const float y : {square.y0, square.y1}) {
+            // The line through (x, y) along the rays, in the world: base + t forward, t its depth.
+            const Vec3 base = square.right * x + square.up * y;
+            float enter = -INFINITY;
+            float leave = INFINITY;
+            bool beside = false;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float along = square.forward[axis];
+                if (std::abs(along) < 1e-7f) {
+                    beside = beside || base[axis] < low[axis] || base[axis] > high[axis];
+                    continue;
+                }
+                const float t0 = (low[axis] - base[axis]) / along;
+                const float t1 = (high[axis] - base[axis]) / along;
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+            }
+            if (!beside && enter <= leave) {
+                take(enter);
+                take(leave);
+            }
+        }
+    }
+    return range;
 }
 
 TexelRect ShadowFootprints::Footprint(const Bounds& worldBounds) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Which part of the sun's shadow map a frame must draw again.
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,28 @@ struct TexelRect {
     void Add(const TexelRect& other);
     long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
 };
+
+/// How deep along the sun's rays something reaches, in metres along them.
+struct DepthRange {
+    float low = INFINITY;
+    float high = -INFINITY;
+
+    bool Empty() const { return !(low <= high); }
+    /// Whether it reaches into the depths from `from` to `to`.
+    bool Overlaps(float from, float to) const { return !Empty() && low <= to && from <= high; }
+};
+
+/// The sun's box across its rays: the sun's axes in the world, and the square of the map along the first two.
+struct SunSquare {
+    Vec3 right, up, forward;  ///< Unit and square to each other; the rays go along `forward`.
+    float x0 = 0, x1 = 0;     ///< Along `right`.
+    float y0 = 0, y1 = 0;     ///< Along `up`.
+};
+
+/// The depths along the sun's rays of the part of `worldBox` that lies within the square: exact, where the box's
+/// own depths would take in corners that lie beside the map (a long ground under a low sun). Empty when no part
+/// lies within.
+DepthRange DepthWithin(const Bounds& worldBox, const SunSquare& square);
 
 /// Remembers the texels each caster covered when the shadow map was last drawn. While the sun's box stands still,
 /// a frame in which only the car and a few props moved draws only their old and new parts of the map again, not

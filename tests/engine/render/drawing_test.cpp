@@ -222,6 +222,73 @@ TEST_F(PictureTest, AMapMovedWithTheSunsBoxShowsWhatOneDrawnWholeThereShows) {
     }
 }
 
+// A step of the sun's box along its rays keeps the map's depths while nothing nears the ends of the depths it
+// covers, and draws the map whole once something does. The camera walks along the rays each way past a tall wall,
+// whose top lies 8 m short of the near end of the map's depths, and a plate, whose shadow falls on ground 9 m short
+// of their far end: walking away from the sun, a map drawn whole there loses the wall's top, and walking towards
+// it, the ground under the plate's shadow. Every picture is what a map drawn whole there shows, and the first steps
+// draw nothing of the map.
+TEST_F(PictureTest, AStepAlongTheSunsRaysShowsWhatAMapDrawnWholeThereShows) {
+    const float distance = QualitySettings::ShadowDistance();
+    QualitySettings::SetShadowDistance(40);  // A box 41.3 m across in steps of 1.29 m, depths 62 m either side.
+    const Vec3 start{0, 56, 0};
+    StartWithScene("Shadow", [this, start] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 0}, Color::White(), {400, 0.2f, 400}, true);
+        AddBox("Wall", {0, 42, -20}, Color::White(), {12, 86, 3}, true);
+        AddBox("Plate", {17, 20, 30}, Color::White(), {6, 0.5f, 4}, true);
+        Camera& camera = AddCamera("Camera", start);
+        camera.object().transform().SetEulerAngles({90, 0, 0});
+        camera.fieldOfView = 100;
+    });
+    auto picture = [] {
+        int width = 0;
+        int height = 0;
+        return Graphics::ReadFrame(width, height);
+    };
+    auto drawWhole = [this] {
+        // A new size draws the map whole, and so does the old size again.
+        QualitySettings::SetShadowResolution(ShadowResolution::Medium);
+        RunFrames(1);
+        QualitySettings::SetShadowResolution(ShadowResolution::High);
+        RunFrames(1);
+    };
+    Transform& camera = SceneObject::FindNamed("Camera")->transform();
+    const Vec3 step = SceneObject::FindNamed("Sun")->transform().Forward() * (20.0f * 32 / 31 / 16);
+    constexpr int kSteps = 20;
+    for (const float way : {1.0f, -1.0f}) {
+        camera.SetPosition(start);
+        drawWhole();
+        RunFrames(1);
+        const int still = RenderWorld::DrawCalls();  // The camera's own draws: the map stands as it was.
+        std::vector<std::vector<Color32>> walked;
+        int quiet = 0;
+        for (int k = 1; k <= kSteps; ++k) {
+            camera.SetPosition(start + step * (way * static_cast<float>(k)));
+            RunFrames(1);
+            quiet += RenderWorld::DrawCalls() == still ? 1 : 0;
+            walked.push_back(picture());
+        }
+        EXPECT_GE(quiet, 3) << (way > 0 ? "away from the sun" : "towards the sun");
+        for (int k = 1; k <= kSteps; ++k) {
+            camera.SetPosition(start + step * (way * static_cast<float>(k)));
+            drawWhole();
+            const auto whole = picture();
+            const auto& kept = walked[static_cast<size_t>(k - 1)];
+            ASSERT_EQ(kept.size(), whole.size());
+            int differing = 0;
+            for (size_t i = 0; i < kept.size(); ++i) {
+                differing += std::abs(kept[i].r - whole[i].r) > 40 ? 1 : 0;
+            }
+            EXPECT_LE(differing, 4) << k << " steps " << (way > 0 ? "away from the sun" : "towards the sun");
+        }
+    }
+    QualitySettings::SetShadowDistance(distance);
+}
+
 TEST_F(PictureTest, WhatThrowsNoShadowRedrawsNoneOfTheMapAsItMoves) {
     StartWithScene("Shadow", [this] {
         auto& sun = SceneObject::Create("Sun");

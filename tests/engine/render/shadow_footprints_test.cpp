@@ -193,5 +193,59 @@ TEST(ShadowFootprints, CasterMadeAsTheMapScrollsIsDrawnWhereItReachesPastTheStri
     EXPECT_TRUE(Covers(dirty, made, kStep));
 }
 
+// How deep along the sun's rays the part of a box within the map's square reaches, against the depths of points
+// sampled all through the box: a long ground under a low sun reaches far less deep within the square than its own
+// corners do, and a box beside the square reaches nowhere.
+TEST(DepthWithin, IsTheDepthsOfThePartOfTheBoxWithinTheSquare) {
+    struct Case {
+        const char* what;
+        Vec3 sun;  ///< Euler angles, in degrees.
+        Bounds box;
+        bool within;
+    };
+    const Case cases[] = {
+        {"a crate in the middle, the sun straight down", {90, 0, 0}, {{2, 0.5f, 3}, {0.5f, 0.5f, 0.5f}}, true},
+        {"a long ground under a low sun", {20, 0, 0}, {{0, -1, 0}, {50, 0.1f, 50}}, true},
+        {"a ground under a turned sun", {50, -30, 0}, {{10, -1, 0}, {40, 0.1f, 40}}, true},
+        {"a tall tower reaching out of the square", {60, 30, 0}, {{5, 40, -12}, {2, 41, 2}}, true},
+        {"a box across the square's corner", {45, 45, 0}, {{9, 9, 9}, {3, 5, 4}}, true},
+        {"a crate beside the square", {60, 0, 0}, {{40, 0.5f, 0}, {0.5f, 0.5f, 0.5f}}, false},
+    };
+    for (const Case& c : cases) {
+        const Quat sun = Quat::Euler(c.sun);
+        SunSquare square{sun * Vec3::Right(), sun * Vec3::Up(), sun * Vec3::Forward(), -10, 10, -10, 10};
+        const DepthRange range = DepthWithin(c.box, square);
+        // Sampled: every point of a fine grid through the box that lies within the square.
+        constexpr int kSamples = 160;
+        DepthRange sampled;
+        for (int i = 0; i <= kSamples; ++i) {
+            for (int j = 0; j <= kSamples; ++j) {
+                for (int k = 0; k <= kSamples; ++k) {
+                    const Vec3 fraction = Vec3{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)};
+                    const Vec3 at = c.box.Min() + Vec3::Scale(c.box.Size(), fraction / kSamples);
+                    const float x = Vec3::Dot(at, square.right);
+                    const float y = Vec3::Dot(at, square.up);
+                    if (x >= square.x0 && x <= square.x1 && y >= square.y0 && y <= square.y1) {
+                        const float depth = Vec3::Dot(at, square.forward);
+                        sampled.low = std::min(sampled.low, depth);
+                        sampled.high = std::max(sampled.high, depth);
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(!sampled.Empty(), c.within) << c.what;
+        EXPECT_EQ(!range.Empty(), c.within) << c.what;
+        if (!c.within) {
+            continue;
+        }
+        // No sampled point lies outside the range, and the range is no wider than two cells of the grid allow.
+        const float spacing = 2 * c.box.Size().Length() / kSamples;
+        EXPECT_LE(range.low, sampled.low + 1e-3f) << c.what;
+        EXPECT_GE(range.high, sampled.high - 1e-3f) << c.what;
+        EXPECT_GT(range.low, sampled.low - spacing) << c.what;
+        EXPECT_LT(range.high, sampled.high + spacing) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
