@@ -556,8 +556,14 @@ Vec3 ShadowCentre(const ShadowPlace& place) {
     return place.rotation * Vec3{at(place.step.x), at(place.step.y), at(place.step.z)};
 }
 
-/// The map's depths run from three radii before the box's centre to three beyond it, along the sun's rays.
-constexpr float kShadowDepthRadii = 3;
+/// How far the map's depths reach before the box's centre and beyond it along the sun's rays: about three radii,
+/// set so that a step of the box along the rays is a whole 683 units of the 16-bit depth. The depths of a map kept
+/// a few steps behind the box (see `KeepsShadowDepth`) are then those of a map drawn whole where the box stands,
+/// moved by whole units and so rounded alike; with three radii exactly they rounded otherwise, and the shadows'
+/// edges on the casters' own faces came out otherwise too.
+float ShadowDepthReach(const ShadowPlace& place) {
+    return ShadowStepLength(place) * (0.5f * 65535.0f / 683.0f);
+}
 
 /// Whether the map may keep the depths of a box `held` steps along the sun's rays from where `place` stands, and
 /// still show what a map drawn whole at `place` shows. The two depth frames cover the same square across the rays
@@ -577,7 +583,7 @@ bool KeepsShadowDepth(const Camera& camera, const std::vector<Renderer*>& visibl
     square.x1 = across + place.radius;
     square.y0 = upwards - place.radius;
     square.y1 = upwards + place.radius;
-    const float depth = kShadowDepthRadii * place.radius;
+    const float depth = ShadowDepthReach(place);
     const float nearer = static_cast<float>(std::min(held, place.step.z)) * step;
     const float farther = static_cast<float>(std::max(held, place.step.z)) * step;
     // How far a box reaches along an axis: from its centre's place less this to it plus this.
@@ -639,9 +645,9 @@ ShadowView ShadowFor(const Camera& camera, const Light* sun, const std::vector<R
     const Vec3 centre = ShadowCentre(view.place);
     const Vec3 direction = sun->transform().Forward();
     const Mat4 lightView =
-        Mat4::TRS(centre - direction * (radius * kShadowDepthRadii), sunRotation, Vec3::One()).Inverse();
+        Mat4::TRS(centre - direction * ShadowDepthReach(view.place), sunRotation, Vec3::One()).Inverse();
     const Mat4 projection =
-        Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * (2 * kShadowDepthRadii));
+        Mat4::Orthographic(-radius, radius, -radius, radius, 0.0f, 2 * ShadowDepthReach(view.place));
     view.viewProjection = projection * lightView;
     Mat4 bias = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
     view.lookup = bias * view.viewProjection;
