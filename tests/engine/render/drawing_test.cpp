@@ -176,11 +176,7 @@ TEST_F(PictureTest, ARailAboutATexelThickThrowsAnUnbrokenSoftShadow) {
 TEST_F(PictureTest, AMapMovedWithTheSunsBoxShowsWhatOneDrawnWholeThereShows) {
     const Vec3 start{0, 100, 0};
     StartWithScene("Shadow", [this, start] {
-        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
-        auto& sun = SceneObject::Create("Sun");
-        sun.transform().SetEulerAngles({60, 0, 0});
-        sun.AddComponent<Light>().shadowStrength = 1;
-        AddBox("Ground", {0, -1, 0}, Color::White(), {400, 0.2f, 400}, true);
+        AddSunOverGround();
         // Posts of differing heights across the whole map, so that any piece moved wrong shows.
         for (int i = -9; i <= 9; ++i) {
             for (int j = -9; j <= 9; ++j) {
@@ -193,11 +189,6 @@ TEST_F(PictureTest, AMapMovedWithTheSunsBoxShowsWhatOneDrawnWholeThereShows) {
         camera.fieldOfView = 100;
     });
     RunFrames(1);
-    auto picture = [] {
-        int width = 0;
-        int height = 0;
-        return Graphics::ReadFrame(width, height);
-    };
     // Steps of the box (a thirty-second of its side, 4.8 m at the shadow distance of 150 m) sideways and along the
     // sun's up, never along its rays: the map is moved, not drawn again.
     const Vec3 up{0, 0.5f, 0.866f};
@@ -206,13 +197,10 @@ TEST_F(PictureTest, AMapMovedWithTheSunsBoxShowsWhatOneDrawnWholeThereShows) {
         Transform& camera = SceneObject::FindNamed("Camera")->transform();
         camera.SetPosition(camera.Position() + step);
         RunFrames(1);
-        const auto moved = picture();
-        // The same place with the map drawn whole: a new size draws it whole, and so does the old size again.
-        QualitySettings::SetShadowResolution(ShadowResolution::Medium);
-        RunFrames(1);
-        QualitySettings::SetShadowResolution(ShadowResolution::High);
-        RunFrames(1);
-        const auto whole = picture();
+        const auto moved = Picture();
+        // The same place with the map drawn whole.
+        DrawShadowMapWhole();
+        const auto whole = Picture();
         ASSERT_EQ(moved.size(), whole.size());
         int differing = 0;
         for (size_t i = 0; i < moved.size(); ++i) {
@@ -233,35 +221,19 @@ TEST_F(PictureTest, AStepAlongTheSunsRaysShowsWhatAMapDrawnWholeThereShows) {
     QualitySettings::SetShadowDistance(40);  // A box 41.3 m across in steps of 1.29 m, depths 62 m either side.
     const Vec3 start{0, 56, 0};
     StartWithScene("Shadow", [this, start] {
-        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
-        auto& sun = SceneObject::Create("Sun");
-        sun.transform().SetEulerAngles({60, 0, 0});
-        sun.AddComponent<Light>().shadowStrength = 1;
-        AddBox("Ground", {0, -1, 0}, Color::White(), {400, 0.2f, 400}, true);
+        AddSunOverGround();
         AddBox("Wall", {0, 42, -20}, Color::White(), {12, 86, 3}, true);
         AddBox("Plate", {17, 20, 30}, Color::White(), {6, 0.5f, 4}, true);
         Camera& camera = AddCamera("Camera", start);
         camera.object().transform().SetEulerAngles({90, 0, 0});
         camera.fieldOfView = 100;
     });
-    auto picture = [] {
-        int width = 0;
-        int height = 0;
-        return Graphics::ReadFrame(width, height);
-    };
-    auto drawWhole = [this] {
-        // A new size draws the map whole, and so does the old size again.
-        QualitySettings::SetShadowResolution(ShadowResolution::Medium);
-        RunFrames(1);
-        QualitySettings::SetShadowResolution(ShadowResolution::High);
-        RunFrames(1);
-    };
     Transform& camera = SceneObject::FindNamed("Camera")->transform();
     const Vec3 step = SceneObject::FindNamed("Sun")->transform().Forward() * (20.0f * 32 / 31 / 16);
     constexpr int kSteps = 20;
     for (const float way : {1.0f, -1.0f}) {
         camera.SetPosition(start);
-        drawWhole();
+        DrawShadowMapWhole();
         RunFrames(1);
         const int still = RenderWorld::DrawCalls();  // The camera's own draws: the map stands as it was.
         std::vector<std::vector<Color32>> walked;
@@ -270,13 +242,13 @@ TEST_F(PictureTest, AStepAlongTheSunsRaysShowsWhatAMapDrawnWholeThereShows) {
             camera.SetPosition(start + step * (way * static_cast<float>(k)));
             RunFrames(1);
             quiet += RenderWorld::DrawCalls() == still ? 1 : 0;
-            walked.push_back(picture());
+            walked.push_back(Picture());
         }
         EXPECT_GE(quiet, 3) << (way > 0 ? "away from the sun" : "towards the sun");
         for (int k = 1; k <= kSteps; ++k) {
             camera.SetPosition(start + step * (way * static_cast<float>(k)));
-            drawWhole();
-            const auto whole = picture();
+            DrawShadowMapWhole();
+            const auto whole = Picture();
             const auto& kept = walked[static_cast<size_t>(k - 1)];
             ASSERT_EQ(kept.size(), whole.size());
             int differing = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/color.hpp"
 #include "engine/render/camera.hpp"
@@ -59,6 +60,32 @@ protected:
         }
         material.SetMainColor(color);
         return renderer;
+    }
+
+    /// A sun 60 degrees down towards +z that casts full shadows, a dim ambient light, and a white ground 400 m across
+    /// just below the origin.
+    void AddSunOverGround() {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.transform().SetEulerAngles({60, 0, 0});
+        sun.AddComponent<Light>().shadowStrength = 1;
+        AddBox("Ground", {0, -1, 0}, Color::White(), {400, 0.2f, 400}, true);
+    }
+
+    /// Two frames, the second of which draws the sun's shadow map whole where its box stands: a new size draws it
+    /// whole, and so does the old size again.
+    void DrawShadowMapWhole() {
+        QualitySettings::SetShadowResolution(ShadowResolution::Medium);
+        RunFrames(1);
+        QualitySettings::SetShadowResolution(ShadowResolution::High);
+        RunFrames(1);
+    }
+
+    /// The last frame's pixels, rows from the top.
+    static std::vector<Color32> Picture() {
+        int width = 0;
+        int height = 0;
+        return Graphics::ReadFrame(width, height);
     }
 
     Color32 Pixel(int x, int y) {
