@@ -23,7 +23,40 @@ void CollectTemplates(const Node& node, std::vector<std::string>& names) {
     }
 }
 
+/// The values under a component's fields written as a resource path with its folder (`Fight/Clips/Jab`):
+/// the assets an object's build will load by name, found without knowing the component's types.
+void CollectAssetPaths(const Node& node, std::vector<std::string>& names) {
+    if (node.IsScalar()) {
+        const std::string_view value = node.scalar.str();
+        if (value.find('/') != std::string_view::npos && value.find_first_of(" \t\n:#") == std::string_view::npos &&
+            std::find(names.begin(), names.end(), node.scalar) == names.end()) {
+            names.push_back(node.scalar);
+        }
+        return;
+    }
+    for (const Node& item : node.items) {
+        CollectAssetPaths(item, names);
+    }
+}
+
+void CollectComponentAssets(const Node& node, std::vector<std::string>& names) {
+    for (size_t i = 0; i < node.items.size(); ++i) {
+        const Node& item = node.items[i];
+        if (node.IsMap() && node.Key(i) == "components") {
+            CollectAssetPaths(item, names);
+        } else {
+            CollectComponentAssets(item, names);
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> AssetsNamed(const Node& file) {
+    std::vector<std::string> names;
+    CollectComponentAssets(file, names);
+    return names;
+}
 
 std::vector<std::string> TemplatesNamed(const Node& file) {
     std::vector<std::string> names;
@@ -187,18 +220,25 @@ void ParseQueue::Work() {
             QueueNamed(written, job->generation);
         }
         std::vector<std::string> named;
+        std::vector<std::string> assets;
         try {
             ParsedFile parsed = ParseAhead(job->text, job->shownName);
             std::copy_if(parsed.templates.begin(), parsed.templates.end(), std::back_inserter(named),
                          [&](const std::string& name) {
                              return std::find(written.begin(), written.end(), name) == written.end();
                          });
+            assets = AssetsNamed(parsed.node);
             job->result.set_value(std::move(parsed));
         } catch (...) {
             job->result.set_exception(std::current_exception());
         }
         if (!named.empty()) {
             QueueNamed(named, job->generation);
+        }
+        // The assets its components name are loaded as its objects are built, after every template: they wait
+        // behind the files queued, and a name that is no file is passed over.
+        if (!assets.empty()) {
+            QueueNamed(assets, job->generation, true);
         }
         lock.lock();
         if (--busy_ == 0 && waiting_.empty()) {
@@ -212,7 +252,7 @@ void ParseQueue::WaitIdle() {
     idle_.wait(lock, [this] { return busy_ == 0 && (waiting_.empty() || stopped_ || workers_.empty()); });
 }
 
-void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t generation) {
+void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t generation, bool last) {
     TemplateFinder finder;
     {
         const std::lock_guard lock(mutex_);
@@ -242,9 +282,11 @@ void ParseQueue::QueueNamed(const std::vector<std::string>& names, uint64_t gene
         bool added = false;
         {
             const std::lock_guard lock(mutex_);
-            const auto last =
+            const auto after =
                 std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& job) { return job->key == before; });
-            const size_t at = last == waiting_.end() ? 0 : static_cast<size_t>(last - waiting_.begin()) + 1;
+            const size_t at = last          ? waiting_.size()
+                              : after == waiting_.end() ? 0
+                                                        : static_cast<size_t>(after - waiting_.begin()) + 1;
             added = generation == generation_ && AddLocked(ahead->key, text.str(), ahead->shownName, at);
         }
         if (added) {

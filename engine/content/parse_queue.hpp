@@ -3,7 +3,9 @@
 // main thread needs one that no worker has begun, it parses it itself rather than wait for its turn. Given a
 // finder, a worker reads those of the templates a file names and queues them ahead of the files waiting (those its
 // text names before it parses the file, the rest after), so that a template's own templates are parsed before the
-// main thread asks for them: it builds a tree of templates depth first. Private to the content loader.
+// main thread asks for them: it builds a tree of templates depth first. The asset files its components name by
+// path it queues after the files waiting, so that a level read ahead during the run before has its clips and
+// materials parsed by its first build. Private to the content loader.
 
 #include <condition_variable>
 #include <cstdint>
@@ -36,6 +38,10 @@ struct ParsedFile {
 ParsedFile ParseAhead(const std::string& text, const std::string& shownName);
 /// Lists the templates that a parsed file's entries name.
 std::vector<std::string> TemplatesNamed(const Node& file);
+/// The values in a parsed file's components written as a resource path with a folder (`Fight/Clips/Jab`), in the
+/// written order, each once: the assets that building its objects will load, as far as their names tell without
+/// the components' types. Some may be no file at all.
+std::vector<std::string> AssetsNamed(const Node& file);
 /// The templates a file's text names under `template:` or `extends:`, found without parsing it, in the written
 /// order, each once: a guess good enough to begin them while the file itself is parsed (a level of a quarter of a
 /// megabyte extends another of a hundred kilobytes), which TemplatesNamed then completes.
@@ -97,7 +103,8 @@ private:
     void Work();
     /// Queues the files of the templates a worker's file names that nothing has queued or taken yet, before the
     /// files waiting: the main thread builds a template's own templates before the next entry of the file around it.
-    void QueueNamed(const std::vector<std::string>& names, uint64_t generation);
+    /// `last`: after the files waiting instead.
+    void QueueNamed(const std::vector<std::string>& names, uint64_t generation, bool last = false);
 
     const int workerCount_;
     mutable std::mutex mutex_;

@@ -439,3 +439,75 @@ TEST(ContentReader, TheTemplatesATextNamesAreFoundWithoutParsingIt) {
         EXPECT_EQ(seen, parsed.templates) << entry.path();
     }
 }
+
+// A level read ahead during the run before is built at the reload: the clips and materials its components name by
+// path are queued by the worker that parsed it, behind the files waiting, so that the build finds them parsed.
+// Values outside the components (an override, a name) and those that are no resource path are not looked for.
+TEST(ContentReader, AWorkerQueuesTheAssetsItsFilesComponentsNameByPathBehindTheFilesWaiting) {
+    const fs::path folder = fs::temp_directory_path() / ("parse-assets-" + std::to_string(getpid()));
+    for (const char* name : {"Socket", "Clips/Jab", "Clips/Gate", "Materials/Mat", "Materials/Other"}) {
+        fs::create_directories((folder / name).parent_path());
+        std::ofstream(folder / (std::string(name) + ".yaml")) << "name: " << fs::path(name).filename().string() << "\n";
+    }
+    const std::string fighter =
+        "name: Fighters/Left\n"
+        "overrides:\n  Body.material: Materials/Other\n"
+        "components:\n"
+        "  - Moves:\n      moves:\n        - {clip: Clips/Jab, power: 0.5}\n        - {clip: Clips/Gone}\n"
+        "  - Body:\n      material: Materials/Mat\n      colour: '#FF0000'\n      note: a/b c\n"
+        "children:\n"
+        "  - template: Socket\n"
+        "    components:\n      - Moves: {moves: [{clip: Clips/Jab}, {clip: Clips/Gate}]}\n";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> asked;
+    bool released = false;
+    bool atGate = false;
+    bool looked = false;
+    Engine::Content::ParseQueue queue(1);
+    queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return released; });  // Until the later files are queued behind the fighter.
+        asked.push_back(name);
+        if (name == "Clips/Gate") {
+            atGate = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return looked; });
+        }
+        if (!fs::exists(folder / (name + ".yaml"))) {
+            return std::nullopt;
+        }
+        return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
+    });
+    queue.Add("k/Fighter", fighter, "Fighter.yaml");
+    for (int i = 0; i < 2; ++i) {
+        queue.Add("later" + std::to_string(i), "name: Later\n", "Later.yaml");
+    }
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atGate; }));
+    }
+    // The template goes before the files waiting, the assets after them, in the order written and each once.
+    const std::vector<std::string> waiting = {"k/Socket", "later0", "later1", "k/Clips/Jab", "k/Materials/Mat"};
+    EXPECT_EQ(queue.Waiting(), waiting);
+    {
+        const std::lock_guard lock(mutex);
+        looked = true;
+    }
+    changed.notify_all();
+    queue.WaitIdle();
+    queue.Stop();
+    const std::vector<std::string> names = {"Socket", "Clips/Jab", "Clips/Gone", "Materials/Mat", "Clips/Gate"};
+    EXPECT_EQ(asked, names);
+    EXPECT_FALSE(queue.Has("k/Materials/Other")) << "named by an override, not a component";
+    const auto jab = queue.Take("k/Clips/Jab");
+    ASSERT_TRUE(jab);
+    EXPECT_EQ(jab->node.Find("name")->scalar, "Jab");
+    EXPECT_TRUE(queue.Take("k/Clips/Gate"));
+    fs::remove_all(folder);
+}
