@@ -340,6 +340,59 @@ TEST(ContentReader, AWorkerQueuesTheTemplatesItsFileNamesUnlessTakenOrCleared) {
     fs::remove_all(folder);
 }
 
+/// A finder for a queue of one worker, held until Release and held again at the name `gate` until GoOn, so that
+/// what waits in the queue when the worker reaches the gate does not depend on how fast it goes. It finds the
+/// files of `folder`, under the key "k/" and their name.
+class HeldFinder {
+public:
+    HeldFinder(fs::path folder, std::string gate) : folder_(std::move(folder)), gate_(std::move(gate)) {}
+
+    Engine::Content::TemplateFinder Finder() {
+        return [this](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return released_; });
+            asked_.push_back(name);
+            if (name == gate_) {
+                atGate_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [&] { return goneOn_; });
+            }
+            if (!fs::exists(folder_ / (name + ".yaml"))) {
+                return std::nullopt;
+            }
+            return Engine::Content::FileAhead{"k/" + name, folder_ / (name + ".yaml"), name + ".yaml"};
+        };
+    }
+    void Release() { Set(released_); }
+    bool WaitAtGate() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return atGate_; });
+    }
+    void GoOn() { Set(goneOn_); }
+    std::vector<std::string> Asked() {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    void Set(bool& flag) {
+        {
+            const std::lock_guard lock(mutex_);
+            flag = true;
+        }
+        changed_.notify_all();
+    }
+
+    const fs::path folder_;
+    const std::string gate_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    bool atGate_ = false;
+    bool goneOn_ = false;
+    std::vector<std::string> asked_;
+};
+
 // The main thread builds a tree of templates depth first: the templates a worker's file names are queued before
 // the files waiting, in the order written, and those of a file the main thread takes are hurried there too.
 TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
@@ -351,37 +404,16 @@ TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
     for (const char* name : {"Mast", "Socket"}) {
         std::ofstream(folder / (std::string(name) + ".yaml")) << "name: " << name << "\n";
     }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    bool atGate = false;
-    bool looked = false;
+    HeldFinder finder(folder, "Gate");  // Released once the later files are queued behind the lamp.
     Engine::Content::ParseQueue queue(1);
-    queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return released; });  // Until the later files are queued behind the lamp.
-        if (name == "Gate") {
-            atGate = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return looked; });
-            return std::nullopt;
-        }
-        return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
-    });
+    queue.Follow(finder.Finder());
     queue.Add("k/Lamp", "name: Lamp\nchildren:\n  - template: Bulb\n  - template: Mast\n  - template: Socket\n",
               "Lamp.yaml");
     for (int i = 0; i < 3; ++i) {
         queue.Add("later" + std::to_string(i), "name: Later\n", "Later.yaml");
     }
-    {
-        const std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atGate; }));
-    }
+    finder.Release();
+    ASSERT_TRUE(finder.WaitAtGate());
     // The worker has parsed the lamp and begun the bulb, the first of the templates it queued.
     const std::vector<std::string> waiting = queue.Waiting();
     const std::vector<std::string> order = {"k/Mast", "k/Socket", "later0", "later1", "later2"};
@@ -392,11 +424,7 @@ TEST(ContentReader, TheTemplatesAFileNamesWaitBeforeTheFilesQueuedEarlier) {
     queue.Hurry({"later2", "k/Gone", "later1", "k/Bulb"});
     const std::vector<std::string> hurried = {"later2", "later1", "k/Mast", "k/Socket", "later0"};
     EXPECT_EQ(queue.Waiting(), hurried);
-    {
-        const std::lock_guard lock(mutex);
-        looked = true;
-    }
-    changed.notify_all();
+    finder.GoOn();
     queue.Stop();
     EXPECT_TRUE(queue.Take("k/Bulb"));
     for (const std::string& key : order) {
@@ -458,52 +486,23 @@ TEST(ContentReader, AWorkerQueuesTheAssetsItsFilesComponentsNameByPathBehindTheF
         "children:\n"
         "  - template: Socket\n"
         "    components:\n      - Moves: {moves: [{clip: Clips/Jab}, {clip: Clips/Gate}]}\n";
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> asked;
-    bool released = false;
-    bool atGate = false;
-    bool looked = false;
+    HeldFinder finder(folder, "Clips/Gate");  // Released once the later files are queued behind the fighter.
     Engine::Content::ParseQueue queue(1);
-    queue.Follow([&](const std::string& name) -> std::optional<Engine::Content::FileAhead> {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return released; });  // Until the later files are queued behind the fighter.
-        asked.push_back(name);
-        if (name == "Clips/Gate") {
-            atGate = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return looked; });
-        }
-        if (!fs::exists(folder / (name + ".yaml"))) {
-            return std::nullopt;
-        }
-        return Engine::Content::FileAhead{"k/" + name, folder / (name + ".yaml"), name + ".yaml"};
-    });
+    queue.Follow(finder.Finder());
     queue.Add("k/Fighter", fighter, "Fighter.yaml");
     for (int i = 0; i < 2; ++i) {
         queue.Add("later" + std::to_string(i), "name: Later\n", "Later.yaml");
     }
-    {
-        const std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atGate; }));
-    }
+    finder.Release();
+    ASSERT_TRUE(finder.WaitAtGate());
     // The template goes before the files waiting, the assets after them, in the order written and each once.
     const std::vector<std::string> waiting = {"k/Socket", "later0", "later1", "k/Clips/Jab", "k/Materials/Mat"};
     EXPECT_EQ(queue.Waiting(), waiting);
-    {
-        const std::lock_guard lock(mutex);
-        looked = true;
-    }
-    changed.notify_all();
+    finder.GoOn();
     queue.WaitIdle();
     queue.Stop();
     const std::vector<std::string> names = {"Socket", "Clips/Jab", "Clips/Gone", "Materials/Mat", "Clips/Gate"};
-    EXPECT_EQ(asked, names);
+    EXPECT_EQ(finder.Asked(), names);
     EXPECT_FALSE(queue.Has("k/Materials/Other")) << "named by an override, not a component";
     const auto jab = queue.Take("k/Clips/Jab");
     ASSERT_TRUE(jab);
