@@ -348,6 +348,7 @@ Gpu& GpuState() {
 struct Stats {
     int drawCalls = 0;
     int triangles = 0;
+    int windowClears = 0;
 };
 Stats& FrameStats() {
     static Stats stats;
@@ -1064,6 +1065,9 @@ int RenderWorld::DrawCalls() {
 int RenderWorld::Triangles() {
     return FrameStats().triangles;
 }
+int RenderWorld::WindowClears() {
+    return FrameStats().windowClears;
+}
 
 namespace {
 
@@ -1206,13 +1210,20 @@ namespace {
 /// Clears the bound window, whole, once a frame: where no camera draws, the picture is black. It waits for the
 /// first camera that draws into the window, after that camera's shadow map is brought up to date, so that it goes
 /// with the picture: the software rasteriser ends a batch of work at each change of the target drawn into, and a
-/// clear made before the shadow map was a batch of its own every frame.
-void ClearWindow() {
+/// clear made before the shadow map was a batch of its own every frame. When that camera covers the whole window
+/// and clears it itself (`coveredByCamera`), nothing is cleared here: a camera with a sky writes every pixel, the
+/// sky where its opaque items left the far plane, and one with a colour clears colour, depth and stencil, so that
+/// a clear of the window's colour here would only be written over.
+void ClearWindow(bool coveredByCamera = false) {
     auto& gpu = GpuState();
     if (gpu.windowCleared) {
         return;
     }
     gpu.windowCleared = true;
+    if (coveredByCamera) {
+        return;
+    }
+    ++FrameStats().windowClears;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, Graphics::Width(), Graphics::Height());
     glClearColor(0, 0, 0, 1);
@@ -1294,16 +1305,6 @@ void RenderWorld::DrawCamera(Camera& camera) {
     }
 
     RenderTexture* target = camera.targetTexture.Get();
-    int targetHeight = Screen::Height();
-    if (target) {
-        target->Bind();
-        targetHeight = target->Height();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        targetHeight = Graphics::Height();
-        ClearWindow();
-    }
-    (void)targetHeight;
     Rect pixels = camera.PixelRect();
     if (!target && Graphics::Width() > 0 && Screen::Width() > 0) {
         // The window may be larger than the screen the game sees (a high-density display).
@@ -1315,6 +1316,15 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const GLint y = static_cast<GLint>(std::lround(pixels.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(pixels.width));
     const GLsizei h = static_cast<GLsizei>(std::lround(pixels.height));
+    if (target) {
+        target->Bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const bool clearsItself =
+            camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
+        const bool coversWindow = x <= 0 && y <= 0 && x + w >= Graphics::Width() && y + h >= Graphics::Height();
+        ClearWindow(clearsItself && coversWindow);
+    }
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

@@ -63,6 +63,9 @@ struct RenderWorld {
     /// Draw calls and triangles of the last frame, for the bench.
     static int DrawCalls();
     static int Triangles();
+    /// How many times the last frame cleared the whole window before its cameras drew: none where the first
+    /// camera that draws into it covers it and clears it itself.
+    static int WindowClears();
 
 private:
     static void CullEveryCamera();

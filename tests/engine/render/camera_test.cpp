@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/render/render_world.hpp"
 #include "tests/engine/render/picture_test.hpp"
 
 namespace Engine::Testing {
@@ -101,6 +102,61 @@ TEST_F(PictureTest, SkyIsAGradientFromHorizonToTop) {
     EXPECT_GT(top.b, top.r + 40);
     EXPECT_GT(horizon.r, 230);
     EXPECT_GT(bottom.g, bottom.r + 40);
+}
+
+// The window is cleared to black once a frame unless its first camera covers it and clears it itself. Each case
+// follows a frame that painted the whole window magenta, so that a clear left out where it was needed shows.
+TEST_F(PictureTest, TheWindowIsClearedOnlyWhereItsFirstCameraLeavesPixelsUnwritten) {
+    const Color32 magenta{255, 0, 255, 255};
+    const Color32 black{0, 0, 0, 255};
+    const Color32 red{255, 0, 0, 255};
+    const Color32 sky{0, 255, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    struct Case {
+        const char* what;
+        CameraClear clear;
+        Rect rect;
+        int clears;     ///< Of the whole window, in the second frame.
+        Color32 left;   ///< At the left edge's middle.
+        Color32 right;  ///< At the right edge's middle.
+    };
+    const Case cases[] = {
+        {"a sky over the whole window", CameraClear::Skybox, {0, 0, 1, 1}, 0, sky, sky},
+        {"a colour over the whole window", CameraClear::SolidColor, {0, 0, 1, 1}, 0, blue, blue},
+        {"a sky over the left half", CameraClear::Skybox, {0, 0, 0.5f, 1}, 1, sky, black},
+        {"a colour over the right half", CameraClear::SolidColor, {0.5f, 0, 0.5f, 1}, 1, black, blue},
+        {"a sky a pixel short of the top", CameraClear::Skybox, {0, 0, 1, 1 - 1.0f / kSize}, 1, sky, sky},
+        {"depth alone over the whole window", CameraClear::Depth, {0, 0, 1, 1}, 1, black, black},
+        {"nothing cleared over the whole window", CameraClear::Nothing, {0, 0, 1, 1}, 1, black, black},
+    };
+    Camera* painter = nullptr;
+    Camera* camera = nullptr;
+    StartWithScene("Window", [&] {
+        RenderSettings::SetSky(Color::Green(), Color::Green(), Color::Green());
+        AddBox("Box", {0, 0, 5}, Color::Red());
+        painter = &AddCamera("Painter");
+        painter->backgroundColor = Color(1, 0, 1, 1);
+        camera = &AddCamera("Camera");
+        camera->backgroundColor = Color::Blue();
+    });
+    for (const Case& c : cases) {
+        painter->SetEnabled(true);
+        camera->SetEnabled(false);
+        camera->clearFlags = c.clear;
+        camera->rect = c.rect;
+        RunFrames(1);
+        ASSERT_TRUE(Near(Pixel(0, kSize / 2), magenta)) << c.what;
+        painter->SetEnabled(false);
+        camera->SetEnabled(true);
+        RunFrames(1);
+        EXPECT_EQ(RenderWorld::WindowClears(), c.clears) << c.what;
+        EXPECT_TRUE(Near(Pixel(0, kSize / 2), c.left)) << c.what;
+        EXPECT_TRUE(Near(Pixel(kSize - 1, kSize / 2), c.right)) << c.what;
+        EXPECT_TRUE(Near(Pixel(kSize - 1, kSize - 1), c.rect.height < 1 ? black : c.right)) << c.what;
+        if (c.clear != CameraClear::Nothing && c.rect.x == 0 && c.rect.width == 1) {
+            EXPECT_TRUE(Near(Centre(), red)) << c.what;  // The camera's own depth clear let the box through.
+        }
+    }
 }
 
 }  // namespace
