@@ -436,12 +436,12 @@ PROP_SHAPES = {
 PROP_GROUPS = [((-3, 16), 3, 2), ((4, 27), 4, 3), ((-2, 38), 3, 3), ((3, 47), 2, 2)]  # Where, how wide, how high.
 
 
-def props(kind, materials, sounds, seed):
+def props(kind, materials, sounds, seed, groups=PROP_GROUPS):
     rnd = random.Random(seed)
     shape, size, box = PROP_SHAPES[kind]
     result = []
     letter = "ABCD"
-    for g, ((gx, gz), width, height) in enumerate(PROP_GROUPS):
+    for g, ((gx, gz), width, height) in enumerate(groups):
         items = []
         n = 0
         for row in range(height):
@@ -509,7 +509,7 @@ def target(pos, scale, face, ring, rings=True):
     children = []
     if rings:
         for i, (d, m) in enumerate(((2.7, ring), (1.86, face), (1.02, ring))):
-            children.append(deco(f"Ring {i}", (0, 0, -0.45 - 0.02 * i), "cylinder", (d, 0.05), m, rot=(90, 0, 0), shadows=False))
+            children.append(deco(f"Ring {i}", (0, 0, -0.45 - 0.08 * i), "cylinder", (d, 0.05), m, rot=(90, 0, 0), shadows=False))
     children.append(group("Pieces", pieces))
     return obj("Target", pos, None, scale, [
         mesh("box", (8, 6, 0.8), face), {"BoxCollider": {"size": [8, 6, 0.8]}},
@@ -623,7 +623,8 @@ def level(game, m, desc, comment):
     objects += [
         obj("Fall Reset", (0, -70, 60), None, None, [{"BoxCollider": {"size": [400, 20, 500], "trigger": True}}, {"TriggerReset": {}}]),
         {"template": "Levels/Bounds", "position": Flow([0, 0, 60])},
-        props(desc["props"], [m[p] for p in desc["propColours"]], Flow(desc["propSounds"]), desc["seed"]),
+        props(desc["props"], [m[p] for p in desc["propColours"]], Flow(desc["propSounds"]), desc["seed"],
+              desc.get("propGroups", PROP_GROUPS)),
         pickups("VehicleYellow", "VehicleOrange", "#FFE27A"),
         effects(desc["splash"], desc["dust"]),
     ]
@@ -891,6 +892,8 @@ GAMES = {
             {"name": "Backlot", "layout": "tower", "device": "clapper", "tower": "truss", "seed": 21,
              "sky": ("#5C8FD6", "#F4E9D4", "#B7A58A", "#E6DCC8", 80, 360, "#706C66"), "upgrades": TALVESSA_UPGRADES_1,
              "props": "crate", "propColours": ["Crate", "CrateDark"], "propSounds": WOOD, "pool": (-20, 44, 9, 14),
+             # The last stack stands right of the line of flight: the landing view looked through it at the rider.
+             "propGroups": PROP_GROUPS[:3] + [((7, 47), 2, 2)],
              "splash": "#DDEFFF", "dust": "#D6CCBA", "scenery": mirobel_backlot,
              "comment": "Mirobel's first scene, the backlot of a film studio: the stunt double is thrown off the scaffold tower by\n"
                         "a giant clapperboard, flies past the painted flats and the studio lamps, crashes through the prop crates and\n"
