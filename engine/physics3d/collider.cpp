@@ -29,6 +29,22 @@ using Physics3D::FromBt;
 using Physics3D::ToBt;
 using Physics3D::World;
 
+namespace {
+
+/// Where a collider's shape stands: at its own collision object's pose, else where its body's object stands, and
+/// only where it has neither by its transform and centre.
+btTransform ShapePose(const Physics3D::ColliderState& state, const Transform& transform, Vec3 center) {
+    if (state.object) {
+        return state.object->getWorldTransform();
+    }
+    if (state.body && state.body->rigid) {
+        return state.body->ObjectPose() * state.localToBody;
+    }
+    return btTransform(ToBt(transform.Rotation().Normalized()), ToBt(transform.TransformPoint(center)));
+}
+
+}  // namespace
+
 Collider::Collider() = default;
 Collider::Collider(const Collider& other)
     : Component(other), trigger(other.trigger), center(other.center), material(other.material) {}
@@ -78,13 +94,9 @@ Bounds Collider::WorldBounds() const {
     if (!state_ || !state_->shape) {
         return {transform().TransformPoint(center), Vec3::Zero()};
     }
-    // A collider on a body lies where the body's object does; the pose of its transform is worked out only
-    // where it has neither (a floating prop asks its own bounds at every step).
-    const btTransform pose =
-        state_->object ? state_->object->getWorldTransform()
-        : state_->body && state_->body->rigid
-            ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody
-            : btTransform(ToBt(transform().Rotation().Normalized()), ToBt(transform().TransformPoint(center)));
+    // A floating prop asks its own bounds at every step: its transform's pose is not worked out where the world
+    // has it.
+    const btTransform pose = ShapePose(*state_, transform(), center);
     btVector3 mn, mx;
     state_->shape->getAabb(pose, mn, mx);
     return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
@@ -99,11 +111,7 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
     if (!convex) {
         return WorldBounds().ClosestPoint(point);
     }
-    const btTransform pose =
-        state_->object ? state_->object->getWorldTransform()
-        : state_->body && state_->body->rigid
-            ? state_->body->rigid->getWorldTransform() * state_->body->centerOfMass.inverse() * state_->localToBody
-            : btTransform(ToBt(transform().Rotation().Normalized()), ToBt(transform().TransformPoint(center)));
+    const btTransform pose = ShapePose(*state_, transform(), center);
     btSphereShape probe(0.0f);
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(convex, &probe, &simplex, nullptr);

@@ -1051,10 +1051,6 @@ void World::JointChanged(Joint& joint) {
 // ---------------------------------------------------------------------------------------------------------------
 // Shapes
 
-btTransform World::BodyObjectPose(const BodyState& body) const {
-    return body.rigid ? body.rigid->getWorldTransform() * body.centerOfMassInverse : btTransform::getIdentity();
-}
-
 void World::BuildShape(ColliderState& c) {
     c.shape.reset();
     c.mesh.reset();
@@ -1217,7 +1213,7 @@ void World::Attach(ColliderState& c) {
         EnsureWorld();
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
-        c.object->setWorldTransform(c.body ? BodyObjectPose(*c.body) * c.localToBody : colliderPose);
+        c.object->setWorldTransform(c.body ? c.body->ObjectPose() * c.localToBody : colliderPose);
         c.previousWorld = c.object->getWorldTransform();
         c.info.kind = c.trigger ? ObjectKind::Trigger : ObjectKind::Static;
         c.info.revision = -1;  // A new object has been tested against nothing.
@@ -1275,7 +1271,7 @@ void World::RebuildBody(BodyState& body) {
     }
     body.shapesDirty = false;
     btRigidBody& rigid = *body.rigid;
-    const btTransform objectPose = BodyObjectPose(body);
+    const btTransform objectPose = body.ObjectPose();
     // Deterministic child order: creation order of the colliders.
     std::sort(body.colliders.begin(), body.colliders.end(),
               [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
@@ -1564,7 +1560,7 @@ void World::SyncBodyPose(BodyState& body) {
     bool moved = false;
     const bool byMove = body.hasMove;
     if (body.hasMove) {
-        btTransform objectPose = BodyObjectPose(body);
+        btTransform objectPose = body.ObjectPose();
         if (body.hasMovePosition) {
             objectPose.setOrigin(body.movePosition);
         }
@@ -1744,11 +1740,11 @@ void World::SyncJoint(JointState& joint) {
     const btVector3 z = x.cross(y);
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
     const btTransform frameInObjectA(basis, ToBt(owner.anchor));
-    const btTransform objectA = BodyObjectPose(*a);
+    const btTransform objectA = a->ObjectPose();
     if (firstBuild) {
         // The other side keeps where the anchor lies now, so the joint starts at rest.
         const btTransform worldFrame = objectA * frameInObjectA;
-        joint.frameInB = b ? BodyObjectPose(*b).inverse() * worldFrame : worldFrame;
+        joint.frameInB = b ? b->ObjectPose().inverse() * worldFrame : worldFrame;
     }
     const btTransform frameA = a->centerOfMass.inverse() * frameInObjectA;
     const btTransform frameB = b ? b->centerOfMass.inverse() * joint.frameInB : joint.frameInB;
@@ -1800,9 +1796,9 @@ void World::ProjectJoints() {
             continue;
         }
         btRigidBody& a = *joint.bodyA->rigid;
-        const btVector3 anchorA = BodyObjectPose(*joint.bodyA) * ToBt(character->anchor);
+        const btVector3 anchorA = joint.bodyA->ObjectPose() * ToBt(character->anchor);
         const btVector3 anchorB =
-            joint.bodyB ? (BodyObjectPose(*joint.bodyB) * joint.frameInB).getOrigin() : joint.frameInB.getOrigin();
+            joint.bodyB ? (joint.bodyB->ObjectPose() * joint.frameInB).getOrigin() : joint.frameInB.getOrigin();
         const btVector3 error = anchorB - anchorA;
         const float distance = error.length();
         const float allowed = std::max(character->projectionDistance, 0.0f);
@@ -1835,9 +1831,9 @@ void World::StepSpringJoints() {
             continue;
         }
         BodyState& a = *joint.bodyA;
-        const btVector3 pa = BodyObjectPose(a) * ToBt(spring->anchor);
+        const btVector3 pa = a.ObjectPose() * ToBt(spring->anchor);
         const btVector3 pb =
-            joint.bodyB ? BodyObjectPose(*joint.bodyB) * joint.frameInB.getOrigin() : joint.frameInB.getOrigin();
+            joint.bodyB ? joint.bodyB->ObjectPose() * joint.frameInB.getOrigin() : joint.frameInB.getOrigin();
         btVector3 d = pb - pa;
         const float distance = d.length();
         if (distance < 1e-6f) {
@@ -1999,7 +1995,7 @@ void World::Step(float dt) {
                 WriteBack(body);
                 wrote = true;
             } else {
-                body.previous = body.current = BodyObjectPose(body);  // Resting props cost nothing here.
+                body.previous = body.current = body.ObjectPose();  // Resting props cost nothing here.
             }
         }
         body.info.still = IsStill(body.rigid.get(), body.info);
@@ -2135,7 +2131,7 @@ void World::FollowTriggers() {
               [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
     following_.erase(std::unique(following_.begin(), following_.end()), following_.end());
     for (ColliderState* c : following_) {
-        const btTransform pose = BodyObjectPose(*c->body) * c->localToBody;
+        const btTransform pose = c->body->ObjectPose() * c->localToBody;
         if (!(pose == c->object->getWorldTransform())) {
             c->object->setWorldTransform(pose);
             dynamics_->updateSingleAabb(c->object.get());

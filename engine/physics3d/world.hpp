@@ -126,6 +126,10 @@ struct BodyState {
     btTransform centerOfMass = btTransform::getIdentity();  ///< Body frame in the object's frame.
     /// Its inverse, kept beside it: the object's pose is asked of the body's many times a step.
     btTransform centerOfMassInverse = btTransform::getIdentity().inverse();
+    /// Where the body's object stands, by the body's pose; the identity before the body is made.
+    btTransform ObjectPose() const {
+        return rigid ? rigid->getWorldTransform() * centerOfMassInverse : btTransform::getIdentity();
+    }
     bool customCenter = false;
     Vec3 customCenterValue;
     bool shapesDirty = true;
@@ -343,7 +347,6 @@ private:
     bool KinematicSweepStart(BodyState& body, btTransform& from);
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);
-    btTransform BodyObjectPose(const BodyState& body) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

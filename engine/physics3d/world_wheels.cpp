@@ -104,7 +104,7 @@ void World::StepWheels(float dt) {
         tyres.clear();
         // Every wheel's ray first, and what lies around them all, in one walk of the broadphase for the body.
         if (enabled > 0 && !rigid.isStaticOrKinematicObject()) {
-            const btTransform bodyPose = BodyObjectPose(body);
+            const btTransform bodyPose = body.ObjectPose();
             const Transform& shown = body.owner->transform();
             const btTransform shownInverse =
                 btTransform(ToBt(shown.Rotation().Normalized()), ToBt(shown.Position())).inverse();
