@@ -2177,9 +2177,9 @@ void World::Interpolate(float alpha) {
     if (!wrote) {
         return;
     }
-    // How much the writing added to each moving body's version; every other body's shift stays 0.
+    // How much the writing added to each moving body's version; every other body's shift stays 0, as each is left
+    // at 0 below.
     for (BodyState* body : movingBodies_) {
-        body->posesShift = 0;
         if (body->versionBeforePoses == 0) {
             continue;
         }
