@@ -323,6 +323,11 @@ UnitShape SharedUnit(const MeshShape& shape) {
     } else if (shape.cylinder && shape.cylinder->x > 0 && shape.cylinder->y > 0) {
         static const Mesh* const cylinder = Shared({.cylinder = Vec2(1, 1)});
         unit = {cylinder, {shape.cylinder->x, shape.cylinder->y, shape.cylinder->x}, true};
+    } else if (shape.capsule && shape.capsule->x > 0 && shape.capsule->y > 0) {
+        // Its round ends do not stretch, so a capsule shares the mesh of those of its proportions, a diameter of one
+        // metre, grown alike along every axis: firs of a hundred sizes and one shape draw as one batch.
+        const float diameter = shape.capsule->x;
+        unit = {Shared({.capsule = Vec2(1, shape.capsule->y / diameter)}), Vec3::One() * diameter, false};
     } else if (shape.plane && shape.plane->x > 0 && shape.plane->y > 0) {
         static const Mesh* const plane = Shared({.plane = Vec2(1, 1)});
         unit = {plane, {shape.plane->x, 1, shape.plane->y}, false};

@@ -54,7 +54,8 @@ struct UnitShape {
 };
 /// Boxes, spheres, cylinders and planes of every size share one mesh of their kind, so that trees of a hundred
 /// sizes draw as one batch: a shape's size stretches that mesh along its own axes, which leaves the directions of
-/// these shapes' normals as they were. Other kinds, and sizes not all above zero, have none.
+/// these shapes' normals as they were. Capsules share one mesh for each proportion of height to diameter, grown
+/// alike along every axis. Other kinds, and sizes not all above zero, have none.
 UnitShape SharedUnit(const MeshShape& shape);
 }  // namespace Shapes
 

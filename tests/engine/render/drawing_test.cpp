@@ -430,9 +430,9 @@ TEST_F(PictureTest, APictureFromAFileIsHeldByTheGlAloneOnceUploadedAndAChangedOn
 }
 
 // Shapes of a kind that differ only in size draw as one batch of that kind's mesh, stretched, and look as the meshes
-// built at their sizes: placed and lit alike. A cylinder whose material has a texture (the coordinates
-// on its caps go by its size), a kind that does not stretch and a box with a side of nothing keep meshes of their
-// own.
+// built at their sizes: placed and lit alike. Capsules batch with those of their proportions, textured or not. A
+// cylinder whose material has a texture (the coordinates on its caps go by its size), a kind that does not stretch
+// and a box with a side of nothing keep meshes of their own.
 TEST_F(PictureTest, ShapesThatDifferOnlyInSizeDrawAsOneBatchAndLookAsTheirOwnMeshes) {
     struct Case {
         const char* name;
@@ -446,6 +446,10 @@ TEST_F(PictureTest, ShapesThatDifferOnlyInSizeDrawAsOneBatchAndLookAsTheirOwnMes
         {"cylinders", {{.cylinder = Vec2(0.6f, 1.2f)}, {.cylinder = Vec2(1, 0.5f)}, {.cylinder = Vec2(1.4f, 1.6f)}}, false,
          1},
         {"planes", {{.plane = Vec2(1, 2)}, {.plane = Vec2(1.5f, 0.7f)}, {.plane = Vec2(0.4f, 1.2f)}}, false, 1},
+        {"capsules of one proportion",
+         {{.capsule = Vec2(0.5f, 1.25f)}, {.capsule = Vec2(1, 2.5f)}, {.capsule = Vec2(0.75f, 1.875f)}}, true, 1},
+        {"capsules of two proportions",
+         {{.capsule = Vec2(0.5f, 1.25f)}, {.capsule = Vec2(1, 1.5f)}, {.capsule = Vec2(0.75f, 1.875f)}}, false, 2},
         {"textured cylinders", {{.cylinder = Vec2(0.6f, 1.2f)}, {.cylinder = Vec2(1.4f, 1.6f)}}, true, 2},
         {"wedges", {{.wedge = Vec3(1, 0.5f, 1)}, {.wedge = Vec3(1, 1, 1)}}, false, 2},
         {"a flat box", {{.box = Vec3(1, 0, 1)}, {.box = Vec3(1, 0.5f, 1)}}, false, 2},
