@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -118,6 +121,79 @@ TEST_P(GateLevelContentTest, TheGateLevelRollsEveryGateOfItsRowsAtLoad) {
     EXPECT_EQ(display->indicator->GetText(), "0");
 }
 
+// The sea round a level's islands: seen from above it shows everywhere beside them and lies nowhere under them,
+// where their tops hide it and the depth test would turn its pixels away one by one. Its parts may reach a metre
+// and a half under an island's edge. Every level of each game with islands and a sea, checked on a grid of half a
+// metre over the sea's whole extent.
+class IslandSeaTest : public RampGamesContentTest {};
+
+TEST_P(IslandSeaTest, TheSeaShowsBesideTheIslandsAndLiesNowhereUnderThem) {
+    struct Area {
+        float x0, z0, x1, z1;
+        bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    };
+    auto area = [](const Engine::Renderer& renderer, float inset) {
+        const Engine::Bounds box = renderer.WorldBounds();
+        return Area{box.Min().x + inset, box.Min().z + inset, box.Max().x - inset, box.Max().z - inset};
+    };
+    const auto scenes = std::filesystem::path(VANTOREL_CONTENT_ROOT) / "variants" / GetParam().name / "scenes";
+    int levels = 0;
+    for (const char* slot : {"Level1", "Level2", "Level3"}) {
+        if (!std::filesystem::exists(scenes / (std::string(slot) + ".yaml"))) {
+            continue;
+        }
+        SCOPED_TRACE(slot);
+        ++levels;
+        StartWithScene("Empty", [] {});
+        Engine::Scenes::Load(slot);
+        RunFrames(2);
+        std::vector<Area> sea;
+        std::vector<Area> islands;
+        std::vector<Area> underIslands;
+        for (auto* renderer : SceneObject::FindAll<Engine::MeshRenderer>()) {
+            const SceneObject& object = renderer->object();
+            const SceneObject* parent = object.Parent();
+            if (object.Name() == "Sea" || (parent && parent->Name() == "Sea")) {
+                sea.push_back(area(*renderer, 0));
+            } else if (object.Name().starts_with("Island ")) {
+                islands.push_back(area(*renderer, 0));
+                underIslands.push_back(area(*renderer, 1.5f));
+            }
+        }
+        ASSERT_FALSE(sea.empty());
+        ASSERT_FALSE(islands.empty());
+        Area extent = sea.front();
+        for (const Area& part : sea) {
+            extent = {std::min(extent.x0, part.x0), std::min(extent.z0, part.z0), std::max(extent.x1, part.x1),
+                      std::max(extent.z1, part.z1)};
+        }
+        EXPECT_GE(extent.x1 - extent.x0, 1000);
+        EXPECT_GE(extent.z1 - extent.z0, 1500);
+        auto within = [](const std::vector<Area>& areas, float x, float z) {
+            return std::any_of(areas.begin(), areas.end(), [&](const Area& a) { return a.Holds(x, z); });
+        };
+        int bare = 0;
+        int hidden = 0;
+        std::string first;
+        for (float x = extent.x0 + 0.25f; x < extent.x1; x += 0.5f) {
+            for (float z = extent.z0 + 0.25f; z < extent.z1; z += 0.5f) {
+                const bool water = within(sea, x, z);
+                const bool isBare = !water && !within(islands, x, z);
+                const bool isHidden = water && within(underIslands, x, z);
+                if ((isBare || isHidden) && first.empty()) {
+                    first = (isBare ? "nothing at x " : "sea under an island at x ") + std::to_string(x) + ", z " +
+                            std::to_string(z);
+                }
+                bare += isBare ? 1 : 0;
+                hidden += isHidden ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(bare, 0) << first;
+        EXPECT_EQ(hidden, 0) << first;
+    }
+    EXPECT_GE(levels, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, GateLevelContentTest, ::testing::Values(Game{"Ruskell", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,6 +203,14 @@ INSTANTIATE_TEST_SUITE_P(Games, RampGamesContentTest,
                                            Game{"Yarrowen", false, true}, Game{"Ruskell", false, false},
                                            Game{"Kaspern", false, false}, Game{"Brennick", false, false},
                                            Game{"Cadriel", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Games, IslandSeaTest,
+                         ::testing::Values(Game{"Ellandor", false, false}, Game{"Feldrin", true, false},
+                                           Game{"Yarrowen", false, true}, Game{"Marvesh", false, false},
+                                           Game{"Torvik", false, false}, Game{"Corvanth", false, false},
+                                           Game{"Gastellan", false, false}, Game{"Krosswen", false, false},
+                                           Game{"Kaspern", false, false}, Game{"Wexlian", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
