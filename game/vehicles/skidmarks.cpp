@@ -143,6 +143,11 @@ void Skidmarks::RebuildMesh() {
             continue;  // A trail's start, or its predecessor has left the ring.
         }
         const auto& previous = skidmarks_[static_cast<size_t>(section.lastIndex % ring)];
+        if (previous.intensity <= 0 && section.intensity <= 0) {
+            // Clear at both ends, it shows nothing: a wheel in the air trails such segments behind the vehicle,
+            // near the camera, where blending them took about as many pixels as the marks that show.
+            continue;
+        }
         const size_t v = 4 * segment;
         vertices_[v] = previous.posl;
         vertices_[v + 1] = previous.posr;

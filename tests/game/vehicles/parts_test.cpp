@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
@@ -54,6 +56,37 @@ TEST_F(PartsTest, ATrailStartsDrawsNothingTooCloseAndASegmentAtItsSpacing) {
     // Frames here are not drawn: the mesh catches up with the ring when it is asked for.
     EXPECT_EQ(marks.AddSkidMark({0, 0, 0.4f}, 0.5f, 1), 2);
     EXPECT_EQ(DrawnTriangles(marks), 4u);
+}
+
+TEST_F(PartsTest, OnlySegmentsWithAVisibleEndAreDrawn) {
+    // A trail's intensities along its sections, and the segments between them that show anything: a wheel in
+    // the air or rolling without a skid leaves sections of intensity 0.
+    struct Case {
+        std::vector<float> intensities;
+        size_t segments;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 0},
+        {{0, 0, 0.5f, 0, 0}, 2},
+        {{0.5f, 0.5f, 0.5f}, 2},
+        {{0.01f, 0, 0, 0.01f}, 2},
+    };
+    for (const Case& c : cases) {
+        auto& marks = Marks();
+        int last = -1;
+        for (size_t i = 0; i < c.intensities.size(); ++i) {
+            last = marks.AddSkidMark({0, 0, 0.5f * static_cast<float>(i)}, c.intensities[i], last);
+        }
+        EXPECT_EQ(DrawnTriangles(marks), 2 * c.segments) << c.intensities.size() << " sections, case "
+                                                         << &c - cases;
+        const auto colors = marks.GetMesh()->Colors();
+        const auto triangles = marks.GetMesh()->Triangles();
+        for (size_t t = 0; t + 2 < triangles.size() && triangles[t] != triangles[t + 1]; t += 3) {
+            const float alpha = std::max({colors[triangles[t]].a, colors[triangles[t + 1]].a,
+                                          colors[triangles[t + 2]].a});
+            EXPECT_GT(alpha, 0) << "a drawn triangle shows something, case " << &c - cases;
+        }
+    }
 }
 
 TEST_F(PartsTest, MarksAreRefusedWithoutWidthOrWithNegativeIntensity) {
