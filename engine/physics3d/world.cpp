@@ -1174,7 +1174,9 @@ void World::Detach(ColliderState& c) {
         c.object.reset();
     }
     if (c.body) {
-        std::erase(c.body->colliders, &c);
+        if (std::erase(c.body->colliders, &c) > 0 && c.body->colliders.empty()) {
+            ++solidsChanges_;
+        }
         std::erase(c.body->triggers, &c);
         std::erase(c.body->shapeless, &c);
         c.body->shapesDirty = true;
@@ -1242,6 +1244,9 @@ void World::Attach(ColliderState& c) {
             buildPending_ = true;
         }
     } else {
+        if (c.body->colliders.empty()) {
+            ++solidsChanges_;
+        }
         c.body->colliders.push_back(&c);
         c.body->shapesDirty = true;
         buildPending_ = true;
@@ -2344,8 +2349,9 @@ void World::GatherPairs(bool carry) {
         }
     }
     // Wheels on the ground count as touching it.
-    for (auto& bodyPtr : bodies_) {
-        for (ColliderState* w : bodyPtr->wheels) {
+    FindWheeled();
+    for (BodyState* wheeled : wheeledBodies_) {
+        for (ColliderState* w : wheeled->wheels) {
             if (w->wheel->grounded_ && w->wheel->hit_.collider && w->wheel->hit_.collider->state_) {
                 ColliderState* ground = w->wheel->hit_.collider->state_;
                 const uint64_t key = PairKey(w->order, ground->order);
@@ -2369,6 +2375,20 @@ void World::GatherPairs(bool carry) {
     }
     SweepTriggers();
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void World::FindWheeled() {
+    if (wheeledFound_ == movingChanges_ && wheeledOwners_ == owners_) {
+        return;
+    }
+    wheeledFound_ = movingChanges_;
+    wheeledOwners_ = owners_;
+    wheeledBodies_.clear();
+    for (auto& body : bodies_) {
+        if (!body->wheels.empty()) {
+            wheeledBodies_.push_back(body.get());
+        }
+    }
 }
 
 void World::GatherContacts() {
@@ -2676,12 +2696,11 @@ constexpr float kSteadyPaceGrowth = 3;
 
 }  // namespace
 
-bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
+bool World::KinematicSweepStart(BodyState& body, btTransform& from, bool known) {
     // A kinematic body goes wherever its object is put, and a move looks like a teleport. One that keeps a steady
     // pace is swept from where it stood at the last step; one that stood still or jumps is not, so that a body put
     // back at the start of its way does not meet every trigger between there and where it was. The pace is that of
     // both steps before: the step after a jump, which went as far as the jump, is no pace either.
-    const bool known = body.steppedAt == queueings_;
     const float travel = known ? (body.current.getOrigin() - body.steppedFrom.getOrigin()).length() : 0.0f;
     const float pace = known ? std::min(body.steppedTravel, body.steppedTravelBefore) : 0.0f;
     const bool steady = known && travel <= kSteadyPaceGrowth * pace;
@@ -2690,6 +2709,9 @@ bool World::KinematicSweepStart(BodyState& body, btTransform& from) {
     body.steppedAt = queueings_ + 1;
     body.steppedTravelBefore = known ? body.steppedTravel : 0.0f;
     body.steppedTravel = travel;
+    // Where it stands now is where the next start begins, and one that did not move gives no pace: while it stays,
+    // every later start finds the same and sweeps nothing, so long as its shape has a size.
+    body.sweepSettled = travel == 0 && body.minExtent > 0;
     return steady;
 }
 
@@ -2746,6 +2768,69 @@ void World::SweepTriggers() {
     if (triggerObjects_.empty()) {
         return;
     }
+    // A kinematic body's start knows the step before (as a look at every body at each step would) when that step's
+    // sweeps looked at it, or when it settled in this run of sweeps and that step's sweeps were of the run too.
+    const bool consecutive = sweptAt_ == queueings_;
+    const bool changed = sweptChanges_ != movingChanges_ || sweptOwners_ != owners_ || sweptSolids_ != solidsChanges_;
+    const uint64_t previousRun = sweepRun_;
+    const bool everyBody = !consecutive || changed;
+    if (everyBody) {
+        ++sweepRun_;
+        sweptChanges_ = movingChanges_;
+        sweptOwners_ = owners_;
+        sweptSolids_ = solidsChanges_;
+    }
+    sweptAt_ = queueings_ + 1;
+    auto look = [&](BodyState& body) {
+        if (body.sweptAt == sweptAt_) {
+            return;  // Awake and carried alike.
+        }
+        body.sweptAt = sweptAt_;
+        if (!body.rigid || body.colliders.empty()) {
+            body.sweepSettled = false;
+            return;  // A body of triggers alone has nothing to sweep.
+        }
+        if (!body.rigid->isKinematicObject()) {
+            body.sweepSettled = false;
+            if (!body.rigid->isStaticObject() && body.rigid->isActive()) {
+                SweepBody(body, body.previous);
+            }
+            return;
+        }
+        const bool known =
+            body.steppedAt == queueings_ || (consecutive && body.sweepSettled && body.sweepSettledRun == previousRun);
+        btTransform from;
+        if (KinematicSweepStart(body, from, known)) {
+            SweepBody(body, from);
+        }
+        if (body.sweepSettled) {
+            body.sweepSettledRun = sweepRun_;
+        } else {
+            sweepUnsettledScratch_.push_back(&body);
+        }
+    };
+    sweepUnsettledScratch_.clear();
+    if (everyBody) {
+        for (auto& bodyPtr : bodies_) {
+            look(*bodyPtr);
+        }
+    } else {
+        // A settled kinematic body that moved since was woken (by its move, or by the body carrying it), and is
+        // among the awake or the carried.
+        for (BodyState* body : awake_) {
+            look(*body);
+        }
+        for (BodyState* body : carriedBodies_) {
+            look(*body);
+        }
+        for (BodyState* body : sweepUnsettled_) {
+            look(*body);
+        }
+    }
+    std::swap(sweepUnsettled_, sweepUnsettledScratch_);
+}
+
+void World::SweepBody(BodyState& body, const btTransform& from) {
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         World* world;
         ColliderState* self;
@@ -2765,74 +2850,60 @@ void World::SweepTriggers() {
         }
     };
     std::vector<ColliderState*>& hits = sweepHits_;
-    for (auto& bodyPtr : bodies_) {
-        BodyState& body = *bodyPtr;
-        if (!body.rigid || body.colliders.empty()) {
-            continue;  // A body of triggers alone has nothing to sweep.
-        }
-        btTransform from = body.previous;
-        if (body.rigid->isKinematicObject()) {
-            if (!KinematicSweepStart(body, from)) {
-                continue;
-            }
-        } else if (body.rigid->isStaticObject() || !body.rigid->isActive()) {
+    const btVector3 travel = body.current.getOrigin() - from.getOrigin();
+    const float length = travel.length();
+    float reach = body.minExtent;
+    if (body.rigid->isKinematicObject() && length > 0) {
+        // Short of half its own size along its way, a kinematic body's poses at two steps leave no gap: a
+        // racer at an ordinary pace costs no sweep.
+        const btVector3 way = (body.current * body.centerOfMass).getBasis().transpose() * (travel / length);
+        reach = std::max(reach, way.absolute().dot(body.halfExtents));
+    }
+    if (length < reach) {
+        return;
+    }
+    // A fast car crosses a trigger in a few steps of a run, and walked the broadphase for each of its colliders
+    // at every step: the triggers near all of a body's sweeps are found in one look over the level's triggers,
+    // and a collider's sweep walks the broadphase only where one of them lies within its own bounds.
+    sweeps_.clear();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (ColliderState* c : body.colliders) {
+        auto* convex = dynamic_cast<btConvexShape*>(c->shape.get());
+        if (!convex) {
             continue;
         }
-        const btVector3 travel = body.current.getOrigin() - from.getOrigin();
-        const float length = travel.length();
-        float reach = body.minExtent;
-        if (body.rigid->isKinematicObject() && length > 0) {
-            // Short of half its own size along its way, a kinematic body's poses at two steps leave no gap: a
-            // racer at an ordinary pace costs no sweep.
-            const btVector3 way = (body.current * body.centerOfMass).getBasis().transpose() * (travel / length);
-            reach = std::max(reach, way.absolute().dot(body.halfExtents));
+        Sweep& sweep = sweeps_.emplace_back();
+        sweep.collider = c;
+        sweep.shape = convex;
+        sweep.from = from * c->localToBody;
+        sweep.to = body.current * c->localToBody;
+        SweepBounds(*convex, sweep.from, sweep.to, sweep.low, sweep.high);
+        low.setMin(sweep.low);
+        high.setMax(sweep.high);
+    }
+    sweepNear_.clear();
+    for (const ColliderState* t : triggerObjects_) {
+        if (t->object->getBroadphaseHandle() && !Apart(BroadphaseBounds(*t), low, high)) {
+            sweepNear_.push_back(t);
         }
-        if (length < reach) {
+    }
+    if (sweepNear_.empty()) {
+        return;
+    }
+    for (const Sweep& sweep : sweeps_) {
+        if (!MaySweepInto(sweep)) {
             continue;
         }
-        // A fast car crosses a trigger in a few steps of a run, and walked the broadphase for each of its colliders
-        // at every step: the triggers near all of a body's sweeps are found in one look over the level's triggers,
-        // and a collider's sweep walks the broadphase only where one of them lies within its own bounds.
-        sweeps_.clear();
-        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-        btVector3 high = -low;
-        for (ColliderState* c : body.colliders) {
-            auto* convex = dynamic_cast<btConvexShape*>(c->shape.get());
-            if (!convex) {
-                continue;
-            }
-            Sweep& sweep = sweeps_.emplace_back();
-            sweep.collider = c;
-            sweep.shape = convex;
-            sweep.from = from * c->localToBody;
-            sweep.to = body.current * c->localToBody;
-            SweepBounds(*convex, sweep.from, sweep.to, sweep.low, sweep.high);
-            low.setMin(sweep.low);
-            high.setMax(sweep.high);
-        }
-        sweepNear_.clear();
-        for (const ColliderState* t : triggerObjects_) {
-            if (t->object->getBroadphaseHandle() && !Apart(BroadphaseBounds(*t), low, high)) {
-                sweepNear_.push_back(t);
-            }
-        }
-        if (sweepNear_.empty()) {
-            continue;
-        }
-        for (const Sweep& sweep : sweeps_) {
-            if (!MaySweepInto(sweep)) {
-                continue;
-            }
-            ColliderState* c = sweep.collider;
-            hits.clear();
-            SweepCallback callback;
-            callback.world = this;
-            callback.self = c;
-            callback.hits = &hits;
-            dynamics_->convexSweepTest(sweep.shape, sweep.from, sweep.to, callback);
-            for (ColliderState* t : hits) {
-                AddPair(c, t, true, nullptr, true);
-            }
+        ColliderState* c = sweep.collider;
+        hits.clear();
+        SweepCallback callback;
+        callback.world = this;
+        callback.self = c;
+        callback.hits = &hits;
+        dynamics_->convexSweepTest(sweep.shape, sweep.from, sweep.to, callback);
+        for (ColliderState* t : hits) {
+            AddPair(c, t, true, nullptr, true);
         }
     }
 }

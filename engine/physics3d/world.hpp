@@ -171,6 +171,12 @@ struct BodyState {
     uint64_t steppedAt = ~uint64_t(0);
     float steppedTravel = 0;
     float steppedTravelBefore = 0;
+    /// A kinematic body whose last sweep start found it where it stood at the step before: while it stays there,
+    /// each later start would find the same, and the sweeps pass it by. The run of sweeps it settled in
+    /// (`World::sweepRun_`), and the sweeps' number (`World::queueings_` plus 1) at which they last looked at it.
+    bool sweepSettled = false;
+    uint64_t sweepSettledRun = 0;
+    uint64_t sweptAt = 0;
     bool carried = false;                 ///< Some body above it in the hierarchy may carry it along.
     const SceneObject* parent = nullptr;  ///< Its object's parent when the order was last found.
 };
@@ -308,6 +314,8 @@ private:
     void WriteBack(BodyState& body);
     /// Finds `movingBodies_` and `movingColliders_` again when what they were found at changed.
     void FindMoving();
+    /// Finds `wheeledBodies_` again when bodies or colliders came or went or a collider changed its body.
+    void FindWheeled();
     /// Moves the triggers that ride on the bodies awake after the solver to where their bodies now stand.
     void FollowTriggers();
     void GatherContacts();
@@ -333,6 +341,9 @@ private:
     bool MayIgnore(const ColliderState& collider) const;
     void DropPartner(uint64_t id, uint64_t partner);
     void SweepTriggers();
+    /// Sweeps one body's solid colliders from `from` against the triggers it may cross in this step, if it went
+    /// far enough.
+    void SweepBody(BodyState& body, const btTransform& from);
     /// A collider of a fast body, where its sweep of this step goes and the box that holds every trigger it may
     /// cross on the way.
     struct Sweep {
@@ -344,7 +355,8 @@ private:
     /// Whether the sweep may cross a trigger it does not touch yet, among the triggers near its body's sweeps.
     bool MaySweepInto(const Sweep& sweep) const;
     /// Where a kinematic body's sweep of this step starts; false when it is not swept (see SweepTriggers).
-    bool KinematicSweepStart(BodyState& body, btTransform& from);
+    /// `known`: the sweeps looked at it at the step before, as they look at every kinematic body at each step.
+    bool KinematicSweepStart(BodyState& body, btTransform& from, bool known);
     void AddPair(ColliderState* a, ColliderState* b, bool trigger, const btManifoldPoint* point, bool aIsBody0);
     void DeliverTo(const QueuedContact& entry, bool fromA);
 
@@ -367,6 +379,10 @@ private:
     /// `movingChanges_`, which grows as bodies and colliders come and go, bodies are reordered or switch between
     /// moved and kinematic, or `owners_` is not what they were found at.
     std::vector<BodyState*> movingBodies_;
+    /// The bodies with wheels, in the order of `bodies_`, found at `wheeledFound_` and `wheeledOwners_`.
+    std::vector<BodyState*> wheeledBodies_;
+    uint64_t wheeledFound_ = 0;
+    uint64_t wheeledOwners_ = 0;
     std::vector<ColliderState*> movingColliders_;
     uint64_t movingChanges_ = 1;
     uint64_t movingFound_ = 0;
@@ -435,6 +451,19 @@ private:
     std::vector<ColliderState*> triggerObjects_;  ///< The colliders that stand in the world as triggers.
     std::vector<ColliderState*> following_;       ///< Scratch of one `FollowTriggers`.
     std::vector<Sweep> sweeps_;                   ///< Scratch of one body's sweeps.
+    /// The sweeps look at every body while what may sweep changed since the last step's (bodies or colliders came
+    /// or went, a body switched between kinematic and moved or its solid colliders ran out or came back, a collider
+    /// changed its body), and
+    /// otherwise only at the bodies that may have moved: those awake after the solver, those carried along and the
+    /// kinematic bodies not settled (`sweepUnsettled_`). A run of such steps starts with a look at every body.
+    uint64_t sweepRun_ = 0;
+    uint64_t sweptAt_ = 0;  ///< The queueing (plus 1) of the last sweeps that looked at the bodies.
+    uint64_t sweptChanges_ = ~uint64_t(0);
+    uint64_t sweptOwners_ = ~uint64_t(0);
+    uint64_t sweptSolids_ = ~uint64_t(0);
+    uint64_t solidsChanges_ = 0;  ///< Counts the times a body's solid colliders ran out or came back.
+    std::vector<BodyState*> sweepUnsettled_;
+    std::vector<BodyState*> sweepUnsettledScratch_;
     std::vector<const ColliderState*> sweepNear_;  ///< The triggers near one body's sweeps; scratch.
     std::vector<ColliderState*> weighedScratch_;  ///< Scratch of one `RebuildBody`.
     std::vector<btScalar> massesScratch_;

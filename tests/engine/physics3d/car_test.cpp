@@ -325,6 +325,34 @@ TEST_F(CarTest, LandingOnItsWheelsIsReportedAsACollision) {
     EXPECT_GT(car.body->Rotation().EulerAngles().x, 2);
 }
 
+// A car made while another drives, and one that lost its wheels and is given them back, land on their wheels and
+// are told so by collisions as the first car was.
+TEST_F(CarTest, CarsMadeOrGivenWheelsLaterReportTheirLandingsToo) {
+    auto& ground = Ground({80, 1, 80});
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    Car first = MakeCar({0, 3, 0});
+    RunSteps(70);
+    ASSERT_EQ(first.log->Count("enter Ground"), 4);
+
+    Car later = MakeCar({10, 3, 0});
+    Car refitted = MakeCar({-10, 3, 0});
+    std::vector<SceneObject*> taken;
+    for (WheelCollider* wheel : refitted.wheels) {
+        taken.push_back(&wheel->object());
+        wheel->object().SetParent(nullptr, true);
+    }
+    RunSteps(2);
+    for (SceneObject* wheel : taken) {
+        wheel->SetParent(refitted.root, true);
+    }
+    RunSteps(70);
+    EXPECT_EQ(later.log->Count("enter Ground"), 4);
+    EXPECT_EQ(later.Grounded(), 4);
+    EXPECT_EQ(refitted.log->Count("enter Ground"), 4);
+    EXPECT_EQ(refitted.Grounded(), 4);
+    EXPECT_EQ(groundLog.Count("enter Wheel0"), 3) << "one a car";
+}
+
 // Each wheel meets what its own layer touches, though all of a body's wheels look through what lies around them
 // together: ground that only the rear wheels' layer touches holds the rear of the car up and lets its nose drop.
 TEST_F(CarTest, EachWheelMeetsWhatItsOwnLayerTouches) {

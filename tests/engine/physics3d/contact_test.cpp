@@ -852,6 +852,56 @@ TEST_F(ContactTest, AKinematicBodyMovedAlongItsWayMeetsAThinTriggerButATeleporte
     }
 }
 
+// A kinematic body keeps a pace only from its third step of moving: the first two go as a teleport would. One that
+// rested asleep for a while starts at 8 m a step through a row of thin gates, one in each step's way, alone or as a
+// body is made beside it: it meets the gates of its third step on, as one looked at at every step would.
+TEST_F(ContactTest, AKinematicBodyThatRestedKeepsItsPaceFromItsThirdStepOfMoving) {
+    struct Case {
+        const char* what;
+        int restSteps;
+        bool bodyMadeAsItStarts;
+    };
+    const Case cases[] = {
+        {"after a step at rest", 1, false},
+        {"after resting asleep", 12, false},
+        {"after resting asleep, as a body is made beside it", 12, true},
+    };
+    constexpr int kGates = 6;
+    constexpr float kStride = 8;  ///< Metres a step, farther than the body is long.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> made;
+        std::vector<ContactLog*> logs;
+        for (int k = 1; k <= kGates; ++k) {
+            auto& gate = SceneObject::Create("Gate");
+            gate.transform().SetPosition({0, 0, kStride * float(k) - kStride / 2});
+            auto& collider = gate.AddComponent<BoxCollider>();
+            collider.size = {14, 6, 0.2f};
+            collider.trigger = true;
+            logs.push_back(&gate.AddComponent<ContactLog>());
+            made.push_back(&gate);
+        }
+        auto& racer = BoxBody("Racer", {0, 0, 0}, {1.6f, 1.2f, 2.4f});
+        racer.GetComponent<Body>()->kinematic = true;
+        made.push_back(&racer);
+        RunSteps(c.restSteps);
+        if (c.bodyMadeAsItStarts) {
+            made.push_back(&BoxBody("Bystander", {20, 0, 0}));
+        }
+        for (int k = 1; k <= kGates; ++k) {
+            racer.transform().SetPosition({0, 0, kStride * float(k)});
+            RunSteps(1);
+        }
+        for (int k = 1; k <= kGates; ++k) {
+            EXPECT_EQ(logs[k - 1]->Count("trigger enter Racer"), k >= 3 ? 1 : 0) << "the gate of step " << k;
+        }
+        for (SceneObject* object : made) {
+            Engine::Destroy(*object);
+        }
+        RunSteps(1);
+    }
+}
+
 // Past the pools made with the world, Bullet takes each pair's records from the heap: more touching pairs than the
 // pools hold rest and report as the first ones do, and those from the heap go back to it as their objects go.
 TEST_F(ContactTest, PairsPastThePoolsRestReportAndEndAsTheFirstOnesDo) {
