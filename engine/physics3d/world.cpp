@@ -2781,7 +2781,9 @@ void World::SweepTriggers() {
         sweptSolids_ = solidsChanges_;
     }
     sweptAt_ = queueings_ + 1;
-    auto look = [&](BodyState& body) {
+    // Written into each walk: where nearly every body is looked at (a level of awake floes), a call for each cost
+    // more than the shorter walks spared.
+    auto look = [&](BodyState& body) __attribute__((always_inline)) {
         if (body.sweptAt == sweptAt_) {
             return;  // Awake and carried alike.
         }
