@@ -916,11 +916,13 @@ void World::AddBody(Body& body) {
     }
     auto state = std::make_unique<BodyState>();
     state->owner = &body;
+    state->transform = &body.object().transform();
     state->order = nextOrder_++;
     state->info.kind = ObjectKind::Body;
     state->info.body = state.get();
     body.state_ = state.get();
     bodies_.push_back(std::move(state));
+    ++colliderChanges_;
     structureDirty_ = true;
     ++movingChanges_;
 }
@@ -944,6 +946,7 @@ void World::RemoveBody(Body& body) {
         c->body = nullptr;
     }
     ++owners_;
+    ++colliderChanges_;
     for (auto& joint : joints_) {
         if (joint->bodyA == state || joint->bodyB == state) {
             if (joint->constraint && dynamics_) {
@@ -973,12 +976,14 @@ void World::AddCollider(Collider& collider) {
     }
     auto state = std::make_unique<ColliderState>();
     state->owner = &collider;
+    state->transform = &collider.object().transform();
     state->wheel = dynamic_cast<WheelCollider*>(&collider);
     state->order = nextOrder_++;
     state->info.kind = ObjectKind::Static;
     state->info.collider = state.get();
     collider.state_ = state.get();
     colliders_.push_back(std::move(state));
+    ++colliderChanges_;
     structureDirty_ = true;
     ++movingChanges_;
 }
@@ -1006,6 +1011,7 @@ void World::RemoveCollider(Collider& collider) {
         heardDirty_ = true;
     }
     collider.state_ = nullptr;
+    ++colliderChanges_;
     std::erase(movingColliders_, state);
     ++movingChanges_;
     std::erase_if(colliders_, [&](const auto& c) { return c.get() == state; });
@@ -1151,6 +1157,7 @@ void World::ResolveOwner(ColliderState& c) {
         }
         c.body = body;
         ++owners_;
+        ++colliderChanges_;
         c.dirty = true;
         buildPending_ = true;
         if (body && c.wheel) {
@@ -1164,6 +1171,7 @@ void World::Detach(ColliderState& c) {
         return;
     }
     c.attached = false;
+    ++colliderChanges_;
     if (c.object) {
         if (dynamics_) {
             dynamics_->removeCollisionObject(c.object.get());
@@ -1186,6 +1194,7 @@ void World::Detach(ColliderState& c) {
 
 void World::Attach(ColliderState& c) {
     Detach(c);
+    ++colliderChanges_;
     BuildShape(c);
     c.trigger = c.owner->trigger;
     c.layer = c.owner->object().Layer();
@@ -1266,6 +1275,7 @@ void World::CreateRigid(BodyState& body) {
     body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     dynamics_->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ++movingChanges_;
+    ++colliderChanges_;
     body.current = body.previous = PoseOf(t.Position(), t.Rotation());
     body.seenVersion = t.Version();
 }
@@ -1558,7 +1568,7 @@ void World::SyncBody(BodyState& body) {
 }
 
 void World::SyncBodyPose(BodyState& body) {
-    Transform& t = body.owner->object().transform();
+    Transform& t = *body.transform;
     btRigidBody& rigid = *body.rigid;
     const uint64_t version = t.Version();
     btTransform target;
@@ -1616,21 +1626,24 @@ void World::SyncBodyPose(BodyState& body) {
 void World::SyncPoses() {
     for (auto& body : bodies_) {
         // Most bodies stand as the last step left them: they are passed by without a call.
-        if (body->rigid && (body->hasMove || body->owner->object().transform().Version() != body->seenVersion)) {
+        if (body->rigid && (body->hasMove || body->transform->Version() != body->seenVersion)) {
             SyncBodyPose(*body);
         }
     }
+    // A collider's layer can differ from its object's only when some object changed its layer since the last
+    // reading: a collider attached since took its object's layer then.
+    const bool layersChanged = LayerChanges() != syncedLayers_;
     for (auto& cPtr : colliders_) {
         ColliderState& c = *cPtr;
         if (c.dirty) {
             continue;
         }
-        if (c.layer != c.owner->object().Layer()) {
+        if (layersChanged && c.layer != c.owner->object().Layer()) {
             c.dirty = true;  // Moved to another layer: its pairs are found again.
             buildPending_ = true;
             continue;
         }
-        Transform& t = c.owner->object().transform();
+        Transform& t = *c.transform;
         const uint64_t version = t.Version();
         if (version == c.seenVersion) {
             continue;
@@ -1666,7 +1679,7 @@ void World::SyncPoses() {
         c.reportedBadPose = false;
         if (c.body) {
             const btTransform bodyPose =
-                PoseOf(c.body->owner->object().transform().Position(), c.body->owner->object().transform().Rotation());
+                PoseOf(c.body->transform->Position(), c.body->transform->Rotation());
             const btTransform local = bodyPose.inverse() * pose;
             if ((local.getOrigin() - c.localToBody.getOrigin()).length2() > 1e-10f ||
                 local.getRotation().angleShortestPath(c.localToBody.getRotation()) > 1e-5f) {
@@ -1679,6 +1692,7 @@ void World::SyncPoses() {
         } else if (c.object) {
             c.object->setWorldTransform(pose);
             dynamics_->updateSingleAabb(c.object.get());
+            Unrest(c);
         }
     }
 }
@@ -1910,7 +1924,7 @@ void World::WriteBack(BodyState& body) {
     if (!IsFinite(pose)) {
         return;
     }
-    body.owner->object().transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
 }
 
 void World::Step(float dt) {
@@ -1954,21 +1968,24 @@ void World::Step(float dt) {
         }
     }
     restingPairTested_ = false;
-    for (auto& c : colliders_) {
-        if (c->object) {
-            // A trigger that stood as it was since the last step still has its pose then as where it came from.
-            const int revision = c->object->getUpdateRevisionInternal();
-            c->info.resting = revision == c->info.revision;
-            c->info.still = c->info.resting;  // No solver wakes an object of its own: it stands as it began.
-            c->info.revision = revision;
-            if (!c->info.resting) {
-                unsettled_.push_back(c->object.get());
-                if (c->trigger) {
-                    c->previousWorld = c->object->getWorldTransform();
-                }
+    FindUnrested();
+    size_t unrested = 0;
+    for (ColliderState* c : unrested_) {
+        // A trigger that stood as it was since the last step still has its pose then as where it came from.
+        const int revision = c->object->getUpdateRevisionInternal();
+        c->info.resting = revision == c->info.revision;
+        c->info.still = c->info.resting;  // No solver wakes an object of its own: it stands as it began.
+        c->info.revision = revision;
+        c->unrested = !c->info.resting;
+        if (c->unrested) {
+            unrested_[unrested++] = c;
+            unsettled_.push_back(c->object.get());
+            if (c->trigger) {
+                c->previousWorld = c->object->getWorldTransform();
             }
         }
     }
+    unrested_.resize(unrested);  // What the next step looks at again, with what is moved meanwhile.
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold;
     // The pairs the step tests are noted, so that only their manifolds are read afterwards (GatherPairs).
     auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
@@ -1989,6 +2006,7 @@ void World::Step(float dt) {
     bool wrote = false;
     bool woke = false;
     awake_.clear();
+    unstillBodies_.clear();
     for (auto& bodyPtr : bodies_) {
         BodyState& body = *bodyPtr;
         if (!body.rigid) {
@@ -2005,6 +2023,9 @@ void World::Step(float dt) {
         }
         body.info.still = IsStill(body.rigid.get(), body.info);
         woke |= body.info.resting && !body.info.still;
+        if (!body.info.still) {
+            unstillBodies_.push_back(&body);
+        }
     }
     // Kinematic bodies carried by a body the solver just moved go along now, not a step late: a part riding on
     // a fast car meets what the car meets.
@@ -2013,7 +2034,7 @@ void World::Step(float dt) {
             continue;
         }
         if (wrote && body->rigid->isKinematicObject()) {
-            const Transform& t = body->owner->object().transform();
+            const Transform& t = *body->transform;
             const uint64_t version = t.Version();
             if (version != body->seenVersion) {
                 const btTransform pose = PoseOf(t.Position(), t.Rotation());
@@ -2029,8 +2050,11 @@ void World::Step(float dt) {
         }
         body->info.still = IsStill(body->rigid.get(), body->info);
         woke |= body->info.resting && !body->info.still;
+        if (!body->info.still) {
+            unstillBodies_.push_back(body);
+        }
         carriedUnseen |= body->rigid->isStaticOrKinematicObject() &&
-                         body->owner->object().transform().Version() != body->seenVersion;
+                         body->transform->Version() != body->seenVersion;
     }
     wokeInStep_ = woke;
     if (wrote) {
@@ -2039,12 +2063,12 @@ void World::Step(float dt) {
         // other was written by no one: it is as it was seen.
         for (BodyState* body : awake_) {
             if (!body->rigid->isStaticOrKinematicObject()) {
-                body->seenVersion = body->owner->object().transform().Version();
+                body->seenVersion = body->transform->Version();
             }
         }
         for (BodyState* body : carriedBodies_) {
             if (body->rigid && !body->rigid->isStaticOrKinematicObject()) {
-                body->seenVersion = body->owner->object().transform().Version();
+                body->seenVersion = body->transform->Version();
             }
         }
     }
@@ -2057,16 +2081,11 @@ void World::Step(float dt) {
         FindMoving();
         for (ColliderState* c : movingColliders_) {
             if (!c->dirty) {
-                c->seenVersion = c->owner->object().transform().Version();
+                c->seenVersion = c->transform->Version();
             }
         }
     }
-    bool restingMoved = false;
-    for (auto& c : colliders_) {
-        c->still = IsStill(*c);
-        restingMoved |= !c->still && c->restingPairs > 0;
-    }
-    restingMoved_ = restingMoved;
+    MarkStill();
     // What the write-back moved now stands where the world has it: the bodies it wrote and those they carry are
     // marked as seen, and the colliders on them lie as they lay on them before. When nothing else moved since the
     // last sync, the questions asked before the next step (a floating prop's bounds at each of its stays) look
@@ -2140,8 +2159,87 @@ void World::FollowTriggers() {
         if (!(pose == c->object->getWorldTransform())) {
             c->object->setWorldTransform(pose);
             dynamics_->updateSingleAabb(c->object.get());
+            Unrest(*c);
         }
     }
+}
+
+void World::Unrest(ColliderState& c) {
+    if (!c.unrested) {
+        c.unrested = true;
+        unrested_.push_back(&c);
+    }
+}
+
+void World::FindUnrested() {
+    if (unrestedAt_ != colliderChanges_) {
+        unrestedAt_ = colliderChanges_;
+        unrested_.clear();
+        for (auto& c : colliders_) {
+            c->unrested = c->object != nullptr;
+            if (c->unrested) {
+                unrested_.push_back(c.get());
+            }
+        }
+        return;
+    }
+    // In the order of `colliders_`, which is that of creation; those moved since the last step came last.
+    const auto byOrder = [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; };
+    if (!std::is_sorted(unrested_.begin(), unrested_.end(), byOrder)) {
+        std::sort(unrested_.begin(), unrested_.end(), byOrder);
+    }
+}
+
+void World::MarkStill() {
+    bool restingMoved = false;
+    ++stillMarks_;
+    if (unstillAt_ != colliderChanges_ || buildPending_) {
+        unstillAt_ = colliderChanges_;
+        unstill_.clear();
+        for (auto& c : colliders_) {
+            c->still = IsStill(*c);
+            restingMoved |= !c->still && c->restingPairs > 0;
+            if (!c->still) {
+                unstill_.push_back(c.get());
+            }
+        }
+        restingMoved_ = restingMoved;
+        return;
+    }
+    // A collider's stillness follows its object's or its body's, and its own state, which changes only as
+    // `colliderChanges_` grows: only the colliders that were not still, those on bodies not still now and those
+    // whose own objects did not rest as this step began may have changed. The rest stand still, as they did.
+    std::vector<ColliderState*>& look = stillScratch_;
+    look.swap(unstill_);
+    unstill_.clear();
+    const auto add = [&](ColliderState* c) {
+        if (c->stillMark != stillMarks_) {
+            c->stillMark = stillMarks_;
+            look.push_back(c);
+        }
+    };
+    for (ColliderState* c : look) {
+        c->stillMark = stillMarks_;
+    }
+    for (const BodyState* body : unstillBodies_) {
+        for (ColliderState* c : body->colliders) {
+            add(c);
+        }
+        for (ColliderState* c : body->shapeless) {
+            add(c);
+        }
+    }
+    for (ColliderState* c : unrested_) {
+        add(c);
+    }
+    for (ColliderState* c : look) {
+        c->still = IsStill(*c);
+        restingMoved |= !c->still && c->restingPairs > 0;
+        if (!c->still) {
+            unstill_.push_back(c);
+        }
+    }
+    restingMoved_ = restingMoved;
 }
 
 void World::Interpolate(float alpha) {
@@ -2156,7 +2254,7 @@ void World::Interpolate(float alpha) {
     // shown here nor carried by another keeps its version, and 0 says it was not read.
     for (BodyState* body : movingBodies_) {
         const bool moves = Interpolated(*body) || (body->carried && Dynamic(*body));
-        body->versionBeforePoses = moves ? body->owner->object().transform().Version() : 0;
+        body->versionBeforePoses = moves ? body->transform->Version() : 0;
     }
     bool wrote = false;
     for (BodyState* bodyPtr : movingBodies_) {
@@ -2176,7 +2274,7 @@ void World::Interpolate(float alpha) {
         if (!IsFinite(pose)) {
             continue;
         }
-        body.owner->object().transform().SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
+        body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
         wrote = true;
     }
     if (!wrote) {
@@ -2188,7 +2286,7 @@ void World::Interpolate(float alpha) {
         if (body->versionBeforePoses == 0) {
             continue;
         }
-        const uint64_t version = body->owner->object().transform().Version();
+        const uint64_t version = body->transform->Version();
         body->posesShift = version - body->versionBeforePoses;
         if (body->versionBeforePoses == body->seenVersion) {
             body->seenVersion = version;
@@ -2199,7 +2297,7 @@ void World::Interpolate(float alpha) {
     // others.
     for (ColliderState* c : movingColliders_) {
         if (c->body && !c->dirty && c->body->posesShift != 0) {
-            const uint64_t version = c->owner->object().transform().Version();
+            const uint64_t version = c->transform->Version();
             if (version - c->body->posesShift == c->seenVersion) {
                 c->seenVersion = version;
             }

@@ -71,28 +71,33 @@ struct ObjectInfo {
     std::vector<PairPartner> partners;
 };
 
-struct ColliderState {
-    Collider* owner = nullptr;
-    WheelCollider* wheel = nullptr;  ///< Set for wheels, which have no Bullet shape.
+/// The world's own state of a collider. What the passes over every collider at each step read (the pose check of
+/// the sync and the marks of what stood still) stands together in its first cache line.
+struct alignas(64) ColliderState {
+    Transform* transform = nullptr;  ///< Its object's, which an object keeps for its life.
+    uint64_t seenVersion = 0;
+    bool dirty = true;      ///< Shape or owner must be rebuilt.
+    bool attached = false;  ///< In Bullet (own object added, or child of its body's shape).
+    /// Whether it stood still through this step: attached as it was, on a still object. Found with the objects'.
+    bool still = false;
+    bool trigger = false;
     uint32_t order = 0;              ///< Creation order in the world; orders pairs the same way every run.
+    WheelCollider* wheel = nullptr;  ///< Set for wheels, which have no Bullet shape.
     BodyState* body = nullptr;
+    std::unique_ptr<btCollisionObject> object;  ///< Own object: static colliders and triggers.
+    Collider* owner = nullptr;
+    uint32_t restingPairs = 0;  ///< Its pairs among the world's resting ones.
+    int layer = 0;
+    bool unrested = false;   ///< In the world's list of what the next step looks at whether it rests.
+    uint64_t stillMark = 0;  ///< The world's count of its marks of what stood still when this was last looked at.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
-    std::unique_ptr<btCollisionObject> object;  ///< Own object: static colliders and triggers.
     ObjectInfo info;
     btTransform localToBody = btTransform::getIdentity();  ///< Shape frame in the body's object frame.
     Vec3 scale = Vec3::One();
-    uint64_t seenVersion = 0;
     uint64_t resolvedStructure = 0;  ///< The scenes' structure version when its body was last looked for on a move.
-    int layer = 0;
-    bool trigger = false;
-    bool dirty = true;      ///< Shape or owner must be rebuilt.
-    bool attached = false;  ///< In Bullet (own object added, or child of its body's shape).
     bool reportedBadPose = false;
     bool warnedConcave = false;
-    /// Whether it stood still through this step: attached as it was, on a still object. Found with the objects'.
-    bool still = false;
-    uint32_t restingPairs = 0;  ///< Its pairs among the world's resting ones.
     /// Whether it stood in an ignored pair when the world's filter of pairs last changed (`ignoresVersion`): most
     /// colliders ignore none, and their pairs are not looked up among the ignored.
     mutable bool mayIgnore = false;
@@ -111,13 +116,27 @@ struct ColliderState {
     uint32_t hearsLayers[2] = {0, 0};
 };
 
-struct BodyState {
-    Body* owner = nullptr;
-    uint32_t order = 0;
+/// The world's own state of a body. What the passes over every body at each step read (the pose check of the
+/// sync, whether it slept and was pushed) stands together in its first cache line.
+struct alignas(64) BodyState {
+    Transform* transform = nullptr;  ///< Its object's, which an object keeps for its life.
+    uint64_t seenVersion = 0;
     std::unique_ptr<btRigidBody> rigid;
+    bool hasPush = false;  ///< Some push was added since the last step: the four pushes are zero without one.
+    bool hasMove = false;
+    bool carried = false;  ///< Some body above it in the hierarchy may carry it along.
+    uint32_t order = 0;
+    ObjectInfo info;
+    // What the sync reads of every body, in the next line: whether it is to be built, and its authored values as
+    // last applied to Bullet.
+    Body* owner = nullptr;
+    bool shapesDirty = true;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
+    bool appliedGravity = true, appliedKinematic = false;
+    Freeze appliedFreeze = Freeze::None;
+    CollisionDetection appliedDetection = CollisionDetection::Discrete;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;
-    ObjectInfo info;
     std::vector<ColliderState*> colliders;  ///< Solid colliders that make up its shape.
     std::vector<ColliderState*> triggers;   ///< Triggers that ride along.
     std::vector<ColliderState*> wheels;
@@ -132,9 +151,7 @@ struct BodyState {
     }
     bool customCenter = false;
     Vec3 customCenterValue;
-    bool shapesDirty = true;
     uint64_t massVersion = 0;  ///< Grows when the centre of mass frame changes; joints rebuild then.
-    uint64_t seenVersion = 0;
     /// Scratch of one `Interpolate`: its transform's version before any pose was written, and how much the
     /// writing added to it.
     uint64_t versionBeforePoses = 0;
@@ -144,16 +161,8 @@ struct BodyState {
     float minExtent = 0.5f;  ///< Smallest half size of its shape, metres; for continuous detection.
     btVector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< Half sizes of its shape's bounds in the body frame, metres.
 
-    // Authored values as last applied to Bullet.
-    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
-    bool appliedGravity = true, appliedKinematic = false;
-    Freeze appliedFreeze = Freeze::None;
-    CollisionDetection appliedDetection = CollisionDetection::Discrete;
-
     // Pushes gathered until the next step.
     btVector3 force{0, 0, 0}, torque{0, 0, 0}, deltaV{0, 0, 0}, deltaW{0, 0, 0};
-    bool hasPush = false;  ///< Some push was added since the last step: the four above are zero without one.
-    bool hasMove = false;
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
     bool hasMoveRotation = false;
@@ -177,7 +186,6 @@ struct BodyState {
     bool sweepSettled = false;
     uint64_t sweepSettledRun = 0;
     uint64_t sweptAt = 0;
-    bool carried = false;                 ///< Some body above it in the hierarchy may carry it along.
     const SceneObject* parent = nullptr;  ///< Its object's parent when the order was last found.
 };
 
@@ -318,6 +326,12 @@ private:
     void FindWheeled();
     /// Moves the triggers that ride on the bodies awake after the solver to where their bodies now stand.
     void FollowTriggers();
+    /// Makes `unrested_` the colliders with objects of their own that this step looks at, once each, in order.
+    void FindUnrested();
+    /// Its object was moved: the next step looks at whether it rests.
+    void Unrest(ColliderState& collider);
+    /// Marks which colliders stood still through this step, and whether one of a resting pair did not.
+    void MarkStill();
     void GatherContacts();
     /// This step's touching pairs, sorted; with `carry`, all but those of two still colliders.
     void GatherPairs(bool carry);
@@ -450,6 +464,20 @@ private:
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
     std::vector<ColliderState*> triggerObjects_;  ///< The colliders that stand in the world as triggers.
     std::vector<ColliderState*> following_;       ///< Scratch of one `FollowTriggers`.
+    /// Grows whenever a collider or body comes or goes, a collider is attached, detached or changes its body, or a
+    /// body is made in Bullet: what a collider's stillness follows but for its object's and its body's.
+    uint64_t colliderChanges_ = 0;
+    /// The colliders with objects of their own that did not rest as the last step began, and those whose objects
+    /// were moved since (perhaps twice, out of order): only they may not rest as the next step begins. Every such
+    /// collider is looked at when `colliderChanges_` is not `unrestedAt_`, what the list was found at.
+    std::vector<ColliderState*> unrested_;
+    uint64_t unrestedAt_ = ~uint64_t(0);
+    /// The colliders that did not stand still through the last step, found at `colliderChanges_` = `unstillAt_`.
+    std::vector<ColliderState*> unstill_;
+    uint64_t unstillAt_ = ~uint64_t(0);
+    std::vector<BodyState*> unstillBodies_;       ///< The bodies not still through this step; scratch of a step.
+    std::vector<ColliderState*> stillScratch_;    ///< Scratch of one `MarkStill`.
+    uint64_t stillMarks_ = 0;                     ///< Counts the calls of `MarkStill`.
     std::vector<Sweep> sweeps_;                   ///< Scratch of one body's sweeps.
     /// The sweeps look at every body while what may sweep changed since the last step's (bodies or colliders came
     /// or went, a body switched between kinematic and moved or its solid colliders ran out or came back, a collider

@@ -260,6 +260,42 @@ TEST_F(ContactTest, StillPairsReportAsTheyTouchedUntilAHitWakesThem) {
     EXPECT_GT(ground->impulse.y, resting * 2) << "the ground's push answers the ball's blow in the same step";
 }
 
+// A body asleep on what it rests on, woken by a push, by a velocity set on it or by the solver as the box under it
+// is pushed away, leaves what it rested on: the pairs stood still while it slept, and end once it moves.
+TEST_F(ContactTest, ASleepingBodyWokenAnyWayLeavesWhatItRestedOn) {
+    Ground();
+    auto& pushed = BoxBody("Pushed", {0, 0.5f, 0});
+    auto& sped = BoxBody("Sped", {10, 0.5f, 0});
+    auto& lower = BoxBody("Lower", {20, 0.5f, 0});
+    auto& upper = BoxBody("Upper", {20, 1.5f, 0});
+    struct Case {
+        SceneObject& box;
+        const char* leaves;
+        int within;  ///< Steps after the wake.
+    };
+    const Case cases[] = {{pushed, "exit Ground", 2}, {sped, "exit Ground", 2}, {upper, "exit Lower", 40}};
+    for (const Case& c : cases) {
+        c.box.AddComponent<ContactLog>();
+    }
+    RunSteps(150);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Asleep(c.box)) << c.box.Name();
+        ASSERT_EQ(c.box.GetComponent<ContactLog>()->Count(c.leaves), 0) << c.box.Name();
+    }
+    ASSERT_TRUE(Asleep(lower));
+
+    pushed.GetComponent<Body>()->AddForce({0, 6, 0}, Engine::ForceKind::Impulse);
+    sped.GetComponent<Body>()->SetVelocity({0, 6, 0});
+    lower.GetComponent<Body>()->AddForce({8, 0, 0}, Engine::ForceKind::VelocityChange);
+    int steps = 0;
+    for (const Case& c : cases) {
+        RunSteps(c.within - steps);
+        steps = c.within;
+        EXPECT_GE(c.box.GetComponent<ContactLog>()->Count(c.leaves), 1) << c.box.Name();
+    }
+    EXPECT_GE(upper.GetComponent<ContactLog>()->Count("enter Ground"), 1) << "it fell off the box it rested on";
+}
+
 // What may touch changes without either side moving: the pair ends, and comes back when allowed again.
 TEST_F(ContactTest, StillPairsEndWhenIgnoredAndComeBackWhenAllowed) {
     struct Case {
