@@ -373,8 +373,112 @@ public:
     const std::vector<btCollisionObject*>* unsettled = nullptr;
     bool dispatched = false;  ///< The pairs were dispatched while `tested` was given.
 
+    /// Each manifold is kept on the lists of both its objects, so that the manifolds of a few objects are found
+    /// without walking all of them.
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(a, b);
+        for (const btCollisionObject* object : {a, b}) {
+            if (ObjectInfo* info = InfoOf(object)) {
+                if (info->manifolds.capacity() == 0) {
+                    info->manifolds.reserve(8);
+                }
+                info->manifolds.push_back(manifold);
+            } else {
+                ++untracked_;  // A query's own object: the solver's view below is no guide while it stands.
+            }
+        }
+        return manifold;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
+            if (ObjectInfo* info = InfoOf(object)) {
+                std::vector<btPersistentManifold*>& list = info->manifolds;
+                if (const auto found = std::find(list.begin(), list.end(), manifold); found != list.end()) {
+                    *found = list.back();
+                    list.pop_back();
+                }
+            } else {
+                --untracked_;
+            }
+        }
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+
+    /// While the solver runs, the manifolds it is shown are those its islands can take: Bullet's islands pass
+    /// over every manifold and take those with a side awake (a kinematic side waking the other), so the
+    /// manifolds of two sleeping objects (a standing wall's bricks on each other and on the ground) are passed
+    /// by. The view holds the manifolds of every object that is awake as it is asked for, and of every partner of
+    /// an awake kinematic body, in the dispatcher's order: a manifold left out has two sides asleep that nothing
+    /// wakes during the pass. It is found again each time it is asked for, as the islands' pass asks after it
+    /// has put islands to sleep and woken others. (The solver's world asks once before, for the solver's
+    /// preparation, which the sequential solver does not use: that first answer is the whole count.)
+    void ShowAwake(const std::vector<std::pair<btCollisionObject*, int>>* unfixed,
+                   const std::vector<btCollisionObject*>* kinematic) {
+        unfixed_ = unfixed;
+        kinematic_ = kinematic;
+        asked_ = 0;
+    }
+    int getNumManifolds() const override {
+        if (!unfixed_ || untracked_ != 0 || ++asked_ == 1) {
+            return btCollisionDispatcher::getNumManifolds();
+        }
+        FindAwakeManifolds();
+        return int(awakeManifolds_.size());
+    }
+    btPersistentManifold** getInternalManifoldPointer() override {
+        if (!unfixed_ || untracked_ != 0 || asked_ < 2) {
+            return btCollisionDispatcher::getInternalManifoldPointer();
+        }
+        return awakeManifolds_.data();
+    }
+    btPersistentManifold* getManifoldByIndexInternal(int index) override {
+        if (!unfixed_ || untracked_ != 0 || asked_ < 2) {
+            return btCollisionDispatcher::getManifoldByIndexInternal(index);
+        }
+        return awakeManifolds_[index];
+    }
+
 private:
+    static ObjectInfo* InfoOf(const btCollisionObject* object) {
+        return object ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+    }
+    static bool Awake(const btCollisionObject* object) {
+        return object->getActivationState() != ISLAND_SLEEPING;
+    }
+    void AddManifolds(const btCollisionObject* object) const {
+        const ObjectInfo* info = InfoOf(object);
+        awakeManifolds_.insert(awakeManifolds_.end(), info->manifolds.begin(), info->manifolds.end());
+    }
+    void FindAwakeManifolds() const {
+        awakeManifolds_.clear();
+        awakeManifolds_.reserve(1024);  // Once: a step allocates nothing once warm.
+        for (const auto& [object, place] : *unfixed_) {
+            if (Awake(object)) {
+                AddManifolds(object);
+            }
+        }
+        for (const btCollisionObject* object : *kinematic_) {
+            if (!Awake(object)) {
+                continue;
+            }
+            AddManifolds(object);
+            for (const btPersistentManifold* manifold : InfoOf(object)->manifolds) {
+                AddManifolds(manifold->getBody0() == object ? manifold->getBody1() : manifold->getBody0());
+            }
+        }
+        std::sort(awakeManifolds_.begin(), awakeManifolds_.end(),
+                  [](const btPersistentManifold* x, const btPersistentManifold* y) {
+                      return x->m_index1a < y->m_index1a;
+                  });
+        awakeManifolds_.erase(std::unique(awakeManifolds_.begin(), awakeManifolds_.end()), awakeManifolds_.end());
+    }
+
     std::vector<int> places_;
+    int untracked_ = 0;  ///< Manifolds with a side that is no object of the world's.
+    const std::vector<std::pair<btCollisionObject*, int>>* unfixed_ = nullptr;
+    const std::vector<btCollisionObject*>* kinematic_ = nullptr;
+    mutable std::vector<btPersistentManifold*> awakeManifolds_;
+    mutable int asked_ = 0;  ///< Times the count was asked for since the solver began.
 };
 
 /// Bullet refreshes the bounds of every awake object before each step, and triggers never sleep. Only the solver
@@ -502,6 +606,14 @@ public:
     /// No body has a motion state: the world writes the poses back itself, so Bullet's pass over the awake bodies
     /// to tell their motion states would tell nothing.
     void synchronizeMotionStates() override {}
+
+    /// The islands and the solver are shown the manifolds that can take part in them (see `Dispatcher`).
+    void solveConstraints(btContactSolverInfo& info) override {
+        auto& dispatcher = static_cast<Dispatcher&>(*m_dispatcher1);
+        dispatcher.ShowAwake(&Lists().unfixed, &Lists().kinematic);
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        dispatcher.ShowAwake(nullptr, nullptr);
+    }
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);

@@ -69,6 +69,8 @@ struct ObjectInfo {
     bool still = false;
     /// The other sides of its pairs in the broadphase, kept by the broadphase's pair cache.
     std::vector<PairPartner> partners;
+    /// The contact manifolds it stands in, kept by the dispatcher as it makes and releases them.
+    std::vector<btPersistentManifold*> manifolds;
 };
 
 /// The world's own state of a collider. What the passes over every collider at each step read (the pose check of

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/core/console.hpp"
 #include "engine/physics3d/constant_force.hpp"
@@ -151,6 +155,93 @@ TEST_F(BodyTest, BodiesThatCameWentOrSwitchedSinceTheLastStepLandAndWakeWhatRest
         EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f) << "wakes and falls to the ground";
         EXPECT_TRUE(NoFixedObjectInAnIsland());
     }
+}
+
+// The islands are shown only the manifolds that can take part in them: those of the objects awake as Bullet's
+// islands pass over the manifolds, and of the partners of awake kinematic bodies, which that pass wakes as it goes
+// (a partner's manifolds after the one with the kinematic body count then). While a manifold with a side that is
+// no object of the world's stands (a query's), every manifold is shown, as Bullet's own pass goes. A level of
+// rams driving into sleeping boxes beside crates, a stack woken from above and a crate taken away (which reorders
+// the manifolds) runs the same way to the last bit both ways.
+TEST_F(BodyTest, TheIslandsTakeWhatBulletsPassOverEveryManifoldTakes) {
+    // A manifold of two objects of the test's own, made before any of the level's: the islands are then shown
+    // every manifold, and the level's keep their order among themselves.
+    struct Foreign {
+        btSphereShape shape{0.5f};
+        btCollisionObject a, b;
+        btPersistentManifold* manifold = nullptr;
+        Foreign() {
+            a.setCollisionShape(&shape);
+            b.setCollisionShape(&shape);
+            manifold = Engine::Physics3D::World::Get().Dynamics()->getDispatcher()->getNewManifold(&a, &b);
+        }
+        ~Foreign() { Engine::Physics3D::World::Get().Dynamics()->getDispatcher()->releaseManifold(manifold); }
+    };
+    const auto run = [&](bool everyManifold) {
+        std::vector<float> trace;
+        std::vector<SceneObject*> made;
+        const auto box = [&](const char* name, Vec3 at, bool kinematic = false) -> SceneObject& {
+            auto& object = BoxBody(name, at);
+            object.GetComponent<Body>()->SetKinematic(kinematic);
+            made.push_back(&object);
+            return object;
+        };
+        std::unique_ptr<Foreign> foreign;
+        if (everyManifold) {
+            foreign = std::make_unique<Foreign>();
+        }
+        made.push_back(&Ground());
+        struct Ram {
+            float z, speed;  ///< Its row, and how fast it drives along it, metres a second.
+            SceneObject* object;
+        };
+        std::vector<Ram> rams = {{8, 0.5f, nullptr}, {16, 2, nullptr}, {24, -1, nullptr}};
+        std::vector<SceneObject*> bodies;
+        for (Ram& ram : rams) {
+            ram.object = &box("Ram", {-1.004f, 0.5f, ram.z}, true);
+            RunSteps(3);
+            bodies.push_back(&box("Box", {0, 0.5f, ram.z}));
+            RunSteps(3);
+            bodies.push_back(&box("Crate", {1.002f, 0.5f, ram.z}));
+            bodies.push_back(&box("Rider", {0, 1.6f, ram.z}));
+        }
+        bodies.push_back(&box("Low", {-8, 0.5f, 0}));
+        bodies.push_back(&box("High", {-8, 1.5f, 0}));
+        RunSteps(150);
+        EXPECT_TRUE(bodies[0]->GetComponent<Body>()->IsSleeping());
+        bodies.push_back(&box("Falling", {-8, 4, 0}));
+        // The first row's crate goes: its manifolds go, and the last ones take their places.
+        std::erase(made, bodies[1]);
+        Engine::DestroyNow(*bodies[1]);
+        bodies.erase(bodies.begin() + 1);
+        for (int step = 0; step < 60; ++step) {
+            for (const Ram& ram : rams) {
+                Vec3 at = ram.object->transform().Position();
+                at.x += ram.speed * 0.02f;
+                ram.object->GetComponent<Body>()->MovePosition(at);
+            }
+            RunSteps(1);
+            for (const SceneObject* body : bodies) {
+                const Vec3 p = body->transform().Position();
+                const Vec3 v = body->GetComponent<Body>()->Velocity();
+                trace.insert(trace.end(), {p.x, p.y, p.z, v.x, v.y, v.z});
+            }
+        }
+        foreign.reset();
+        for (SceneObject* object : made) {
+            Engine::DestroyNow(*object);
+        }
+        RunSteps(1);
+        return trace;
+    };
+    const std::vector<float> every = run(true);
+    const std::vector<float> shown = run(false);
+    ASSERT_EQ(every.size(), shown.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+        differ += std::memcmp(&every[i], &shown[i], sizeof(float)) != 0;
+    }
+    EXPECT_EQ(differ, 0u) << "of " << every.size() << " values";
 }
 
 TEST_F(BodyTest, DragIsARatePerSecond) {
