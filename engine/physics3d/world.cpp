@@ -262,6 +262,14 @@ public:
         btHashedOverlappingPairCache::cleanOverlappingPair(pair, dispatcher);
     }
 
+    /// A proxy destroyed with its object: the pairs noted with it since the last dispatch went with it, and by the
+    /// next its memory may be another proxy's.
+    void ForgetProxy(const btBroadphaseProxy* proxy) {
+        const auto with = [&](const ProxyPair& p) { return p.first == proxy || p.second == proxy; };
+        std::erase_if(fresh, with);
+        std::erase_if(cleaned, with);
+    }
+
     /// The place of a pair in the list, or -1.
     int IndexOf(btBroadphaseProxy* a, btBroadphaseProxy* b) {
         const btBroadphasePair* pair = findPair(a, b);
@@ -390,6 +398,14 @@ public:
         return manifold;
     }
     void releaseManifold(btPersistentManifold* manifold) override {
+        if (const auto orphan = std::find(orphans_.begin(), orphans_.end(), manifold); orphan != orphans_.end()) {
+            // Its objects may be gone: it is on no list.
+            *orphan = orphans_.back();
+            orphans_.pop_back();
+            untracked_ -= 2;
+            btCollisionDispatcher::releaseManifold(manifold);
+            return;
+        }
         for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
             if (ObjectInfo* info = InfoOf(object)) {
                 std::vector<btPersistentManifold*>& list = info->manifolds;
@@ -402,6 +418,31 @@ public:
             }
         }
         btCollisionDispatcher::releaseManifold(manifold);
+    }
+
+    /// An object taken out of the world: its pairs' manifolds went with it, but a predictive contact made for a
+    /// fast body at the last step stays until the next step lets it go, when the object may have been freed. Such
+    /// a manifold leaves both sides' lists and is released without reading them; while it stands the solver is
+    /// shown every manifold, as it is while any manifold has a side that is no object of the world's.
+    void Forget(const btCollisionObject* object) {
+        ObjectInfo* info = InfoOf(object);
+        if (!info) {
+            return;
+        }
+        for (btPersistentManifold* manifold : info->manifolds) {
+            const btCollisionObject* other = manifold->getBody0() == object ? manifold->getBody1() : manifold->getBody0();
+            ObjectInfo* partner = InfoOf(other);
+            if (partner) {
+                std::vector<btPersistentManifold*>& list = partner->manifolds;
+                if (const auto found = std::find(list.begin(), list.end(), manifold); found != list.end()) {
+                    *found = list.back();
+                    list.pop_back();
+                }
+            }
+            orphans_.push_back(manifold);
+            untracked_ += partner ? 2 : 1;  // A side that is no object of the world's was counted as it came.
+        }
+        info->manifolds.clear();
     }
 
     /// While the solver runs, the manifolds it is shown are those its islands can take: Bullet's islands pass
@@ -474,7 +515,8 @@ private:
     }
 
     std::vector<int> places_;
-    int untracked_ = 0;  ///< Manifolds with a side that is no object of the world's.
+    int untracked_ = 0;  ///< Sides of manifolds that are no object of the world's, or whose object went.
+    std::vector<btPersistentManifold*> orphans_;  ///< Manifolds that outlived an object's removal (see `Forget`).
     const std::vector<std::pair<btCollisionObject*, int>>* unfixed_ = nullptr;
     const std::vector<btCollisionObject*>* kinematic_ = nullptr;
     mutable std::vector<btPersistentManifold*> awakeManifolds_;
@@ -620,8 +662,9 @@ public:
         ObjectsChanged();
     }
     void removeCollisionObject(btCollisionObject* object) override {
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         btDiscreteDynamicsWorld::removeCollisionObject(object);
-        ObjectsChanged();
+        Forget(object, proxy);
     }
     void addRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::addRigidBody(body);
@@ -632,7 +675,17 @@ public:
         ObjectsChanged();
     }
     void removeRigidBody(btRigidBody* body) override {
+        btBroadphaseProxy* proxy = body->getBroadphaseHandle();
         btDiscreteDynamicsWorld::removeRigidBody(body);
+        Forget(body, proxy);
+    }
+    /// What the pair cache and the dispatcher still hold of an object just taken out (and its destroyed proxy)
+    /// is let go, so that nothing reads it after it is freed.
+    void Forget(const btCollisionObject* object, const btBroadphaseProxy* proxy) {
+        if (proxy) {
+            static_cast<PairCache&>(*getPairCache()).ForgetProxy(proxy);
+        }
+        static_cast<Dispatcher&>(*m_dispatcher1).Forget(object);
         ObjectsChanged();
     }
     /// After an object came or went (a removal reorders the world's objects) or a body's flags changed (made

@@ -244,6 +244,43 @@ TEST_F(BodyTest, TheIslandsTakeWhatBulletsPassOverEveryManifoldTakes) {
     EXPECT_EQ(differ, 0u) << "of " << every.size() << " values";
 }
 
+// A fast body's predictive contact with what it heads for stays in the dispatcher until the next step lets it go;
+// either side taken out between the two steps must leave nothing that reads it then (a freed object's lists).
+TEST_F(BodyTest, AnObjectTakenOutWhileAFastBodyHeadsForItLeavesTheNextStepSound) {
+    for (const bool takeTheWall : {true, false}) {
+        SCOPED_TRACE(takeTheWall ? "the wall goes" : "the fast body goes");
+        auto& wall = SceneObject::Create("Wall");
+        wall.transform().SetPosition({0, 0, 10});
+        wall.AddComponent<Engine::BoxCollider>().size = {10, 10, 0.2f};
+        auto& shot = BoxBody("Shot", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+        auto& body = *shot.GetComponent<Body>();
+        body.useGravity = false;
+        body.detection = Engine::CollisionDetection::Continuous;
+        RunSteps(1);
+        body.SetVelocity({0, 0, 100});
+        btDispatcher& dispatcher = *Engine::Physics3D::World::Get().Dynamics()->getDispatcher();
+        int steps = 0;
+        while (dispatcher.getNumManifolds() == 0 && steps < 10) {
+            RunSteps(1);
+            ++steps;
+        }
+        ASSERT_GT(dispatcher.getNumManifolds(), 0) << "the shot never neared the wall";
+        Engine::DestroyNow(takeTheWall ? wall : shot);
+        // The two boxes of a second pair wake and meet after it, through the islands.
+        auto& low = BoxBody("Low", {20, 0.5f, 0});
+        auto& high = BoxBody("High", {20, 3, 0});
+        Ground({10, 1, 10}, "Floor").transform().SetPosition({20, -0.5f, 0});
+        RunSteps(60);
+        EXPECT_EQ(dispatcher.getNumManifolds(), 2) << "the floor and the low box, the two boxes";
+        EXPECT_NEAR(high.transform().Position().y, 1.5f, 0.05f) << "it rests on the low box";
+        for (SceneObject* object : {&low, &high, SceneObject::FindNamed("Floor"),
+                                    takeTheWall ? &shot : &wall}) {
+            Engine::DestroyNow(*object);
+        }
+        RunSteps(2);
+    }
+}
+
 TEST_F(BodyTest, DragIsARatePerSecond) {
     for (const float drag : {0.5f, 2.0f, 10.0f}) {
         auto& body = FreeBall();
