@@ -645,6 +645,52 @@ public:
         }
     }
 
+    /// Bullet's passes over every body for gravity, damping with the prediction of each pose and the clearing of
+    /// forces go through these bodies when the world names them (`Stepped`): a body left out has slept since
+    /// before the last step and nothing has been given to it since, so those passes wrote the same values into it
+    /// at the last step that they would write now (no gravity while asleep, its zero velocities damped to zero,
+    /// its pose predicted at zero speed from the pose it has kept, no force). Each pass acts on each body alone,
+    /// so the order of the bodies changes nothing. The bodies named stand for Bullet's own list only while that
+    /// holds the world's bodies alone, all of them.
+    void Stepped(const std::vector<btRigidBody*>* bodies, size_t count) {
+        stepped_ = bodies && count == size_t(m_nonStaticRigidBodies.size()) && OwnBodies() == count ? bodies : nullptr;
+    }
+
+    void applyGravity() override {
+        if (!stepped_) {
+            btDiscreteDynamicsWorld::applyGravity();
+            return;
+        }
+        for (btRigidBody* body : *stepped_) {
+            if (body->isActive()) {
+                body->applyGravity();
+            }
+        }
+    }
+
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        if (!stepped_) {
+            btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+            return;
+        }
+        for (btRigidBody* body : *stepped_) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    }
+
+    void clearForces() override {
+        if (!stepped_) {
+            btDiscreteDynamicsWorld::clearForces();
+            return;
+        }
+        for (btRigidBody* body : *stepped_) {
+            body->clearForces();
+        }
+    }
+
     /// No body has a motion state: the world writes the poses back itself, so Bullet's pass over the awake bodies
     /// to tell their motion states would tell nothing.
     void synchronizeMotionStates() override {}
@@ -693,6 +739,7 @@ public:
     /// the islands' passes at the next step.
     void ObjectsChanged() {
         listsFound_ = false;
+        ownBodiesFound_ = false;
         unsettled_ = true;
     }
     bool Unsettled() const { return unsettled_; }
@@ -731,9 +778,26 @@ public:
     }
 
 private:
+    /// How many of Bullet's bodies that are not static belong to the world's bodies, counted again as objects
+    /// come, go or change.
+    size_t OwnBodies() {
+        if (!ownBodiesFound_) {
+            ownBodies_ = 0;
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                const auto* info = static_cast<const ObjectInfo*>(m_nonStaticRigidBodies[i]->getUserPointer());
+                ownBodies_ += info && info->kind == ObjectKind::Body;
+            }
+            ownBodiesFound_ = true;
+        }
+        return ownBodies_;
+    }
+
     ObjectLists lists_;
     bool listsFound_ = false;
     bool unsettled_ = true;
+    const std::vector<btRigidBody*>* stepped_ = nullptr;
+    size_t ownBodies_ = 0;
+    bool ownBodiesFound_ = false;
 };
 
 const std::vector<btCollisionObject*>& IslandManager::Merging(btCollisionWorld& world) {
@@ -1994,6 +2058,7 @@ void World::ProjectJoints() {
         moved.setOrigin(moved.getOrigin() + direction * (distance - allowed));
         a.setWorldTransform(moved);
         a.setCenterOfMassTransform(moved);
+        joint.bodyA->movedAsleep = true;
         // Moving apart along the error stops; the rest of the motion stays.
         const btVector3 va = a.getVelocityInLocalPoint(anchorA - a.getCenterOfMassPosition());
         const btVector3 vb =
@@ -2101,13 +2166,16 @@ void World::Step(float dt) {
     StepWheels(dt);
     StepSpringJoints();
     unsettled_.clear();
+    stepped_.clear();
+    size_t rigidBodies = 0;
     for (auto& body : bodies_) {
         if (!body->rigid) {
             continue;
         }
+        ++rigidBodies;
         if (body->hasPush) {
             ApplyPushes(*body, dt);
-        } else if (body->info.resting && !body->rigid->isActive()) {
+        } else if (body->info.resting && !body->rigid->isActive() && !body->movedAsleep) {
             // Asleep since before the last step and given nothing since: it stands still, and its velocities are
             // the zeros it was put to sleep with. Most bodies of a level are such.
             continue;
@@ -2127,6 +2195,8 @@ void World::Step(float dt) {
         if (maxSpin >= 0 && w.length2() > maxSpin * maxSpin) {
             body->rigid->setAngularVelocity(w * (maxSpin / w.length()));
         }
+        body->movedAsleep = false;
+        stepped_.push_back(body->rigid.get());
         body->info.resting = !body->rigid->isActive();
         if (!body->info.resting) {
             unsettled_.push_back(body->rigid.get());
@@ -2158,7 +2228,10 @@ void World::Step(float dt) {
     dispatcher.tested = &testedPairs_;
     dispatcher.unsettled = &unsettled_;
     dispatcher.dispatched = false;
+    auto& world = static_cast<DynamicsWorld&>(*dynamics_);
+    world.Stepped(&stepped_, rigidBodies);
     dynamics_->stepSimulation(dt, 0, dt);
+    world.Stepped(nullptr, 0);
     dispatcher.tested = nullptr;
     dispatcher.unsettled = nullptr;
     lastStepTime_ = Time::GameTime();

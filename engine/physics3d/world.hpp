@@ -125,6 +125,9 @@ struct alignas(64) BodyState {
     uint64_t seenVersion = 0;
     std::unique_ptr<btRigidBody> rigid;
     bool hasPush = false;  ///< Some push was added since the last step: the four pushes are zero without one.
+    /// Moved or given velocity by the world after a step without being woken: Bullet's passes over the bodies
+    /// see it again at the next step, though it sleeps.
+    bool movedAsleep = false;
     bool hasMove = false;
     bool carried = false;  ///< Some body above it in the hierarchy may carry it along.
     uint32_t order = 0;
@@ -456,6 +459,9 @@ private:
     std::vector<int> testedPairs_;
     /// The objects that did not rest as this step began: only their pairs may need a test (and new ones).
     std::vector<btCollisionObject*> unsettled_;
+    /// The bodies that Bullet's passes over the bodies go through at this step: all but those asleep since before
+    /// the last step with nothing given since.
+    std::vector<btRigidBody*> stepped_;
     bool wokeInStep_ = false;  ///< The solver woke a body that slept as this step began.
     std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
     btManifoldArray found_;

@@ -281,6 +281,107 @@ TEST_F(BodyTest, AnObjectTakenOutWhileAFastBodyHeadsForItLeavesTheNextStepSound)
     }
 }
 
+// Bullet's passes over every body for gravity, damping with the prediction of each pose and the clearing of forces
+// go only through the bodies that did not sleep since before the last step, found again at every step. A level of
+// boxes falling asleep, then woken by a box dropped onto them, by a velocity and by a push, one taken away while
+// asleep (which reorders the world's bodies), one made kinematic and moving again, and one made after the others
+// slept, leaves every value of every body those passes and the solver write (poses, predicted poses, velocities,
+// forces, the time spent still, the sleeping state) the same to the last bit as Bullet's own passes, which run
+// while the world holds a body of the test's own.
+TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
+    // A body of the test's own, first in the world, asleep far away and out of the broadphase.
+    struct Foreign {
+        btSphereShape shape{0.5f};
+        btRigidBody body{1, nullptr, &shape, btVector3(0.4f, 0.4f, 0.4f)};
+        Foreign() {
+            auto& world = *Engine::Physics3D::World::Get().Dynamics();
+            body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1000, 1000, 1000)));
+            world.addRigidBody(&body, 0, 0);
+            world.getBroadphase()->destroyProxy(body.getBroadphaseHandle(), world.getDispatcher());
+            body.setBroadphaseHandle(nullptr);
+            body.setActivationState(ISLAND_SLEEPING);
+        }
+        ~Foreign() { Engine::Physics3D::World::Get().Dynamics()->removeRigidBody(&body); }
+    };
+    const auto record = [](std::vector<float>& trace, const btRigidBody* skip) {
+        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            if (!body || body == skip) {
+                continue;
+            }
+            float pose[16], predicted[16];
+            body->getWorldTransform().getOpenGLMatrix(pose);
+            body->getInterpolationWorldTransform().getOpenGLMatrix(predicted);
+            trace.insert(trace.end(), std::begin(pose), std::end(pose));
+            trace.insert(trace.end(), std::begin(predicted), std::end(predicted));
+            for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity(), body->getTotalForce(),
+                                       body->getTotalTorque()}) {
+                trace.insert(trace.end(), {v.x(), v.y(), v.z()});
+            }
+            trace.push_back(body->getDeactivationTime());
+            trace.push_back(float(body->getActivationState()));
+        }
+    };
+    const auto run = [&](bool ownBody) {
+        std::vector<float> trace;
+        std::unique_ptr<Foreign> foreign;
+        if (ownBody) {
+            foreign = std::make_unique<Foreign>();
+        }
+        const btRigidBody* skip = foreign ? &foreign->body : nullptr;
+        std::vector<SceneObject*> made = {&Ground()};
+        const auto box = [&](const char* name, Vec3 at) -> Body& {
+            made.push_back(&BoxBody(name, at));
+            return *made.back()->GetComponent<Body>();
+        };
+        Body& low = box("Low", {0, 0.5f, 0});
+        box("High", {0, 1.6f, 0.1f});
+        Body& side = box("Side", {4, 0.7f, 0});
+        Body& pushed = box("Pushed", {8, 0.5f, 0});
+        Body& gone = box("Gone", {12, 0.5f, 0});
+        Body& turned = box("Turned", {16, 0.9f, 0});
+        made.back()->transform().SetRotation(Quat::Euler(0, 30, 10));
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                RunSteps(1);
+                record(trace, skip);
+            }
+        };
+        steps(160);  // Each comes to rest and falls asleep.
+        EXPECT_TRUE(low.IsSleeping() && side.IsSleeping() && turned.IsSleeping());
+        box("Falling", {0, 4, 0});  // Wakes the stack as it lands.
+        steps(5);
+        side.SetVelocity({0, 0, 2});
+        pushed.AddForce({0, 0, 3}, ForceKind::Impulse);
+        steps(5);
+        std::erase(made, &gone.object());
+        Engine::DestroyNow(gone.object());
+        steps(5);
+        turned.SetKinematic(true);
+        steps(10);
+        turned.SetKinematic(false);
+        steps(160);  // All asleep again, some put to sleep by the solver.
+        EXPECT_TRUE(low.IsSleeping() && side.IsSleeping() && pushed.IsSleeping());
+        box("Late", {0, 8, 0});  // Lands on the stack asleep.
+        steps(80);
+        foreign.reset();
+        for (SceneObject* object : made) {
+            Engine::DestroyNow(*object);
+        }
+        RunSteps(1);
+        return trace;
+    };
+    const std::vector<float> every = run(true);
+    const std::vector<float> stepped = run(false);
+    ASSERT_EQ(every.size(), stepped.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+        differ += std::memcmp(&every[i], &stepped[i], sizeof(float)) != 0;
+    }
+    EXPECT_EQ(differ, 0u) << "of " << every.size() << " values";
+}
+
 TEST_F(BodyTest, DragIsARatePerSecond) {
     for (const float drag : {0.5f, 2.0f, 10.0f}) {
         auto& body = FreeBall();
