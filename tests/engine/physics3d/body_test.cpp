@@ -85,6 +85,21 @@ TEST_F(BodyTest, AKinematicBodyMovedWithoutItsColliderStandsStillOnceItStops) {
     EXPECT_NEAR(body.object().transform().Position().y, 21 - 0.5f * 9.81f * 0.36f, 0.2f);
 }
 
+/// Whether two runs' traces hold the same values to the last bit.
+::testing::AssertionResult SameToTheBit(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) {
+        return ::testing::AssertionFailure() << a.size() << " values against " << b.size();
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        differ += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+    }
+    if (differ != 0) {
+        return ::testing::AssertionFailure() << differ << " of " << a.size() << " values differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// Whether every object that the solver does not move stands in no island after a step, as Bullet leaves them.
 ::testing::AssertionResult NoFixedObjectInAnIsland() {
     const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
@@ -235,13 +250,7 @@ TEST_F(BodyTest, TheIslandsTakeWhatBulletsPassOverEveryManifoldTakes) {
         return trace;
     };
     const std::vector<float> every = run(true);
-    const std::vector<float> shown = run(false);
-    ASSERT_EQ(every.size(), shown.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-        differ += std::memcmp(&every[i], &shown[i], sizeof(float)) != 0;
-    }
-    EXPECT_EQ(differ, 0u) << "of " << every.size() << " values";
+    EXPECT_TRUE(SameToTheBit(every, run(false)));
 }
 
 // A fast body's predictive contact with what it heads for stays in the dispatcher until the next step lets it go;
@@ -373,13 +382,7 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
         return trace;
     };
     const std::vector<float> every = run(true);
-    const std::vector<float> stepped = run(false);
-    ASSERT_EQ(every.size(), stepped.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-        differ += std::memcmp(&every[i], &stepped[i], sizeof(float)) != 0;
-    }
-    EXPECT_EQ(differ, 0u) << "of " << every.size() << " values";
+    EXPECT_TRUE(SameToTheBit(every, run(false)));
 }
 
 TEST_F(BodyTest, DragIsARatePerSecond) {
