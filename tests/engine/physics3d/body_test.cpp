@@ -40,6 +40,14 @@ protected:
         body.angularDrag = 0;
         return body;
     }
+
+    /// Takes a level's objects out and lets a step pass, so that the next level starts in a world as fresh.
+    void DestroyAll(const std::vector<SceneObject*>& made) {
+        for (SceneObject* object : made) {
+            Engine::DestroyNow(*object);
+        }
+        RunSteps(1);
+    }
 };
 
 TEST_F(BodyTest, ThrownBodyLandsWithinOnePercentOfTheBallisticRange) {
@@ -243,10 +251,7 @@ TEST_F(BodyTest, TheIslandsTakeWhatBulletsPassOverEveryManifoldTakes) {
             }
         }
         foreign.reset();
-        for (SceneObject* object : made) {
-            Engine::DestroyNow(*object);
-        }
-        RunSteps(1);
+        DestroyAll(made);
         return trace;
     };
     const std::vector<float> every = run(true);
@@ -375,10 +380,7 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
         box("Late", {0, 8, 0});  // Lands on the stack asleep.
         steps(80);
         foreign.reset();
-        for (SceneObject* object : made) {
-            Engine::DestroyNow(*object);
-        }
-        RunSteps(1);
+        DestroyAll(made);
         return trace;
     };
     const std::vector<float> every = run(true);
