@@ -398,21 +398,15 @@ public:
         return manifold;
     }
     void releaseManifold(btPersistentManifold* manifold) override {
-        if (const auto orphan = std::find(orphans_.begin(), orphans_.end(), manifold); orphan != orphans_.end()) {
+        if (Unlist(orphans_, manifold)) {
             // Its objects may be gone: it is on no list.
-            *orphan = orphans_.back();
-            orphans_.pop_back();
             untracked_ -= 2;
             btCollisionDispatcher::releaseManifold(manifold);
             return;
         }
         for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
             if (ObjectInfo* info = InfoOf(object)) {
-                std::vector<btPersistentManifold*>& list = info->manifolds;
-                if (const auto found = std::find(list.begin(), list.end(), manifold); found != list.end()) {
-                    *found = list.back();
-                    list.pop_back();
-                }
+                Unlist(info->manifolds, manifold);
             } else {
                 --untracked_;
             }
@@ -430,14 +424,10 @@ public:
             return;
         }
         for (btPersistentManifold* manifold : info->manifolds) {
-            const btCollisionObject* other = manifold->getBody0() == object ? manifold->getBody1() : manifold->getBody0();
-            ObjectInfo* partner = InfoOf(other);
+            ObjectInfo* partner =
+                InfoOf(manifold->getBody0() == object ? manifold->getBody1() : manifold->getBody0());
             if (partner) {
-                std::vector<btPersistentManifold*>& list = partner->manifolds;
-                if (const auto found = std::find(list.begin(), list.end(), manifold); found != list.end()) {
-                    *found = list.back();
-                    list.pop_back();
-                }
+                Unlist(partner->manifolds, manifold);
             }
             orphans_.push_back(manifold);
             untracked_ += partner ? 2 : 1;  // A side that is no object of the world's was counted as it came.
@@ -482,6 +472,16 @@ public:
 private:
     static ObjectInfo* InfoOf(const btCollisionObject* object) {
         return object ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+    }
+    /// Takes the manifold off the list (its order does not count); whether it was on it.
+    static bool Unlist(std::vector<btPersistentManifold*>& list, const btPersistentManifold* manifold) {
+        const auto found = std::find(list.begin(), list.end(), manifold);
+        if (found == list.end()) {
+            return false;
+        }
+        *found = list.back();
+        list.pop_back();
+        return true;
     }
     static bool Awake(const btCollisionObject* object) {
         return object->getActivationState() != ISLAND_SLEEPING;
@@ -2431,15 +2431,18 @@ void World::FindUnrested() {
 void World::MarkStill() {
     bool restingMoved = false;
     ++stillMarks_;
+    const auto mark = [&](ColliderState& c) {
+        c.still = IsStill(c);
+        restingMoved |= !c.still && c.restingPairs > 0;
+        if (!c.still) {
+            unstill_.push_back(&c);
+        }
+    };
     if (unstillAt_ != colliderChanges_ || buildPending_) {
         unstillAt_ = colliderChanges_;
         unstill_.clear();
         for (auto& c : colliders_) {
-            c->still = IsStill(*c);
-            restingMoved |= !c->still && c->restingPairs > 0;
-            if (!c->still) {
-                unstill_.push_back(c.get());
-            }
+            mark(*c);
         }
         restingMoved_ = restingMoved;
         return;
@@ -2471,11 +2474,7 @@ void World::MarkStill() {
         add(c);
     }
     for (ColliderState* c : look) {
-        c->still = IsStill(*c);
-        restingMoved |= !c->still && c->restingPairs > 0;
-        if (!c->still) {
-            unstill_.push_back(c);
-        }
+        mark(*c);
     }
     restingMoved_ = restingMoved;
 }
