@@ -1,6 +1,5 @@
 #include "engine/physics3d/world.hpp"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -13,6 +12,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/physics3d/broadphase.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/joints.hpp"
 #include "engine/physics3d/stay_layers.hpp"
@@ -886,12 +886,9 @@ void World::EnsureWorld() {
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     dispatcher_->setNearCallback(NearCallback);
     triggerOverlaps_ = std::make_unique<TriggerOverlaps>(*dispatcher_, *configuration_);
-    // Objects that moved are paired in one search of the whole tree at the step, not in one search each as they
-    // move: a car's parts and riding triggers move together, every step.
-    pairCache_ = std::make_unique<PairCache>();
-    auto broadphase = std::make_unique<btDbvtBroadphase>(pairCache_.get());
-    broadphase->m_deferedcollide = true;
-    broadphase_ = std::move(broadphase);
+    auto pairCache = std::make_unique<PairCache>();
+    broadphase_ = std::make_unique<Broadphase>(pairCache.get());
+    pairCache_ = std::move(pairCache);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());

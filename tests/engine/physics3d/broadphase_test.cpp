@@ -1,0 +1,295 @@
+// The broadphase that searches only from the leaves whose volumes changed gives the pair cache what Bullet's search
+// of the whole trees gives it: the same pairs in the same order at every step, and the same pairs taken out by the
+// clean-up, whose share of pairs looked at follows the count of overlaps the search found.
+
+#include <gtest/gtest.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/physics3d/broadphase.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using Engine::Physics3D::Broadphase;
+using Ids = std::pair<int, int>;
+
+int IdOf(const btBroadphaseProxy* proxy) {
+    return int(reinterpret_cast<intptr_t>(proxy->m_clientObject));
+}
+
+Ids Ordered(int a, int b) {
+    return {std::min(a, b), std::max(a, b)};
+}
+
+/// Turns down the pairs named in `refused`.
+struct Refusals : btOverlapFilterCallback {
+    const std::set<Ids>* refused = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return !refused->contains(Ordered(IdOf(a), IdOf(b)));
+    }
+};
+
+struct Box {
+    btVector3 min, max;
+};
+
+/// One scene in two broadphases, ours and Bullet's own searching the whole trees at the step, compared at every
+/// step.
+class Twin {
+public:
+    Twin() {
+        bullet_.m_deferedcollide = true;
+        for (auto* cache : {&ownCache_, &bulletCache_}) {
+            Refusals& filter = cache == &ownCache_ ? ownFilter_ : bulletFilter_;
+            filter.refused = &refused;
+            cache->setOverlapFilterCallback(&filter);
+        }
+    }
+    ~Twin() {
+        for (int id = 1; id <= Count(); ++id) {
+            Remove(id);
+        }
+    }
+
+    int Add(const Box& box) {
+        const int id = int(own_.size()) + 1;
+        void* client = reinterpret_cast<void*>(intptr_t(id));
+        own_.push_back(broadphase_.createProxy(box.min, box.max, 0, client, 1, -1, nullptr));
+        bullets_.push_back(bullet_.createProxy(box.min, box.max, 0, client, 1, -1, nullptr));
+        boxes_.push_back(box);
+        return id;
+    }
+    void Move(int id, const Box& box) {
+        broadphase_.setAabb(own_[id - 1], box.min, box.max, nullptr);
+        bullet_.setAabb(bullets_[id - 1], box.min, box.max, nullptr);
+        boxes_[id - 1] = box;
+    }
+    void Shift(int id, const btVector3& by) { Move(id, {boxes_[id - 1].min + by, boxes_[id - 1].max + by}); }
+    void Remove(int id) {
+        if (own_[id - 1]) {
+            broadphase_.destroyProxy(own_[id - 1], nullptr);
+            bullet_.destroyProxy(bullets_[id - 1], nullptr);
+            own_[id - 1] = bullets_[id - 1] = nullptr;
+        }
+    }
+    bool Present(int id) const { return own_[id - 1] != nullptr; }
+    const Box& BoxOf(int id) const { return boxes_[id - 1]; }
+    int Count() const { return int(own_.size()); }
+
+    /// One step of both; false, with the difference reported, when they part.
+    bool Step(const std::string& when) {
+        broadphase_.calculateOverlappingPairs(nullptr);
+        bullet_.calculateOverlappingPairs(nullptr);
+        const std::vector<Ids> own = Pairs(ownCache_);
+        const std::vector<Ids> bullet = Pairs(bulletCache_);
+        EXPECT_EQ(own, bullet) << when;
+        EXPECT_EQ(broadphase_.m_cid, bullet_.m_cid) << when << ": the clean-up looked at another share of pairs";
+        return own == bullet && broadphase_.m_cid == bullet_.m_cid;
+    }
+    bool Paired(int a, int b) const {
+        const std::vector<Ids> pairs = Pairs(ownCache_);
+        return std::find(pairs.begin(), pairs.end(), Ordered(a, b)) != pairs.end();
+    }
+    const Broadphase& Own() const { return broadphase_; }
+    int PairCount() const { return ownCache_.getNumOverlappingPairs(); }
+
+    std::set<Ids> refused;
+
+private:
+    static std::vector<Ids> Pairs(const btHashedOverlappingPairCache& cache) {
+        std::vector<Ids> pairs;
+        const btBroadphasePairArray& array = cache.getOverlappingPairArray();
+        for (int i = 0; i < array.size(); ++i) {
+            pairs.push_back({IdOf(array[i].m_pProxy0), IdOf(array[i].m_pProxy1)});
+        }
+        return pairs;
+    }
+
+    btHashedOverlappingPairCache ownCache_, bulletCache_;
+    Refusals ownFilter_, bulletFilter_;
+    Broadphase broadphase_{&ownCache_};
+    btDbvtBroadphase bullet_{&bulletCache_};
+    std::vector<btBroadphaseProxy*> own_, bullets_;
+    std::vector<Box> boxes_;
+};
+
+Box Cube(float x, float y, float z, float size = 1) {
+    return {{x, y, z}, {x + size, y + size, z + size}};
+}
+
+TEST(BroadphaseTest, EachWayALeafMeetsOrPartsGivesThePairsOfBulletsWholeSearch) {
+    struct Case {
+        const char* name;
+        /// Sets the scene up, runs it and says whether the pair of the first two boxes stands at the end.
+        std::function<void(Twin&)> run;
+        bool paired;
+    };
+    const auto steps = [](Twin& twin, int count, const char* name) {
+        for (int i = 0; i < count; ++i) {
+            if (!twin.Step(std::string(name) + ", step " + std::to_string(i))) {
+                return;
+            }
+        }
+    };
+    const std::vector<Case> cases = {
+        {"a box that grows into another",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0));
+             t.Add(Cube(3, 0, 0));
+             steps(t, 3, "apart");
+             t.Move(1, {{0, 0, 0}, {3.5f, 1, 1}});
+             steps(t, 3, "grown");
+         },
+         true},
+        {"a box teleported onto another",
+         [&](Twin& t) {
+             t.Add(Cube(40, 0, 0));
+             t.Add(Cube(0, 0, 0));
+             steps(t, 3, "apart");
+             t.Move(1, Cube(0.5f, 0, 0));
+             steps(t, 2, "teleported");
+         },
+         true},
+        {"a box woken from the fixed tree with its bounds as they were, after the filter let its pair in",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0));
+             t.Add(Cube(0.5f, 0, 0));
+             t.refused = {{1, 2}};
+             steps(t, 4, "refused, both fixed");
+             t.refused.clear();
+             steps(t, 2, "let in, both fixed");
+             EXPECT_FALSE(t.Paired(1, 2)) << "neither side is searched while both stand in the fixed tree";
+             t.Move(2, t.BoxOf(2));
+             steps(t, 2, "woken");
+         },
+         true},
+        {"a box moving inside its volume, after the filter let its pair in",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0));
+             t.Add(Cube(0.5f, 0, 0));
+             t.refused = {{1, 2}};
+             for (int i = 0; i < 6; ++i) {
+                 t.Shift(1, {i % 2 ? 0.01f : -0.01f, 0, 0});
+                 steps(t, 1, "refused, moving");
+                 if (i == 3) {
+                     t.refused.clear();
+                 }
+             }
+         },
+         true},
+        {"a box that moves away",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0));
+             t.Add(Cube(0.5f, 0, 0));
+             steps(t, 3, "meeting");
+             for (int i = 0; i < 6; ++i) {
+                 t.Shift(2, {1, 0, 0});
+                 steps(t, 1, "moving away");
+             }
+             steps(t, 4, "apart");
+         },
+         false},
+        {"a box taken out",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0));
+             t.Add(Cube(0.5f, 0, 0));
+             t.Add(Cube(-0.5f, 0, 0));
+             steps(t, 3, "meeting");
+             t.Remove(2);
+             t.Shift(3, {0.1f, 0, 0});
+             steps(t, 3, "taken out");
+         },
+         false},
+        {"boxes dropped among fixed and moving ones, many pairs at one step",
+         [&](Twin& t) {
+             t.Add(Cube(0, 0, 0, 2));
+             t.Add(Cube(1, 0, 0));
+             for (int i = 0; i < 12; ++i) {
+                 t.Add(Cube(float(i % 4) * 0.6f, float(i / 4) * 0.6f, 0));
+             }
+             steps(t, 3, "settled");
+             for (int step = 0; step < 4; ++step) {
+                 for (int id = 3; id <= t.Count(); id += 3) {
+                     t.Shift(id, {0, 0, 0.01f});
+                 }
+                 t.Add(Cube(0.2f * float(step), 0.5f, 0.2f));
+                 t.Move(2, Cube(0.4f * float(step), 0.4f, 0));
+                 steps(t, 1, "dropped");
+             }
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Twin twin;
+        c.run(twin);
+        EXPECT_EQ(twin.Paired(1, 2), c.paired) << c.name;
+    }
+}
+
+/// Boxes moving about a crowded yard for hundreds of steps, nudged inside their volumes, sent through others,
+/// teleported, left standing, taken out and added, with the filter turning pairs down and letting them in.
+TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
+    Twin twin;
+    uint32_t seed = 12345;
+    const auto next = [&](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    const auto anywhere = [&] { return Cube(float(next(100)) * 0.1f, 0, float(next(100)) * 0.1f, 0.5f + float(next(10)) * 0.1f); };
+    for (int i = 0; i < 60; ++i) {
+        twin.Add(anywhere());
+    }
+    int added = 0;
+    int led = 0;  // Steps at which the count of overlaps set how many pairs the clean-up looked at.
+    for (int step = 0; step < 400; ++step) {
+        for (int id = 1; id <= twin.Count(); ++id) {
+            if (!twin.Present(id)) {
+                continue;
+            }
+            switch (next(40)) {
+                case 0:
+                    twin.Move(id, anywhere());
+                    break;
+                case 1:
+                case 2:
+                    twin.Shift(id, {float(next(5) - 2) * 0.3f, 0, float(next(5) - 2) * 0.3f});
+                    break;
+                case 3:
+                    twin.Remove(id);
+                    twin.Add(anywhere());
+                    break;
+                default:
+                    if (id % 3 == 0) {
+                        twin.Shift(id, {step % 2 ? 0.005f : -0.005f, 0, 0});  // Inside its volume.
+                    }
+            }
+        }
+        if (next(10) == 0) {
+            const int a = 1 + next(twin.Count());
+            const int b = 1 + next(twin.Count());
+            if (!twin.refused.erase(Ordered(a, b)) && a != b) {
+                twin.refused.insert(Ordered(a, b));
+            }
+        }
+        if (!twin.Step("step " + std::to_string(step))) {
+            return;
+        }
+        added += twin.Own().LastCounts().added;
+        led += twin.Own().LastCounts().overlaps + 1 > twin.PairCount() / 10 ? 1 : 0;
+    }
+    EXPECT_GT(added, 1000) << "the yard's boxes met each other";
+    EXPECT_GT(led, 300);
+}
+
+}  // namespace
+}  // namespace PhysicsTests
