@@ -1,6 +1,7 @@
 #include "engine/physics3d/broadphase.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace Engine::Physics3D {
@@ -9,8 +10,8 @@ struct Broadphase::Leaf : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
     std::vector<Edge> edges;  ///< The leaves whose volumes meet this one's, each pair on both sides.
     int again = 0;            ///< How many of `edges` are put to the filter again.
+    uint32_t order = 0;       ///< Its place among the changed leaves at this step.
     bool changed = false;     ///< Its volume changed since the last step, it is new or it left the fixed tree.
-    bool searched = false;    ///< Searched from at this step.
 };
 
 namespace {
@@ -119,8 +120,8 @@ void Broadphase::Mark(Leaf* leaf) {
 }
 
 void Broadphase::AddEdge(Leaf* a, Leaf* b, bool again) {
-    a->edges.push_back({b, again});
-    b->edges.push_back({a, again});
+    a->edges.push_back({b, uint32_t(b->edges.size()), again});
+    b->edges.push_back({a, uint32_t(a->edges.size() - 1), again});
     if (again) {
         ++a->again;
         ++b->again;
@@ -132,12 +133,17 @@ void Broadphase::AddEdge(Leaf* a, Leaf* b, bool again) {
 
 void Broadphase::RemoveEdge(Leaf* leaf, size_t index) {
     const Edge edge = leaf->edges[index];
-    leaf->edges[index] = leaf->edges.back();
-    leaf->edges.pop_back();
-    std::vector<Edge>& twins = edge.other->edges;
-    const auto twin = std::find_if(twins.begin(), twins.end(), [&](const Edge& e) { return e.other == leaf; });
-    *twin = twins.back();
-    twins.pop_back();
+    // Each side's last edge takes the place of the one taken out, and its twin is told.
+    const auto drop = [](Leaf* side, size_t place) {
+        std::vector<Edge>& edges = side->edges;
+        if (place + 1 != edges.size()) {
+            edges[place] = edges.back();
+            edges[place].other->edges[edges[place].twin].twin = uint32_t(place);
+        }
+        edges.pop_back();
+    };
+    drop(leaf, index);
+    drop(edge.other, edge.twin);
     if (edge.again) {
         --leaf->again;
         --edge.other->again;
@@ -153,12 +159,7 @@ void Broadphase::SetAgain(Leaf* leaf, size_t index, bool again) {
         return;
     }
     edge.again = again;
-    for (Edge& twin : edge.other->edges) {
-        if (twin.other == leaf) {
-            twin.again = again;
-            break;
-        }
-    }
+    edge.other->edges[edge.twin].again = again;
     const int change = again ? 1 : -1;
     leaf->again += change;
     edge.other->again += change;
@@ -179,33 +180,56 @@ bool Broadphase::Offer(Leaf* a, Leaf* b) {
     return false;
 }
 
-void Broadphase::Search(Leaf* from) {
-    const btDbvtVolume& volume = from->leaf->volume;
+void Broadphase::Search(size_t first, size_t count) {
+    // The leaves are searched from together: a node far from all of them is passed by with one test against the
+    // volume that holds them all, and the walk of the trees is shared.
+    Leaf* const* from = &changed_[first];
+    btDbvtVolume all = from[0]->leaf->volume;
+    for (size_t i = 1; i < count; ++i) {
+        Merge(all, from[i]->leaf->volume, all);
+    }
+    const uint64_t every = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
     for (const btDbvt& set : m_sets) {
         if (!set.m_root) {
             continue;
         }
         stack_.clear();
-        stack_.push_back(set.m_root);
+        stack_.push_back({set.m_root, every});
         while (!stack_.empty()) {
-            const btDbvtNode* node = stack_.back();
+            const Visit visit = stack_.back();
             stack_.pop_back();
-            if (!Intersect(node->volume, volume)) {
+            const btDbvtVolume& volume = visit.node->volume;
+            if (!Intersect(volume, all)) {
                 continue;
             }
-            if (node->isinternal()) {
-                stack_.push_back(node->childs[0]);
-                stack_.push_back(node->childs[1]);
+            uint64_t meets = 0;
+            for (uint64_t left = visit.searching; left; left &= left - 1) {
+                const int i = std::countr_zero(left);
+                if (Intersect(volume, from[i]->leaf->volume)) {
+                    meets |= uint64_t(1) << i;
+                }
+            }
+            if (!meets) {
                 continue;
             }
-            auto* other = static_cast<Leaf*>(node->data);
-            if (other == from || (other->changed && other->searched)) {
-                continue;  // Itself, or a pair found from the other side already.
+            if (visit.node->isinternal()) {
+                stack_.push_back({visit.node->childs[0], meets});
+                stack_.push_back({visit.node->childs[1], meets});
+                continue;
             }
-            AddEdge(from, other, Offer(from, other));
+            auto* other = static_cast<Leaf*>(visit.node->data);
+            for (; meets; meets &= meets - 1) {
+                Found(from[std::countr_zero(meets)], other);
+            }
         }
     }
-    from->searched = true;
+}
+
+void Broadphase::Found(Leaf* from, Leaf* other) {
+    if (other == from || (other->changed && other->order < from->order)) {
+        return;  // Itself, or a pair found from the other side.
+    }
+    AddEdge(from, other, Offer(from, other));
 }
 
 void Broadphase::OfferAgain() {
@@ -328,8 +352,11 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
         }
     }
     candidates_.clear();
-    for (Leaf* leaf : changed_) {
-        Search(leaf);
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        changed_[i]->order = uint32_t(i);
+    }
+    for (size_t first = 0; first < changed_.size(); first += 64) {
+        Search(first, std::min<size_t>(64, changed_.size() - first));
     }
     OfferAgain();
     if (candidates_.size() > 1) {
@@ -350,7 +377,6 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
     counts_ = {m_sets[0].m_leaves, int(changed_.size()), int(overlaps), int(candidates_.size())};
     for (Leaf* leaf : changed_) {
         leaf->changed = false;
-        leaf->searched = false;
     }
     changed_.clear();
 

@@ -46,7 +46,12 @@ private:
     struct Leaf;
     struct Edge {
         Leaf* other;
-        bool again;  ///< The pair is not in the cache: put it to the filter again at each step.
+        uint32_t twin;  ///< Its place in the other leaf's edges.
+        bool again;     ///< The pair is not in the cache: put it to the filter again at each step.
+    };
+    struct Visit {
+        const btDbvtNode* node;
+        uint64_t searching;  ///< The leaves of the batch searched from whose volumes meet the node's parent's.
     };
     struct Candidate {
         Leaf* a;  ///< The side with the lower id, as Bullet orders a pair's proxies.
@@ -58,7 +63,9 @@ private:
     static bool IsFixed(const Leaf* leaf);
     void Collide(btDispatcher* dispatcher);
     void Mark(Leaf* leaf);
-    void Search(Leaf* from);
+    /// Searches both trees from up to 64 changed leaves at once, from `changed_[first]` on.
+    void Search(size_t first, size_t count);
+    void Found(Leaf* from, Leaf* other);
     /// Whether the pair of `a` and `b` must be put to the filter again at the next step.
     bool Offer(Leaf* a, Leaf* b);
     void OfferAgain();
@@ -72,7 +79,7 @@ private:
     std::vector<Leaf*> changed_;  ///< The leaves to search from at the next step.
     std::vector<Leaf*> moved_;    ///< The leaves that moved to the fixed tree at this step.
     std::vector<Candidate> candidates_;
-    std::vector<const btDbvtNode*> stack_;
+    std::vector<Visit> stack_;
     std::vector<uint8_t> keys_;
     std::vector<uint8_t> pathA_, pathB_;
     int64_t edges_ = 0;       ///< Pairs of leaves whose volumes meet.

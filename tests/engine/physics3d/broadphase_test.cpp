@@ -246,7 +246,7 @@ TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
         return int((seed >> 8) % uint32_t(below));
     };
     const auto anywhere = [&] { return Cube(float(next(100)) * 0.1f, 0, float(next(100)) * 0.1f, 0.5f + float(next(10)) * 0.1f); };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 100; ++i) {  // More than one batch of leaves to search from at a step.
         twin.Add(anywhere());
     }
     int added = 0;
