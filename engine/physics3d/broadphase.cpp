@@ -120,8 +120,8 @@ void Broadphase::Mark(Leaf* leaf) {
 }
 
 void Broadphase::AddEdge(Leaf* a, Leaf* b, bool again) {
-    a->edges.push_back({b, uint32_t(b->edges.size()), again});
-    b->edges.push_back({a, uint32_t(a->edges.size() - 1), again});
+    a->edges.push_back({b, uint32_t(b->edges.size()), again, true});
+    b->edges.push_back({a, uint32_t(a->edges.size() - 1), again, true});
     if (again) {
         ++a->again;
         ++b->again;
@@ -229,7 +229,17 @@ void Broadphase::Found(Leaf* from, Leaf* other) {
     if (other == from || (other->changed && other->order < from->order)) {
         return;  // Itself, or a pair found from the other side.
     }
-    AddEdge(from, other, Offer(from, other));
+    const bool again = Offer(from, other);
+    for (size_t i = 0; i < from->edges.size(); ++i) {
+        Edge& edge = from->edges[i];
+        if (edge.other == other) {
+            edge.found = true;
+            other->edges[edge.twin].found = true;
+            SetAgain(from, i, again);
+            return;
+        }
+    }
+    AddEdge(from, other, again);
 }
 
 void Broadphase::OfferAgain() {
@@ -346,9 +356,11 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
 
     // The changed leaves' edges are found again, and what the search of the whole trees would offer the cache is
     // offered in its order.
+    // Each changed leaf's edges stand until the search has found its leaves again: most are found again.
     for (Leaf* leaf : changed_) {
-        while (!leaf->edges.empty()) {
-            RemoveEdge(leaf, leaf->edges.size() - 1);
+        for (Edge& edge : leaf->edges) {
+            edge.found = false;
+            edge.other->edges[edge.twin].found = false;
         }
     }
     candidates_.clear();
@@ -357,6 +369,13 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
     }
     for (size_t first = 0; first < changed_.size(); first += 64) {
         Search(first, std::min<size_t>(64, changed_.size() - first));
+    }
+    for (Leaf* leaf : changed_) {
+        for (size_t i = leaf->edges.size(); i-- > 0;) {
+            if (!leaf->edges[i].found) {
+                RemoveEdge(leaf, i);
+            }
+        }
     }
     OfferAgain();
     if (candidates_.size() > 1) {

@@ -48,6 +48,7 @@ private:
         Leaf* other;
         uint32_t twin;  ///< Its place in the other leaf's edges.
         bool again;     ///< The pair is not in the cache: put it to the filter again at each step.
+        bool found;     ///< Found again by this step's search.
     };
     struct Visit {
         const btDbvtNode* node;
