@@ -50,7 +50,7 @@ void PathOf(const btDbvtNode* node, std::vector<uint8_t>& path) {
 }  // namespace
 
 Broadphase::Broadphase(btHashedOverlappingPairCache* cache) : btDbvtBroadphase(cache), cache_(cache) {
-    // The search is made at the step, once for all that moved: a car's parts and riding triggers move together.
+    // The search is made at the step, once for all the leaves that changed since the last one.
     m_deferedcollide = true;
     changed_.reserve(256);
     moved_.reserve(256);
@@ -354,9 +354,8 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
         }
     }
 
-    // The changed leaves' edges are found again, and what the search of the whole trees would offer the cache is
-    // offered in its order.
-    // Each changed leaf's edges stand until the search has found its leaves again: most are found again.
+    // The changed leaves' edges stand until their searches have found them again (most are), and what the search
+    // of the whole trees would offer the cache is offered in its order.
     for (Leaf* leaf : changed_) {
         for (Edge& edge : leaf->edges) {
             edge.found = false;

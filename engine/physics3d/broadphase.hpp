@@ -2,7 +2,7 @@
 // Bullet's tree broadphase with the search for new pairs made, at the step, only from the leaves whose volumes
 // changed since the last one. Bullet's own search at the step walks the whole tree of moving objects against the
 // tree of fixed ones and against itself, and so finds again every pair of objects that moved inside their fat
-// volumes: most of a level's moving objects (a car's parts and riding triggers, bobbing floes) at every step.
+// volumes: most of a level's moving objects, at every step.
 //
 // The cache, the filter and the clean-up see what Bullet's own search gives them: the same pairs, added in the
 // order that search finds them, and the count of the overlaps it finds, which sets how many pairs the clean-up
