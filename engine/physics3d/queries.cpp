@@ -1,11 +1,13 @@
 #include "engine/physics3d/queries.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics3d/collider.hpp"
@@ -210,31 +212,382 @@ void RayAgainstShape(const btTransform& fromPose, const btTransform& toPose, con
     btCollisionWorld::rayTestSingleInternal(fromPose, toPose, &wrapped, callback);
 }
 
-/// The ball of no size that Bullet's own ray test casts at a convex shape. Its support is the origin whatever the
-/// direction, which the ball works out anew by normalising every direction its cast asks about.
-struct CastPoint final : btSphereShape {
-    CastPoint() : btSphereShape(0) { setMargin(0); }
-    btVector3 localGetSupportingVertex(const btVector3&) const override { return btVector3(0, 0, 0); }
+/// The support of a box, its margin added to its half extents once, as the box's own support adds them each time.
+struct BoxSupport {
+    btVector3 half;
+    explicit BoxSupport(const btBoxShape& box) {
+        half = box.getHalfExtentsWithoutMargin();
+        half += btVector3(box.getMargin(), box.getMargin(), box.getMargin());
+    }
+    btVector3 operator()(const btVector3& d) const {
+        return btVector3(btFsels(d.x(), half.x(), -half.x()), btFsels(d.y(), half.y(), -half.y()),
+                         btFsels(d.z(), half.z(), -half.z()));
+    }
 };
+
+/// The support of any other convex shape, asked of the shape.
+struct ShapeSupport {
+    const btConvexShape* shape;
+    btVector3 operator()(const btVector3& d) const { return shape->localGetSupportingVertex(d); }
+};
+
+/// The simplex of the iterative cast: the points of the difference of the two shapes it has kept (`w`), each with
+/// the point of the cast point (`p`) and of the shape (`q`) it was made of, and the point of their hull nearest the
+/// origin. It keeps, drops and weighs its points as Bullet's Voronoi simplex solver does, operation for operation,
+/// so that the nearest point is Bullet's to the bit.
+class CastSimplex {
+public:
+    /// Whether `x` is (within a hundredth of a millimetre squared) one of the points kept, or the last one added.
+    bool Holds(const btVector3& x) const {
+        bool found = false;
+        for (int i = 0; i < count_; ++i) {
+            if (w_[i].distance2(x) <= btScalar(VORONOI_DEFAULT_EQUAL_VERTEX_THRESHOLD)) {
+                found = true;
+                break;
+            }
+        }
+        return x == last_ || found;
+    }
+    void Add(const btVector3& x, const btVector3& p, const btVector3& q) {
+        last_ = x;
+        changed_ = true;
+        w_[count_] = x;
+        p_[count_] = p;
+        q_[count_] = q;
+        ++count_;
+    }
+    /// The point of the simplex nearest the origin, as the difference of its two sides' points; false where the
+    /// simplex has none (a degenerate one, or weights out of range).
+    bool Nearest(btVector3& v) {
+        if (changed_) {
+            changed_ = false;
+            Update();
+        }
+        v = v_;
+        return valid_;
+    }
+
+private:
+    /// Which points the nearest point is made of, and their weights.
+    struct Weights {
+        bool used[4] = {false, false, false, false};
+        btScalar of[4] = {0, 0, 0, 0};
+        btVector3 point;
+        void Set(btScalar a, btScalar b, btScalar c, btScalar d = 0) {
+            of[0] = a;
+            of[1] = b;
+            of[2] = c;
+            of[3] = d;
+        }
+        bool Valid() const {
+            return of[0] >= btScalar(0) && of[1] >= btScalar(0) && of[2] >= btScalar(0) && of[3] >= btScalar(0);
+        }
+    };
+
+    void Remove(int i) {
+        --count_;
+        w_[i] = w_[count_];
+        p_[i] = p_[count_];
+        q_[i] = q_[count_];
+    }
+    /// Drops the points the nearest point is not made of, the last first, each replaced by the last one kept.
+    void Reduce(const Weights& weights) {
+        for (int i = 3; i >= 0; --i) {
+            if (count_ >= i + 1 && !weights.used[i]) {
+                Remove(i);
+            }
+        }
+    }
+
+    /// The point of the triangle `abc` nearest the origin, by the regions of its corners, edges and face.
+    static void NearestOnTriangle(const btVector3& a, const btVector3& b, const btVector3& c, Weights& out) {
+        const btVector3 origin(0, 0, 0);
+        out.used[0] = out.used[1] = out.used[2] = out.used[3] = false;
+        const btVector3 ab = b - a;
+        const btVector3 ac = c - a;
+        const btVector3 ap = origin - a;
+        const btScalar d1 = ab.dot(ap);
+        const btScalar d2 = ac.dot(ap);
+        if (d1 <= btScalar(0) && d2 <= btScalar(0)) {
+            out.point = a;
+            out.used[0] = true;
+            out.Set(1, 0, 0);
+            return;
+        }
+        const btVector3 bp = origin - b;
+        const btScalar d3 = ab.dot(bp);
+        const btScalar d4 = ac.dot(bp);
+        if (d3 >= btScalar(0) && d4 <= d3) {
+            out.point = b;
+            out.used[1] = true;
+            out.Set(0, 1, 0);
+            return;
+        }
+        const btScalar vc = d1 * d4 - d3 * d2;
+        if (vc <= btScalar(0) && d1 >= btScalar(0) && d3 <= btScalar(0)) {
+            const btScalar t = d1 / (d1 - d3);
+            out.point = a + t * ab;
+            out.used[0] = out.used[1] = true;
+            out.Set(1 - t, t, 0);
+            return;
+        }
+        const btVector3 cp = origin - c;
+        const btScalar d5 = ab.dot(cp);
+        const btScalar d6 = ac.dot(cp);
+        if (d6 >= btScalar(0) && d5 <= d6) {
+            out.point = c;
+            out.used[2] = true;
+            out.Set(0, 0, 1);
+            return;
+        }
+        const btScalar vb = d5 * d2 - d1 * d6;
+        if (vb <= btScalar(0) && d2 >= btScalar(0) && d6 <= btScalar(0)) {
+            const btScalar t = d2 / (d2 - d6);
+            out.point = a + t * ac;
+            out.used[0] = out.used[2] = true;
+            out.Set(1 - t, 0, t);
+            return;
+        }
+        const btScalar va = d3 * d6 - d5 * d4;
+        if (va <= btScalar(0) && (d4 - d3) >= btScalar(0) && (d5 - d6) >= btScalar(0)) {
+            const btScalar t = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+            out.point = b + t * (c - b);
+            out.used[1] = out.used[2] = true;
+            out.Set(0, 1 - t, t);
+            return;
+        }
+        const btScalar denominator = btScalar(1.0) / (va + vb + vc);
+        const btScalar v = vb * denominator;
+        const btScalar w = vc * denominator;
+        out.point = a + ab * v + ac * w;
+        out.used[0] = out.used[1] = out.used[2] = true;
+        out.Set(1 - v - w, v, w);
+    }
+
+    /// Whether the origin and `d` lie on opposite sides of the plane through `abc`: 1 or 0, or -1 where `d` lies
+    /// too near the plane to tell.
+    static int Opposite(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d) {
+        const btVector3 normal = (b - a).cross(c - a);
+        const btScalar originSide = (btVector3(0, 0, 0) - a).dot(normal);
+        const btScalar dSide = (d - a).dot(normal);
+        if (dSide * dSide < (btScalar(1e-4) * btScalar(1e-4))) {
+            return -1;
+        }
+        return originSide * dSide < btScalar(0.) ? 1 : 0;
+    }
+
+    /// The point of the tetrahedron `abcd` nearest the origin: false if the origin is inside (or the tetrahedron
+    /// flat, `degenerate`).
+    static bool NearestOnTetrahedron(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d,
+                                     Weights& out, bool& degenerate) {
+        out.point = btVector3(0, 0, 0);
+        out.used[0] = out.used[1] = out.used[2] = out.used[3] = true;
+        const int outsideAbc = Opposite(a, b, c, d);
+        const int outsideAcd = Opposite(a, c, d, b);
+        const int outsideAdb = Opposite(a, d, b, c);
+        const int outsideBdc = Opposite(b, d, c, a);
+        if (outsideAbc < 0 || outsideAcd < 0 || outsideAdb < 0 || outsideBdc < 0) {
+            degenerate = true;
+            return false;
+        }
+        if (!outsideAbc && !outsideAcd && !outsideAdb && !outsideBdc) {
+            return false;
+        }
+        // Each face the origin lies beyond, in this order; a nearer one replaces the one before. `to` gives the
+        // tetrahedron's corner that each of the face's three corners is.
+        btScalar best = FLT_MAX;
+        Weights face;
+        const auto consider = [&](int outside, const btVector3& x, const btVector3& y, const btVector3& z,
+                                  std::array<int, 3> to) {
+            if (!outside) {
+                return;
+            }
+            NearestOnTriangle(x, y, z, face);
+            const btVector3 q = face.point;
+            const btScalar distance = (q - btVector3(0, 0, 0)).dot(q - btVector3(0, 0, 0));
+            if (distance < best) {
+                best = distance;
+                out.point = q;
+                btScalar of[4] = {0, 0, 0, 0};
+                bool used[4] = {false, false, false, false};
+                for (int i = 0; i < 3; ++i) {
+                    of[to[i]] = face.of[i];
+                    used[to[i]] = face.used[i];
+                }
+                out.Set(of[0], of[1], of[2], of[3]);
+                std::copy(used, used + 4, out.used);
+            }
+        };
+        consider(outsideAbc, a, b, c, {0, 1, 2});
+        consider(outsideAcd, a, c, d, {0, 2, 3});
+        consider(outsideAdb, a, d, b, {0, 3, 1});
+        consider(outsideBdc, b, d, c, {1, 3, 2});
+        return true;
+    }
+
+    void Update() {
+        Weights weights;
+        switch (count_) {
+            case 1:
+                v_ = p_[0] - q_[0];
+                valid_ = true;
+                return;
+            case 2: {
+                const btVector3& from = w_[0];
+                const btVector3 along = w_[1] - from;
+                btScalar t = along.dot(btVector3(0, 0, 0) - from);
+                if (t > 0) {
+                    const btScalar length2 = along.dot(along);
+                    if (t < length2) {
+                        t /= length2;
+                        weights.used[0] = weights.used[1] = true;
+                    } else {
+                        t = 1;
+                        weights.used[1] = true;
+                    }
+                } else {
+                    t = 0;
+                    weights.used[0] = true;
+                }
+                weights.Set(1 - t, t, 0);
+                const btVector3 p = p_[0] + t * (p_[1] - p_[0]);
+                const btVector3 q = q_[0] + t * (q_[1] - q_[0]);
+                v_ = p - q;
+                break;
+            }
+            case 3: {
+                NearestOnTriangle(w_[0], w_[1], w_[2], weights);
+                const btScalar* of = weights.of;
+                const btVector3 p = p_[0] * of[0] + p_[1] * of[1] + p_[2] * of[2];
+                const btVector3 q = q_[0] * of[0] + q_[1] * of[1] + q_[2] * of[2];
+                v_ = p - q;
+                break;
+            }
+            case 4: {
+                bool degenerate = false;
+                if (!NearestOnTetrahedron(w_[0], w_[1], w_[2], w_[3], weights, degenerate)) {
+                    // The origin inside: the shapes touch. A flat one leaves the nearest point as it was.
+                    valid_ = !degenerate;
+                    if (valid_) {
+                        v_ = btVector3(0, 0, 0);
+                    }
+                    return;
+                }
+                const btScalar* of = weights.of;
+                const btVector3 p = p_[0] * of[0] + p_[1] * of[1] + p_[2] * of[2] + p_[3] * of[3];
+                const btVector3 q = q_[0] * of[0] + q_[1] * of[1] + q_[2] * of[2] + q_[3] * of[3];
+                v_ = p - q;
+                break;
+            }
+            default:
+                valid_ = false;
+                return;
+        }
+        Reduce(weights);
+        valid_ = weights.Valid();
+    }
+
+    int count_ = 0;
+    bool changed_ = true;
+    bool valid_ = false;
+    btVector3 w_[5], p_[5], q_[5];
+    btVector3 v_{0, 0, 0};
+    btVector3 last_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+};
+
+/// Bullet's iterative cast of a point from `fromPose` to `toPose` at a convex shape standing still at `pose`, with
+/// the support `support` of the shape in its own frame: each round moves the point up to the plane that the
+/// support in the direction of the nearest point of the simplex gives, until that point comes within a centimetre.
+/// Every operation that reaches the fraction and the normal is Bullet's, in its order; what does not (the cast
+/// point's support, which is its origin whatever the direction, and the points of impact) is left out, and a cast
+/// stops once it has come as far as `nearest`, since it only goes on. True with the fraction and the unit normal
+/// if it meets the shape nearer than `nearest`.
+template <class Support>
+bool PointCast(const btTransform& fromPose, const btTransform& toPose, const btTransform& pose, const Support& support,
+               btScalar nearest, btScalar& fraction, btVector3& normal) {
+    const btVector3 zero(0, 0, 0);
+    const btVector3 r = (toPose.getOrigin() - fromPose.getOrigin()) - (pose.getOrigin() - pose.getOrigin());
+    const btMatrix3x3& basis = pose.getBasis();
+    btScalar lambda = 0;
+    btTransform at = fromPose;
+    btTransform shapeAt = pose;
+    btVector3 pointSide = at(zero);
+    btVector3 shapeSide = shapeAt(support(r * basis));
+    btVector3 v = pointSide - shapeSide;
+    btVector3 n(0, 0, 0);
+    btScalar distance2 = v.length2();
+    CastSimplex simplex;
+    for (int rounds = MAX_CONVEX_CAST_ITERATIONS; distance2 > MAX_CONVEX_CAST_EPSILON && rounds--;) {
+        shapeSide = shapeAt(support(v * basis));
+        const btVector3 w = pointSide - shapeSide;
+        const btScalar vw = v.dot(w);
+        bool moved = false;
+        if (vw > btScalar(0)) {
+            const btScalar vr = v.dot(r);
+            if (vr >= -(SIMD_EPSILON * SIMD_EPSILON)) {
+                return false;
+            }
+            lambda = lambda - vw / vr;
+            if (lambda >= nearest) {
+                return false;  // Never nearer from here on: the cast only moves on.
+            }
+            at.getOrigin().setInterpolate3(fromPose.getOrigin(), toPose.getOrigin(), lambda);
+            shapeAt.getOrigin().setInterpolate3(pose.getOrigin(), pose.getOrigin(), lambda);
+            n = v;
+            moved = true;
+        }
+        // The points of this round, from where the cast stood as it began.
+        if (!simplex.Holds(w)) {
+            simplex.Add(w, pointSide, shapeSide);
+        }
+        if (moved) {
+            pointSide = at(zero);
+        }
+        distance2 = simplex.Nearest(v) ? v.length2() : btScalar(0);
+    }
+    if (!(n.length2() >= SIMD_EPSILON * SIMD_EPSILON)) {
+        return false;  // No normal: one of no length is never reported.
+    }
+    btVector3 unit = n.normalized();
+    if (unit.dot(r) >= -btScalar(0) || !(unit.length2() > btScalar(0.0001)) || !(lambda < nearest)) {
+        return false;
+    }
+    normal = fromPose.getBasis() * unit;
+    normal.normalize();
+    fraction = lambda;
+    return true;
+}
+
+}  // namespace
+
+bool CastPointAtConvex(const btVector3& from, const btVector3& to, const btConvexShape& shape, const btTransform& pose,
+                       btScalar nearest, btScalar& fraction, btVector3& normal) {
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        return PointCast(fromPose, toPose, pose, BoxSupport(static_cast<const btBoxShape&>(shape)), nearest, fraction,
+                         normal);
+    }
+    return PointCast(fromPose, toPose, pose, ShapeSupport{&shape}, nearest, fraction, normal);
+}
+
+namespace {
 
 /// Bullet's own iterative ray test of one convex shape placed at `pose`, as its world's ray test makes it, its hit
 /// (nearer than the callback's nearest so far) told to `callback`.
 void IterativeRayAgainstConvex(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject* object,
                                const btConvexShape& shape, const btTransform& pose,
                                btCollisionWorld::RayResultCallback& callback) {
-    static const CastPoint point;
-    btConvexCast::CastResult result;
-    result.m_fraction = callback.m_closestHitFraction;
-    btVoronoiSimplexSolver simplex;
-    btSubsimplexConvexCast cast(&point, &shape, &simplex);
-    if (!cast.calcTimeOfImpact(fromPose, toPose, pose, pose, result) || !(result.m_normal.length2() > btScalar(0.0001)) ||
-        !(result.m_fraction < callback.m_closestHitFraction)) {
-        return;
+    btScalar fraction = 1;
+    btVector3 normal;
+    if (CastPointAtConvex(fromPose.getOrigin(), toPose.getOrigin(), shape, pose, callback.m_closestHitFraction,
+                          fraction, normal)) {
+        btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+        callback.addSingleResult(hit, true);
     }
-    result.m_normal = fromPose.getBasis() * result.m_normal;
-    result.m_normal.normalize();
-    btCollisionWorld::LocalRayResult hit(object, nullptr, result.m_normal, result.m_fraction);
-    callback.addSingleResult(hit, true);
 }
 
 /// Bullet's walk of the broadphase for a ray, in its order, each object it meets tested as above, or with

@@ -37,11 +37,17 @@ void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highes
 /// pairs. The others keep their order.
 void DropLeavesNoneMayHit(const World& world, const QueryFilter& filter, std::vector<const btDbvtNode*>& leaves);
 /// The nearest hit among leaves gathered around the segment, which the walk of the whole broadphase would meet
-/// in the same order. Each shape is tested by Bullet's own iterative cast, as the wheels have always been: it
-/// stops within a centimetre or more of a box's face and rounds its edges, where the exact test of the other
-/// queries meets the end face of the next piece of a track at a seam, whose normal would kick a wheel sideways.
+/// in the same order. Each convex shape is tested by Bullet's iterative cast (`CastPointAtConvex`), as the wheels
+/// have always been: it stops within a centimetre or more of a box's face and rounds its edges, where the exact
+/// test of the other queries meets the end face of the next piece of a track at a seam, whose normal would kick a
+/// wheel sideways.
 bool CastRayAmong(World& world, const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
                   const btVector3& to, const QueryFilter& filter, QueryHit& hit);
+/// Bullet's iterative ray test of one convex shape at `pose`, as its world's ray test and the wheels' casts make it:
+/// the fraction along the segment and the unit normal of its hit, if nearer than `nearest`. It gives Bullet's
+/// answer to the bit, with less of its work.
+bool CastPointAtConvex(const btVector3& from, const btVector3& to, const btConvexShape& shape, const btTransform& pose,
+                       btScalar nearest, btScalar& fraction, btVector3& normal);
 /// A sphere swept from `from` to `to`; every collider it meets, unsorted.
 void SweepSphereAll(World& world, float radius, const btVector3& from, const btVector3& to, const QueryFilter& filter,
                     std::vector<QueryHit>& hits);

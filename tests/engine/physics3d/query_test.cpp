@@ -5,9 +5,16 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics3d/physics.hpp"
 #include "engine/physics3d/queries.hpp"
@@ -306,6 +313,147 @@ TEST_F(QueryTest, ARayAmongGatheredLeavesHitsWhatTheWholeWorldsRayHits) {
         }
     }
     EXPECT_GT(hits, 700);
+}
+
+/// Bullet's own iterative ray test of one convex shape, as its world's ray test makes it.
+bool BulletsPointCast(const btVector3& from, const btVector3& to, const btConvexShape& shape, const btTransform& pose,
+                      btScalar nearest, btScalar& fraction, btVector3& normal) {
+    btSphereShape point(0);
+    point.setMargin(0);
+    btConvexCast::CastResult result;
+    result.m_fraction = nearest;
+    btVoronoiSimplexSolver simplex;
+    btSubsimplexConvexCast cast(&point, &shape, &simplex);
+    btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    if (!cast.calcTimeOfImpact(fromPose, toPose, pose, pose, result) ||
+        !(result.m_normal.length2() > btScalar(0.0001)) || !(result.m_fraction < nearest)) {
+        return false;
+    }
+    normal = fromPose.getBasis() * result.m_normal;
+    normal.normalize();
+    fraction = result.m_fraction;
+    return true;
+}
+
+// The wheels' cast at a convex shape gives Bullet's own iterative answer to the last bit, hit or miss, on boxes
+// (their margins inside and beyond their faces, one thinner than its margin, the ground of a long track), balls,
+// capsules, a cylinder and a hull, placed straight, turned and far from the origin: rays onto faces, edges and
+// corners, grazing along a face, from inside, from just above a face, stopping short, and with a nearer hit known.
+TEST(PointCastTest, MeetsEachConvexShapeAsBulletsIterativeCastDoes) {
+    btBoxShape slab(btVector3(1, 0.25f, 2));
+    btBoxShape bare(btVector3(0.5f, 0.5f, 0.5f));
+    bare.setMargin(0);
+    btBoxShape thin(btVector3(0.6f, 0.01f, 0.6f));  // Thinner than its margin.
+    btBoxShape ground(btVector3(230, 0.5f, 230));
+    btSphereShape ball(0.5f);
+    btCapsuleShape capsule(0.3f, 1);
+    btCapsuleShapeX lying(0.25f, 0.8f);
+    btCylinderShape cylinder(btVector3(0.4f, 0.5f, 0.4f));
+    btConvexHullShape hull;
+    for (const btVector3& corner : {btVector3(-1, 0, -1), btVector3(1, 0, -1), btVector3(0, 0, 1.2f),
+                                    btVector3(0.1f, 0.8f, 0), btVector3(-0.2f, -0.3f, 0.1f)}) {
+        hull.addPoint(corner);
+    }
+    const struct {
+        const char* what;
+        const btConvexShape* shape;
+        float top;  ///< The height of the shape's top over its centre, where the rays aim.
+    } shapes[] = {{"a box", &slab, 0.25f},
+                  {"a box of no margin", &bare, 0.5f},
+                  {"a thin box", &thin, 0.04f},
+                  {"the ground", &ground, 0.5f},
+                  {"a ball", &ball, 0.5f},
+                  {"a capsule", &capsule, 0.8f},
+                  {"a lying capsule", &lying, 0.25f},
+                  {"a cylinder", &cylinder, 0.5f},
+                  {"a hull", &hull, 0.8f}};
+    const struct {
+        const char* what;
+        btTransform pose;
+    } poses[] = {
+        {"at the origin", btTransform::getIdentity()},
+        {"turned", btTransform(btQuaternion(btVector3(0.3f, 1, -0.2f).normalized(), 0.7f), btVector3(2, -1, 3))},
+        {"tilted 9 degrees far off",
+         btTransform(btQuaternion(btVector3(1, 0, 0), 9 * SIMD_RADS_PER_DEG), btVector3(310.5f, 4.25f, -187))},
+    };
+    const float inf = BT_LARGE_FLOAT;
+    // In the shape's frame, before its pose: where the ray starts, where it ends, and how near a hit is known.
+    const struct {
+        const char* what;
+        btVector3 from, to;
+        float nearest;
+        int meetsTheBox;  ///< Whether the ray meets the first box placed at the origin: 1, 0, or -1 for either.
+    } rays[] = {
+        {"down onto the top", {0.05f, 2, 0.02f}, {0.05f, -2, 0.02f}, 1, 1},
+        {"straight down, no lean", {0, 2, 0}, {0, -2, 0}, 1, 1},
+        {"up onto the bottom", {0.1f, -3, -0.05f}, {0.1f, 0, -0.05f}, 1, 1},
+        {"slanting in", {1.5f, 2, 0.4f}, {-0.5f, -1, 0.1f}, 1, 1},
+        {"down beside it", {3, 2, 0}, {3, -2, 0}, 1, 0},
+        {"stopping short of the top", {0, 3, 0}, {0, 1.3f, 0}, 1, 0},
+        {"grazing along the top", {-3, 0.25f, 0.01f}, {3, 0.25f, 0.01f}, 1, -1},
+        {"from inside", {0, 0, 0}, {0, 2, 0}, 1, 0},
+        {"of no length", {0, 2, 0}, {0, 2, 0}, 1, 0},
+        {"nearer hit known", {0.05f, 2, 0.02f}, {0.05f, -2, 0.02f}, 0.2f, 0},
+        {"onto an edge", {0.95f, 2, -1.9f}, {1.05f, -2, -2.05f}, 1, 1},
+        {"onto a corner, slanting", {2, 2, 2.5f}, {0.9f, 0.2f, 1.9f}, 1, 1},
+    };
+    int hits = 0, misses = 0;
+    for (const auto& shape : shapes) {
+        for (const auto& pose : poses) {
+            // Every ray of the table, lifted to the shape's top, then a scatter of rays around it.
+            std::vector<std::tuple<std::string, btVector3, btVector3, float>> cases;
+            for (const auto& ray : rays) {
+                const btVector3 lift(0, shape.top - 0.25f, 0);
+                cases.emplace_back(ray.what, ray.from + lift, ray.to + lift, ray.nearest);
+            }
+            // Just above the top, at the start of a wheel's travel, and down at a lean from above.
+            cases.emplace_back("a hair above the top", btVector3(0.1f, shape.top + 0.004f, 0), btVector3(0.1f, -1, 0),
+                               1);
+            std::mt19937 random(1234);
+            const auto within = [&](float low, float high) {
+                return low + (high - low) * float(random() >> 8) / float(1u << 24);
+            };
+            for (int i = 0; i < 600; ++i) {
+                // Two in three down from above it, as a wheel's; the others anywhere around it.
+                const bool wheel = i % 3 != 0;
+                const float spread = wheel ? 1.2f : 2.5f;
+                const btVector3 from(within(-spread, spread), wheel ? within(0.3f, 2) : within(-1, 3),
+                                     within(-spread, spread));
+                const btVector3 to =
+                    from + btVector3(within(-0.6f, 0.6f), within(-4, wheel ? -1.0f : 0.5f), within(-0.6f, 0.6f));
+                cases.emplace_back("scattered " + std::to_string(i), from, to, i % 5 == 0 ? within(0.1f, 1) : 1.0f);
+            }
+            for (const auto& [what, localFrom, localTo, nearest] : cases) {
+                SCOPED_TRACE(testing::Message() << shape.what << ' ' << pose.what << ": " << what);
+                const btVector3 from = pose.pose(localFrom), to = pose.pose(localTo);
+                btScalar expectedFraction = inf, fraction = inf;
+                btVector3 expectedNormal(inf, inf, inf), normal(inf, inf, inf);
+                const bool expected =
+                    BulletsPointCast(from, to, *shape.shape, pose.pose, nearest, expectedFraction, expectedNormal);
+                const bool found =
+                    Engine::Physics3D::CastPointAtConvex(from, to, *shape.shape, pose.pose, nearest, fraction, normal);
+                ASSERT_EQ(found, expected);
+                (found ? hits : misses)++;
+                if (found) {
+                    EXPECT_EQ(std::bit_cast<uint32_t>(fraction), std::bit_cast<uint32_t>(expectedFraction));
+                    EXPECT_EQ(Bits(normal), Bits(expectedNormal));
+                }
+            }
+        }
+    }
+    // The table's own answers, for a shape at the origin: what a ray meets and what it cannot.
+    for (const auto& ray : rays) {
+        SCOPED_TRACE(ray.what);
+        btScalar fraction = 0;
+        btVector3 normal;
+        const bool found = Engine::Physics3D::CastPointAtConvex(ray.from, ray.to, slab, btTransform::getIdentity(),
+                                                                ray.nearest, fraction, normal);
+        if (ray.meetsTheBox >= 0) {
+            EXPECT_EQ(found, ray.meetsTheBox == 1);
+        }
+    }
+    EXPECT_GT(hits, 3000);
+    EXPECT_GT(misses, 3000);
 }
 
 TEST_F(QueryTest, SphereSweepsAndOverlaps) {
