@@ -279,6 +279,21 @@ private:
             of[2] = c;
             of[3] = d;
         }
+        /// The corner `i` alone.
+        void Corner(const btVector3& at, int i) {
+            point = at;
+            used[i] = true;
+            Set(i == 0, i == 1, i == 2);
+        }
+        /// The point `t` of the way from corner `i` to corner `j`.
+        void Edge(const btVector3& at, int i, int j, btScalar t) {
+            point = at;
+            used[i] = used[j] = true;
+            btScalar weights[3] = {0, 0, 0};
+            weights[i] = 1 - t;
+            weights[j] = t;
+            Set(weights[0], weights[1], weights[2]);
+        }
         bool Valid() const {
             return of[0] >= btScalar(0) && of[1] >= btScalar(0) && of[2] >= btScalar(0) && of[3] >= btScalar(0);
         }
@@ -309,52 +324,34 @@ private:
         const btScalar d1 = ab.dot(ap);
         const btScalar d2 = ac.dot(ap);
         if (d1 <= btScalar(0) && d2 <= btScalar(0)) {
-            out.point = a;
-            out.used[0] = true;
-            out.Set(1, 0, 0);
-            return;
+            return out.Corner(a, 0);
         }
         const btVector3 bp = origin - b;
         const btScalar d3 = ab.dot(bp);
         const btScalar d4 = ac.dot(bp);
         if (d3 >= btScalar(0) && d4 <= d3) {
-            out.point = b;
-            out.used[1] = true;
-            out.Set(0, 1, 0);
-            return;
+            return out.Corner(b, 1);
         }
         const btScalar vc = d1 * d4 - d3 * d2;
         if (vc <= btScalar(0) && d1 >= btScalar(0) && d3 <= btScalar(0)) {
             const btScalar t = d1 / (d1 - d3);
-            out.point = a + t * ab;
-            out.used[0] = out.used[1] = true;
-            out.Set(1 - t, t, 0);
-            return;
+            return out.Edge(a + t * ab, 0, 1, t);
         }
         const btVector3 cp = origin - c;
         const btScalar d5 = ab.dot(cp);
         const btScalar d6 = ac.dot(cp);
         if (d6 >= btScalar(0) && d5 <= d6) {
-            out.point = c;
-            out.used[2] = true;
-            out.Set(0, 0, 1);
-            return;
+            return out.Corner(c, 2);
         }
         const btScalar vb = d5 * d2 - d1 * d6;
         if (vb <= btScalar(0) && d2 >= btScalar(0) && d6 <= btScalar(0)) {
             const btScalar t = d2 / (d2 - d6);
-            out.point = a + t * ac;
-            out.used[0] = out.used[2] = true;
-            out.Set(1 - t, 0, t);
-            return;
+            return out.Edge(a + t * ac, 0, 2, t);
         }
         const btScalar va = d3 * d6 - d5 * d4;
         if (va <= btScalar(0) && (d4 - d3) >= btScalar(0) && (d5 - d6) >= btScalar(0)) {
             const btScalar t = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-            out.point = b + t * (c - b);
-            out.used[1] = out.used[2] = true;
-            out.Set(0, 1 - t, t);
-            return;
+            return out.Edge(b + t * (c - b), 1, 2, t);
         }
         const btScalar denominator = btScalar(1.0) / (va + vb + vc);
         const btScalar v = vb * denominator;
