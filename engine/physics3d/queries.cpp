@@ -536,6 +536,9 @@ bool PointCast(const btTransform& fromPose, const btTransform& toPose, const btT
         // The points of this round, from where the cast stood as it began.
         if (!simplex.Holds(w)) {
             simplex.Add(w, pointSide, shapeSide);
+        } else if (!moved) {
+            // Nothing changed: every round left would be this one again, with the same nearest point.
+            break;
         }
         if (moved) {
             pointSide = at(zero);
