@@ -496,9 +496,10 @@ private:
 /// the support `support` of the shape in its own frame: each round moves the point up to the plane that the
 /// support in the direction of the nearest point of the simplex gives, until that point comes within a centimetre.
 /// Every operation that reaches the fraction and the normal is Bullet's, in its order; what does not (the cast
-/// point's support, which is its origin whatever the direction, and the points of impact) is left out, and a cast
-/// stops once it has come as far as `nearest`, since it only goes on. True with the fraction and the unit normal
-/// if it meets the shape nearer than `nearest`.
+/// point's support, which is its origin whatever the direction, and the points of impact) is left out; a cast
+/// stops once it has come as far as `nearest`, since it only goes on, and after a round that changed nothing, since
+/// each round after it would be that one again. True with the fraction and the unit normal if it meets the shape
+/// nearer than `nearest`.
 template <class Support>
 bool PointCast(const btTransform& fromPose, const btTransform& toPose, const btTransform& pose, const Support& support,
                btScalar nearest, btScalar& fraction, btVector3& normal) {
