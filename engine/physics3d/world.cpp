@@ -6,6 +6,7 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/console.hpp"
@@ -139,8 +140,54 @@ void MoveBounds(btCollisionWorld& world, btCollisionObject& object) {
     }
 }
 
-/// Tests a pair unless it stands as it was tested last; whether it was tested.
-bool TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+/// The dispatches of the world's steps, counted from 2 at the first, so that a body never noted (at 0) is not taken
+/// for one noted at the last.
+uint64_t stepDispatch = 1;
+
+/// Whether the step's dispatch finds the object as its last one tested it: a body standing exactly where it stood
+/// then, or a static or trigger object that nothing changed since the last step.
+bool StandsAsTested(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) {
+        return false;
+    }
+    return info->kind == ObjectKind::Body ? info->unmovedAt == stepDispatch : info->resting;
+}
+
+/// Whether a pair's test keeps nothing that changes with the steps: a trigger's test of convex shapes (see
+/// `TriggerOverlaps`), whose point is written afresh each time, or two convex shapes with no point, which the same
+/// poses leave with none. A point kept between steps ages, and a compound's parts may change without a count of
+/// changes.
+bool KeepsNothing(const btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b,
+                  btManifoldArray& scratch) {
+    const int typeA = a->getCollisionShape()->getShapeType();
+    const int typeB = b->getCollisionShape()->getShapeType();
+    if (!btBroadphaseProxy::isConvex(typeA) || !btBroadphaseProxy::isConvex(typeB)) {
+        return false;
+    }
+    const auto overlapShape = [](int type) {
+        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
+               type == CONVEX_HULL_SHAPE_PROXYTYPE;
+    };
+    if ((!a->hasContactResponse() || !b->hasContactResponse()) && overlapShape(typeA) && overlapShape(typeB) &&
+        !(typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)) {
+        return true;
+    }
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int i = 0; i < scratch.size(); ++i) {
+        if (scratch[i]->getNumContacts() > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Tests a pair unless it stands as it was tested last; whether it was tested. With `scratch` given (by a step's
+/// dispatch that found some body unmoved), a pair that keeps nothing of its own and whose two sides stand as its last
+/// test found them counts as tested, its manifold as that test left it.
+[[gnu::always_inline]] inline bool TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                            const btDispatcherInfo& info, btManifoldArray* scratch) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (pair.m_algorithm && IsResting(a) && IsResting(b)) {
@@ -153,12 +200,56 @@ bool TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
         TestNewPair(pair, dispatcher, info);
         return true;
     }
+    // An awake body that stands exactly where its last test found it (a floe afloat, lifted as much as it
+    // weighs) meets what stands as it stood as it met it then: the same test would write what its manifold holds.
+    if (scratch && StandsAsTested(a) && StandsAsTested(b) && KeepsNothing(pair, a, b, *scratch)) {
+        return true;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return true;
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    TestPair(pair, dispatcher, info);
+    TestPair(pair, dispatcher, info, nullptr);
+}
+
+/// Whether two poses are the same to the bit; a moving body's place tells at once.
+bool SameBits(const btTransform& x, const btTransform& y) {
+    const auto same = [](const btVector3& u, const btVector3& v) {
+        return std::bit_cast<uint32_t>(u.x()) == std::bit_cast<uint32_t>(v.x()) &&
+               std::bit_cast<uint32_t>(u.y()) == std::bit_cast<uint32_t>(v.y()) &&
+               std::bit_cast<uint32_t>(u.z()) == std::bit_cast<uint32_t>(v.z());
+    };
+    return same(x.getOrigin(), y.getOrigin()) && same(x.getBasis()[0], y.getBasis()[0]) &&
+           same(x.getBasis()[1], y.getBasis()[1]) && same(x.getBasis()[2], y.getBasis()[2]);
+}
+
+/// A step's dispatch begins: each body that did not rest as it began is noted where it stands, and found unmoved
+/// when it stands exactly where the last step's dispatch tested its pairs. A body given another shape, layer or
+/// filter has its pairs' tests dropped, and they begin afresh; Bullet's count of changes to a body grows with every
+/// velocity the solver writes, and tells nothing here. Any other dispatch (a query's) tests pairs where their
+/// objects stand then, so the next step's finds none unmoved. Whether it found any unmoved.
+bool NoteWhereBodiesStand(const std::vector<btCollisionObject*>* unsettled) {
+    ++stepDispatch;
+    if (!unsettled) {
+        ++stepDispatch;
+        return false;
+    }
+    bool any = false;
+    for (const btCollisionObject* object : *unsettled) {
+        auto* info = static_cast<ObjectInfo*>(object->getUserPointer());
+        if (!info || info->kind != ObjectKind::Body) {
+            continue;
+        }
+        const btTransform& pose = object->getWorldTransform();
+        if (info->testedAt + 1 == stepDispatch && SameBits(info->testedPose, pose)) {
+            info->unmovedAt = stepDispatch;
+            any = true;
+        }
+        info->testedPose = pose;
+        info->testedAt = stepDispatch;
+    }
+    return any;
 }
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -338,6 +429,7 @@ public:
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
         auto& pairCache = static_cast<PairCache&>(*cache);
         btBroadphasePairArray& pairs = pairCache.getOverlappingPairArray();
+        btManifoldArray* scratch = NoteWhereBodiesStand(unsettled) ? &scratch_ : nullptr;
         bool found = unsettled && !pairCache.unindexed;
         if (found) {
             places_.clear();
@@ -361,13 +453,13 @@ public:
             }
             PairCache::SortPlaces(places_);
             for (const int i : places_) {
-                if (TestPair(pairs[i], *this, info) && tested) {
+                if (TestPair(pairs[i], *this, info, scratch) && tested) {
                     tested->push_back(i);
                 }
             }
         } else {
             for (int i = 0; i < pairs.size(); ++i) {
-                if (TestPair(pairs[i], *this, info) && tested) {
+                if (TestPair(pairs[i], *this, info, scratch) && tested) {
                     tested->push_back(i);
                 }
             }
@@ -515,6 +607,7 @@ private:
     }
 
     std::vector<int> places_;
+    btManifoldArray scratch_;  ///< A pair's manifolds, looked at as it is passed by or not.
     int untracked_ = 0;  ///< Sides of manifolds that are no object of the world's, or whose object went.
     std::vector<btPersistentManifold*> orphans_;  ///< Manifolds that outlived an object's removal (see `Forget`).
     const std::vector<std::pair<btCollisionObject*, int>>* unfixed_ = nullptr;

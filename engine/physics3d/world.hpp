@@ -71,6 +71,11 @@ struct ObjectInfo {
     std::vector<PairPartner> partners;
     /// The contact manifolds it stands in, kept by the dispatcher as it makes and releases them.
     std::vector<btPersistentManifold*> manifolds;
+    /// Body objects: where Bullet had it when the dispatcher last tested its pairs (the dispatch `testedAt`), and
+    /// the dispatch that found it exactly there again (`unmovedAt`).
+    btTransform testedPose = btTransform::getIdentity();
+    uint64_t testedAt = 0;
+    uint64_t unmovedAt = 0;
 };
 
 /// The world's own state of a collider. What the passes over every collider at each step read (the pose check of

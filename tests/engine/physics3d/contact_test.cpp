@@ -1,5 +1,6 @@
 // Contacts and triggers: what is delivered, to whom, when, and what stops it.
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,85 @@ TEST_F(ContactTest, RestingTriggerPairsTouchUntilEitherSideChanges) {
     prop.transform().SetPosition({0, 0, 0});
     RunSteps(2);
     EXPECT_THAT(gateLog.events, Contains("trigger enter Prop"));
+}
+
+/// The trigger manifold of the two objects' colliders, if they have one.
+btPersistentManifold* ManifoldOf(const SceneObject& x, const SceneObject& y) {
+    btDispatcher& dispatcher = *Engine::Physics3D::World::Get().Dynamics()->getDispatcher();
+    const auto owner = [](const btCollisionObject* object) -> const SceneObject* {
+        const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(object->getUserPointer());
+        if (!info) {
+            return nullptr;
+        }
+        if (info->body) {
+            return &info->body->owner->object();
+        }
+        return info->collider ? &info->collider->owner->object() : nullptr;
+    };
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const SceneObject* a = owner(m->getBody0());
+        const SceneObject* b = owner(m->getBody1());
+        if ((a == &x && b == &y) || (a == &y && b == &x)) {
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+// An awake body that stands exactly where it stood (afloat, as much lifted as it weighs) is not tested again against
+// what stands as it did; the first move of either side, one that leaves their bounds overlapping, is heard at once.
+TEST_F(ContactTest, AnAwakeBodyStandingStillTouchesAsItDidUntilEitherSideMoves) {
+    auto [zoneCollider, zoneLog] = Gate();  // 4 m, its faces at x = -2 and 2.
+    auto float_ = [this](const std::string& name, Vec3 position) -> SceneObject& {
+        auto& object = BoxBody(name, position);
+        auto& body = *object.GetComponent<Body>();
+        body.useGravity = false;
+        body.sleepSpeed = 0;  // Never sleeps.
+        return object;
+    };
+    // Across the zone's face, and a solid body 5 cm beyond it: their bounds meet, their boxes do not.
+    SceneObject& floe = float_("Floe", {2.3f, 0, 0});
+    auto& floeLog = floe.AddComponent<ContactLog>();
+    SceneObject& buoy = float_("Buoy", {3.35f, 0, 0});
+    RunSteps(5);
+    ASSERT_EQ(zoneLog.events, (std::vector<std::string>{"trigger enter Floe", "trigger stay Floe", "trigger stay Floe",
+                                                        "trigger stay Floe", "trigger stay Floe"}));
+    ASSERT_FALSE(floe.GetComponent<Body>()->IsSleeping());
+    ASSERT_EQ(floe.transform().Position(), Vec3(2.3f, 0, 0));
+
+    // The test is not made again: its point stands as the last one wrote it, and the stays go on.
+    btPersistentManifold* manifold = ManifoldOf(floe, zoneCollider.object());
+    ASSERT_NE(manifold, nullptr);
+    ASSERT_EQ(manifold->getNumContacts(), 1);
+    manifold->getContactPoint(0).m_appliedImpulseLateral1 = 12345;  // Never solved: a trigger's point.
+    RunSteps(2);
+    EXPECT_EQ(manifold->getContactPoint(0).m_appliedImpulseLateral1, 12345);
+    EXPECT_EQ(zoneLog.Count("trigger stay Floe"), 6);
+
+    struct Move {
+        const char* name;
+        SceneObject* object;
+        Vec3 to;
+        std::vector<std::string> zoneHears, floeHears;
+    };
+    const Move moves[] = {
+        // Its face 5 cm short of the floe.
+        {"the zone steps back", &zoneCollider.object(), {-0.25f, 0, 0}, {"trigger exit Floe"}, {"trigger exit Gate"}},
+        {"the zone comes back", &zoneCollider.object(), {0, 0, 0}, {"trigger enter Floe"}, {"trigger enter Gate"}},
+        // 5 cm past the zone's side.
+        {"the floe drifts out", &floe, {2.3f, 0, 2.55f}, {"trigger exit Floe"}, {"trigger exit Gate"}},
+        // 5 cm into the floe.
+        {"the buoy follows", &buoy, {3.25f, 0, 2.55f}, {}, {"enter Buoy"}},
+    };
+    for (const Move& move : moves) {
+        zoneLog.events.clear();
+        floeLog.events.clear();
+        move.object->transform().SetPosition(move.to);
+        RunSteps(1);
+        EXPECT_EQ(zoneLog.events, move.zoneHears) << move.name;
+        EXPECT_EQ(floeLog.events, move.floeHears) << move.name;
+    }
 }
 
 /// Writes down every collision enter and stay it hears: with whom, how many points, and the impulse.
