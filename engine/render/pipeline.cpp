@@ -235,7 +235,7 @@ void main() {
 struct Features {
     bool textured = false;
     bool lit = false;
-    int shadows = 0;  ///< 0 none, 1 one filtered lookup (hard), 2 two of them (soft).
+    int shadows = 0;  ///< 0 none, 1 one filtered lookup (hard, or soft where a texel is smaller than a pixel), 2 two.
     bool fog = false;
     bool alphaTest = false;
     bool arc = false;  ///< The material's "_Arc2" cuts a ring out of the quad (the progress ring round a tool).
@@ -773,18 +773,23 @@ struct Run {
     const Mesh* mesh;
     const Material* material;
     bool receiveShadows;
+    bool beyondTexels;  ///< Wholly where a texel of the shadow map is smaller than a pixel (see `BeyondTexelsDepth`).
     size_t first;
     size_t count;
 };
 
-std::vector<Run> MakeRuns(const std::vector<const DrawItem*>& items, std::vector<float>& instances) {
+/// `beyond` says, by an item's place in `items`, whether it lies wholly beyond the texels (none: no item does).
+std::vector<Run> MakeRuns(const std::vector<const DrawItem*>& items, std::vector<float>& instances,
+                          const std::vector<char>& beyond = {}) {
     std::vector<Run> runs;
-    for (const DrawItem* item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem* item = items[i];
+        const bool beyondTexels = i < beyond.size() && beyond[i];
         if (!runs.empty() && runs.back().mesh == item->mesh && runs.back().material == item->material &&
-            runs.back().receiveShadows == item->receiveShadows) {
+            runs.back().receiveShadows == item->receiveShadows && runs.back().beyondTexels == beyondTexels) {
             ++runs.back().count;
         } else {
-            runs.push_back({item->mesh, item->material, item->receiveShadows, instances.size() / 20, 1});
+            runs.push_back({item->mesh, item->material, item->receiveShadows, beyondTexels, instances.size() / 20, 1});
         }
         AppendInstance(instances, *item);
     }
@@ -856,6 +861,27 @@ bool DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items,
     return true;
 }
 
+/// The view depth from which a texel of the shadow map, `texel` metres across, is smaller than a pixel of the
+/// `rows` rows that `projection` spreads the view over; infinite where it is nowhere. There one filtered lookup
+/// shows what the soft shadow's two do: an edge fades over two texels where two lookups fade it over three, a pixel
+/// or two either way, and one lookup's stair steps are smaller than a pixel. The rasteriser runs both sides of a
+/// branch, so the choice goes by the draw: an item whose box lies wholly beyond this depth takes the one-lookup
+/// program of its features.
+float BeyondTexelsDepth(const Mat4& projection, float rows, float texel) {
+    // A pixel's height at view depth z is 2 (z |w per z| + w at 0) / (|y scale| rows), perspective or orthographic.
+    const float yScale = std::abs(projection.Get(1, 1));
+    const float wPerDepth = std::abs(projection.Get(3, 2));
+    const float wAtEye = projection.Get(3, 3);
+    if (!(rows > 0) || !(texel > 0) || !(yScale > 0)) {
+        return INFINITY;
+    }
+    const float w = 0.5f * texel * yScale * rows;  // The w at which a pixel is a texel high.
+    if (wPerDepth <= 0) {
+        return wAtEye > w ? -INFINITY : INFINITY;
+    }
+    return (w - wAtEye) / wPerDepth;
+}
+
 /// The lit shader's build for a set of features, made on first use; null where it does not build.
 Program* ProgramFor(const Features& features) {
     auto [found, made] = GpuState().programs.try_emplace(features.Key());
@@ -894,7 +920,10 @@ void SetCameraUniforms(Program& p) {
 }
 
 /// Sets what a material asks of the pipeline and the shader; false when its shader cannot be built.
-bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowView& shadow, bool mirrored) {
+/// `beyondTexels`: the run lies wholly where a texel of the map is smaller than a pixel, so that a soft shadow takes
+/// one filtered lookup there (see `BeyondTexelsDepth`).
+bool ApplyMaterial(const Material& material, bool receiveShadows, bool beyondTexels, const ShadowView& shadow,
+                   bool mirrored) {
     Features features;
     Texture* texture = material.MainTexture();
     glActiveTexture(GL_TEXTURE0);
@@ -904,6 +933,9 @@ bool ApplyMaterial(const Material& material, bool receiveShadows, const ShadowVi
         material.GetShader().Lit() && !(material.HasProperty("_LightMode") && material.GetFloat("_LightMode") == 0 &&
                                         material.IsKeywordEnabled("LIGHTING_UNLIT"));
     features.shadows = shadow.active && receiveShadows && features.lit ? shadow.mode : 0;
+    if (beyondTexels && features.shadows == 2) {
+        features.shadows = 1;
+    }
     const bool fogOff = material.IsKeywordEnabled("DISABLE_FOG") || material.GetFloat("_FogDisabled") != 0;
     features.fog = RenderSettings::Fog() && !fogOff;
     features.alphaTest = material.IsKeywordEnabled("_ALPHATEST_ON");
@@ -1356,6 +1388,14 @@ void RenderWorld::DrawCamera(Camera& camera) {
     // came first and the road was shaded over it, half the screen twice in a crash; by the nearest point the road
     // under the camera came before the car on it.
     std::vector<float> reach(items.size(), 0.0f);
+    // Which items lie wholly beyond the depth at which the shadow map's texels are smaller than pixels.
+    std::vector<char> beyond(items.size(), 0);
+    const Vec3 forward = camera.transform().Forward();
+    float beyondDepth = INFINITY;
+    if (shadow.active && shadow.mode == 2 && shadow.place.size > 0) {
+        const float texel = 2.0f * shadow.place.radius / static_cast<float>(shadow.place.size);
+        beyondDepth = BeyondTexelsDepth(camera.ProjectionMatrix(), static_cast<float>(h), texel);
+    }
     for (const auto& item : items) {
         const bool isBlended = item.material->IsTransparent() || item.material->GetShader().Blended();
         if (isBlended) {
@@ -1367,11 +1407,16 @@ void RenderWorld::DrawCamera(Camera& camera) {
                 const Bounds box = item.renderer->WorldBounds();
                 const Vec3 corner = Vec3::Max(box.Max() - eye, eye - box.Min());
                 reach[static_cast<size_t>(&item - items.data())] = corner.SquaredLength();
+                const float nearest =
+                    Vec3::Dot(box.center - eye, forward) -
+                    Vec3::Dot(box.extents, {std::abs(forward.x), std::abs(forward.y), std::abs(forward.z)});
+                beyond[static_cast<size_t>(&item - items.data())] = nearest >= beyondDepth;
             }
         }
     }
     auto reachOf = [&](const DrawItem* item) { return reach[static_cast<size_t>(item - items.data())]; };
-    SortStable(opaque, [&eye, &reachOf](const DrawItem* a, const DrawItem* b) {
+    auto beyondOf = [&](const DrawItem* item) { return beyond[static_cast<size_t>(item - items.data())]; };
+    SortStable(opaque, [&eye, &reachOf, &beyondOf](const DrawItem* a, const DrawItem* b) {
         const int qa = a->material->RenderQueue();
         const int qb = b->material->RenderQueue();
         if (qa != qb) {
@@ -1382,6 +1427,9 @@ void RenderWorld::DrawCamera(Camera& camera) {
         }
         if (a->receiveShadows != b->receiveShadows) {
             return a->receiveShadows < b->receiveShadows;
+        }
+        if (beyondOf(a) != beyondOf(b)) {
+            return beyondOf(a) < beyondOf(b);
         }
         if (a->mesh != b->mesh) {
             return a->mesh < b->mesh;
@@ -1418,7 +1466,6 @@ void RenderWorld::DrawCamera(Camera& camera) {
     uniforms.shadowLookup = shadow.lookup;
     // How clear of fog a point is: 1 up to the fog's start, 0 from its end, by its depth along the view. That is
     // a plane's distance, so the vertices work it out and the pixels only clamp what the rasteriser interpolates.
-    const Vec3 forward = camera.transform().Forward();
     const float fogStart = RenderSettings::FogStart();
     const float fogEnd = RenderSettings::FogEnd();
     const float fogScale = 1.0f / std::max(fogEnd - fogStart, 0.0001f);
@@ -1441,8 +1488,10 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const float handedness = projection.m[0][0] * projection.m[1][1];
     const bool mirrored = handedness < 0;
 
+    std::vector<char> orderedBeyond(ordered.size());
+    std::transform(ordered.begin(), ordered.end(), orderedBeyond.begin(), beyondOf);
     gpu.instanceData.clear();
-    auto runs = MakeRuns(ordered, gpu.instanceData);
+    auto runs = MakeRuns(ordered, gpu.instanceData, orderedBeyond);
     UploadInstances(gpu.instanceData);
     // Opaque runs by queue, then by their first item's reach, nearest first; blended runs keep their back-to-front
     // order.
@@ -1469,6 +1518,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const Material* applied = nullptr;
     uint64_t appliedVersion = 0;
     bool appliedShadows = false;
+    bool appliedBeyond = false;
     bool drawable = false;
     for (size_t i = 0; i <= runs.size(); ++i) {
         if (i == opaqueRuns && camera.clearFlags == CameraClear::Skybox) {
@@ -1480,11 +1530,12 @@ void RenderWorld::DrawCamera(Camera& camera) {
         }
         const Run& run = runs[i];
         if (run.material != applied || run.material->Version() != appliedVersion ||
-            run.receiveShadows != appliedShadows) {
-            drawable = ApplyMaterial(*run.material, run.receiveShadows, shadow, mirrored);
+            run.receiveShadows != appliedShadows || run.beyondTexels != appliedBeyond) {
+            drawable = ApplyMaterial(*run.material, run.receiveShadows, run.beyondTexels, shadow, mirrored);
             applied = run.material;
             appliedVersion = run.material->Version();
             appliedShadows = run.receiveShadows;
+            appliedBeyond = run.beyondTexels;
         }
         if (drawable) {
             DrawRun(run);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/mesh.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/render/texture.hpp"
@@ -169,6 +170,98 @@ TEST_F(PictureTest, ARailAboutATexelThickThrowsAnUnbrokenSoftShadow) {
     }
     EXPECT_LT(brightest, 200) << "the darkest pixel of each column: " << columns;
     EXPECT_GT(Pixel(kSize / 2, 2).r, 230);  // Beside the line the ground is lit.
+}
+
+// Where a texel of the shadow map is smaller than a pixel, one filtered lookup shows about what a soft shadow's two
+// do, for about two thirds of a pixel's cost: an item whose box lies wholly there is drawn with the one lookup of a
+// hard shadow, and one that reaches nearer keeps the two. Looking straight down with a narrow view on a ground across
+// which a turned slab throws its shadow: at a shadow distance of 60 m on the map of 1024 a side a texel is 6 cm, a
+// pixel of the 64 rows at 10 degrees is as wide 22 m away.
+TEST_F(PictureTest, ASoftShadowTakesOneLookupOnlyWhereATexelIsSmallerThanAPixel) {
+    const float distance = QualitySettings::ShadowDistance();
+    QualitySettings::SetShadowDistance(60);
+    struct Case {
+        float height;   ///< Of the camera over the ground, in metres.
+        bool reaching;  ///< The ground's box reaches up to a metre under the camera, its quad unchanged.
+        bool oneLookup;
+    };
+    const Case cases[] = {{10, false, false}, {35, false, true}, {35, true, false}};
+    std::vector<std::vector<Color32>> soft;
+    for (const Case& c : cases) {
+        StartWithScene("Shadow", [this, c] {
+            RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+            auto& sun = SceneObject::Create("Sun");
+            sun.transform().SetEulerAngles({60, 0, 0});
+            sun.AddComponent<Light>().shadowStrength = 1;
+            // A quad of 40 m a side; a fifth corner, in no triangle, only widens its box.
+            auto& ground = SceneObject::Create("Ground").AddComponent<MeshRenderer>();
+            Mesh& mesh = ground.OwnMesh();
+            std::vector<Vec3> corners{{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}};
+            if (c.reaching) {
+                corners.push_back({0, c.height - 1, 0});
+            }
+            mesh.SetNormals(std::vector<Vec3>(corners.size(), Vec3::Up()));
+            mesh.SetVertices(std::move(corners));
+            mesh.SetTriangles(std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+            mesh.RecalculateBounds();
+            ground.GetMaterial().SetMainColor(Color::White());
+            auto& slab = AddBox("Slab", {-2, 1, -2}, Color::White(), {4, 0.2f, 4}, true);
+            slab.object().transform().SetEulerAngles({0, 20, 0});  // Its shadow's edges lie across the texels.
+            Camera& camera = AddCamera("Camera", {0, c.height, 0.5f});
+            camera.object().transform().SetEulerAngles({90, 0, 0});
+            camera.fieldOfView = 10;
+        });
+        RunFrames(1);
+        soft.push_back(Picture());
+        SceneObject::FindNamed("Sun")->GetComponent<Light>()->shadows = LightShadows::Hard;
+        RunFrames(1);
+        const auto hard = Picture();
+        ASSERT_EQ(hard.size(), soft.back().size());
+        int differing = 0;
+        for (size_t i = 0; i < hard.size(); ++i) {
+            differing += std::abs(hard[i].r - soft.back()[i].r) > 2 ? 1 : 0;
+        }
+        if (c.oneLookup) {
+            EXPECT_EQ(differing, 0) << "from " << c.height << " m, the soft picture against the hard one";
+        } else {
+            EXPECT_GE(differing, 20) << "from " << c.height << " m, the soft picture against the hard one";
+        }
+    }
+    QualitySettings::SetShadowDistance(distance);
+    // Far off, one lookup draws the shadow as two did but for its edge's pixels, a little crisper.
+    const auto& one = soft[1];
+    const auto& two = soft[2];
+    auto at = [](const std::vector<Color32>& picture, int x, int y) { return int(picture[y * kSize + x].r); };
+    int offEdge = 0;
+    int most = 0;
+    int darkOne = 0;
+    int darkTwo = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            darkOne += at(one, x, y) < 80 ? 1 : 0;
+            darkTwo += at(two, x, y) < 80 ? 1 : 0;
+            const int difference = std::abs(at(one, x, y) - at(two, x, y));
+            most = std::max(most, difference);
+            if (difference <= 16) {
+                continue;
+            }
+            // On the edge: half lit in the picture of two lookups, or between a shaded and a lit pixel.
+            int darkest = 255;
+            int brightest = 0;
+            for (int v = std::max(0, y - 1); v <= std::min(kSize - 1, y + 1); ++v) {
+                for (int u = std::max(0, x - 1); u <= std::min(kSize - 1, x + 1); ++u) {
+                    darkest = std::min(darkest, at(two, u, v));
+                    brightest = std::max(brightest, at(two, u, v));
+                }
+            }
+            const bool edge = (at(two, x, y) > 60 && at(two, x, y) < 245) || (darkest < 80 && brightest > 230);
+            offEdge += edge ? 0 : 1;
+        }
+    }
+    EXPECT_GT(darkTwo, 150);  // The shadow is in the picture.
+    EXPECT_NEAR(darkOne, darkTwo, darkTwo / 10);
+    EXPECT_EQ(offEdge, 0);
+    EXPECT_LE(most, 96);
 }
 
 // The map moves with the sun's box within itself, a piece at a time: whichever way the box steps, what a camera
