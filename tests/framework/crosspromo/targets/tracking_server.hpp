@@ -1,10 +1,12 @@
 #pragma once
 // A tracking server on loopback for the cross-promotion tests: it records every path it is asked for and answers
 // by the first segment of the path: "/ok/..." 200, "/gone/..." 404, "/to/<n>" a 302 to the n-th location given.
+// While held, it records what it is asked for and keeps the answers back until released.
 
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +38,7 @@ public:
         }
     }
     ~TrackingServer() {
+        Release();
         server_.stop();
         thread_.join();
     }
@@ -47,6 +50,18 @@ public:
         locations_.push_back(std::move(location));
         return locations_.size() - 1;
     }
+    /// Keeps every answer back from now until `Release`, so that a caller's request is surely still on its way.
+    void Hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
     /// Paths with their queries, in the order they were asked for.
     std::vector<std::string> Requests() const {
         const std::lock_guard lock(mutex_);
@@ -55,13 +70,14 @@ public:
 
 private:
     void Record(const httplib::Request& req) {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         std::string path = req.path;
         std::string query;
         for (const auto& [key, value] : req.params) {
             query += (query.empty() ? "?" : "&") + key + "=" + value;
         }
         requests_.push_back(path + query);
+        released_.wait(lock, [this] { return !held_; });
     }
 
     httplib::Server server_;
@@ -70,6 +86,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> locations_;
     std::vector<std::string> requests_;
+    bool held_ = false;
+    std::condition_variable released_;
 };
 
 }  // namespace CrossPromoTests

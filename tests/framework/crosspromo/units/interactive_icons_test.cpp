@@ -135,13 +135,16 @@ TEST_F(InteractiveIconsTest, ATapReportsTheClickAndOpensTheStorePage) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Shown", "Clicked"}));
 
     // An icon destroyed while its click is on its way to the tracking server hears nothing more; the click
-    // itself still goes through.
+    // itself still goes through. The server holds its answer until the icon is gone: an answer that came back
+    // before the click awaited it would finish the click at once, while the icon still stood.
     auto gone = Take();
     int goneClicks = 0;
     gone->Clicked().Add([&] { ++goneClicks; });
+    server.Hold();
     gone->Click();
     gone->Destroy();
     gone.reset();
+    server.Release();
     Settle(40);
     EXPECT_EQ(goneClicks, 0);
     EXPECT_EQ(Tracked("click"), (std::vector<std::string>{"game=arvenne", "game=brisk"}));
