@@ -44,24 +44,5 @@ float SidewaysSlip(float sidewaysSpeed, float forwardSpeed) {
     return sidewaysSpeed / std::max(std::fabs(forwardSpeed), kSlipFloor);
 }
 
-void ClampToEllipse(float& forward, float forwardLimit, float& sideways, float sidewaysLimit) {
-    if (forwardLimit <= 0 || sidewaysLimit <= 0) {
-        forward = forwardLimit <= 0 ? 0 : std::clamp(forward, -forwardLimit, forwardLimit);
-        sideways = sidewaysLimit <= 0 ? 0 : std::clamp(sideways, -sidewaysLimit, sidewaysLimit);
-        return;
-    }
-    // Each direction asks for at most what the tyre holds that way: a wheel spinning far faster than the ground
-    // asks for many times its forward grip, and weighed at that it would leave the tyre no sideways grip at all.
-    const float a = std::clamp(forward / forwardLimit, -1.0f, 1.0f);
-    const float b = std::clamp(sideways / sidewaysLimit, -1.0f, 1.0f);
-    forward = a * forwardLimit;
-    sideways = b * sidewaysLimit;
-    const float length = std::sqrt(a * a + b * b);
-    if (length > 1.0f) {
-        forward /= length;
-        sideways /= length;
-    }
-}
-
 }  // namespace Tyre
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #pragma once
 // The grip of a tyre as a function of its slip, and the step of one tyre against the ground.
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 /// Grip against slip: it rises smoothly from 0 to the peak at `extremumSlip`, falls to `asymptoteValue` at
@@ -33,7 +36,25 @@ float ForwardSlip(float rimSpeed, float groundSpeed);
 float SidewaysSlip(float sidewaysSpeed, float forwardSpeed);
 
 /// Scales (forward, sideways) forces so that together they stay inside the friction ellipse of their limits.
-void ClampToEllipse(float& forward, float forwardLimit, float& sideways, float sidewaysLimit);
+/// Inline: the grip solve of a body's tyres clamps each tyre at every sweep.
+inline void ClampToEllipse(float& forward, float forwardLimit, float& sideways, float sidewaysLimit) {
+    if (forwardLimit <= 0 || sidewaysLimit <= 0) {
+        forward = forwardLimit <= 0 ? 0 : std::clamp(forward, -forwardLimit, forwardLimit);
+        sideways = sidewaysLimit <= 0 ? 0 : std::clamp(sideways, -sidewaysLimit, sidewaysLimit);
+        return;
+    }
+    // Each direction asks for at most what the tyre holds that way: a wheel spinning far faster than the ground
+    // asks for many times its forward grip, and weighed at that it would leave the tyre no sideways grip at all.
+    const float a = std::clamp(forward / forwardLimit, -1.0f, 1.0f);
+    const float b = std::clamp(sideways / sidewaysLimit, -1.0f, 1.0f);
+    forward = a * forwardLimit;
+    sideways = b * sidewaysLimit;
+    const float length = std::sqrt(a * a + b * b);
+    if (length > 1.0f) {
+        forward /= length;
+        sideways /= length;
+    }
+}
 
 }  // namespace Tyre
 }  // namespace Engine

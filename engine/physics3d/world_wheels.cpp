@@ -22,6 +22,7 @@ struct WheelRay {
     btTransform pose;  ///< The wheel's frame in the body's physics pose.
     btVector3 top, down;
     float radius = 0, travel = 0, reach = 0;
+    bool active = false;  ///< The wheel is active and enabled this step; the rest is set only then.
 };
 
 namespace {
@@ -43,6 +44,7 @@ WheelRay RayOf(const btTransform& bodyPose, const btTransform& shownInverse, con
     ray.radius = std::max(wheel.radius, 0.01f);
     ray.travel = std::max(wheel.suspensionDistance, 0.0f);
     ray.reach = ray.travel + ray.radius;
+    ray.active = true;
     return ray;
 }
 
@@ -50,6 +52,7 @@ WheelRay RayOf(const btTransform& bodyPose, const btTransform& shownInverse, con
 /// for the body.
 thread_local std::vector<const btDbvtNode*> bodyLeaves;
 /// The body's wheels' rays this step, by the wheel's place in the body's list; only the enabled wheels' are set.
+/// It only grows, so that bodies with fewer wheels than the last one do not set it up again.
 thread_local std::vector<WheelRay> bodyRays;
 
 /// What a wheel's cast may hit: anything solid but its own body, by its layer and ignored pairs.
@@ -76,10 +79,12 @@ struct Tyre3 {
     WheelCollider* wheel = nullptr;
     BodyState* ground = nullptr;
     btVector3 point, at, normal, forward, sideways, groundVelocity;
-    btVector3 r;            ///< From the centre of mass to where grip acts.
-    float load = 0;         ///< N.
-    float inertiaTerm = 0;  ///< r²/I of the wheel; 0 when locked.
-    float rimStart = 0;     ///< m/s before the solve.
+    btVector3 r;                                ///< From the centre of mass to where grip acts.
+    float forwardSpeed = 0, sidewaysSpeed = 0;  ///< Of the contact after the solve, m/s.
+    float forwardSlip = 0, sidewaysSlip = 0;    ///< From those speeds and the rim's.
+    float load = 0;                             ///< N.
+    float inertiaTerm = 0;                      ///< r²/I of the wheel; 0 when locked.
+    float rimStart = 0;                         ///< m/s before the solve.
     float rim = 0;
     float massForward = 0, massSideways = 0;
     float limitForward = 0, limitSideways = 0;  ///< Impulses, N·s.
@@ -97,9 +102,14 @@ void World::StepWheels(float dt) {
             continue;
         }
         btRigidBody& rigid = *body.rigid;
+        // Whether each wheel takes part, asked once a step: nothing in the step turns a wheel on or off.
+        if (bodyRays.size() < body.wheels.size()) {
+            bodyRays.resize(body.wheels.size());
+        }
         int enabled = 0;
-        for (ColliderState* w : body.wheels) {
-            enabled += w->owner->IsActiveAndEnabled() ? 1 : 0;
+        for (size_t i = 0; i < body.wheels.size(); ++i) {
+            bodyRays[i].active = body.wheels[i]->owner->IsActiveAndEnabled();
+            enabled += bodyRays[i].active ? 1 : 0;
         }
         tyres.clear();
         // Every wheel's ray first, and what lies around them all, in one walk of the broadphase for the body.
@@ -110,10 +120,9 @@ void World::StepWheels(float dt) {
                 btTransform(ToBt(shown.Rotation().Normalized()), ToBt(shown.Position())).inverse();
             btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
             btVector3 highest = -lowest;
-            bodyRays.resize(body.wheels.size());
             for (size_t i = 0; i < body.wheels.size(); ++i) {
                 const WheelCollider& wheel = *body.wheels[i]->wheel;
-                if (!wheel.IsActiveAndEnabled()) {
+                if (!bodyRays[i].active) {
                     continue;
                 }
                 const WheelRay& ray = bodyRays[i] = RayOf(bodyPose, shownInverse, wheel);
@@ -131,7 +140,7 @@ void World::StepWheels(float dt) {
         for (size_t i = 0; i < body.wheels.size(); ++i) {
             WheelCollider& wheel = *body.wheels[i]->wheel;
             wheel.sprungMass_ = enabled > 0 ? body.owner->mass / float(enabled) : 0;
-            if (!wheel.IsActiveAndEnabled() || rigid.isStaticOrKinematicObject()) {
+            if (!bodyRays[i].active || rigid.isStaticOrKinematicObject()) {
                 wheel.grounded_ = false;
                 wheel.hit_ = {};
                 continue;
@@ -144,7 +153,7 @@ void World::StepWheels(float dt) {
         btVector3 torque = body.torque;
         for (size_t i = 0; i < body.wheels.size(); ++i) {
             WheelCollider& wheel = *body.wheels[i]->wheel;
-            if (!wheel.grounded_ || !wheel.IsActiveAndEnabled()) {
+            if (!wheel.grounded_ || !bodyRays[i].active) {
                 continue;
             }
             Tyre3 tyre;
@@ -218,7 +227,9 @@ void World::StepWheels(float dt) {
         const btVector3 g = body.owner->useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
         const btVector3 linearFactor = rigid.getLinearFactor();
         const btVector3 angularFactor = rigid.getAngularFactor();
-        const btMatrix3x3& inverseInertia = rigid.getInvInertiaTensorWorld();
+        // Copied out of the body, which the tyres' writes might otherwise be taken to change at every sweep.
+        const btMatrix3x3 inverseInertia = rigid.getInvInertiaTensorWorld();
+        const float inverseMass = rigid.getInvMass();
         const btVector3 v0 = rigid.getLinearVelocity() + (g + force * rigid.getInvMass()) * dt * linearFactor +
                              body.deltaV * linearFactor;
         const btVector3 w0 = rigid.getAngularVelocity() + (inverseInertia * torque * dt + body.deltaW) * angularFactor;
@@ -243,7 +254,7 @@ void World::StepWheels(float dt) {
                     tyre.jForward = jf;
                     tyre.jSideways = js;
                     const btVector3 impulse = tyre.forward * df + tyre.sideways * ds;
-                    v += impulse * rigid.getInvMass() * linearFactor;
+                    v += impulse * inverseMass * linearFactor;
                     w += inverseInertia * tyre.r.cross(impulse) * angularFactor;
                     tyre.rim -= df * tyre.inertiaTerm;
                 }
@@ -253,11 +264,18 @@ void World::StepWheels(float dt) {
         auto [v, w] = solve();
         // A tyre that hit its peak slides: its grip falls along the curve with the slip that is left.
         bool sliding = false;
-        for (Tyre3& tyre : tyres) {
+        // The contact's speeds and slips at the velocity the solve ended with.
+        const auto measure = [](Tyre3& tyre, const btVector3& v, const btVector3& w) {
             const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
-            const float vf = vp.dot(tyre.forward);
-            const float forwardSlip = Tyre::ForwardSlip(tyre.rim, vf);
-            const float sidewaysSlip = Tyre::SidewaysSlip(vp.dot(tyre.sideways), vf);
+            tyre.forwardSpeed = vp.dot(tyre.forward);
+            tyre.sidewaysSpeed = vp.dot(tyre.sideways);
+            tyre.forwardSlip = Tyre::ForwardSlip(tyre.rim, tyre.forwardSpeed);
+            tyre.sidewaysSlip = Tyre::SidewaysSlip(tyre.sidewaysSpeed, tyre.forwardSpeed);
+        };
+        for (Tyre3& tyre : tyres) {
+            measure(tyre, v, w);
+            const float forwardSlip = tyre.forwardSlip;
+            const float sidewaysSlip = tyre.sidewaysSlip;
             const WheelFrictionCurve& fc = tyre.wheel->forwardFriction;
             const WheelFrictionCurve& sc = tyre.wheel->sidewaysFriction;
             if (std::fabs(forwardSlip) > fc.extremumSlip || std::fabs(sidewaysSlip) > sc.extremumSlip) {
@@ -266,8 +284,12 @@ void World::StepWheels(float dt) {
                 tyre.limitSideways = std::min(tyre.limitSideways, sc.Available(sidewaysSlip) * tyre.load * dt);
             }
         }
+        // Without a second solve, the speeds and slips just measured are those the step ends with.
         if (sliding) {
             std::tie(v, w) = solve();
+            for (Tyre3& tyre : tyres) {
+                measure(tyre, v, w);
+            }
         }
 
         for (Tyre3& tyre : tyres) {
@@ -290,14 +312,12 @@ void World::StepWheels(float dt) {
                 tyre.ground->torque -= (tyre.point - groundCom).cross(load + grip);
                 tyre.ground->rigid->activate(true);
             }
-            const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
-            const float vf = vp.dot(tyre.forward);
             WheelHit& hit = wheel.hit_;
             hit.forwardDir = FromBt(tyre.forward);
             hit.sidewaysDir = FromBt(tyre.sideways);
             hit.force = tyre.load;
-            hit.forwardSlip = Tyre::ForwardSlip(tyre.locked ? 0.0f : tyre.rim, vf);
-            hit.sidewaysSlip = Tyre::SidewaysSlip(vp.dot(tyre.sideways), vf);
+            hit.forwardSlip = tyre.locked ? Tyre::ForwardSlip(0.0f, tyre.forwardSpeed) : tyre.forwardSlip;
+            hit.sidewaysSlip = tyre.sidewaysSlip;
         }
         rigid.activate(true);
     }
