@@ -156,7 +156,8 @@ void World::StepWheels(float dt) {
             if (!wheel.grounded_ || !bodyRays[i].active) {
                 continue;
             }
-            Tyre3 tyre;
+            // Set up where it is kept, rather than copied there.
+            Tyre3& tyre = tyres.emplace_back();
             tyre.wheel = &wheel;
             tyre.point = ToBt(wheel.hit_.point);
             tyre.normal = ToBt(wheel.hit_.normal);
@@ -188,6 +189,7 @@ void World::StepWheels(float dt) {
             const SuspensionSpring& spring = wheel.suspensionSpring;
             tyre.load = std::max(0.0f, spring.spring * wheel.compression_ + spring.damper * compressionSpeed);
             if (!std::isfinite(tyre.load)) {
+                tyres.pop_back();
                 continue;
             }
             force += tyre.normal * tyre.load;
@@ -217,7 +219,6 @@ void World::StepWheels(float dt) {
             if (tyre.locked) {
                 tyre.limitForward = std::min(tyre.limitForward, brake / radius * dt);
             }
-            tyres.push_back(tyre);
         }
         if (tyres.empty()) {
             continue;
