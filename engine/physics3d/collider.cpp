@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/type.hpp"
 #include "engine/physics3d/body.hpp"
@@ -41,6 +42,16 @@ btTransform ShapePose(const Physics3D::ColliderState& state, const Transform& tr
         return state.body->ObjectPose() * state.localToBody;
     }
     return btTransform(ToBt(transform.Rotation().Normalized()), ToBt(transform.TransformPoint(center)));
+}
+
+/// Whether two poses are the same to the bit: their turns' nine numbers and their origins' three.
+bool SameBits(const btTransform& x, const btTransform& y) {
+    for (int row = 0; row < 3; ++row) {
+        if (std::memcmp(&x.getBasis()[row][0], &y.getBasis()[row][0], 3 * sizeof(btScalar)) != 0) {
+            return false;
+        }
+    }
+    return std::memcmp(&x.getOrigin()[0], &y.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
 }
 
 }  // namespace
@@ -90,16 +101,35 @@ Body* Collider::AttachedBody() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    World::Get().SyncShapes();
+    World& world = World::Get();
+    world.SyncShapes();
     if (!state_ || !state_->shape) {
         return {transform().TransformPoint(center), Vec3::Zero()};
     }
-    // A floating prop asks its own bounds at every step: its transform's pose is not worked out where the world
-    // has it.
-    const btTransform pose = ShapePose(*state_, transform(), center);
+    // A floating prop asks its own bounds at every step, and a zone's at each of its stays: its transform's pose
+    // is not worked out where the world has it, and what stands as it stood is not worked out again. The pose
+    // Bullet holds for its object or its body's, to the bit, with the body's centre of mass frame, gives the shape's
+    // pose, as long as its shape and its frame in the body stay (the world lets the bounds go when either is set).
+    Physics3D::ColliderState& s = *state_;
+    const btCollisionObject* held = s.object ? s.object.get() : s.body ? s.body->rigid.get() : nullptr;
+    const uint64_t mass = s.body ? s.body->massVersion : 0;
+    if (held && s.boundsKnown && s.boundsBody == s.body && s.boundsMass == mass &&
+        SameBits(held->getWorldTransform(), s.boundsFrom)) {
+        return s.bounds;
+    }
+    const btTransform pose = ShapePose(s, transform(), center);
     btVector3 mn, mx;
-    state_->shape->getAabb(pose, mn, mx);
-    return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+    s.shape->getAabb(pose, mn, mx);
+    const Bounds bounds = Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+    world.CountBoundsWorkedOut();
+    s.boundsKnown = held != nullptr;
+    if (held) {
+        s.boundsBody = s.body;
+        s.boundsMass = mass;
+        s.boundsFrom = held->getWorldTransform();
+        s.bounds = bounds;
+    }
+    return bounds;
 }
 
 Vec3 Collider::ClosestPoint(Vec3 point) const {

@@ -1377,6 +1377,7 @@ void World::JointChanged(Joint& joint) {
 // Shapes
 
 void World::BuildShape(ColliderState& c) {
+    c.boundsKnown = false;
     c.shape.reset();
     c.mesh.reset();
     Collider& owner = *c.owner;
@@ -1533,6 +1534,7 @@ void World::Attach(ColliderState& c) {
         const btTransform bodyPose =
             PoseOf(c.body->owner->object().transform().Position(), c.body->owner->object().transform().Rotation());
         c.localToBody = bodyPose.inverse() * colliderPose;
+        c.boundsKnown = false;
         if (!IsFinite(c.localToBody)) {
             c.localToBody = btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(c.owner->center, c.scale)));
         }
@@ -2003,6 +2005,7 @@ void World::SyncPoses() {
             if ((local.getOrigin() - c.localToBody.getOrigin()).length2() > 1e-10f ||
                 local.getRotation().angleShortestPath(c.localToBody.getRotation()) > 1e-5f) {
                 c.localToBody = local;
+                c.boundsKnown = false;
                 if (!c.trigger) {
                     c.body->shapesDirty = true;
                     buildPending_ = true;

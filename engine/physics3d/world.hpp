@@ -121,6 +121,15 @@ struct alignas(64) ColliderState {
     uint8_t hears = 0;
     uint64_t hearsStep = 0;
     uint32_t hearsLayers[2] = {0, 0};
+    /// What `Collider::WorldBounds` last found (`boundsKnown`), with the pose Bullet then held for what the shape
+    /// stands on (its own object, else its body's) to the bit, and that body with its centre of mass frame. Let go
+    /// when its shape or its frame in the body is set again: a collider standing as it stood is not worked out
+    /// again at every stay a zone asks it.
+    bool boundsKnown = false;
+    const BodyState* boundsBody = nullptr;
+    uint64_t boundsMass = 0;
+    btTransform boundsFrom = btTransform::getIdentity();
+    Bounds bounds;
 };
 
 /// The world's own state of a body. What the passes over every body at each step read (the pose check of the
@@ -295,6 +304,9 @@ public:
     /// A collider that is gone takes its ignored pairs with it.
     void ForgetIgnored(const Collider& collider);
     size_t IgnoredPairCount() const;
+    /// How many times a collider's bounds in the world were worked out from its shape.
+    uint64_t BoundsWorkedOut() const { return boundsWorkedOut_; }
+    void CountBoundsWorkedOut() { ++boundsWorkedOut_; }
 
     World();
 
@@ -471,6 +483,7 @@ private:
     std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
     btManifoldArray found_;
     uint64_t queueings_ = 0;  ///< Counts the steps' queueings of contacts.
+    uint64_t boundsWorkedOut_ = 0;  ///< See `BoundsWorkedOut`.
     std::vector<ContactPoint> queuedPoints_;
     std::vector<QueuedContact> queue_;
     std::vector<Component*> scratchComponents_;

@@ -18,6 +18,7 @@
 
 #include "engine/physics3d/physics.hpp"
 #include "engine/physics3d/queries.hpp"
+#include "engine/physics3d/world.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
 
 namespace PhysicsTests {
@@ -537,6 +538,89 @@ TEST_F(QueryTest, BoundsAskedAgainBetweenStepsFollowWhatChangedSinceTheLastQuest
         EXPECT_NEAR(bounds.extents.y, c.halfHeight, 0.06f);
         // Asked again with nothing changed: the same answer.
         EXPECT_NEAR(lidCollider.WorldBounds().center.y, c.center.y, 0.01f);
+    }
+}
+
+TEST_F(QueryTest, BoundsOfWhatStandsAsItStoodAreWorkedOutOnceUntilItMovesOrChanges) {
+    // A zone and a crate floating in it that never sleeps, with a lid on a child, asked as a zone's stays ask.
+    auto& zone = SceneObject::Create("Zone");
+    auto& zoneCollider = zone.AddComponent<BoxCollider>();
+    zoneCollider.size = {10, 2, 10};
+    zoneCollider.trigger = true;
+    auto& crate = BoxBody("Crate", {3, 0, 0}, {1, 1, 1});
+    auto& body = *crate.GetComponent<Body>();
+    body.useGravity = false;
+    body.sleepSpeed = 0;
+    auto& lid = SceneObject::Create("Lid");
+    lid.transform().SetParent(&crate.transform(), false);
+    lid.transform().SetLocalPosition({0, 1, 0});
+    auto& lidCollider = lid.AddComponent<BoxCollider>();
+    lidCollider.size = {1, 0.5f, 1};
+    RunSteps(2);
+    const Engine::Physics3D::World& world = Engine::Physics3D::World::Get();
+    const Collider* asked[] = {&zoneCollider, crate.GetComponent<Collider>(), &lidCollider};
+    const auto askAll = [&] {
+        for (const Collider* c : asked) {
+            (void)c->WorldBounds();
+        }
+    };
+    askAll();
+    const uint64_t once = world.BoundsWorkedOut();
+    for (int step = 0; step < 4; ++step) {
+        RunSteps(1);
+        askAll();
+        askAll();
+    }
+    EXPECT_EQ(world.BoundsWorkedOut(), once) << "nothing moved";
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 zone, crate, lid;  // Where each one's bounds are centred after it.
+        float zoneHalfHeight, lidHalfHeight;
+    };
+    const Case cases[] = {
+        {"the step moved the crate",
+         [&] {
+             body.SetVelocity({1, 0, 0});
+             RunSteps(1);
+             body.SetVelocity({0, 0, 0});
+         },
+         {0, 0, 0}, {3.02f, 0, 0}, {3.02f, 1, 0}, 1, 0.25f},
+        {"the crate was put elsewhere", [&] { crate.transform().SetPosition({2, 0, 1}); }, {0, 0, 0}, {2, 0, 1},
+         {2, 1, 1}, 1, 0.25f},
+        {"the zone moved", [&] { zone.transform().SetPosition({0, 0.5f, 0}); }, {0, 0.5f, 0}, {2, 0, 1}, {2, 1, 1},
+         1, 0.25f},
+        // Its new object stands where the old one stood.
+        {"the zone's box was resized", [&] { zoneCollider.SetSize({10, 4, 10}); }, {0, 0.5f, 0}, {2, 0, 1},
+         {2, 1, 1}, 2, 0.25f},
+        {"the crate's centre of mass moved", [&] { body.SetCenterOfMass({0, 0.5f, 0}); }, {0, 0.5f, 0}, {2, 0, 1},
+         {2, 1, 1}, 2, 0.25f},
+        // With the centre of mass set, the body's frame in Bullet stays as it was as the lid moves on it.
+        {"the lid moved on the crate", [&] { lid.transform().SetLocalPosition({0, 2, 0}); }, {0, 0.5f, 0},
+         {2, 0, 1}, {2, 2, 1}, 2, 0.25f},
+        {"the lid's box was resized", [&] { lidCollider.SetSize({1, 2, 1}); }, {0, 0.5f, 0}, {2, 0, 1}, {2, 2, 1},
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const uint64_t before = world.BoundsWorkedOut();
+        for (int again = 0; again < 2; ++again) {
+            const Vec3 expected[] = {c.zone, c.crate, c.lid};
+            for (size_t i = 0; i < std::size(asked); ++i) {
+                const Engine::Bounds bounds = asked[i]->WorldBounds();
+                EXPECT_NEAR(Vec3::Distance(bounds.center, expected[i]), 0, 1e-3f) << asked[i]->object().Name();
+            }
+            EXPECT_NEAR(zoneCollider.WorldBounds().extents.y, c.zoneHalfHeight, 0.06f);
+            EXPECT_NEAR(lidCollider.WorldBounds().extents.y, c.lidHalfHeight, 0.06f);
+        }
+        EXPECT_GE(world.BoundsWorkedOut(), before + 1);
+        EXPECT_LE(world.BoundsWorkedOut(), before + std::size(asked)) << "asked again with nothing changed";
+        RunSteps(1);
+        const uint64_t stood = world.BoundsWorkedOut();
+        askAll();
+        EXPECT_EQ(world.BoundsWorkedOut(), stood) << "a step that moved nothing";
     }
 }
 
