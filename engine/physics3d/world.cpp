@@ -3377,22 +3377,28 @@ void World::DeliverTo(const QueuedContact& entry, bool fromA) {
     if (ownBody && ownBody->IsAlive() && &ownBody->object() != targets[0]) {
         targets[1] = &ownBody->object();
     }
+    const bool stay = entry.kind == QueuedContact::Kind::Stay;
+    const uint8_t stayHook = StayHook(entry.trigger);
     for (SceneObject* target : targets) {
         if (!target || !target->IsAlive()) {
             continue;
         }
+        // A component that cannot hear a stay now never will (it can only turn quiet), so it is not listed to be
+        // asked again below; most of an object's components hear none.
         auto& list = scratchComponents_;
         list.clear();
         for (size_t i = 0; i < target->ComponentCount(); ++i) {
-            list.push_back(&target->ComponentAt(i));
+            Component& component = target->ComponentAt(i);
+            if (!stay || ComponentAccess::MayHear(component, stayHook)) {
+                list.push_back(&component);
+            }
         }
         for (Component* component : list) {
             if (!component->IsAlive() || !other->IsAlive()) {
                 continue;
             }
-            if (entry.kind == QueuedContact::Kind::Stay &&
-                (!ComponentAccess::MayHear(*component, StayHook(entry.trigger)) ||
-                 (StayLayers(*component) & (1u << (other->object().Layer() & 31))) == 0)) {
+            if (stay && (!ComponentAccess::MayHear(*component, stayHook) ||
+                         (StayLayers(*component) & (1u << (other->object().Layer() & 31))) == 0)) {
                 continue;
             }
             Guard(
