@@ -95,6 +95,18 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
                          btDispatcher* dispatcher) {
     auto* leaf = static_cast<Leaf*>(proxy);
     const bool wasFixed = IsFixed(leaf);
+    if (!wasFixed && leaf->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        // Inside its fat volume a moving leaf stays where it is in the tree: Bullet's own counts the update, keeps
+        // the bounds and puts the proxy in the current stage, after working out a velocity for a move it then
+        // does not make. The same is done here without the velocity; most updates of a moving leaf end so.
+        ++m_updates_call;
+        ListRemove<btDbvtProxy>(leaf, m_stageRoots[leaf->stage]);
+        leaf->m_aabbMin = aabbMin;
+        leaf->m_aabbMax = aabbMax;
+        leaf->stage = m_stageCurrent;
+        ListAppend<btDbvtProxy>(leaf, m_stageRoots[m_stageCurrent]);
+        return;
+    }
     const btDbvtVolume before = leaf->leaf->volume;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     if (wasFixed) {

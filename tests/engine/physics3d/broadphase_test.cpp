@@ -27,6 +27,10 @@ int IdOf(const btBroadphaseProxy* proxy) {
     return int(reinterpret_cast<intptr_t>(proxy->m_clientObject));
 }
 
+int IdOrNone(const btDbvtProxy* proxy) {
+    return proxy ? IdOf(proxy) : 0;
+}
+
 Ids Ordered(int a, int b) {
     return {std::min(a, b), std::max(a, b)};
 }
@@ -94,7 +98,29 @@ public:
         const std::vector<Ids> bullet = Pairs(bulletCache_);
         EXPECT_EQ(own, bullet) << when;
         EXPECT_EQ(broadphase_.m_cid, bullet_.m_cid) << when << ": the clean-up looked at another share of pairs";
-        return own == bullet && broadphase_.m_cid == bullet_.m_cid;
+        return own == bullet && broadphase_.m_cid == bullet_.m_cid && SameLeaves(when);
+    }
+    /// Whether every proxy stands as Bullet's own left it: its bounds, its fat volume, its stage (which sets when it
+    /// joins the fixed tree) and its place in that stage's list, with the count of updates made.
+    bool SameLeaves(const std::string& when) const {
+        bool same = broadphase_.m_updates_call == bullet_.m_updates_call &&
+                    broadphase_.m_updates_done == bullet_.m_updates_done;
+        EXPECT_TRUE(same) << when << ": another count of updates";
+        for (size_t i = 0; i < own_.size(); ++i) {
+            if (!own_[i]) {
+                continue;
+            }
+            const auto* a = static_cast<const btDbvtProxy*>(own_[i]);
+            const auto* b = static_cast<const btDbvtProxy*>(bullets_[i]);
+            const bool leaf = a->m_aabbMin == b->m_aabbMin && a->m_aabbMax == b->m_aabbMax && a->stage == b->stage &&
+                              a->leaf->volume.Mins() == b->leaf->volume.Mins() &&
+                              a->leaf->volume.Maxs() == b->leaf->volume.Maxs() &&
+                              IdOrNone(a->links[0]) == IdOrNone(b->links[0]) &&
+                              IdOrNone(a->links[1]) == IdOrNone(b->links[1]);
+            EXPECT_TRUE(leaf) << when << ": proxy " << i + 1 << " stands elsewhere";
+            same &= leaf;
+        }
+        return same;
     }
     bool Paired(int a, int b) const {
         const std::vector<Ids> pairs = Pairs(ownCache_);
