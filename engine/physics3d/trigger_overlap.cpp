@@ -80,7 +80,7 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
     result.distance = -1e30f;
     float reachA = 0;
     // Whether the boxes stand farther apart along the axis than `apart`.
-    const auto consider = [&](btVector3 axis) {
+    const auto consider = [&](btVector3 axis) __attribute__((always_inline)) {
         const float length = axis.length();
         if (length < 1e-6f) {
             return false;  // Parallel edges: their faces' axes cover them.
@@ -102,7 +102,7 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
         return gap > apart;
     };
     // Axis 0-2: a's faces; 3-5: b's; 6-14: a's edge i crossed with b's edge j, at 6 + 3i + j.
-    const auto axis = [&](int index) {
+    const auto axis = [&](int index) __attribute__((always_inline)) {
         if (index < 3) {
             return columnsA[index];
         }
@@ -121,7 +121,7 @@ ShapeDistance BoxToBox(const btCollisionShape& a, const btTransform& poseA, cons
         }
         result.distance = -1e30f;  // Searched afresh, as if never tried.
     }
-    const auto parts = [&](int index) {
+    const auto parts = [&](int index) __attribute__((always_inline)) {
         if (!consider(axis(index))) {
             return false;
         }
