@@ -163,6 +163,53 @@ TEST(TriggerOverlapTest, APairAskedAgainAsItMovesAnswersAsAFreshQuestion) {
     }
 }
 
+// Two boxes overlapping on every face's axis, with neither centre inside the other and inner balls apart, are
+// parted or not by the edge axes too. Asked only whether they come within reach, such a pair must give the answer
+// that all fifteen axes give, to the bit, wherever it comes within reach: rods crossed edge to edge (the deepest
+// axis is an edge's), a rod across a chunky box's edge, and a plank sliding over a beam's corner.
+TEST(TriggerOverlapTest, BoxesCrossedEdgeToEdgeAnswerAsAllTheirAxes) {
+    const btBoxShape rod(btVector3(0.08f, 0.08f, 1.2f));
+    const btBoxShape bar(btVector3(1.1f, 0.09f, 0.08f));
+    const btBoxShape chunk(btVector3(0.7f, 0.5f, 0.6f));
+    const btBoxShape plank(btVector3(0.9f, 0.06f, 0.2f));
+    const btBoxShape beam(btVector3(0.15f, 0.15f, 1.4f));
+    const Pass cases[] = {
+        {"a rod down through a crossed bar", &rod, &bar, {0.5f, 0.4f, 0.3f}, {0.5f, -0.4f, 0.3f},
+         {0.001f, 0.0005f, 0.0015f}, btQuaternion(btVector3(0, 0, 1), 0.35f)},
+        {"a tilted rod across a bar's end", &rod, &bar, {1.0f, 0.3f, -0.6f}, {0.95f, -0.3f, -0.55f},
+         {0.002f, 0.003f, 0}, btQuaternion(btVector3(1, 1, 0).normalized(), 0.5f)},
+        {"a rod across a chunky box's edge", &rod, &chunk, {0.9f, 0.9f, 0.2f}, {0.75f, 0.52f, 0.2f},
+         {0.002f, 0, 0.003f}, btQuaternion(btVector3(0, 1, 0), 0.6f)},
+        {"a plank over a beam's corner", &plank, &beam, {0.5f, 0.5f, 1.5f}, {0.5f, 0.17f, 1.5f},
+         {0.0005f, 0.001f, 0.0008f}, btQuaternion::getIdentity()},
+    };
+    constexpr float kApart = 0.02f;
+    for (const Pass& c : cases) {
+        int within = 0, touching = 0, apart = 0;
+        for (int i = 0; i <= Pass::kPassSteps; ++i) {
+            const btTransform poseA = c.PoseA(i);
+            const btTransform poseB = c.PoseB();
+            const auto reach = DistanceBetween(*c.a, poseA, *c.b, poseB, kApart);
+            const auto axes = DistanceBetween(*c.a, poseA, *c.b, poseB);
+            ASSERT_EQ(reach.distance < kApart, axes.distance < kApart) << c.name << ", step " << i;
+            if (reach.distance >= kApart) {
+                ++apart;
+                continue;
+            }
+            ++within;
+            touching += axes.distance <= 0;
+            EXPECT_EQ(reach.distance, axes.distance) << c.name << ", step " << i;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(reach.normalOnB[k], axes.normalOnB[k]) << c.name << ", step " << i;
+                EXPECT_EQ(reach.pointOnB[k], axes.pointOnB[k]) << c.name << ", step " << i;
+            }
+        }
+        EXPECT_GT(within - touching, 3) << c.name << ": near";
+        EXPECT_GT(touching, 10) << c.name;
+        EXPECT_GT(apart, 10) << c.name;
+    }
+}
+
 // Capsules and hulls (a floating tyre, a barrel, a mesh prop) are answered by Bullet's GJK over their cores: where
 // they are apart as far as Bullet's general test finds them, touching and within reach exactly where it says so,
 // resting on a face, tumbling through a zone's wall, and deep inside one; asked for a reach, the same.
