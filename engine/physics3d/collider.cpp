@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/type.hpp"
 #include "engine/physics3d/body.hpp"
@@ -42,16 +41,6 @@ btTransform ShapePose(const Physics3D::ColliderState& state, const Transform& tr
         return state.body->ObjectPose() * state.localToBody;
     }
     return btTransform(ToBt(transform.Rotation().Normalized()), ToBt(transform.TransformPoint(center)));
-}
-
-/// Whether two poses are the same to the bit: their turns' nine numbers and their origins' three.
-bool SameBits(const btTransform& x, const btTransform& y) {
-    for (int row = 0; row < 3; ++row) {
-        if (std::memcmp(&x.getBasis()[row][0], &y.getBasis()[row][0], 3 * sizeof(btScalar)) != 0) {
-            return false;
-        }
-    }
-    return std::memcmp(&x.getOrigin()[0], &y.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
 }
 
 }  // namespace
@@ -114,7 +103,7 @@ Bounds Collider::WorldBounds() const {
     const btCollisionObject* held = s.object ? s.object.get() : s.body ? s.body->rigid.get() : nullptr;
     const uint64_t mass = s.body ? s.body->massVersion : 0;
     if (held && s.boundsKnown && s.boundsBody == s.body && s.boundsMass == mass &&
-        SameBits(held->getWorldTransform(), s.boundsFrom)) {
+        Physics3D::SameBits(held->getWorldTransform(), s.boundsFrom)) {
         return s.bounds;
     }
     const btTransform pose = ShapePose(s, transform(), center);

@@ -6,7 +6,6 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/console.hpp"
@@ -211,17 +210,6 @@ bool KeepsNothing(const btBroadphasePair& pair, const btCollisionObject* a, cons
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     TestPair(pair, dispatcher, info, nullptr);
-}
-
-/// Whether two poses are the same to the bit; a moving body's place tells at once.
-bool SameBits(const btTransform& x, const btTransform& y) {
-    const auto same = [](const btVector3& u, const btVector3& v) {
-        return std::bit_cast<uint32_t>(u.x()) == std::bit_cast<uint32_t>(v.x()) &&
-               std::bit_cast<uint32_t>(u.y()) == std::bit_cast<uint32_t>(v.y()) &&
-               std::bit_cast<uint32_t>(u.z()) == std::bit_cast<uint32_t>(v.z());
-    };
-    return same(x.getOrigin(), y.getOrigin()) && same(x.getBasis()[0], y.getBasis()[0]) &&
-           same(x.getBasis()[1], y.getBasis()[1]) && same(x.getBasis()[2], y.getBasis()[2]);
 }
 
 /// A step's dispatch begins: each body that did not rest as it began is noted where it stands, and found unmoved

@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -43,6 +44,17 @@ inline btQuaternion ToBt(Quat q) {
 }
 inline Quat FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
+}
+/// Whether two poses are the same to the bit: their origins' three numbers (a moving body's place tells at once),
+/// then their turns' nine.
+inline bool SameBits(const btTransform& x, const btTransform& y) {
+    const auto same = [](const btVector3& u, const btVector3& v) {
+        return std::bit_cast<uint32_t>(u.x()) == std::bit_cast<uint32_t>(v.x()) &&
+               std::bit_cast<uint32_t>(u.y()) == std::bit_cast<uint32_t>(v.y()) &&
+               std::bit_cast<uint32_t>(u.z()) == std::bit_cast<uint32_t>(v.z());
+    };
+    return same(x.getOrigin(), y.getOrigin()) && same(x.getBasis()[0], y.getBasis()[0]) &&
+           same(x.getBasis()[1], y.getBasis()[1]) && same(x.getBasis()[2], y.getBasis()[2]);
 }
 
 struct BodyState;

@@ -778,13 +778,13 @@ struct Run {
     size_t count;
 };
 
-/// `beyond` says, by an item's place in `items`, whether it lies wholly beyond the texels (none: no item does).
+/// `beyond` says of an item whether it lies wholly beyond the texels.
+template <class Beyond>
 std::vector<Run> MakeRuns(const std::vector<const DrawItem*>& items, std::vector<float>& instances,
-                          const std::vector<char>& beyond = {}) {
+                          const Beyond& beyond) {
     std::vector<Run> runs;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const DrawItem* item = items[i];
-        const bool beyondTexels = i < beyond.size() && beyond[i];
+    for (const DrawItem* item : items) {
+        const bool beyondTexels = beyond(item);
         if (!runs.empty() && runs.back().mesh == item->mesh && runs.back().material == item->material &&
             runs.back().receiveShadows == item->receiveShadows && runs.back().beyondTexels == beyondTexels) {
             ++runs.back().count;
@@ -850,7 +850,7 @@ bool DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items,
         return a->mesh != b->mesh ? a->mesh < b->mesh : a->material < b->material;
     });
     gpu.instanceData.clear();
-    auto runs = MakeRuns(casters, gpu.instanceData);
+    auto runs = MakeRuns(casters, gpu.instanceData, [](const DrawItem*) { return false; });
     UploadInstances(gpu.instanceData);
     for (const auto& run : runs) {
         DrawRun(run);
@@ -1488,10 +1488,8 @@ void RenderWorld::DrawCamera(Camera& camera) {
     const float handedness = projection.m[0][0] * projection.m[1][1];
     const bool mirrored = handedness < 0;
 
-    std::vector<char> orderedBeyond(ordered.size());
-    std::transform(ordered.begin(), ordered.end(), orderedBeyond.begin(), beyondOf);
     gpu.instanceData.clear();
-    auto runs = MakeRuns(ordered, gpu.instanceData, orderedBeyond);
+    auto runs = MakeRuns(ordered, gpu.instanceData, beyondOf);
     UploadInstances(gpu.instanceData);
     // Opaque runs by queue, then by their first item's reach, nearest first; blended runs keep their back-to-front
     // order.
