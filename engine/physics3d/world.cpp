@@ -2397,7 +2397,7 @@ void World::Step(float dt) {
     // The colliders the solver moved are marked as seen, and what stood still through the step is marked for the
     // gathering and the queueing.
     if (wrote) {
-        FindMoving();
+        FindBodyLists();
         for (ColliderState* c : movingColliders_) {
             if (!c->dirty) {
                 c->seenVersion = c->transform->Version();
@@ -2428,16 +2428,20 @@ bool Interpolated(const BodyState& body) {
 
 }  // namespace
 
-void World::FindMoving() {
-    if (movingFound_ == movingChanges_ && movingOwners_ == owners_) {
+void World::FindBodyLists() {
+    if (listsFound_ == movingChanges_ && listsOwners_ == owners_) {
         return;
     }
-    movingFound_ = movingChanges_;
-    movingOwners_ = owners_;
+    listsFound_ = movingChanges_;
+    listsOwners_ = owners_;
     movingBodies_.clear();
+    wheeledBodies_.clear();
     for (auto& body : bodies_) {
         if (Dynamic(*body)) {
             movingBodies_.push_back(body.get());
+        }
+        if (!body->wheels.empty()) {
+            wheeledBodies_.push_back(body.get());
         }
     }
     movingColliders_.clear();
@@ -2565,7 +2569,7 @@ void World::Interpolate(float alpha) {
     // Only a body the solver moves is shown at a blend of its poses or carried along by one, and only the
     // colliders on such a body move with it: the rest of the level (its kinematic parts and props, and what is
     // static) is not looked at.
-    FindMoving();
+    FindBodyLists();
     // What game code wrote since the last sync, a body's pose or a part's under it, is left for the next step to
     // take: such a body is not drawn over, and only what the poses written here moved is marked as seen. Versions
     // are read before any pose is written, since a written pose moves the bodies under it; a body that is neither
@@ -2765,7 +2769,7 @@ void World::GatherPairs(bool carry) {
         }
     }
     // Wheels on the ground count as touching it.
-    FindWheeled();
+    FindBodyLists();
     for (BodyState* wheeled : wheeledBodies_) {
         for (ColliderState* w : wheeled->wheels) {
             if (w->wheel->grounded_ && w->wheel->hit_.collider && w->wheel->hit_.collider->state_) {
@@ -2791,20 +2795,6 @@ void World::GatherPairs(bool carry) {
     }
     SweepTriggers();
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-}
-
-void World::FindWheeled() {
-    if (wheeledFound_ == movingChanges_ && wheeledOwners_ == owners_) {
-        return;
-    }
-    wheeledFound_ = movingChanges_;
-    wheeledOwners_ = owners_;
-    wheeledBodies_.clear();
-    for (auto& body : bodies_) {
-        if (!body->wheels.empty()) {
-            wheeledBodies_.push_back(body.get());
-        }
-    }
 }
 
 void World::GatherContacts() {

@@ -354,10 +354,8 @@ private:
     void ProjectJoints();
     void ApplyPushes(BodyState& body, float dt);
     void WriteBack(BodyState& body);
-    /// Finds `movingBodies_` and `movingColliders_` again when what they were found at changed.
-    void FindMoving();
-    /// Finds `wheeledBodies_` again when bodies or colliders came or went or a collider changed its body.
-    void FindWheeled();
+    /// Finds `movingBodies_`, `movingColliders_` and `wheeledBodies_` again when what they were found at changed.
+    void FindBodyLists();
     /// Moves the triggers that ride on the bodies awake after the solver to where their bodies now stand.
     void FollowTriggers();
     /// Makes `unrested_` the colliders with objects of their own that this step looks at, once each, in order.
@@ -427,14 +425,12 @@ private:
     /// `movingChanges_`, which grows as bodies and colliders come and go, bodies are reordered or switch between
     /// moved and kinematic, or `owners_` is not what they were found at.
     std::vector<BodyState*> movingBodies_;
-    /// The bodies with wheels, in the order of `bodies_`, found at `wheeledFound_` and `wheeledOwners_`.
+    /// The bodies with wheels, in the order of `bodies_`, found with the moving ones.
     std::vector<BodyState*> wheeledBodies_;
-    uint64_t wheeledFound_ = 0;
-    uint64_t wheeledOwners_ = 0;
     std::vector<ColliderState*> movingColliders_;
     uint64_t movingChanges_ = 1;
-    uint64_t movingFound_ = 0;
-    uint64_t movingOwners_ = 0;
+    uint64_t listsFound_ = 0;
+    uint64_t listsOwners_ = 0;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     /// Ignored pairs of colliders: each collider's instance id with the ids it ignores, both ways round.
