@@ -717,6 +717,23 @@ public:
         }
     }
 
+    /// Bullet predicts the pose of every awake body here only to sweep ahead of those that continuous detection
+    /// follows; the others are only given their whole step's fraction, without a prediction that goes unused.
+    void createPredictiveContacts(btScalar timeStep) override {
+        if (!stepped_) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+            } else {
+                m_nonStaticRigidBodies[i]->setHitFraction(1);
+            }
+        }
+    }
+
     /// What a kinematic body's next velocities are derived from, kept for those awake.
     void saveKinematicState(btScalar timeStep) override {
         for (btCollisionObject* object : Lists().kinematic) {

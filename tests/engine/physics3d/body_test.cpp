@@ -299,9 +299,9 @@ TEST_F(BodyTest, AnObjectTakenOutWhileAFastBodyHeadsForItLeavesTheNextStepSound)
 // go only through the bodies that did not sleep since before the last step, found again at every step. A level of
 // boxes falling asleep, then woken by a box dropped onto them, by a velocity and by a push, one taken away while
 // asleep (which reorders the world's bodies), one made kinematic and moving again, and one made after the others
-// slept, leaves every value of every body those passes and the solver write (poses, predicted poses, velocities,
-// forces, the time spent still, the sleeping state) the same to the last bit as Bullet's own passes, which run
-// while the world holds a body of the test's own.
+// slept, with a fast box swept ahead of at each step as it heads for a wall, leaves every value of every body those
+// passes and the solver write (poses, predicted poses, velocities, forces, the time spent still, the sleeping
+// state) the same to the last bit as Bullet's own passes, which run while the world holds a body of the test's own.
 TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
     // A body of the test's own, first in the world, asleep far away and out of the broadphase.
     struct Foreign {
@@ -362,6 +362,14 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
                 record(trace, skip);
             }
         };
+        // A fast box that continuous detection follows, sent at a wall: it is swept ahead at each step.
+        made.push_back(&Ground({0.2f, 4, 4}, "Wall"));
+        made.back()->transform().SetPosition({-20, 2, 0});
+        Body& shot = box("Shot", {-10, 1, 0});
+        shot.detection = Engine::CollisionDetection::Continuous;
+        shot.useGravity = false;
+        steps(1);
+        shot.SetVelocity({-150, 0, 0});
         steps(160);  // Each comes to rest and falls asleep.
         EXPECT_TRUE(low.IsSleeping() && side.IsSleeping() && turned.IsSleeping());
         box("Falling", {0, 4, 0});  // Wakes the stack as it lands.
