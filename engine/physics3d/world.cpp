@@ -695,6 +695,98 @@ private:
     bool everyObject_ = true;
 };
 
+/// Bullet's solver, which is handed the islands' bodies in groups. A body of a group that no joint holds and
+/// that has no point in any manifold only takes the forces and torque given to it for the step and the change of
+/// its spin's own gyroscopic pull: the solver's sweeps leave it alone. Such bodies are set up and written back by
+/// the solver's own functions without the rest of its work, which is left to the rest of the group; the
+/// contacts' and joints' rows refer to their bodies by place, so a body left out changes no row's arithmetic. A
+/// manifold with no point between two of the group's moving bodies makes no row either and is left out; one with
+/// a static or kinematic side is kept, since it sets up that side too. The gyroscopic change of a body that does
+/// not spin at all (each of its three rates a zero) is a zero that its velocity's sum leaves as it is, and is
+/// not worked out. A floating prop held up by its lift is such a body at every step.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* draw, btDispatcher* dispatcher) override {
+        // A member of the group is told by its solver mark, which the solver clears before it sets up a body.
+        for (int i = 0; i < numBodies; ++i) {
+            bodies[i]->setCompanionId(i);
+        }
+        const auto member = [&](const btCollisionObject* object) {
+            const int at = object->getCompanionId();
+            return at >= 0 && at < numBodies && bodies[at] == object ? at : -1;
+        };
+        const auto moving = [](const btCollisionObject* object) {
+            const btRigidBody* body = btRigidBody::upcast(object);
+            return body && body->getInvMass() != 0;
+        };
+        busy_.assign(size_t(numBodies), 0);
+        kept_.clear();
+        for (int i = 0; i < numManifolds; ++i) {
+            btPersistentManifold* manifold = manifolds[i];
+            const int a = member(manifold->getBody0());
+            const int b = member(manifold->getBody1());
+            if (manifold->getNumContacts() == 0 && a >= 0 && b >= 0 && moving(bodies[a]) && moving(bodies[b])) {
+                continue;
+            }
+            kept_.push_back(manifold);
+            for (const int at : {a, b}) {
+                if (at >= 0) {
+                    busy_[size_t(at)] = 1;
+                }
+            }
+        }
+        for (int i = 0; i < numConstraints; ++i) {
+            for (const btCollisionObject* object : {&constraints[i]->getRigidBodyA(), &constraints[i]->getRigidBodyB()}) {
+                if (const int at = member(object); at >= 0) {
+                    busy_[size_t(at)] = 1;
+                }
+            }
+        }
+        spinning_.clear();
+        still_.clear();
+        rest_.clear();
+        for (int i = 0; i < numBodies; ++i) {
+            btCollisionObject* object = bodies[i];
+            object->setCompanionId(-1);
+            if (busy_[size_t(i)] || !moving(object)) {
+                rest_.push_back(object);
+                continue;
+            }
+            const btRigidBody& body = *btRigidBody::upcast(object);
+            const btVector3& spin = body.getAngularVelocity();
+            const bool still = spin.x() == 0 && spin.y() == 0 && spin.z() == 0 &&
+                               (body.getFlags() &
+                                (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)) == 0;
+            (still ? still_ : spinning_).push_back(object);
+        }
+        if (spinning_.size() + still_.size() > 0) {
+            m_fixedBodyId = -1;
+            m_tmpSolverBodyPool.resizeNoInitialize(0);
+            if (!spinning_.empty()) {
+                convertBodies(spinning_.data(), int(spinning_.size()), info);
+            }
+            for (btCollisionObject* object : still_) {
+                getOrInitSolverBody(*object, info.m_timeStep);
+            }
+            writeBackBodies(0, m_tmpSolverBodyPool.size(), info);
+            m_tmpSolverBodyPool.resizeNoInitialize(0);
+        }
+        if (rest_.empty() && kept_.empty() && numConstraints == 0) {
+            return 0;
+        }
+        return btSequentialImpulseConstraintSolver::solveGroup(rest_.data(), int(rest_.size()), kept_.data(),
+                                                               int(kept_.size()), constraints, numConstraints, info,
+                                                               draw, dispatcher);
+    }
+
+private:
+    std::vector<uint8_t> busy_;  ///< Whether each of the group's bodies takes part in a row.
+    std::vector<btCollisionObject*> spinning_, still_, rest_;
+    std::vector<btPersistentManifold*> kept_;
+};
+
 /// Bullet's world, whose passes over every object at each step look at lists of the objects they act on, in the
 /// world's order: a level's static colliders, triggers and kinematic props are most of its objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
@@ -987,7 +1079,7 @@ void World::EnsureWorld() {
     auto pairCache = std::make_unique<PairCache>();
     broadphase_ = std::make_unique<Broadphase>(pairCache.get());
     pairCache_ = std::move(pairCache);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<Solver>();
     dynamics_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     filter_ = std::make_unique<OverlapFilter>();

@@ -11,6 +11,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/physics3d/constant_force.hpp"
+#include "engine/physics3d/joints.hpp"
 #include "engine/physics3d/physics.hpp"
 #include "engine/physics3d/world.hpp"
 #include "tests/engine/physics3d/physics_fixture.hpp"
@@ -393,6 +394,90 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
     };
     const std::vector<float> every = run(true);
     EXPECT_TRUE(SameToTheBit(every, run(false)));
+}
+
+// The solver sets up and writes back on their own the bodies of a group that no joint holds and that have no point
+// in any manifold. Floating boxes held up by a lift, one of them spinning (so that its gyroscopic change counts),
+// two side by side whose bounds meet with no point between them, one hovering a centimetre over the ground and one
+// beside a kinematic box driving past it (manifolds with no point, but with a fixed side), a jointed pair, a
+// resting box and one dropped onto a floe later, which then swims off with a changed lift: every body's pose,
+// velocities, count of changes, solver mark and sleeping state at every step are the same to the last bit as
+// with Bullet's own solver.
+TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
+    const auto record = [](std::vector<float>& trace) {
+        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            if (!body) {
+                continue;
+            }
+            float pose[16], predicted[16];
+            body->getWorldTransform().getOpenGLMatrix(pose);
+            body->getInterpolationWorldTransform().getOpenGLMatrix(predicted);
+            trace.insert(trace.end(), std::begin(pose), std::end(pose));
+            trace.insert(trace.end(), std::begin(predicted), std::end(predicted));
+            for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity()}) {
+                trace.insert(trace.end(), {v.x(), v.y(), v.z()});
+            }
+            trace.push_back(float(body->getUpdateRevisionInternal()));
+            trace.push_back(float(body->getCompanionId()));
+            trace.push_back(float(body->getActivationState()));
+        }
+    };
+    const auto run = [&](bool bulletsSolver) {
+        std::vector<float> trace;
+        btSequentialImpulseConstraintSolver plain;
+        btDiscreteDynamicsWorld& world = *Engine::Physics3D::World::Get().Dynamics();
+        btConstraintSolver* own = world.getConstraintSolver();
+        if (bulletsSolver) {
+            world.setConstraintSolver(&plain);
+        }
+        std::vector<SceneObject*> made = {&Ground()};
+        const auto box = [&](const char* name, Vec3 at, Vec3 size = Vec3::One()) -> Body& {
+            made.push_back(&BoxBody(name, at, size));
+            return *made.back()->GetComponent<Body>();
+        };
+        Body& spinner = box("Spinner", {0, 3, -6}, {2, 0.5f, 1});
+        Body& floe = box("Floe", {0, 3, 0}, {2, 0.5f, 1});
+        Body& beside = box("Beside", {0, 3, 1.01f}, {2, 0.5f, 1});
+        Body& hover = box("Hover", {6, 0.51f, 0});
+        box("Resting", {10, 0.5f, 0});
+        Body& passed = box("Passed", {14, 2, 0});
+        Body& ram = box("Ram", {12.99f, 2, -4});
+        ram.SetKinematic(true);
+        Body& first = box("First", {20, 4, 0});
+        Body& second = box("Second", {21, 4, 0});
+        second.object().AddComponent<Engine::FixedJoint>().connectedBody = &first;
+        std::vector<Body*> floating = {&spinner, &floe, &beside, &hover, &passed, &first, &second};
+        Vec3 lift = {0, kG, 0};
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                for (Body* body : floating) {
+                    body->AddForce(lift * body->mass);
+                }
+                Vec3 at = ram.object().transform().Position();
+                at.z += 0.05f;
+                ram.MovePosition(at);
+                RunSteps(1);
+                record(trace);
+            }
+        };
+        spinner.AddTorque({0.3f, 1.1f, -0.4f}, ForceKind::Impulse);
+        first.AddTorque({0, 0.5f, 0.2f}, ForceKind::Impulse);
+        steps(60);
+        EXPECT_GT(spinner.AngularVelocity().Length(), 0.1f) << "it spins";
+        EXPECT_NEAR(hover.object().transform().Position().y, 0.51f, 1e-3f) << "it hovers, touching nothing";
+        box("Dropped", {0, 5, 0}, {0.5f, 0.5f, 0.5f});  // Lands on the floe.
+        steps(60);
+        lift = {0.5f, kG, 0};  // They drift off along their lift.
+        steps(60);
+        EXPECT_GT(beside.object().transform().Position().x, 0.1f) << "it drifts";
+        world.setConstraintSolver(own);
+        DestroyAll(made);
+        return trace;
+    };
+    const std::vector<float> bullets = run(true);
+    EXPECT_TRUE(SameToTheBit(bullets, run(false)));
 }
 
 TEST_F(BodyTest, DragIsARatePerSecond) {
