@@ -197,8 +197,16 @@ void Broadphase::Search(size_t first, size_t count) {
     // volume that holds them all, and the walk of the trees is shared.
     Leaf* const* from = &changed_[first];
     btDbvtVolume all = from[0]->leaf->volume;
-    for (size_t i = 1; i < count; ++i) {
-        Merge(all, from[i]->leaf->volume, all);
+    // A node whose volume holds all of theirs meets each of them: their tests are left out there, which is
+    // sound only while every one of their volumes is a box (no corner above the other on an axis, no NaN).
+    bool boxes = true;
+    for (size_t i = 0; i < count; ++i) {
+        const btDbvtVolume& volume = from[i]->leaf->volume;
+        boxes = boxes && volume.Mins().x() <= volume.Maxs().x() && volume.Mins().y() <= volume.Maxs().y() &&
+                volume.Mins().z() <= volume.Maxs().z();
+        if (i > 0) {
+            Merge(all, volume, all);
+        }
     }
     const uint64_t every = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
     for (const btDbvt& set : m_sets) {
@@ -215,7 +223,10 @@ void Broadphase::Search(size_t first, size_t count) {
                 continue;
             }
             uint64_t meets = 0;
-            for (uint64_t left = visit.searching; left; left &= left - 1) {
+            if (boxes && volume.Contain(all)) {
+                meets = visit.searching;
+            }
+            for (uint64_t left = meets ? 0 : visit.searching; left; left &= left - 1) {
                 const int i = std::countr_zero(left);
                 if (Intersect(volume, from[i]->leaf->volume)) {
                     meets |= uint64_t(1) << i;

@@ -254,6 +254,23 @@ TEST(BroadphaseTest, EachWayALeafMeetsOrPartsGivesThePairsOfBulletsWholeSearch) 
              }
          },
          true},
+        {"an upturned box (its corners swapped) changing beside another inside a box that holds both, by a heap",
+         [&](Twin& t) {
+             t.Add(Cube(0.5f, 0.5f, 0.5f, 5));
+             t.Add(Cube(1, 1, 1));
+             t.Add({{6, 6, 6}, {5, 5, 5}});
+             for (int i = 0; i < 8; ++i) {
+                 t.Add(Cube(50 + 0.1f * float(i), 0, 0));  // Their pairs, which stand, set the clean-up's share.
+             }
+             steps(t, 3, "placed");
+             for (int step = 0; step < 4; ++step) {
+                 const float x = step % 2 ? 0 : 0.1f;
+                 t.Move(2, Cube(1 + 20 * x, 1, 1));
+                 t.Move(3, {{6 + x, 6, 6}, {5 + x, 5, 5}});
+                 steps(t, 1, "changing");
+             }
+         },
+         true},
     };
     for (const Case& c : cases) {
         Twin twin;
