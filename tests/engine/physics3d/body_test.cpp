@@ -94,6 +94,31 @@ TEST_F(BodyTest, AKinematicBodyMovedWithoutItsColliderStandsStillOnceItStops) {
     EXPECT_NEAR(body.object().transform().Position().y, 21 - 0.5f * 9.81f * 0.36f, 0.2f);
 }
 
+/// Appends what Bullet's passes and its solver write into each of the world's rigid bodies but `skip`: its pose and
+/// predicted pose, velocities, forces, time spent still, sleeping state, count of changes and solver mark.
+void RecordBodies(std::vector<float>& trace, const btRigidBody* skip) {
+    const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (!body || body == skip) {
+            continue;
+        }
+        float pose[16], predicted[16];
+        body->getWorldTransform().getOpenGLMatrix(pose);
+        body->getInterpolationWorldTransform().getOpenGLMatrix(predicted);
+        trace.insert(trace.end(), std::begin(pose), std::end(pose));
+        trace.insert(trace.end(), std::begin(predicted), std::end(predicted));
+        for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity(), body->getTotalForce(),
+                                   body->getTotalTorque()}) {
+            trace.insert(trace.end(), {v.x(), v.y(), v.z()});
+        }
+        trace.push_back(body->getDeactivationTime());
+        trace.push_back(float(body->getActivationState()));
+        trace.push_back(float(body->getUpdateRevisionInternal()));
+        trace.push_back(float(body->getCompanionId()));
+    }
+}
+
 /// Whether two runs' traces hold the same values to the last bit.
 ::testing::AssertionResult SameToTheBit(const std::vector<float>& a, const std::vector<float>& b) {
     if (a.size() != b.size()) {
@@ -318,26 +343,6 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
         }
         ~Foreign() { Engine::Physics3D::World::Get().Dynamics()->removeRigidBody(&body); }
     };
-    const auto record = [](std::vector<float>& trace, const btRigidBody* skip) {
-        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btRigidBody* body = btRigidBody::upcast(objects[i]);
-            if (!body || body == skip) {
-                continue;
-            }
-            float pose[16], predicted[16];
-            body->getWorldTransform().getOpenGLMatrix(pose);
-            body->getInterpolationWorldTransform().getOpenGLMatrix(predicted);
-            trace.insert(trace.end(), std::begin(pose), std::end(pose));
-            trace.insert(trace.end(), std::begin(predicted), std::end(predicted));
-            for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity(), body->getTotalForce(),
-                                       body->getTotalTorque()}) {
-                trace.insert(trace.end(), {v.x(), v.y(), v.z()});
-            }
-            trace.push_back(body->getDeactivationTime());
-            trace.push_back(float(body->getActivationState()));
-        }
-    };
     const auto run = [&](bool ownBody) {
         std::vector<float> trace;
         std::unique_ptr<Foreign> foreign;
@@ -360,7 +365,7 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
         const auto steps = [&](int count) {
             for (int i = 0; i < count; ++i) {
                 RunSteps(1);
-                record(trace, skip);
+                RecordBodies(trace, skip);
             }
         };
         // A fast box that continuous detection follows, sent at a wall: it is swept ahead at each step.
@@ -404,26 +409,6 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
 // velocities, count of changes, solver mark and sleeping state at every step are the same to the last bit as
 // with Bullet's own solver.
 TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
-    const auto record = [](std::vector<float>& trace) {
-        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btRigidBody* body = btRigidBody::upcast(objects[i]);
-            if (!body) {
-                continue;
-            }
-            float pose[16], predicted[16];
-            body->getWorldTransform().getOpenGLMatrix(pose);
-            body->getInterpolationWorldTransform().getOpenGLMatrix(predicted);
-            trace.insert(trace.end(), std::begin(pose), std::end(pose));
-            trace.insert(trace.end(), std::begin(predicted), std::end(predicted));
-            for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity()}) {
-                trace.insert(trace.end(), {v.x(), v.y(), v.z()});
-            }
-            trace.push_back(float(body->getUpdateRevisionInternal()));
-            trace.push_back(float(body->getCompanionId()));
-            trace.push_back(float(body->getActivationState()));
-        }
-    };
     const auto run = [&](bool bulletsSolver) {
         std::vector<float> trace;
         btSequentialImpulseConstraintSolver plain;
@@ -459,7 +444,7 @@ TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
                 at.z += 0.05f;
                 ram.MovePosition(at);
                 RunSteps(1);
-                record(trace);
+                RecordBodies(trace, nullptr);
             }
         };
         spinner.AddTorque({0.3f, 1.1f, -0.4f}, ForceKind::Impulse);
