@@ -80,6 +80,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* leaf = static_cast<Leaf*>(proxy);
+    fixedVersion_ += IsFixed(leaf) ? 1 : 0;
     while (!leaf->edges.empty()) {
         RemoveEdge(leaf, leaf->edges.size() - 1);
     }
@@ -110,6 +111,7 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
     const btDbvtVolume before = leaf->leaf->volume;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     if (wasFixed) {
+        ++fixedVersion_;  // It left the fixed tree for the moving one.
         for (const Edge& edge : leaf->edges) {
             fixedEdges_ -= IsFixed(edge.other) ? 1 : 0;
         }
@@ -343,6 +345,7 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
     // the last step taken into the fixed tree, the search, the clean-up.
     m_sets[0].optimizeIncremental(1 + (m_sets[0].m_leaves * m_dupdates) / 100);
     if (m_fixedleft) {
+        ++fixedVersion_;  // Leaves are taken out and put back in again.
         const int count = 1 + (m_sets[1].m_leaves * m_fupdates) / 100;
         m_sets[1].optimizeIncremental(count);
         m_fixedleft = btMax<int>(0, m_fixedleft - count);
@@ -350,6 +353,7 @@ void Broadphase::Collide(btDispatcher* dispatcher) {
     m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
     moved_.clear();
     if (btDbvtProxy* current = m_stageRoots[m_stageCurrent]) {
+        ++fixedVersion_;
         do {
             btDbvtProxy* next = current->links[1];
             ListRemove(current, m_stageRoots[current->stage]);

@@ -42,6 +42,10 @@ public:
     };
     const Counts& LastCounts() const { return counts_; }
 
+    /// Grows whenever the tree of fixed leaves may have changed (a leaf in or out, a volume or the tree's shape):
+    /// what was gathered from it while this stands is what a walk of it would gather again.
+    uint64_t FixedVersion() const { return fixedVersion_; }
+
 private:
     struct Leaf;
     struct Edge {
@@ -87,6 +91,7 @@ private:
     int64_t fixedEdges_ = 0;  ///< Those of two leaves in the fixed tree.
     int64_t again_ = 0;       ///< Those put to the filter again.
     Counts counts_;
+    uint64_t fixedVersion_ = 1;
 };
 
 }  // namespace Engine::Physics3D

@@ -10,6 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include "engine/physics3d/broadphase.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/scene_object.hpp"
 
@@ -743,35 +744,66 @@ bool CastRay(World& world, const btVector3& from, const btVector3& to, const Que
     return collector.hasHit();
 }
 
-void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
-                  std::vector<const btDbvtNode*>& leaves) {
-    // Room for what a car meets in a busy level and the depth of a large tree from the first step on: a car
-    // that drives into more leaves than the last step's allocates nothing.
+namespace {
+
+/// Appends the leaves of `tree` whose bounds meet `box`, depth first with the second child on top, as the ray's
+/// walk goes: the leaves come in the order it meets them.
+void WalkLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& leaves) {
+    // Room for the depth of a large tree from the first step on.
     thread_local std::vector<const btDbvtNode*> stack;
     stack.reserve(128);
-    leaves.clear();
-    leaves.reserve(64);
-    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.Dynamics()->getBroadphase());
-    const btDbvtVolume box = btDbvtVolume::FromMM(lowest, highest);
-    // Depth first, the second child on top, as the ray's walk goes: the leaves come in the order it meets them.
-    for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) {
+    if (!tree.m_root) {
+        return;
+    }
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, box)) {
             continue;
         }
-        stack.clear();
-        stack.push_back(set.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (!Intersect(node->volume, box)) {
-                continue;
-            }
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else {
-                leaves.push_back(node);
-            }
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            leaves.push_back(node);
+        }
+    }
+}
+
+}  // namespace
+
+void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
+                  std::vector<const btDbvtNode*>& leaves, KeptLeaves* kept) {
+    // Room for what a car meets in a busy level: a car that drives into more leaves than the last step's
+    // allocates nothing.
+    leaves.clear();
+    leaves.reserve(64);
+    const auto& broadphase = static_cast<const Broadphase&>(*world.Dynamics()->getBroadphase());
+    const btDbvtVolume box = btDbvtVolume::FromMM(lowest, highest);
+    WalkLeaves(broadphase.m_sets[0], box, leaves);
+    const btDbvt& fixed = broadphase.m_sets[1];
+    if (!kept) {
+        WalkLeaves(fixed, box, leaves);
+        return;
+    }
+    // The fixed tree's leaves that meet the box are those of the kept ones that do, in the same order, while the
+    // tree stands as it was and the box lies inside the one they were gathered for: a walk keeps a leaf exactly
+    // when its bounds meet the box, and meets the leaves in the tree's own order whatever the box.
+    if (kept->broadphase != &broadphase || kept->fixedVersion != broadphase.FixedVersion() ||
+        !kept->box.Contain(box)) {
+        kept->broadphase = &broadphase;
+        kept->fixedVersion = broadphase.FixedVersion();
+        const btVector3 margin(kKeptLeavesMargin, kKeptLeavesMargin, kKeptLeavesMargin);
+        kept->box = btDbvtVolume::FromMM(lowest - margin, highest + margin);
+        kept->leaves.clear();
+        kept->leaves.reserve(64);
+        WalkLeaves(fixed, kept->box, kept->leaves);
+    }
+    for (const btDbvtNode* leaf : kept->leaves) {
+        if (Intersect(leaf->volume, box)) {
+            leaves.push_back(leaf);
         }
     }
 }

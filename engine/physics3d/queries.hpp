@@ -30,8 +30,10 @@ void CastRayAll(World& world, const btVector3& from, const btVector3& to, const 
 bool CastRay(World& world, const btVector3& from, const btVector3& to, const QueryFilter& filter, QueryHit& hit);
 /// The broadphase's leaves whose bounds meet the box from `lowest` to `highest`, in the order in which the walk
 /// of a ray through the broadphase meets them: a body's wheels gather what lies around all of their casts once.
+/// With `kept`, the fixed tree's leaves come from those it kept around an earlier box while they still hold, and
+/// are gathered again into it, around this box, when they do not; the leaves given are the same either way.
 void GatherLeaves(World& world, const btVector3& lowest, const btVector3& highest,
-                  std::vector<const btDbvtNode*>& leaves);
+                  std::vector<const btDbvtNode*>& leaves, KeptLeaves* kept = nullptr);
 /// Takes out of `leaves` those that no cast through `filter` may hit, whichever collider of the body of the filter's
 /// `self` it is cast for: the body's own, and what the filter refuses whatever the caster's layer and ignored
 /// pairs. The others keep their order.

@@ -60,6 +60,19 @@ inline bool SameBits(const btTransform& x, const btTransform& y) {
 struct BodyState;
 struct WheelRay;
 
+/// How far the box that a body's wheels keep the fixed tree's leaves for reaches beyond their rays, metres: a car
+/// at 25 m/s drives out of it every few steps, a parked one never.
+constexpr float kKeptLeavesMargin = 2.5f;
+
+/// The leaves of the broadphase's fixed tree whose bounds meet `box`, in the order its walk meets them, while the
+/// tree stands at `fixedVersion` (see `GatherLeaves`).
+struct KeptLeaves {
+    const btBroadphaseInterface* broadphase = nullptr;
+    uint64_t fixedVersion = 0;  ///< The tree's count of changes when they were gathered; 0 before.
+    btDbvtAabbMm box;
+    std::vector<const btDbvtNode*> leaves;
+};
+
 /// The other side of one of an object's pairs in the broadphase, and the pair's place in the broadphase's list.
 struct PairPartner {
     btBroadphaseProxy* proxy = nullptr;
@@ -171,6 +184,7 @@ struct alignas(64) BodyState {
     std::vector<ColliderState*> colliders;  ///< Solid colliders that make up its shape.
     std::vector<ColliderState*> triggers;   ///< Triggers that ride along.
     std::vector<ColliderState*> wheels;
+    KeptLeaves wheelLeaves;  ///< What lies around its wheels' rays in the fixed tree.
     /// Colliders on it that build no shape (an empty mesh): they add nothing, yet refer to it until it goes.
     std::vector<ColliderState*> shapeless;
     btTransform centerOfMass = btTransform::getIdentity();  ///< Body frame in the object's frame.

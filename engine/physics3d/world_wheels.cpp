@@ -132,7 +132,7 @@ void World::StepWheels(float dt) {
                 }
             }
             const btVector3 slack(0.01f, 0.01f, 0.01f);
-            GatherLeaves(*this, lowest - slack, highest + slack, bodyLeaves);
+            GatherLeaves(*this, lowest - slack, highest + slack, bodyLeaves, &body.wheelLeaves);
             // The body's own leaf and the triggers around it (its parts' and the level's zones) are most of what
             // lies there, and no wheel's cast may hit them: each wheel looks only at the rest.
             DropLeavesNoneMayHit(*this, WheelFilter(*body.wheels.front()), bodyLeaves);

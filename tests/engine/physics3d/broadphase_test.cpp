@@ -7,6 +7,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -332,6 +333,97 @@ TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
     }
     EXPECT_GT(added, 1000) << "the yard's boxes met each other";
     EXPECT_GT(led, 300);
+}
+
+/// The fixed tree as it stands: each node, depth first, with its children or its proxy and its volume.
+std::vector<uintptr_t> FixedTree(const Broadphase& broadphase) {
+    std::vector<uintptr_t> shape;
+    std::vector<const btDbvtNode*> stack;
+    if (broadphase.m_sets[1].m_root) {
+        stack.push_back(broadphase.m_sets[1].m_root);
+    }
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        shape.push_back(reinterpret_cast<uintptr_t>(node));
+        for (const btVector3& corner : {node->volume.Mins(), node->volume.Maxs()}) {
+            for (int i = 0; i < 3; ++i) {
+                shape.push_back(std::bit_cast<uint32_t>(corner[i]));
+            }
+        }
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            shape.push_back(reinterpret_cast<uintptr_t>(node->data));
+        }
+    }
+    return shape;
+}
+
+// What the wheels keep of the fixed tree holds while its version stands: the version grows at any change to the
+// tree (leaves coming in from the moving tree, moved or taken out of it, and the tree made better after leaves came
+// in), and stands while the tree does.
+TEST(BroadphaseTest, TheFixedTreesVersionGrowsWhenTheTreeChangesAndStandsWhileItDoesNot) {
+    Twin twin;
+    uint32_t seed = 777;
+    const auto next = [&](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    for (int i = 0; i < 60; ++i) {
+        twin.Add(Cube(float(i % 10) * 1.5f, 0, float(i / 10) * 1.5f));
+    }
+    std::vector<uintptr_t> shape = FixedTree(twin.Own());
+    uint64_t version = twin.Own().FixedVersion();
+    int changes = 0, quiet = 0;
+    // Whether the tree changed since it was last looked at, which the version must tell.
+    const auto look = [&](const std::string& when) {
+        const std::vector<uintptr_t> now = FixedTree(twin.Own());
+        const bool changed = now != shape;
+        if (changed) {
+            EXPECT_NE(twin.Own().FixedVersion(), version) << when << ": the tree changed under the same version";
+            ++changes;
+        } else if (twin.Own().FixedVersion() == version) {
+            ++quiet;
+        }
+        shape = now;
+        version = twin.Own().FixedVersion();
+    };
+    for (int step = 0; step < 600; ++step) {
+        // Now and then, in bursts with quiet stretches between: a box moved (out of the fixed tree, back in two
+        // steps later), nudged inside its fat volume, taken away or put back.
+        const bool busy = (step / 100) % 2 == 0 && step % 7 == 0;
+        for (int id = 1; busy && id <= twin.Count(); ++id) {
+            const std::string when = "step " + std::to_string(step) + ", box " + std::to_string(id);
+            switch (next(12)) {
+                case 0:
+                    if (twin.Present(id)) {
+                        twin.Shift(id, {0, float(next(3)) * 0.4f - 0.4f, 0});
+                        look(when + " moved");
+                    }
+                    break;
+                case 1:
+                    if (twin.Present(id)) {
+                        twin.Remove(id);
+                        look(when + " taken away");
+                    }
+                    break;
+                case 2:
+                    twin.Add(Cube(float(next(15)), 0, float(next(10))));
+                    look(when + " added");
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!twin.Step("step " + std::to_string(step))) {
+            return;
+        }
+        look("step " + std::to_string(step));
+    }
+    EXPECT_GT(changes, 100);
+    EXPECT_GT(quiet, 150) << "the version stands through the quiet stretches";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics3d/physics.hpp"
 #include "engine/physics3d/wheel_collider.hpp"
@@ -378,6 +380,85 @@ TEST_F(CarTest, EachWheelMeetsWhatItsOwnLayerTouches) {
     EXPECT_EQ(hit.collider, road.GetComponent<Collider>());
     EXPECT_LT(car.body->Rotation().EulerAngles().x, 180) << "the nose dropped";
     EXPECT_GT(car.body->Rotation().EulerAngles().x, 2);
+}
+
+/// What each wheel stands on, by name, "" in the air.
+std::vector<std::string> GroundsOf(const Car& car) {
+    std::vector<std::string> names;
+    for (auto* wheel : car.wheels) {
+        WheelHit hit;
+        names.push_back(wheel->GetGroundHit(hit) && hit.collider ? hit.collider->object().Name() : "");
+    }
+    return names;
+}
+
+// A body's wheels keep what lies around them in the broadphase's fixed tree from one step to the next: what is
+// built under a parked car, moved there or taken away, while it enters the fixed tree and after, is stood on at
+// every step, as the wheels of a car that never parked would.
+TEST_F(CarTest, AParkedCarStandsOnWhatIsBuiltMovedOrTakenAwayUnderItAtEveryStep) {
+    Ground({40, 1, 40});
+    Car car = MakeCar({0, kRideHeight, 0});
+    car.Brake(2000);
+    RunSteps(200);  // Settled, with nothing entering the fixed tree for many steps.
+    const std::vector<std::string> onGround(4, "Ground");
+    ASSERT_EQ(GroundsOf(car), onGround);
+
+    // A board 6 cm thick under the front wheels, then under the rear ones, then gone.
+    auto& board = SceneObject::Create("Board");
+    board.transform().SetPosition({0, 0.03f, 1.3f});
+    board.AddComponent<BoxCollider>().size = {3, 0.06f, 0.8f};
+    const struct {
+        const char* what;
+        float z;  ///< Where the board lies; 0 when it is gone.
+        std::vector<std::string> grounds;
+    } stages[] = {
+        {"built under the front wheels", 1.3f, {"Board", "Board", "Ground", "Ground"}},
+        {"moved under the rear wheels", -1.3f, {"Ground", "Ground", "Board", "Board"}},
+        {"taken away", 0, onGround},
+    };
+    for (const auto& stage : stages) {
+        if (stage.z == 0) {
+            Engine::DestroyNow(board);
+        } else {
+            board.transform().SetPosition({0, 0.03f, stage.z});
+        }
+        for (int step = 0; step < 150; ++step) {
+            RunSteps(1);
+            ASSERT_EQ(GroundsOf(car), stage.grounds) << stage.what << ", step " << step;
+        }
+    }
+}
+
+// A car driving along a road of short tiles goes on finding the tiles ahead, well beyond what lay around its wheels
+// when it set off.
+TEST_F(CarTest, ACarDrivingOverShortTilesStandsOnTheTileUnderEachWheel) {
+    constexpr float kTile = 2;  // m along the road.
+    for (int i = 0; i < 200; ++i) {
+        auto& tile = SceneObject::Create("Tile" + std::to_string(i));
+        tile.transform().SetPosition({0, -0.5f, -10 + kTile * (float(i) + 0.5f)});
+        tile.AddComponent<BoxCollider>().size = {10, 1, kTile};
+    }
+    Car car = MakeCar({0, kRideHeight, 0});
+    RunSteps(20);
+    car.Motor(1500);
+    int checked = 0;
+    for (int step = 0; step < 400 && car.body->Position().z < 350; ++step) {
+        RunSteps(1);
+        for (size_t i = 0; i < car.wheels.size(); ++i) {
+            WheelHit hit;
+            ASSERT_TRUE(car.wheels[i]->GetGroundHit(hit)) << "wheel " << i << ", step " << step;
+            // A point on a seam may belong to either tile.
+            const float along = (hit.point.z + 10) / kTile;
+            const int under = int(std::floor(along));
+            const std::string name = hit.collider->object().Name();
+            if (std::fabs(along - std::round(along)) > 1e-3f) {
+                ASSERT_EQ(name, "Tile" + std::to_string(under)) << "wheel " << i << ", step " << step;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(car.body->Position().z, 60) << "it drove far past where it set off";
+    EXPECT_GT(checked, 1000);
 }
 
 TEST_F(CarTest, TwoWheelerWithRollAndYawFrozenDrivesAndJumps) {
