@@ -96,9 +96,11 @@ struct Tyre3 {
 
 void World::StepWheels(float dt) {
     thread_local std::vector<Tyre3> tyres;
-    for (auto& bodyPtr : bodies_) {
+    // The bodies with wheels, in the order of all bodies: most of a level's bodies have none.
+    FindBodyLists();
+    for (BodyState* bodyPtr : wheeledBodies_) {
         BodyState& body = *bodyPtr;
-        if (body.wheels.empty() || !body.rigid) {
+        if (!body.rigid) {
             continue;
         }
         btRigidBody& rigid = *body.rigid;
