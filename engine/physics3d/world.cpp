@@ -1602,7 +1602,7 @@ void World::Detach(ColliderState& c) {
         if (std::erase(c.body->colliders, &c) > 0 && c.body->colliders.empty()) {
             ++solidsChanges_;
         }
-        std::erase(c.body->triggers, &c);
+        ridingChanges_ += std::erase(c.body->triggers, &c);
         std::erase(c.body->shapeless, &c);
         c.body->shapesDirty = true;
         buildPending_ = true;
@@ -1667,6 +1667,7 @@ void World::Attach(ColliderState& c) {
         }
         if (c.body && c.trigger) {
             c.body->triggers.push_back(&c);
+            ++ridingChanges_;
             c.body->shapesDirty = true;
             buildPending_ = true;
         }
@@ -2562,31 +2563,22 @@ void World::FindBodyLists() {
 }
 
 void World::FollowTriggers() {
-    // A body may be both awake and carried; the triggers are moved in the order of `colliders_`, which is their
-    // order of creation, as the broadphase's tree takes them in that order.
-    following_.clear();
-    const auto take = [this](const BodyState* body) {
-        if (body->rigid && body->rigid->isActive()) {
-            for (ColliderState* c : body->triggers) {
-                if (c->object) {
-                    following_.push_back(c);
-                }
-            }
+    // The triggers are moved in the order of `colliders_`, which is their order of creation, as the broadphase's
+    // tree takes them in that order. Only those on a body awake after the step may have moved: the bodies the
+    // solver left awake, and the carried ones that were woken as they were moved along after it.
+    if (ridingFound_ != ridingChanges_) {
+        ridingFound_ = ridingChanges_;
+        ridingTriggers_.clear();
+        for (const auto& body : bodies_) {
+            ridingTriggers_.insert(ridingTriggers_.end(), body->triggers.begin(), body->triggers.end());
         }
-    };
-    for (const BodyState* body : awake_) {
-        take(body);
+        std::sort(ridingTriggers_.begin(), ridingTriggers_.end(),
+                  [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
     }
-    for (const BodyState* body : carriedBodies_) {
-        take(body);
-    }
-    if (following_.empty()) {
-        return;
-    }
-    std::sort(following_.begin(), following_.end(),
-              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
-    following_.erase(std::unique(following_.begin(), following_.end()), following_.end());
-    for (ColliderState* c : following_) {
+    for (ColliderState* c : ridingTriggers_) {
+        if (!c->object || !c->body->rigid || !c->body->rigid->isActive()) {
+            continue;
+        }
         const btTransform pose = c->body->ObjectPose() * c->localToBody;
         if (!(pose == c->object->getWorldTransform())) {
             c->object->setWorldTransform(pose);

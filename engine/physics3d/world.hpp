@@ -511,7 +511,11 @@ private:
     std::vector<Component*> scratchComponents_;
     std::vector<ColliderState*> sweepHits_;  ///< Triggers a fast body crossed; scratch of one sweep.
     std::vector<ColliderState*> triggerObjects_;  ///< The colliders that stand in the world as triggers.
-    std::vector<ColliderState*> following_;       ///< Scratch of one `FollowTriggers`.
+    /// The triggers that ride on bodies, in their order of creation, found again when a body's list of them
+    /// changed since (`ridingChanges_` then `ridingFound_`).
+    std::vector<ColliderState*> ridingTriggers_;
+    uint64_t ridingChanges_ = 1;
+    uint64_t ridingFound_ = 0;
     /// Grows whenever a collider or body comes or goes, a collider is attached, detached or changes its body, or a
     /// body is made in Bullet: what a collider's stillness follows but for its object's and its body's.
     uint64_t colliderChanges_ = 0;

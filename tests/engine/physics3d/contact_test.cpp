@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/errors.hpp"
 #include "engine/physics3d/world.hpp"
 #include "engine/physics3d/physics.hpp"
@@ -728,43 +730,60 @@ TEST_F(ContactTest, ABodyThatOnlyCarriedATriggerTouchesOnceItsColliderTurnsSolid
     EXPECT_LT(wheel.transform().Position().y, 1.6f);
 }
 
-TEST_F(ContactTest, TriggersRidingOnABodyFollowItFromTheStepItWakes) {
-    // Two resting carts, pushed alike towards a gate each: one carries its sensor itself, the other on a kinematic
-    // arm that slept while the cart rested. Both sensors reach their gates in the same step.
-    struct Rig {
-        const char* name;
-        bool onArm;
-        ContactLog* gate = nullptr;
-        Body* cart = nullptr;
-    };
-    Rig rigs[] = {{"sensor on the cart", false}, {"sensor on a carried arm", true}};
+/// A cart floating in the air with a gate `gateZ` ahead of it, holding what it carries itself or on a kinematic
+/// arm of its own.
+struct CartRig {
+    const char* name;
+    bool onArm;
+    SceneObject* holder = nullptr;
+    ContactLog* gate = nullptr;
+    Body* cart = nullptr;
+};
+
+/// Two carts 20 m apart, the second with an arm.
+std::array<CartRig, 2> CartRigs(float gateZ) {
+    std::array<CartRig, 2> rigs = {CartRig{"sensor on the cart", false}, CartRig{"sensor on a carried arm", true}};
     float x = 0;
-    for (Rig& rig : rigs) {
+    for (CartRig& rig : rigs) {
         auto& cart = SceneObject::Create(rig.name);
         cart.transform().SetPosition({x, 5, 0});
         cart.AddComponent<BoxCollider>();
         rig.cart = &cart.AddComponent<Body>();
         rig.cart->useGravity = false;
-        SceneObject* holder = &cart;
+        rig.holder = &cart;
         if (rig.onArm) {
-            holder = &SceneObject::Create("Arm", &cart);
-            holder->AddComponent<Body>().kinematic = true;
+            rig.holder = &SceneObject::Create("Arm", &cart);
+            rig.holder->AddComponent<Body>().kinematic = true;
         }
-        auto& sensor = SceneObject::Create("Sensor", holder);
-        sensor.transform().SetLocalPosition({0, 0, 2});
-        auto& sensorCollider = sensor.AddComponent<BoxCollider>();
-        sensorCollider.size = {0.2f, 0.2f, 0.2f};
-        sensorCollider.trigger = true;
         auto& gate = SceneObject::Create("Gate");
-        gate.transform().SetPosition({x, 5, 2.45f});
+        gate.transform().SetPosition({x, 5, gateZ});
         auto& gateCollider = gate.AddComponent<BoxCollider>();
         gateCollider.size = {0.6f, 0.6f, 0.6f};
         gateCollider.trigger = true;
         rig.gate = &gate.AddComponent<ContactLog>();
         x += 20;
     }
+    return rigs;
+}
+
+/// A small trigger 2 m ahead of `holder`'s centre.
+void AddSensor(SceneObject& holder) {
+    auto& sensor = SceneObject::Create("Sensor", &holder);
+    sensor.transform().SetLocalPosition({0, 0, 2});
+    auto& sensorCollider = sensor.AddComponent<BoxCollider>();
+    sensorCollider.size = {0.2f, 0.2f, 0.2f};
+    sensorCollider.trigger = true;
+}
+
+TEST_F(ContactTest, TriggersRidingOnABodyFollowItFromTheStepItWakes) {
+    // Two resting carts, pushed alike towards a gate each: one carries its sensor itself, the other on a kinematic
+    // arm that slept while the cart rested. Both sensors reach their gates in the same step.
+    std::array<CartRig, 2> rigs = CartRigs(2.45f);
+    for (CartRig& rig : rigs) {
+        AddSensor(*rig.holder);
+    }
     RunSteps(200);
-    for (const Rig& rig : rigs) {
+    for (const CartRig& rig : rigs) {
         ASSERT_TRUE(rig.cart->IsSleeping()) << rig.name;
         ASSERT_TRUE(rig.gate->events.empty()) << rig.name;
         rig.cart->AddForce({0, 0, 5}, Engine::ForceKind::VelocityChange);
@@ -780,6 +799,35 @@ TEST_F(ContactTest, TriggersRidingOnABodyFollowItFromTheStepItWakes) {
     }
     EXPECT_GE(entered[0], 0);
     EXPECT_EQ(entered[1], entered[0]);
+}
+
+TEST_F(ContactTest, TriggersAddedToAMovingBodyRideAlongFromTheStepTheyAreAdded) {
+    // Two carts gliding towards a gate each; a sensor is added to each on the way, on the cart itself or on a
+    // kinematic arm it carries. Each sensor enters its gate at the step its cart brings it there.
+    std::array<CartRig, 2> rigs = CartRigs(6);
+    RunSteps(5);
+    for (CartRig& rig : rigs) {
+        rig.cart->AddForce({0, 0, 5}, Engine::ForceKind::VelocityChange);
+    }
+    RunSteps(10);
+    for (CartRig& rig : rigs) {
+        AddSensor(*rig.holder);
+    }
+    for (int step = 0; step < 60; ++step) {
+        RunSteps(1);
+        for (const CartRig& rig : rigs) {
+            // The sensor's front reaches the gate's back face 3.6 m ahead of where the sensor starts, at 5 m/s.
+            const float front = rig.cart->Position().z + 2 + 0.1f;
+            if (front > 6 - 0.3f + 1e-3f) {
+                ASSERT_EQ(rig.gate->Count("trigger enter Sensor"), 1) << rig.name << ", step " << step;
+            } else if (front < 6 - 0.3f - 1e-3f) {
+                ASSERT_EQ(rig.gate->Count("trigger enter Sensor"), 0) << rig.name << ", step " << step;
+            }
+        }
+    }
+    for (const CartRig& rig : rigs) {
+        EXPECT_GT(rig.cart->Position().z, 5) << rig.name << " passed its gate";
+    }
 }
 
 TEST_F(ContactTest, FastBodyDoesNotMissAThinTrigger) {
