@@ -150,6 +150,14 @@ private:
     std::vector<Box> boxes_;
 };
 
+/// A seeded run of draws, each below the bound it is asked for.
+std::function<int(int)> Draws(uint32_t seed) {
+    return [seed](int below) mutable {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+}
+
 Box Cube(float x, float y, float z, float size = 1) {
     return {{x, y, z}, {x + size, y + size, z + size}};
 }
@@ -284,11 +292,7 @@ TEST(BroadphaseTest, EachWayALeafMeetsOrPartsGivesThePairsOfBulletsWholeSearch) 
 /// teleported, left standing, taken out and added, with the filter turning pairs down and letting them in.
 TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
     Twin twin;
-    uint32_t seed = 12345;
-    const auto next = [&](int below) {
-        seed = seed * 1664525u + 1013904223u;
-        return int((seed >> 8) % uint32_t(below));
-    };
+    const auto next = Draws(12345u);
     const auto anywhere = [&] { return Cube(float(next(100)) * 0.1f, 0, float(next(100)) * 0.1f, 0.5f + float(next(10)) * 0.1f); };
     for (int i = 0; i < 100; ++i) {  // More than one batch of leaves to search from at a step.
         twin.Add(anywhere());
@@ -366,11 +370,7 @@ std::vector<uintptr_t> FixedTree(const Broadphase& broadphase) {
 // in), and stands while the tree does.
 TEST(BroadphaseTest, TheFixedTreesVersionGrowsWhenTheTreeChangesAndStandsWhileItDoesNot) {
     Twin twin;
-    uint32_t seed = 777;
-    const auto next = [&](int below) {
-        seed = seed * 1664525u + 1013904223u;
-        return int((seed >> 8) % uint32_t(below));
-    };
+    const auto next = Draws(777u);
     for (int i = 0; i < 60; ++i) {
         twin.Add(Cube(float(i % 10) * 1.5f, 0, float(i / 10) * 1.5f));
     }
