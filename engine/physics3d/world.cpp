@@ -2358,6 +2358,7 @@ void World::Step(float dt) {
     StepSpringJoints();
     unsettled_.clear();
     stepped_.clear();
+    afterSolver_.clear();
     size_t rigidBodies = 0;
     for (auto& body : bodies_) {
         if (!body->rigid) {
@@ -2368,9 +2369,15 @@ void World::Step(float dt) {
             ApplyPushes(*body, dt);
         } else if (body->info.resting && !body->rigid->isActive() && !body->movedAsleep) {
             // Asleep since before the last step and given nothing since: it stands still, and its velocities are
-            // the zeros it was put to sleep with. Most bodies of a level are such.
+            // the zeros it was put to sleep with. Most bodies of a level are such. The solver's islands wake a
+            // sleeping body that moves, but never a static or kinematic one (the wall's standing bricks): such a
+            // body, already marked still, would be found as it is by the passes after the solver.
+            if (!body->info.still || !body->rigid->isStaticOrKinematicObject()) {
+                afterSolver_.push_back(body.get());
+            }
             continue;
         }
+        afterSolver_.push_back(body.get());
         body->velocityBefore = body->rigid->getLinearVelocity();
         if (body->rigid->isKinematicObject()) {
             // A kinematic body that has not moved for a step sleeps, so that resting props cost nothing.
@@ -2428,19 +2435,16 @@ void World::Step(float dt) {
     lastStepTime_ = Time::GameTime();
     ProjectJoints();
 
-    // What the solver moved is written back, and the bodies it left awake are found, in one pass; the passes
-    // after it look only at those and at the bodies that others may carry.
+    // What the solver moved is written back, and the bodies it left awake are found, in one pass over the bodies
+    // it may have moved or woken; the passes after it look only at those and at the bodies that others may carry.
     const bool syncedBeforeWriting = PoseChanges() == syncedPoses_;
     bool carriedUnseen = false;
     bool wrote = false;
     bool woke = false;
     awake_.clear();
     unstillBodies_.clear();
-    for (auto& bodyPtr : bodies_) {
+    for (BodyState* bodyPtr : afterSolver_) {
         BodyState& body = *bodyPtr;
-        if (!body.rigid) {
-            continue;
-        }
         if (body.rigid->isActive()) {
             awake_.push_back(&body);
             if (!body.rigid->isStaticOrKinematicObject()) {

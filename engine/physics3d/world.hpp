@@ -501,6 +501,10 @@ private:
     /// The bodies that Bullet's passes over the bodies go through at this step: all but those asleep since before
     /// the last step with nothing given since.
     std::vector<btRigidBody*> stepped_;
+    /// The bodies the passes after the solver look at, in the order of `bodies_`: all but the static and kinematic
+    /// ones that slept through the step as `stepped_` passed them by and were marked still already, which the
+    /// solver cannot wake and which stand as they stood. Scratch of a step.
+    std::vector<BodyState*> afterSolver_;
     bool wokeInStep_ = false;  ///< The solver woke a body that slept as this step began.
     std::vector<btPersistentManifold*> touched_;  ///< Scratch of one `GatherPairs`: the manifolds it reads.
     btManifoldArray found_;

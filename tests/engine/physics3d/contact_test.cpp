@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include <stdexcept>
+
 #include "engine/core/errors.hpp"
 #include "engine/physics3d/world.hpp"
 #include "engine/physics3d/physics.hpp"
@@ -295,6 +297,17 @@ protected:
     }
 };
 
+const btRigidBody& RigidOf(const SceneObject& object) {
+    const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
+        if (info && info->body && &info->body->owner->object() == &object) {
+            return *btRigidBody::upcast(objects[i]);
+        }
+    }
+    throw std::runtime_error("no rigid body");
+}
+
 bool Asleep(const SceneObject& object) {
     const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
@@ -376,6 +389,62 @@ TEST_F(ContactTest, ASleepingBodyWokenAnyWayLeavesWhatItRestedOn) {
         EXPECT_GE(c.box.GetComponent<ContactLog>()->Count(c.leaves), 1) << c.box.Name();
     }
     EXPECT_GE(upper.GetComponent<ContactLog>()->Count("enter Ground"), 1) << "it fell off the box it rested on";
+}
+
+// A wall's standing bricks are kinematic and asleep, beside loose ones asleep on the ground. Each way a sleeping
+// brick starts to move or goes must be seen as it happens: one hit by a box thrown from against it, one moved by a script into a
+// zone, one turned loose in the air, one taken away from a zone. The passes after the solver leave out the sleeping
+// kinematic bricks, which the solver cannot wake.
+TEST_F(ContactTest, SleepingBricksHitMovedTurnedLooseOrTakenAwayAreSeenAsTheyChange) {
+    Ground();
+    auto [zone, zoneLog] = Gate();
+    zone.object().transform().SetPosition({0, 20, 0});
+    const auto brick = [&](const char* name, Vec3 position, bool kinematic) -> SceneObject& {
+        auto& object = BoxBody(name, position);
+        object.GetComponent<Body>()->kinematic = kinematic;
+        object.AddComponent<ContactLog>();
+        return object;
+    };
+    std::vector<SceneObject*> wall;
+    for (int i = 0; i < 12; ++i) {
+        wall.push_back(&brick("Standing", {float(i) - 6, 0.5f, -5}, true));
+    }
+    auto& hit = brick("Hit", {-10, 0.5f, 5}, false);
+    auto& moved = brick("Moved", {-6, 0.5f, 5}, true);
+    auto& loose = brick("Loose", {-2, 3, 5}, true);
+    auto& taken = brick("Taken", {0, 20, 0}, true);
+    RunSteps(150);
+    for (const SceneObject* object : {&hit, &moved, &loose, &taken, wall.front(), wall.back()}) {
+        ASSERT_TRUE(Asleep(*object)) << object->Name();
+    }
+    ASSERT_EQ(zoneLog.Count("trigger stay Taken"), 149);
+    zoneLog.events.clear();
+
+    auto& thrown = BoxBody("Thrown", {-10.98f, 0.5f, 5}, Vec3::One(), 5);
+    thrown.GetComponent<Body>()->SetVelocity({12, 0, 0});
+    moved.transform().SetPosition({0, 20, 0.5f});
+    loose.GetComponent<Body>()->kinematic = false;
+    DestroyNow(taken);
+    const Vec3 hitFrom = hit.transform().Position();
+    for (int step = 0; step < 60; ++step) {
+        RunSteps(1);
+        // Shown where the physics library has it at every step, the step that wakes it included.
+        const btVector3 at = RigidOf(hit).getWorldTransform().getOrigin();
+        ASSERT_NEAR((hit.transform().Position() - Vec3{at.x(), at.y(), at.z()}).Length(), 0, 1e-5f) << step;
+    }
+
+    EXPECT_GT(hit.transform().Position().x, hitFrom.x + 0.2f) << "the hit brick is shown where it was knocked";
+    EXPECT_GE(hit.GetComponent<ContactLog>()->Count("enter Thrown"), 1);
+    EXPECT_FALSE(Asleep(hit));
+    EXPECT_EQ(zoneLog.Count("trigger enter Moved"), 1);
+    EXPECT_EQ(zoneLog.Count("trigger stay Taken"), 0) << "the brick taken away is heard no more";
+    EXPECT_GE(zoneLog.Count("trigger stay Moved"), 50);
+    EXPECT_NEAR(loose.transform().Position().y, 0.5f, 0.05f) << "the brick turned loose fell to the ground";
+    EXPECT_EQ(loose.GetComponent<ContactLog>()->Count("enter Ground"), 1);
+    for (const SceneObject* object : wall) {
+        EXPECT_TRUE(Asleep(*object)) << "a standing brick stays as it stood";
+        EXPECT_EQ(object->GetComponent<ContactLog>()->events.size(), 0u);
+    }
 }
 
 // What may touch changes without either side moving: the pair ends, and comes back when allowed again.
