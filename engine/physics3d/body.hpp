@@ -16,6 +16,7 @@ class World;
 /// that have no body of their own, and follows their changes at run time. Without colliders it still moves.
 class Body : public Component {
 public:
+    // The physics world compares the bytes from `mass` to `maxAngularSpeed` to find the values unchanged.
     float mass = 1.0f;          ///< kg.
     float drag = 0.0f;          ///< Per second: speed falls as e^(-drag·t).
     float angularDrag = 0.05f;  ///< Per second, on the spin.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
@@ -1046,6 +1048,26 @@ bool SettingsApplied(const BodyState& body) {
            body.appliedSleep == b.sleepSpeed && body.appliedDetection == b.detection;
 }
 
+/// The bytes of a body's authored values that `SettingsApplied` compares but the last, from `mass` to
+/// `maxAngularSpeed`, which are declared in that order and followed by `sleepSpeed`. Should a value come among
+/// them, the span outgrows the bytes kept, and the values are compared one by one at every sync.
+std::span<const std::byte> AuthoredBytes(const Body& b) {
+    const auto* first = reinterpret_cast<const std::byte*>(&b.mass);
+    const auto* last = reinterpret_cast<const std::byte*>(&b.maxAngularSpeed) + sizeof(b.maxAngularSpeed);
+    return {first, static_cast<size_t>(last - first)};
+}
+
+/// Whether the body's authored values stand, to the bit, as they stood when they were last found applied: a
+/// compare of their bytes in place of eight of their values, for the bodies whose values never change.
+bool AuthoredUnchanged(const BodyState& body) {
+    constexpr size_t kBytes = std::tuple_size_v<decltype(body.authoredBytes)>;
+    const Body& b = *body.owner;
+    const std::span<const std::byte> bytes = AuthoredBytes(b);
+    return body.authoredSeen && bytes.size() == kBytes &&
+           std::memcmp(bytes.data(), body.authoredBytes.data(), kBytes) == 0 &&
+           std::bit_cast<uint32_t>(b.sleepSpeed) == body.authoredSleep;
+}
+
 }  // namespace
 
 World& World::Get() {
@@ -1807,6 +1829,7 @@ void World::RebuildBody(BodyState& body) {
 }
 
 void World::ApplyBodySettings(BodyState& body) {
+    body.authoredSeen = false;  // The values applied change: they are compared one by one again.
     if (!body.rigid) {
         return;
     }
@@ -1949,7 +1972,17 @@ void World::Sync() {
             RebuildBody(*body);
             left |= body->shapesDirty;
         }
-        if (!SettingsApplied(*body)) {
+        if (AuthoredUnchanged(*body)) {
+            continue;
+        }
+        if (SettingsApplied(*body)) {
+            const std::span<const std::byte> bytes = AuthoredBytes(*body->owner);
+            body->authoredSeen = bytes.size() == body->authoredBytes.size();
+            if (body->authoredSeen) {
+                std::memcpy(body->authoredBytes.data(), bytes.data(), bytes.size());
+                body->authoredSleep = std::bit_cast<uint32_t>(body->owner->sleepSpeed);
+            }
+        } else {
             ApplyBodySettings(*body);
         }
     }

@@ -9,7 +9,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -171,10 +173,14 @@ struct alignas(64) BodyState {
     bool carried = false;  ///< Some body above it in the hierarchy may carry it along.
     uint32_t order = 0;
     ObjectInfo info;
-    // What the sync reads of every body, in the next line: whether it is to be built, and its authored values as
-    // last applied to Bullet.
+    // What the sync reads of every body, in the next line: whether it is to be built, and, while `authoredSeen`,
+    // its authored values as they stood when they were last found applied to Bullet, to the bit: the bytes from
+    // `mass` to `maxAngularSpeed` and those of `sleepSpeed`. The values applied follow in the line after.
     Body* owner = nullptr;
     bool shapesDirty = true;
+    bool authoredSeen = false;
+    std::array<std::byte, 32> authoredBytes{};
+    uint32_t authoredSleep = 0;
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
     bool appliedGravity = true, appliedKinematic = false;
     Freeze appliedFreeze = Freeze::None;

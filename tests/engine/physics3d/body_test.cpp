@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/console.hpp"
@@ -463,6 +464,75 @@ TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
     };
     const std::vector<float> bullets = run(true);
     EXPECT_TRUE(SameToTheBit(bullets, run(false)));
+}
+
+// The game writes a body's authored values directly: each, written alone on a body asleep whose values were
+// found applied at every step before, reaches the physics library at the next step, and so does writing it back.
+TEST_F(BodyTest, EachAuthoredValueWrittenDirectlyIsAppliedAtTheNextStep) {
+    const auto rigidOf = [](const Body& body) -> const btRigidBody& {
+        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
+            if (info && info->body && info->body->owner == &body) {
+                return *btRigidBody::upcast(objects[i]);
+            }
+        }
+        throw std::runtime_error("no rigid body");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Body&)> write;
+        std::function<float(const btRigidBody&)> read;
+    };
+    const Case cases[] = {
+        {"mass", [](Body& b) { b.mass = 4; }, [](const btRigidBody& r) { return r.getInvMass(); }},
+        {"drag", [](Body& b) { b.drag = 3; }, [](const btRigidBody& r) { return r.getLinearDamping(); }},
+        {"angular drag", [](Body& b) { b.angularDrag = 3; },
+         [](const btRigidBody& r) { return r.getAngularDamping(); }},
+        {"gravity", [](Body& b) { b.useGravity = false; }, [](const btRigidBody& r) { return r.getGravity().y(); }},
+        {"kinematic", [](Body& b) { b.kinematic = true; },
+         [](const btRigidBody& r) { return float(r.isKinematicObject()); }},
+        {"freeze", [](Body& b) { b.freeze = Freeze::PositionY; },
+         [](const btRigidBody& r) { return r.getLinearFactor().y(); }},
+        {"sleep speed", [](Body& b) { b.sleepSpeed = 0.5f; },
+         [](const btRigidBody& r) { return r.getLinearSleepingThreshold(); }},
+        {"detection", [](Body& b) { b.detection = Engine::CollisionDetection::Continuous; },
+         [](const btRigidBody& r) { return r.getCcdMotionThreshold(); }},
+    };
+    Ground();
+    std::vector<Body*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        bodies.push_back(BoxBody(cases[i].name, {float(i) * 3, 0.5f, 0}).GetComponent<Body>());
+    }
+    RunSteps(150);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Body& body = *bodies[i];
+        ASSERT_TRUE(body.IsSleeping());
+        const struct {
+            float mass, drag, angularDrag, sleepSpeed;
+            bool useGravity, kinematic;
+            Freeze freeze;
+            Engine::CollisionDetection detection;
+        } before{body.mass,       body.drag,      body.angularDrag, body.sleepSpeed,
+                 body.useGravity, body.kinematic, body.freeze,      body.detection};
+        const float was = cases[i].read(rigidOf(body));
+        cases[i].write(body);
+        RunSteps(1);
+        const float now = cases[i].read(rigidOf(body));
+        EXPECT_NE(now, was);
+        RunSteps(3);
+        EXPECT_EQ(cases[i].read(rigidOf(body)), now);
+        // Back to what it was, and to the new value again, each seen at the next step.
+        body.mass = before.mass, body.drag = before.drag, body.angularDrag = before.angularDrag;
+        body.useGravity = before.useGravity, body.kinematic = before.kinematic, body.freeze = before.freeze;
+        body.sleepSpeed = before.sleepSpeed, body.detection = before.detection;
+        RunSteps(1);
+        EXPECT_EQ(cases[i].read(rigidOf(body)), was);
+        cases[i].write(body);
+        RunSteps(1);
+        EXPECT_EQ(cases[i].read(rigidOf(body)), now);
+    }
 }
 
 TEST_F(BodyTest, DragIsARatePerSecond) {

@@ -392,9 +392,9 @@ TEST_F(ContactTest, ASleepingBodyWokenAnyWayLeavesWhatItRestedOn) {
 }
 
 // A wall's standing bricks are kinematic and asleep, beside loose ones asleep on the ground. Each way a sleeping
-// brick starts to move or goes must be seen as it happens: one hit by a box thrown from against it, one moved by a script into a
-// zone, one turned loose in the air, one taken away from a zone. The passes after the solver leave out the sleeping
-// kinematic bricks, which the solver cannot wake.
+// brick starts to move or goes must be seen as it happens: one hit by a box thrown from against it, one moved by a
+// script into a zone, one turned loose in the air, one taken away from a zone. The passes after the solver leave
+// out the sleeping kinematic bricks, which the solver cannot wake.
 TEST_F(ContactTest, SleepingBricksHitMovedTurnedLooseOrTakenAwayAreSeenAsTheyChange) {
     Ground();
     auto [zone, zoneLog] = Gate();
