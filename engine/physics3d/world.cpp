@@ -1027,6 +1027,26 @@ bool SameScale(Vec3 a, Vec3 b) {
     return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
 }
 
+/// Whether the transform's scale is found the same as `built` without working it out: every local scale from it
+/// up to its root is exactly one and `built` is one within a part in a million. Its rotations are normalised as
+/// they are set, so that its lossy scale lies within a part in a million of one for each level of a shallow tree,
+/// which `SameScale` finds the same: the parts of a car that turns and the bodies' colliders are not reworked.
+bool UnitScaleAsBuilt(const Transform& t, Vec3 built) {
+    constexpr float kBuilt = 1e-6f;
+    constexpr int kDepth = 6;
+    if (std::fabs(built.x - 1) > kBuilt || std::fabs(built.y - 1) > kBuilt || std::fabs(built.z - 1) > kBuilt) {
+        return false;
+    }
+    int depth = 0;
+    for (const Transform* p = &t; p; p = p->Parent()) {
+        const Vec3 local = p->LocalScale();
+        if (++depth > kDepth || local.x != 1 || local.y != 1 || local.z != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsImmovable(const btCollisionObject* object) {
     const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
     if (!info) {
@@ -2111,11 +2131,13 @@ void World::SyncPoses() {
         if (c.dirty || c.wheel) {
             continue;
         }
-        const Vec3 scale = t.LossyScale();
-        if (scale.IsFinite() && !SameScale(scale, c.scale)) {
-            c.dirty = true;
-            buildPending_ = true;
-            continue;
+        if (!UnitScaleAsBuilt(t, c.scale)) {
+            const Vec3 scale = t.LossyScale();
+            if (scale.IsFinite() && !SameScale(scale, c.scale)) {
+                c.dirty = true;
+                buildPending_ = true;
+                continue;
+            }
         }
         if (c.body && &c.owner->object() == &c.body->owner->object()) {
             continue;  // On the body's own object: it moves with the body.

@@ -10,6 +10,7 @@ namespace {
 
 using Engine::CapsuleCollider;
 using Engine::MeshCollider;
+using Engine::Physics;
 using Engine::PhysicsMaterial;
 using Engine::Quat;
 using Engine::SphereCollider;
@@ -61,6 +62,40 @@ TEST_F(ShapeTest, ShapesRestAtTheHeightsTheirScaledSizesGive) {
         EXPECT_NEAR(SceneObject::FindNamed(c.name)->transform().Position().y, c.expected, 0.03f) << c.name;
     }
     EXPECT_LT(Quat::Angle(capsule.transform().Rotation(), Quat::Identity()), 2) << "it stands on its cap";
+}
+
+// A part three levels down a tree that moves at every step takes the scale of every level above it: each scale set
+// at run time, on the part, its parent or the root, and one set back to one after the part was made at two, gives
+// the part its new size at the next step, as a ray just beyond its unscaled side finds.
+TEST_F(ShapeTest, AScaleSetAtAnyLevelAboveAMovingPartResizesItAtTheNextStep) {
+    struct Case {
+        const char* name;
+        int level;  ///< 0 the root, 1 its child, 2 the part.
+        float from, to;
+    };
+    const Case cases[] = {{"part", 2, 1, 2}, {"parent", 1, 1, 2}, {"root", 0, 1, 2}, {"parent back", 1, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* levels[3];
+        levels[0] = &SceneObject::Create("Root");
+        levels[1] = &SceneObject::Create("Mid", levels[0]);
+        levels[2] = &SceneObject::Create("Part", levels[1]);
+        levels[c.level]->transform().SetLocalScale(Vec3::One() * c.from);
+        levels[2]->AddComponent<BoxCollider>().size = {1, 1, 1};
+        const auto hits = [&] { return Physics::Raycast({0.75f, 10, 0}, {0, -1, 0}, 20); };
+        for (int step = 0; step < 6; ++step) {
+            levels[0]->transform().SetPosition({0, 0, step % 2 ? 1e-3f : 0});
+            RunSteps(1);
+            ASSERT_EQ(hits(), c.from > 1) << step;
+        }
+        levels[c.level]->transform().SetLocalScale(Vec3::One() * c.to);
+        for (int step = 0; step < 3; ++step) {
+            levels[0]->transform().SetPosition({0, 0, step % 2 ? 0 : 1e-3f});
+            RunSteps(1);
+            EXPECT_EQ(hits(), c.to > 1) << step;
+        }
+        DestroyNow(*levels[0]);
+    }
 }
 
 TEST_F(ShapeTest, MaterialsSlideAndBounceAndSlowHitsDoNotBounce) {
