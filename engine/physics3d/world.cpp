@@ -2738,6 +2738,13 @@ void World::Interpolate(float alpha) {
         const bool moves = Interpolated(*body) || (body->carried && Dynamic(*body));
         body->versionBeforePoses = moves ? body->transform->Version() : 0;
     }
+    // A pose that no one read since it last moved is not told again (see Transform::Version): the colliders'
+    // versions are read before the writing as well, so that it adds to each what it adds to the body above it.
+    for (ColliderState* c : movingColliders_) {
+        if (c->body && !c->dirty && c->body->versionBeforePoses != 0) {
+            static_cast<void>(c->transform->Version());
+        }
+    }
     bool wrote = false;
     for (BodyState* bodyPtr : movingBodies_) {
         BodyState& body = *bodyPtr;

@@ -82,6 +82,9 @@ Quat Transform::Rotation() const {
     if (rotationDirty_) {
         rotation_ = (parent->Rotation() * localRotation_).Normalized();
         rotationDirty_ = false;
+        if (unobserved_) {
+            Observe();  // Up to the root, whose rotation keeps nothing of its own to mark it.
+        }
     }
     return rotation_;
 }
@@ -125,6 +128,9 @@ const Mat4& Transform::LocalToWorld() const {
         const Transform* parent = Parent();
         localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local_ : local_;
         dirty_ = false;
+        if (unobserved_) {
+            Observe();
+        }
     }
     return localToWorld_;
 }
@@ -133,6 +139,9 @@ const Mat4& Transform::WorldToLocal() const {
     if (inverseDirty_) {
         worldToLocal_ = LocalToWorld().Inverse();
         inverseDirty_ = false;
+        if (unobserved_) {
+            Observe();
+        }
     }
     return worldToLocal_;
 }
@@ -214,16 +223,31 @@ void Transform::Invalidate() {
 }
 
 void Transform::NotifyPoseChanged() {
-    // Every pose below moves too: its count grows and its kept world pose is found again when next asked.
-    ++version_;
     ++poseChanges;
+    MarkMoved();
+}
+
+void Transform::MarkMoved() {
+    // Every pose below moves too: its count grows and its kept world pose is found again when next asked. A pose
+    // not read since it last moved has all of that done already, for itself and every pose below it.
+    if (unobserved_) {
+        return;
+    }
+    ++version_;
     dirty_ = true;
     rotationDirty_ = true;
     inverseDirty_ = true;
+    unobserved_ = true;
     OnPoseChanged();
     const SceneObject& self = object();
     for (size_t i = 0; i < self.ChildCount(); ++i) {
-        self.Child(i).transform().NotifyPoseChanged();
+        self.Child(i).transform().MarkMoved();
+    }
+}
+
+void Transform::Observe() const {
+    for (const Transform* at = this; at != nullptr && at->unobserved_; at = at->Parent()) {
+        at->unobserved_ = false;
     }
 }
 

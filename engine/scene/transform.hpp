@@ -59,7 +59,12 @@ public:
     Transform& Root() const;
 
     /// Grows whenever this pose, or an ancestor's, changes: physics and drawing compare it with what they saw.
-    uint64_t Version() const { return version_; }
+    uint64_t Version() const {
+        if (unobserved_) {
+            Observe();
+        }
+        return version_;
+    }
 
 protected:
     /// After this or an ancestor's pose changed; rectangle transforms use it.
@@ -79,6 +84,9 @@ private:
     void Reparented(const WorldPose* worldPose);
     void Invalidate();
     void NotifyPoseChanged();
+    void MarkMoved();
+    /// Marks this pose and those above it as read since they last changed.
+    void Observe() const;
 
     Vec3 localPosition_;
     Quat localRotation_;
@@ -96,6 +104,11 @@ private:
     mutable bool inverseDirty_ = true;
     mutable Mat4 worldToLocal_;
     uint64_t version_ = 1;
+    // Set where a pose changed and nothing has read it since: neither its version nor anything kept from it. Then
+    // every pose below it is unread as well, and a change tells none of them again: a car written by the step and
+    // by the frame between steps, or a wheel set twice in a frame, is told once until something reads it. A new
+    // transform has not been read.
+    mutable bool unobserved_ = true;
 };
 
 }  // namespace Engine

@@ -213,7 +213,8 @@ TEST_F(TransformTest, KeptMatricesFollowEveryChangeOfTheObjectsOwnPose) {
         {"parent changed, keeping the world pose", [&] { child.SetParent(&other); }},
         {"parent changed back, keeping the local pose", [&] { child.SetParent(&parent, false); }},
         // Every term of the position's first row is a negative zero: the sum of the whole product is +0.
-        {"negative zeros", [&] {
+        {"negative zeros",
+         [&] {
              child.SetParent(&other, false);
              other.SetLocalPose({-0.0f, 2, 9}, Quat::Identity());
              child.SetLocalPose({-0.0f, -1, -1}, Quat::Identity());
@@ -235,6 +236,52 @@ TEST_F(TransformTest, KeptMatricesFollowEveryChangeOfTheObjectsOwnPose) {
         EXPECT_EQ(Bits(child.Position()), Bits(before));
     }
     EXPECT_EQ(std::bit_cast<uint32_t>(child.Position().x), 0u);  // +0, as the product sums it.
+}
+
+/// A pose changed again before anything read it is told once: the poses below it were told already and nothing
+/// was kept from them since. Whatever is read between two changes (a version, a matrix, a rotation kept over a
+/// root's, an inverse, a new child's pose) is told of the second, and has its bits as worked out afresh.
+TEST_F(TransformTest, APoseUnreadSinceItMovedIsToldOnceAndWhatWasReadFollows) {
+    struct Case {
+        const char* read;
+        std::function<void(Transform& child)> between;
+        uint64_t growth;  ///< Of the child's version over the two changes of the root.
+    };
+    const Case cases[] = {
+        {"nothing", [](Transform&) {}, 1},
+        {"the version", [](Transform& child) { (void)child.Version(); }, 2},
+        {"the matrix", [](Transform& child) { (void)child.LocalToWorld(); }, 2},
+        {"the rotation", [](Transform& child) { (void)child.Rotation(); }, 2},
+        {"the inverse", [](Transform& child) { (void)child.WorldToLocal(); }, 2},
+        {"a new child's version",
+         [](Transform& child) { (void)SceneObject::Create("Leaf", &child.object()).transform().Version(); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        auto& root = SceneObject::Create("Root").transform();
+        auto& child = SceneObject::Create("Child", &root.object()).transform();
+        child.SetLocalPose({0.7f, -0.1f, 2.2f}, Quat::Euler(3, -61, 17));
+        const uint64_t seen = child.Version();
+        root.SetLocalPose({1, 2, 3}, Quat::Euler(10, 20, 30));
+        c.between(child);
+        root.SetLocalPose({-4, 0.5f, 6}, Quat::Euler(-35, 75, 5));
+        EXPECT_EQ(child.Version() - seen, c.growth);
+        const Engine::Mat4 expected =
+            root.LocalToWorld() * Engine::Mat4::TRS(child.LocalPosition(), child.LocalRotation(), child.LocalScale());
+        EXPECT_EQ(Bits(child.LocalToWorld()), Bits(expected));
+        EXPECT_EQ(Bits(child.WorldToLocal()), Bits(expected.Inverse()));
+        const Quat rotation = (root.LocalRotation() * child.LocalRotation()).Normalized();
+        EXPECT_EQ(Bits(Vec3{child.Rotation().x, child.Rotation().y, child.Rotation().z}),
+                  Bits(Vec3{rotation.x, rotation.y, rotation.z}));
+        if (child.ChildCount() > 0) {
+            Transform& leaf = child.Child(0);
+            const uint64_t leafSeen = leaf.Version();
+            root.SetLocalPosition({9, 9, 9});
+            EXPECT_GT(leaf.Version(), leafSeen);
+            EXPECT_EQ(Bits(leaf.Position()), Bits(child.LocalToWorld().MultiplyPoint3x4({})));
+        }
+        Engine::DestroyNow(root.object());
+    }
 }
 
 TEST_F(TransformTest, TranslateRotateAndLookAt) {
