@@ -437,48 +437,95 @@ Vec3 Mat4::MultiplyVector(Vec3 v) const {
 }
 
 Mat4 Mat4::Inverse() const {
-    // Cofactors in double; a singular matrix gives the zero matrix.
+    // Cofactors in double; a singular matrix gives the zero matrix. Each cofactor is six products of three entries
+    // summed in a fixed order; two cofactors whose sums take the same signs are worked out side by side, one in each
+    // lane, with the same operations in the same order, so that each has the bits it has on its own. A product of
+    // two floats is exact in double, so that a product of three is one rounding whichever two come first.
+    using Lanes = double __attribute__((vector_size(16)));
     double a[16];
     for (int i = 0; i < 16; ++i) {
         a[i] = m[i / 4][i % 4];
     }
     double inv[16];
-    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
-             a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
-             a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
-             a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
-              a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
-             a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
-             a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
-             a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
-              a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
-             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
-             a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
-              a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
-              a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
-             a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
-             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
-              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
-              a[8] * a[2] * a[5];
+    Lanes c0_8 = Lanes{a[5], a[4]} * Lanes{a[10] * a[15], a[9] * a[15]};
+    c0_8 = c0_8 - Lanes{a[5], a[4]} * Lanes{a[11] * a[14], a[11] * a[13]};
+    c0_8 = c0_8 - Lanes{a[9], a[8]} * Lanes{a[6] * a[15], a[5] * a[15]};
+    c0_8 = c0_8 + Lanes{a[9], a[8]} * Lanes{a[7] * a[14], a[7] * a[13]};
+    c0_8 = c0_8 + Lanes{a[13], a[12]} * Lanes{a[6] * a[11], a[5] * a[11]};
+    c0_8 = c0_8 - Lanes{a[13], a[12]} * Lanes{a[7] * a[10], a[7] * a[9]};
+    inv[0] = c0_8[0];
+    inv[8] = c0_8[1];
+    Lanes c4_12 = Lanes{-a[4], -a[4]} * Lanes{a[10] * a[15], a[9] * a[14]};
+    c4_12 = c4_12 + Lanes{a[4], a[4]} * Lanes{a[11] * a[14], a[10] * a[13]};
+    c4_12 = c4_12 + Lanes{a[8], a[8]} * Lanes{a[6] * a[15], a[5] * a[14]};
+    c4_12 = c4_12 - Lanes{a[8], a[8]} * Lanes{a[7] * a[14], a[6] * a[13]};
+    c4_12 = c4_12 - Lanes{a[12], a[12]} * Lanes{a[6] * a[11], a[5] * a[10]};
+    c4_12 = c4_12 + Lanes{a[12], a[12]} * Lanes{a[7] * a[10], a[6] * a[9]};
+    inv[4] = c4_12[0];
+    inv[12] = c4_12[1];
+    Lanes c5_13 = Lanes{a[0], a[0]} * Lanes{a[10] * a[15], a[9] * a[14]};
+    c5_13 = c5_13 - Lanes{a[0], a[0]} * Lanes{a[11] * a[14], a[10] * a[13]};
+    c5_13 = c5_13 - Lanes{a[8], a[8]} * Lanes{a[2] * a[15], a[1] * a[14]};
+    c5_13 = c5_13 + Lanes{a[8], a[8]} * Lanes{a[3] * a[14], a[2] * a[13]};
+    c5_13 = c5_13 + Lanes{a[12], a[12]} * Lanes{a[2] * a[11], a[1] * a[10]};
+    c5_13 = c5_13 - Lanes{a[12], a[12]} * Lanes{a[3] * a[10], a[2] * a[9]};
+    inv[5] = c5_13[0];
+    inv[13] = c5_13[1];
+    Lanes c1_9 = Lanes{-a[1], -a[0]} * Lanes{a[10] * a[15], a[9] * a[15]};
+    c1_9 = c1_9 + Lanes{a[1], a[0]} * Lanes{a[11] * a[14], a[11] * a[13]};
+    c1_9 = c1_9 + Lanes{a[9], a[8]} * Lanes{a[2] * a[15], a[1] * a[15]};
+    c1_9 = c1_9 - Lanes{a[9], a[8]} * Lanes{a[3] * a[14], a[3] * a[13]};
+    c1_9 = c1_9 - Lanes{a[13], a[12]} * Lanes{a[2] * a[11], a[1] * a[11]};
+    c1_9 = c1_9 + Lanes{a[13], a[12]} * Lanes{a[3] * a[10], a[3] * a[9]};
+    inv[1] = c1_9[0];
+    inv[9] = c1_9[1];
+    Lanes c2_10 = Lanes{a[1], a[0]} * Lanes{a[6] * a[15], a[5] * a[15]};
+    c2_10 = c2_10 - Lanes{a[1], a[0]} * Lanes{a[7] * a[14], a[7] * a[13]};
+    c2_10 = c2_10 - Lanes{a[5], a[4]} * Lanes{a[2] * a[15], a[1] * a[15]};
+    c2_10 = c2_10 + Lanes{a[5], a[4]} * Lanes{a[3] * a[14], a[3] * a[13]};
+    c2_10 = c2_10 + Lanes{a[13], a[12]} * Lanes{a[2] * a[7], a[1] * a[7]};
+    c2_10 = c2_10 - Lanes{a[13], a[12]} * Lanes{a[3] * a[6], a[3] * a[5]};
+    inv[2] = c2_10[0];
+    inv[10] = c2_10[1];
+    Lanes c6_14 = Lanes{-a[0], -a[0]} * Lanes{a[6] * a[15], a[5] * a[14]};
+    c6_14 = c6_14 + Lanes{a[0], a[0]} * Lanes{a[7] * a[14], a[6] * a[13]};
+    c6_14 = c6_14 + Lanes{a[4], a[4]} * Lanes{a[2] * a[15], a[1] * a[14]};
+    c6_14 = c6_14 - Lanes{a[4], a[4]} * Lanes{a[3] * a[14], a[2] * a[13]};
+    c6_14 = c6_14 - Lanes{a[12], a[12]} * Lanes{a[2] * a[7], a[1] * a[6]};
+    c6_14 = c6_14 + Lanes{a[12], a[12]} * Lanes{a[3] * a[6], a[2] * a[5]};
+    inv[6] = c6_14[0];
+    inv[14] = c6_14[1];
+    Lanes c7_15 = Lanes{a[0], a[0]} * Lanes{a[6] * a[11], a[5] * a[10]};
+    c7_15 = c7_15 - Lanes{a[0], a[0]} * Lanes{a[7] * a[10], a[6] * a[9]};
+    c7_15 = c7_15 - Lanes{a[4], a[4]} * Lanes{a[2] * a[11], a[1] * a[10]};
+    c7_15 = c7_15 + Lanes{a[4], a[4]} * Lanes{a[3] * a[10], a[2] * a[9]};
+    c7_15 = c7_15 + Lanes{a[8], a[8]} * Lanes{a[2] * a[7], a[1] * a[6]};
+    c7_15 = c7_15 - Lanes{a[8], a[8]} * Lanes{a[3] * a[6], a[2] * a[5]};
+    inv[7] = c7_15[0];
+    inv[15] = c7_15[1];
+    Lanes c3_11 = Lanes{-a[1], -a[0]} * Lanes{a[6] * a[11], a[5] * a[11]};
+    c3_11 = c3_11 + Lanes{a[1], a[0]} * Lanes{a[7] * a[10], a[7] * a[9]};
+    c3_11 = c3_11 + Lanes{a[5], a[4]} * Lanes{a[2] * a[11], a[1] * a[11]};
+    c3_11 = c3_11 - Lanes{a[5], a[4]} * Lanes{a[3] * a[10], a[3] * a[9]};
+    c3_11 = c3_11 - Lanes{a[9], a[8]} * Lanes{a[2] * a[7], a[1] * a[7]};
+    c3_11 = c3_11 + Lanes{a[9], a[8]} * Lanes{a[3] * a[6], a[3] * a[5]};
+    inv[3] = c3_11[0];
+    inv[11] = c3_11[1];
     const double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
-    for (int i = 0; i < 16; ++i) {
-        r.m[i / 4][i % 4] = det == 0 ? 0.0f : static_cast<float>(inv[i] / det);
+    if (det == 0) {
+        for (auto& column : r.m) {
+            for (float& value : column) {
+                value = 0;
+            }
+        }
+        return r;
+    }
+    const Lanes by = {det, det};
+    for (int i = 0; i < 16; i += 2) {
+        const Lanes q = Lanes{inv[i], inv[i + 1]} / by;
+        r.m[i / 4][i % 4] = static_cast<float>(q[0]);
+        r.m[(i + 1) / 4][(i + 1) % 4] = static_cast<float>(q[1]);
     }
     return r;
 }

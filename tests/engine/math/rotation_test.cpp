@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -135,6 +138,91 @@ TEST(Vectors, TinyVectorsNormaliseToZero) {
     EXPECT_EQ(Vec2(0, 1e-5f).Normalized(), Vec2::Zero());
     EXPECT_EQ(Quat(0, 0, 0, 1e-6f).Normalized(), Quat::Identity());
     EXPECT_EQ(Vec3::Angle(Vec3::Zero(), Vec3::Up()), 0.0f);
+}
+
+/// The cofactors of a matrix summed term by term, each term's three factors in the order written: what the inverse
+/// gives, bit for bit, however it works them out.
+Mat4 InverseTermByTerm(const Mat4& matrix) {
+    double a[16];
+    for (int i = 0; i < 16; ++i) {
+        a[i] = matrix.m[i / 4][i % 4];
+    }
+    double inv[16];
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
+             a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
+             a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
+             a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+              a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
+             a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
+             a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
+             a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+              a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
+             a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
+              a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+              a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
+             a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
+    const double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Mat4 r;
+    for (int i = 0; i < 16; ++i) {
+        r.m[i / 4][i % 4] = det == 0 ? 0.0f : static_cast<float>(inv[i] / det);
+    }
+    return r;
+}
+
+/// Poses (whose last rows sum cofactors of exact zeros, where a zero's sign shows how they were summed), poses with
+/// negative zeros, wide and tiny entries, a singular matrix and a fixed run of general ones: every entry of the
+/// inverse has the bits of the term-by-term sums.
+TEST(Matrices, TheInverseHasTheBitsOfItsCofactorsSummedTermByTerm) {
+    std::vector<Mat4> cases = {
+        Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4}),
+        Mat4::TRS({-0.0f, 0.5f, -7}, Quat::Euler(0, 90, 0), Vec3::One()),
+        Mat4::TRS({1e-30f, -4e20f, 0}, Quat::Euler(-45, 0, 180), {1e-3f, 1e3f, 1}),
+        Mat4::Perspective(60, 0.5625f, 0.3f, 2000),
+        Mat4::Scale({1, 0, 1}),
+    };
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f * 2 - 1;
+    };
+    for (int n = 0; n < 200; ++n) {
+        Mat4 m;
+        for (auto& column : m.m) {
+            for (float& value : column) {
+                const float v = next();
+                value = v < -0.8f ? -0.0f : v < -0.6f ? 0.0f : v * std::pow(10.0f, std::round(next() * 6));
+            }
+        }
+        cases.push_back(m);
+    }
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Mat4 inverse = cases[n].Inverse();
+        const Mat4 expected = InverseTermByTerm(cases[n]);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(inverse.m[i / 4][i % 4]),
+                      std::bit_cast<uint32_t>(expected.m[i / 4][i % 4]))
+                << "matrix " << n << ", entry " << i;
+        }
+    }
 }
 
 TEST(Matrices, InverseAndProjection) {
