@@ -2098,7 +2098,7 @@ void World::SyncBodyPose(BodyState& body) {
 void World::SyncPoses() {
     for (auto& body : bodies_) {
         // Most bodies stand as the last step left them: they are passed by without a call.
-        if (body->rigid && (body->hasMove || body->transform->Version() != body->seenVersion)) {
+        if (body->rigid && (body->hasMove || body->transform->MovedSince(body->seenVersion))) {
             SyncBodyPose(*body);
         }
     }
@@ -2116,11 +2116,10 @@ void World::SyncPoses() {
             continue;
         }
         Transform& t = *c.transform;
-        const uint64_t version = t.Version();
-        if (version == c.seenVersion) {
+        if (!t.MovedSince(c.seenVersion)) {
             continue;
         }
-        c.seenVersion = version;
+        c.seenVersion = t.Version();
         // The hierarchy may have changed: a wheel or a part taken off its body, a body added above. Only a change
         // of the scenes' structure moves an object in the tree or adds a body component; a body that comes or goes
         // in the world has every collider's owner found again anyway.

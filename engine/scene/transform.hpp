@@ -65,6 +65,9 @@ public:
         }
         return version_;
     }
+    /// Whether the version differs from one read before: a comparison that reads nothing new, so that it leaves
+    /// this pose as read or unread as it was. What reads poses at every step asks it of every pose.
+    bool MovedSince(uint64_t seen) const { return version_ != seen; }
 
 protected:
     /// After this or an ancestor's pose changed; rectangle transforms use it.

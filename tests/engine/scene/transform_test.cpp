@@ -240,21 +240,25 @@ TEST_F(TransformTest, KeptMatricesFollowEveryChangeOfTheObjectsOwnPose) {
 
 /// A pose changed again before anything read it is told once: the poses below it were told already and nothing
 /// was kept from them since. Whatever is read between two changes (a version, a matrix, a rotation kept over a
-/// root's, an inverse, a new child's pose) is told of the second, and has its bits as worked out afresh.
+/// root's, an inverse, a new child's pose) is told of the second, and has its bits as worked out afresh; asking
+/// whether a pose moved since a version read before reads nothing new.
 TEST_F(TransformTest, APoseUnreadSinceItMovedIsToldOnceAndWhatWasReadFollows) {
     struct Case {
         const char* read;
-        std::function<void(Transform& child)> between;
+        std::function<void(Transform& child, uint64_t seen)> between;
         uint64_t growth;  ///< Of the child's version over the two changes of the root.
     };
     const Case cases[] = {
-        {"nothing", [](Transform&) {}, 1},
-        {"the version", [](Transform& child) { (void)child.Version(); }, 2},
-        {"the matrix", [](Transform& child) { (void)child.LocalToWorld(); }, 2},
-        {"the rotation", [](Transform& child) { (void)child.Rotation(); }, 2},
-        {"the inverse", [](Transform& child) { (void)child.WorldToLocal(); }, 2},
+        {"nothing", [](Transform&, uint64_t) {}, 1},
+        {"the version", [](Transform& child, uint64_t) { (void)child.Version(); }, 2},
+        {"the matrix", [](Transform& child, uint64_t) { (void)child.LocalToWorld(); }, 2},
+        {"the rotation", [](Transform& child, uint64_t) { (void)child.Rotation(); }, 2},
+        {"the inverse", [](Transform& child, uint64_t) { (void)child.WorldToLocal(); }, 2},
+        {"whether it moved since a version",
+         [](Transform& child, uint64_t seen) { EXPECT_TRUE(child.MovedSince(seen)); }, 1},
         {"a new child's version",
-         [](Transform& child) { (void)SceneObject::Create("Leaf", &child.object()).transform().Version(); }, 2},
+         [](Transform& child, uint64_t) { (void)SceneObject::Create("Leaf", &child.object()).transform().Version(); },
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
@@ -263,7 +267,7 @@ TEST_F(TransformTest, APoseUnreadSinceItMovedIsToldOnceAndWhatWasReadFollows) {
         child.SetLocalPose({0.7f, -0.1f, 2.2f}, Quat::Euler(3, -61, 17));
         const uint64_t seen = child.Version();
         root.SetLocalPose({1, 2, 3}, Quat::Euler(10, 20, 30));
-        c.between(child);
+        c.between(child, seen);
         root.SetLocalPose({-4, 0.5f, 6}, Quat::Euler(-35, 75, 5));
         EXPECT_EQ(child.Version() - seen, c.growth);
         const Engine::Mat4 expected =
