@@ -883,6 +883,44 @@ public:
         }
     }
 
+    /// Bullet's pass over every body that updates its sleeping state changes nothing in a static or kinematic
+    /// body asleep: its time spent still is not counted while it sleeps, it still wants to sleep and is set asleep
+    /// as it is. Such a body is passed by, and a sleeping body the solver moves only has its velocities set to
+    /// zero (which counts as a change of it), as Bullet's pass does; every other body goes through that pass as
+    /// it is. While the world names no bodies (see `Stepped`), or no body may fall asleep, the pass is Bullet's.
+    void updateActivationState(btScalar timeStep) override {
+        if (!stepped_ || gDisableDeactivation || gDeactivationTime == btScalar(0)) {
+            btDiscreteDynamicsWorld::updateActivationState(timeStep);
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() == ISLAND_SLEEPING) {
+                if (!body->isStaticOrKinematicObject()) {
+                    body->setAngularVelocity(btVector3(0, 0, 0));
+                    body->setLinearVelocity(btVector3(0, 0, 0));
+                }
+                continue;
+            }
+            body->updateDeactivation(timeStep);
+            if (body->wantsSleeping()) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) {
+                        body->setActivationState(WANTS_DEACTIVATION);
+                    }
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+
     /// No body has a motion state: the world writes the poses back itself, so Bullet's pass over the awake bodies
     /// to tell their motion states would tell nothing.
     void synchronizeMotionStates() override {}

@@ -120,6 +120,22 @@ void RecordBodies(std::vector<float>& trace, const btRigidBody* skip) {
     }
 }
 
+/// A body of the test's own, first in the world, asleep far away and out of the broadphase: while it is there, the
+/// world's passes over the bodies are Bullet's own.
+struct Foreign {
+    btSphereShape shape{0.5f};
+    btRigidBody body{1, nullptr, &shape, btVector3(0.4f, 0.4f, 0.4f)};
+    Foreign() {
+        auto& world = *Engine::Physics3D::World::Get().Dynamics();
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1000, 1000, 1000)));
+        world.addRigidBody(&body, 0, 0);
+        world.getBroadphase()->destroyProxy(body.getBroadphaseHandle(), world.getDispatcher());
+        body.setBroadphaseHandle(nullptr);
+        body.setActivationState(ISLAND_SLEEPING);
+    }
+    ~Foreign() { Engine::Physics3D::World::Get().Dynamics()->removeRigidBody(&body); }
+};
+
 /// Whether two runs' traces hold the same values to the last bit.
 ::testing::AssertionResult SameToTheBit(const std::vector<float>& a, const std::vector<float>& b) {
     if (a.size() != b.size()) {
@@ -330,20 +346,6 @@ TEST_F(BodyTest, AnObjectTakenOutWhileAFastBodyHeadsForItLeavesTheNextStepSound)
 // passes and the solver write (poses, predicted poses, velocities, forces, the time spent still, the sleeping
 // state) the same to the last bit as Bullet's own passes, which run while the world holds a body of the test's own.
 TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
-    // A body of the test's own, first in the world, asleep far away and out of the broadphase.
-    struct Foreign {
-        btSphereShape shape{0.5f};
-        btRigidBody body{1, nullptr, &shape, btVector3(0.4f, 0.4f, 0.4f)};
-        Foreign() {
-            auto& world = *Engine::Physics3D::World::Get().Dynamics();
-            body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1000, 1000, 1000)));
-            world.addRigidBody(&body, 0, 0);
-            world.getBroadphase()->destroyProxy(body.getBroadphaseHandle(), world.getDispatcher());
-            body.setBroadphaseHandle(nullptr);
-            body.setActivationState(ISLAND_SLEEPING);
-        }
-        ~Foreign() { Engine::Physics3D::World::Get().Dynamics()->removeRigidBody(&body); }
-    };
     const auto run = [&](bool ownBody) {
         std::vector<float> trace;
         std::unique_ptr<Foreign> foreign;
@@ -400,6 +402,70 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
     };
     const std::vector<float> every = run(true);
     EXPECT_TRUE(SameToTheBit(every, run(false)));
+}
+
+// Bullet's pass that updates the sleeping states passes by the static and kinematic bodies asleep. A row of kinematic
+// bricks left standing until they fall asleep, one of them moved on at every step and one moved once after they
+// slept, boxes resting on the ground and on a brick until the solver puts them to sleep (their velocities set to
+// zero only then), one woken by a push and one made kinematic while asleep: every body's values, its time spent
+// still, sleeping state and count of changes among them, are the same to the last bit at every step as with
+// Bullet's own pass over every body.
+TEST_F(BodyTest, TheSleepingStatesOfEveryBodyAreUpdatedAsBulletsOwnPassUpdatesThem) {
+    const auto run = [&](bool ownBody) {
+        std::vector<float> trace;
+        std::unique_ptr<Foreign> foreign;
+        if (ownBody) {
+            foreign = std::make_unique<Foreign>();
+        }
+        const btRigidBody* skip = foreign ? &foreign->body : nullptr;
+        std::vector<SceneObject*> made = {&Ground()};
+        const auto box = [&](const char* name, Vec3 at) -> Body& {
+            made.push_back(&BoxBody(name, at));
+            return *made.back()->GetComponent<Body>();
+        };
+        std::vector<Body*> bricks;
+        for (int i = 0; i < 6; ++i) {
+            bricks.push_back(&box("Brick", {float(i) * 3, 0.5f, 6}));
+            bricks.back()->SetKinematic(true);
+        }
+        Body& mover = *bricks[1];
+        const auto kinematicAsleep = [] {
+            const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+            int count = 0;
+            for (int i = 0; i < objects.size(); ++i) {
+                count += objects[i]->isKinematicObject() && objects[i]->getActivationState() == ISLAND_SLEEPING;
+            }
+            return count;
+        };
+        box("OnBrick", {0, 1.5f, 6});
+        Body& resting = box("Resting", {0, 0.5f, 0});
+        Body& pushed = box("Pushed", {4, 0.5f, 0});
+        Body& turned = box("Turned", {8, 0.5f, 0});
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                Vec3 at = mover.object().transform().Position();
+                at.x += 0.01f;
+                mover.MovePosition(at);
+                RunSteps(1);
+                RecordBodies(trace, skip);
+            }
+        };
+        steps(200);  // The standing bricks and the boxes fall asleep; the brick moved on does not.
+        EXPECT_TRUE(resting.IsSleeping() && pushed.IsSleeping());
+        EXPECT_EQ(kinematicAsleep(), 5) << "the standing bricks sleep, the one moved on does not";
+        bricks[4]->MovePosition({12, 0.7f, 6});
+        pushed.AddForce({0, 0, 3}, ForceKind::Impulse);
+        steps(10);
+        turned.SetKinematic(true);
+        steps(200);
+        EXPECT_TRUE(pushed.IsSleeping());
+        EXPECT_EQ(kinematicAsleep(), 6) << "the bricks and the box made kinematic";
+        foreign.reset();
+        DestroyAll(made);
+        return trace;
+    };
+    const std::vector<float> bullets = run(true);
+    EXPECT_TRUE(SameToTheBit(bullets, run(false)));
 }
 
 // The solver sets up and writes back on their own the bodies of a group that no joint holds and that have no point
