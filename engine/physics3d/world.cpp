@@ -41,11 +41,23 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
 }
 
-bool IsFinite(const btTransform& t) {
-    const auto& o = t.getOrigin();
-    const auto q = t.getRotation();
+bool IsFinite(const btVector3& o, const btQuaternion& q) {
     return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
            std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+bool IsFinite(const btTransform& t) {
+    return IsFinite(t.getOrigin(), t.getRotation());
+}
+
+/// The rotation of a basis, the one found at the body's last write-back when the basis holds the same bits.
+btQuaternion RotationOf(const btMatrix3x3& basis, const BodyState& body) {
+    if (SameBits(basis, body.writtenBasis)) {
+        return body.writtenRotation;
+    }
+    btQuaternion q;
+    basis.getRotation(q);
+    return q;
 }
 
 float Combine(float a, float b, MaterialCombine rule) {
@@ -2434,10 +2446,13 @@ void World::WriteBack(BodyState& body) {
     const btTransform pose = rigid.getWorldTransform() * body.centerOfMassInverse;
     body.previous = body.current;
     body.current = pose;
-    if (!IsFinite(pose)) {
+    // A rotation is the same function of its basis's bits at every step: a body standing still keeps it.
+    body.writtenRotation = RotationOf(pose.getBasis(), body);
+    body.writtenBasis = pose.getBasis();
+    if (!IsFinite(pose.getOrigin(), body.writtenRotation)) {
         return;
     }
-    body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(body.writtenRotation));
 }
 
 void World::Step(float dt) {
@@ -2791,16 +2806,17 @@ void World::Interpolate(float alpha) {
         btTransform pose;
         if (body.owner->interpolation == Interpolation::Interpolate) {
             pose.setOrigin(body.previous.getOrigin().lerp(body.current.getOrigin(), alpha));
-            pose.setRotation(body.previous.getRotation().slerp(body.current.getRotation(), alpha));
+            pose.setRotation(body.previous.getRotation().slerp(RotationOf(body.current.getBasis(), body), alpha));
         } else {
             const float ahead = alpha * Time::kPhysicsStep;
             pose.setOrigin(body.current.getOrigin() + body.rigid->getLinearVelocity() * ahead);
-            pose.setRotation(body.current.getRotation());
+            pose.setRotation(RotationOf(body.current.getBasis(), body));
         }
-        if (!IsFinite(pose)) {
+        const btQuaternion rotation = pose.getRotation();
+        if (!IsFinite(pose.getOrigin(), rotation)) {
             continue;
         }
-        body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
+        body.transform->SetPose(FromBt(pose.getOrigin()), FromBt(rotation).Normalized());
         wrote = true;
     }
     if (!wrote) {

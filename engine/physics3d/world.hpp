@@ -47,16 +47,20 @@ inline btQuaternion ToBt(Quat q) {
 inline Quat FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
+/// Whether two of a pose's rows or origins hold the same three numbers to the bit.
+inline bool SameBits(const btVector3& u, const btVector3& v) {
+    return std::bit_cast<uint32_t>(u.x()) == std::bit_cast<uint32_t>(v.x()) &&
+           std::bit_cast<uint32_t>(u.y()) == std::bit_cast<uint32_t>(v.y()) &&
+           std::bit_cast<uint32_t>(u.z()) == std::bit_cast<uint32_t>(v.z());
+}
+/// Whether two turns hold the same nine numbers to the bit.
+inline bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
 /// Whether two poses are the same to the bit: their origins' three numbers (a moving body's place tells at once),
 /// then their turns' nine.
 inline bool SameBits(const btTransform& x, const btTransform& y) {
-    const auto same = [](const btVector3& u, const btVector3& v) {
-        return std::bit_cast<uint32_t>(u.x()) == std::bit_cast<uint32_t>(v.x()) &&
-               std::bit_cast<uint32_t>(u.y()) == std::bit_cast<uint32_t>(v.y()) &&
-               std::bit_cast<uint32_t>(u.z()) == std::bit_cast<uint32_t>(v.z());
-    };
-    return same(x.getOrigin(), y.getOrigin()) && same(x.getBasis()[0], y.getBasis()[0]) &&
-           same(x.getBasis()[1], y.getBasis()[1]) && same(x.getBasis()[2], y.getBasis()[2]);
+    return SameBits(x.getOrigin(), y.getOrigin()) && SameBits(x.getBasis(), y.getBasis());
 }
 
 struct BodyState;
@@ -222,6 +226,13 @@ struct alignas(64) BodyState {
     // Poses of the object (not of the body frame) at the last two steps, for interpolation.
     btTransform previous = btTransform::getIdentity();
     btTransform current = btTransform::getIdentity();
+    /// The basis of the body's pose at the last write-back and its rotation, which a basis with the same bits keeps.
+    btMatrix3x3 writtenBasis = btMatrix3x3::getIdentity();
+    btQuaternion writtenRotation = [] {
+        btQuaternion q;
+        btMatrix3x3::getIdentity().getRotation(q);
+        return q;
+    }();
     btVector3 velocityBefore{0, 0, 0};
     bool reportedBadPose = false;
     int stillSteps = 0;                   ///< Steps a kinematic body has not moved.

@@ -22,6 +22,7 @@ namespace {
 
 using Engine::Console;
 using Engine::ForceKind;
+using Engine::Interpolation;
 using Engine::Freeze;
 using Engine::LogType;
 using Engine::Physics;
@@ -466,6 +467,47 @@ TEST_F(BodyTest, TheSleepingStatesOfEveryBodyAreUpdatedAsBulletsOwnPassUpdatesTh
     };
     const std::vector<float> bullets = run(true);
     EXPECT_TRUE(SameToTheBit(bullets, run(false)));
+}
+
+// A body's shown rotation is the one its pose's turn gives at every step, whichever of the turn's numbers changed:
+// boxes spinning about each axis (two rows of the turn change, one stays), one resting, one turned by the game
+// between steps, and each also shown ahead of its step: the rotation of each body's object, to the bit, is the
+// physics library's rotation of its pose then (as it is shown ahead, that rotation set and read back).
+TEST_F(BodyTest, EachBodyIsShownAtTheRotationOfItsPoseWhicheverPartOfItsTurnChanged) {
+    std::vector<SceneObject*> made = {&Ground()};
+    std::vector<std::pair<Body*, bool>> bodies;
+    for (const Interpolation mode : {Interpolation::None, Interpolation::Extrapolate}) {
+        const float z = mode == Interpolation::None ? 0.0f : 10.0f;
+        for (const Vec3 spin : {Vec3(2, 0, 0), Vec3(0, 2, 0), Vec3(0, 0, 2), Vec3::Zero()}) {
+            made.push_back(&BoxBody("Box", {spin.x * 3 + spin.y * 6 + spin.z * 9, spin == Vec3::Zero() ? 0.5f : 3, z}));
+            Body& body = *made.back()->GetComponent<Body>();
+            body.useGravity = spin == Vec3::Zero();
+            body.angularDrag = 0;
+            body.SetInterpolation(mode);
+            body.SetAngularVelocity(spin);
+            bodies.emplace_back(&body, mode == Interpolation::Extrapolate);
+        }
+    }
+    const auto bits = [](Quat q) { return std::vector<float>{q.x, q.y, q.z, q.w}; };
+    for (int step = 0; step < 60; ++step) {
+        if (step == 30) {
+            bodies[0].first->object().transform().SetRotation(Quat::Euler(0, 40, 0));
+            bodies[4].first->object().transform().SetRotation(Quat::Euler(0, 40, 0));
+        }
+        RunSteps(1);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const auto [body, ahead] = bodies[i];
+            Quat expected = body->Rotation();
+            if (ahead) {
+                btTransform shown;
+                shown.setRotation(Engine::Physics3D::ToBt(expected));
+                expected = Engine::Physics3D::FromBt(shown.getRotation());
+            }
+            EXPECT_TRUE(SameToTheBit(bits(body->object().transform().Rotation()), bits(expected.Normalized())))
+                << "step " << step << ", body " << i;
+        }
+    }
+    DestroyAll(made);
 }
 
 // The solver sets up and writes back on their own the bodies of a group that no joint holds and that have no point
