@@ -72,13 +72,14 @@ void Trailer::OnFrame() {
     Engine::Vec3 position;
     Engine::Quat spin;
     reference->GetWorldPose(position, spin);
-    // Every visible wheel takes the reference's turn: its own is never worked out.
+    // Every visible wheel takes the reference's turn: its own is never worked out. The reference's place is
+    // already known; the others' are worked out.
     for (size_t i = 0; i < wheels.size(); ++i) {
         auto* wheel = wheels[i].Get();
         auto* visible = wheelsTrans[i].Get();
         if (!wheel || !visible) {
             continue;
         }
-        visible->SetPose(wheel->WorldPosition(), spin);
+        visible->SetPose(wheel == reference ? position : wheel->WorldPosition(), spin);
     }
 }
