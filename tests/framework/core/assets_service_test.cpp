@@ -239,7 +239,16 @@ TEST_F(AssetsServiceTest, BundlesLoadOnceAndAStopEndsTheirLoadAsAFailure) {
     EXPECT_EQ(again->StatusCode(), AssetsRequestStatusCode::ResourceLoadFailed);
 
     first->Bundle->Unload();
-    const auto cut = assets->LoadTemporaryBundle(Url("pack"), 1);
+    // The worker may read the small cached file before the load first looks, which then ends at once, before any
+    // stop: such a load is put back and asked again, so that the stop surely comes while one is underway.
+    std::shared_ptr<BundleRequest> cut;
+    for (int tries = 0; tries < 50 && (!cut || cut->IsDone()); ++tries) {
+        if (cut && cut->IsSuccessful()) {
+            cut->Bundle->Unload();
+        }
+        cut = assets->LoadTemporaryBundle(Url("pack"), 1);
+    }
+    ASSERT_FALSE(cut->IsDone()) << "every load ended before it could be stopped";
     Core::Deinitialize();
     ASSERT_TRUE(Until([&] { return cut->IsDone(); }));
     EXPECT_FALSE(cut->IsSuccessful());
