@@ -1,6 +1,7 @@
 #include "engine/physics3d/wheel_collider.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/console.hpp"
@@ -66,8 +67,14 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     position = WorldPosition();
-    rotation =
-        transform().Rotation() * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spinAngle_, Vec3::Right());
+    // Game code writes the angle directly: the kept turn is looked up by its bits at each call.
+    const uint32_t steerBits = std::bit_cast<uint32_t>(steerAngle);
+    if (!steerTurnKnown_ || steerBits != steerTurnBits_) {
+        steerTurn_ = Quat::AngleAxis(steerAngle, Vec3::Up());
+        steerTurnBits_ = steerBits;
+        steerTurnKnown_ = true;
+    }
+    rotation = transform().Rotation() * steerTurn_ * Quat::AngleAxis(spinAngle_, Vec3::Right());
 }
 
 Vec3 WheelCollider::WorldPosition() const {

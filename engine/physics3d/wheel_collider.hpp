@@ -70,6 +70,11 @@ private:
     float spinAngle_ = 0;    ///< Degrees.
     float compression_ = 0;  ///< m.
     float sprungMass_ = 0;   ///< kg.
+    // The steer's turn, kept with the bits of the angle it was worked out for: a visible wheel is placed at every
+    // frame, and most wheels are never steered or hold their angle for many frames.
+    mutable uint32_t steerTurnBits_ = 0;
+    mutable bool steerTurnKnown_ = false;
+    mutable Quat steerTurn_;
 };
 
 }  // namespace Engine

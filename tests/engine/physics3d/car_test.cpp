@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -155,6 +156,36 @@ TEST_F(CarTest, AcceleratesAsItsTorqueImplies) {
     RunSteps(1);
     car.wheels[3]->GetWorldPose(at, turn);
     EXPECT_GT(Vec3::Angle(spoke, turn * Vec3::Up()), 1) << "the wheel turned";
+}
+
+TEST_F(CarTest, AWheelIsShownAtTheSteerAngleLastWrittenHoweverItWasWritten) {
+    // A car not yet stepped: its wheels have not spun, so a wheel's turn is its node's, then the steer, then none.
+    Car car = MakeCar({0, 2, 0}, Quat::Euler(10, 35, -5));
+    WheelCollider& wheel = *car.wheels[0];
+    const auto bits = [](Quat q) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                     std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    struct Case {
+        float degrees;
+        bool written;  ///< Written to the field, as game code does, or set through the setter.
+    };
+    // Held, changed each way, back to the first, and changed in its last bit alone.
+    const Case cases[] = {{0, true},   {0, true}, {25, true},  {25, false},
+                          {-40, false}, {0, true}, {25, false}, {std::nextafter(25.0f, 30.0f), true}};
+    for (const Case& c : cases) {
+        if (c.written) {
+            wheel.steerAngle = c.degrees;
+        } else {
+            wheel.SetSteerAngle(c.degrees);
+        }
+        Vec3 at;
+        Quat turn;
+        wheel.GetWorldPose(at, turn);
+        const Quat expected = wheel.transform().Rotation() * Quat::AngleAxis(c.degrees, Vec3::Up()) *
+                              Quat::AngleAxis(0, Vec3::Right());
+        EXPECT_EQ(bits(turn), bits(expected)) << c.degrees << (c.written ? " written" : " set");
+    }
 }
 
 TEST_F(CarTest, ACarHeldInItsLaneAcceleratesAsAFreeOne) {
