@@ -289,9 +289,11 @@ bool EventSystem::Listening() const {
     if (const BaseInput* source = GetComponent<BaseInput>(); source && !source->Enabled()) {
         return false;
     }
+    // Asked at every frame: the scene's remembered answer for each class of component spares a cast of each.
     for (size_t i = 0; i < object().ComponentCount(); ++i) {
-        const auto* module = dynamic_cast<const BaseInputModule*>(&object().ComponentAt(i));
-        if (module && module->Enabled()) {
+        const Component& component = object().ComponentAt(i);
+        if (Detail::IsComponentOf<BaseInputModule>(component) &&
+            static_cast<const BaseInputModule&>(component).Enabled()) {
             return true;
         }
     }
