@@ -1,6 +1,7 @@
 #include "engine/core/math.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -225,6 +226,17 @@ Quat Quat::Euler(Vec3 degrees) {
     const double z = cy * cx * sz - sy * sx * cz;
     const double w = cy * cx * cz + sy * sx * sz;
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)};
+}
+
+Quat EulerTurn::Of(Vec3 degrees) {
+    const uint32_t bits[3] = {std::bit_cast<uint32_t>(degrees.x), std::bit_cast<uint32_t>(degrees.y),
+                              std::bit_cast<uint32_t>(degrees.z)};
+    if (!known_ || bits[0] != bits_[0] || bits[1] != bits_[1] || bits[2] != bits_[2]) {
+        turn_ = Quat::Euler(degrees);
+        std::copy_n(bits, 3, bits_);
+        known_ = true;
+    }
+    return turn_;
 }
 
 Vec3 Quat::EulerAngles() const {

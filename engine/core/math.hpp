@@ -161,6 +161,18 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
+/// `Quat::Euler`'s turn, kept with the bits of the degrees it was worked out from: what turns by the same degrees at
+/// every frame (a part spinning at a steady rate) works its six sines and cosines out once.
+class EulerTurn {
+public:
+    Quat Of(Vec3 degrees);
+
+private:
+    uint32_t bits_[3] = {};
+    bool known_ = false;
+    Quat turn_;
+};
+
 /// Column-major 4x4 matrix: m[column][row].
 struct Mat4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};

@@ -151,7 +151,10 @@ void Transform::Translate(Vec3 offset, Space space) {
 }
 
 void Transform::Rotate(Vec3 eulerDegrees, Space space) {
-    const Quat turn = Quat::Euler(eulerDegrees);
+    RotateBy(Quat::Euler(eulerDegrees), space);
+}
+
+void Transform::RotateBy(Quat turn, Space space) {
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * turn);
     } else {

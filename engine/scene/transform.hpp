@@ -47,6 +47,8 @@ public:
 
     void Translate(Vec3 offset, Space space = Space::Self);
     void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    /// Turns by `turn`, as `Rotate` turns by the Euler degrees' turn.
+    void RotateBy(Quat turn, Space space = Space::Self);
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
 

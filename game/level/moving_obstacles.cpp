@@ -195,7 +195,7 @@ void Obstacle::OnFrame() {
             break;
         }
         case MoveType::rotate:
-            transform().Rotate(moveSpeed * Engine::Time::UnscaledDelta());
+            transform().RotateBy(turn.Of(moveSpeed * Engine::Time::UnscaledDelta()));
             break;
         case MoveType::none:
             break;

@@ -123,6 +123,7 @@ private:
 
     Engine::Quat targetSwingRot;
     bool swingTo1 = false;
+    Engine::EulerTurn turn;  ///< A turning obstacle's turn, which holds while the frame's time does.
 };
 
 /// Plays its animation once: when it wakes, or when something enters its zone.

@@ -66,4 +66,5 @@ private:
     bool pointsAdded = false;
     bool knocking = false;  ///< Inside its own knock, so that a list leading back here ends.
     bool listening = false;
+    Engine::EulerTurn turn;  ///< The frame's turn, which holds while its speed and the frame's time do.
 };

@@ -18,4 +18,7 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
+
+private:
+    Engine::EulerTurn turn;  ///< The same at every frame while its speed holds.
 };

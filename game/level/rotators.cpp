@@ -70,7 +70,7 @@ float RandomSign() { return Engine::Random::Value() < 0.5f ? 1.0f : -1.0f; }
 // Rotate
 
 void Rotate::Turn(Engine::Vec3 degrees) {
-    transform().Rotate(degrees, local ? Engine::Space::Self : Engine::Space::World);
+    transform().RotateBy(turn.Of(degrees), local ? Engine::Space::Self : Engine::Space::World);
 }
 
 void Rotate::OnCreate() {
@@ -238,7 +238,7 @@ void RotateConstant::OnCreate() {
     }
 }
 
-void RotateConstant::OnFrame() { transform().Rotate(axis1 * angleSpeed); }
+void RotateConstant::OnFrame() { transform().RotateBy(turn.Of(axis1 * angleSpeed)); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // HingeRotate
@@ -365,7 +365,7 @@ void SetRotation::OnFrame() {
 
 void Rotateobject::OnStart() { transform().Rotate({0, Engine::Random::Range(0.0f, 360.0f), 0}); }
 
-void Rotateobject::OnFrame() { transform().Rotate({0, speed * Engine::Time::Delta(), 0}); }
+void Rotateobject::OnFrame() { transform().RotateBy(turn.Of({0, speed * Engine::Time::Delta(), 0})); }
 
 void SetRandomRotation::OnStart() {
     auto angles = transform().EulerAngles();

@@ -75,6 +75,9 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    Engine::EulerTurn turn;  ///< The frame's turn, which holds while the frame's time does.
 };
 
 /// A random whole-degree pose about the chosen world axes on the first frame.

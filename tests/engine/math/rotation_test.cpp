@@ -46,6 +46,22 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
     }
 }
 
+/// A kept turn is the turn of the degrees asked last, to the bit: held, changed on each axis alone, changed in its
+/// last bit alone, and back to degrees asked before.
+TEST(Rotation, AKeptEulerTurnIsTheTurnOfTheDegreesAskedLast) {
+    const float nudged = std::nextafter(1.5f, 2.0f);
+    const std::vector<Vec3> asked = {{0, 0, 0},      {0, 0, 0},  {1.5f, 0, 0}, {1.5f, 0, 0}, {1.5f, -40, 0},
+                                     {1.5f, -40, 7}, {0, -40, 7}, {nudged, -40, 7}, {1.5f, -40, 7}, {0, 0, 0}};
+    EulerTurn kept;
+    const auto bits = [](Quat q) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                     std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(bits(kept.Of(asked[i])), bits(Quat::Euler(asked[i]))) << "ask " << i;
+    }
+}
+
 TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
     struct Row {
         Vec3 given, expected;
