@@ -1062,6 +1062,14 @@ btTransform PoseOf(Vec3 position, Quat rotation) {
     return btTransform(ToBt(rotation.Normalized()), ToBt(position));
 }
 
+/// Whether a pose made by `PoseOf` is finite. Its rotation is normalised, and one that is not finite or has no
+/// length normalises to none: a rotation of unit length, whose basis and the rotation read back from that basis are
+/// finite. Such a pose is finite exactly when its origin is, and its rotation is not read back to tell.
+bool IsFiniteMade(const btTransform& pose) {
+    const btVector3& o = pose.getOrigin();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+}
+
 int Depth(const SceneObject& object) {
     int depth = 0;
     for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
@@ -2118,7 +2126,7 @@ void World::SyncBodyPose(BodyState& body) {
     if (body.parent != body.owner->object().Parent()) {
         structureDirty_ = true;  // Moved in the hierarchy: the order of writing poses is found again.
     }
-    if (!IsFinite(target)) {
+    if (!(byMove ? IsFinite(target) : IsFiniteMade(target))) {
         if (!body.reportedBadPose) {
             body.reportedBadPose = true;
             Console::Error("Physics: refused a pose that is not a finite number ({})", body.owner->Describe());
@@ -2192,7 +2200,7 @@ void World::SyncPoses() {
             continue;  // On the body's own object: it moves with the body.
         }
         const btTransform pose = PoseOf(t.TransformPoint(c.owner->center), t.Rotation());
-        if (!IsFinite(pose)) {
+        if (!IsFiniteMade(pose)) {
             if (!c.reportedBadPose) {
                 c.reportedBadPose = true;
                 Console::Error("Physics: refused a pose that is not a finite number ({})", c.owner->Describe());
@@ -2578,7 +2586,7 @@ void World::Step(float dt) {
             const uint64_t version = t.Version();
             if (version != body->seenVersion) {
                 const btTransform pose = PoseOf(t.Position(), t.Rotation());
-                if (IsFinite(pose)) {
+                if (IsFiniteMade(pose)) {
                     body->rigid->setWorldTransform(pose * body->centerOfMass);
                     body->rigid->activate(true);
                     body->stillSteps = 0;

@@ -870,6 +870,46 @@ TEST_F(BodyTest, AKinematicPartKeepsItsPlaceOnAFastSpinningCar) {
     EXPECT_EQ(local.z, place.z);
 }
 
+// A pose that is not a finite number is refused wherever the world reads one, with one error, and nothing it
+// reports takes it: a part carried by a moving car, a static collider and a collider on a part of a body.
+TEST_F(BodyTest, APoseThatIsNotFiniteIsRefusedOnEveryWayItIsRead) {
+    enum class Way { CarriedPart, Static, PartOfABody };
+    for (const Way way : {Way::CarriedPart, Way::Static, Way::PartOfABody}) {
+        SCOPED_TRACE(int(way));
+        auto& car = BoxBody("Car", {0, 3, 0}, {2, 1, 4}, 1000);
+        auto& carBody = *car.GetComponent<Body>();
+        carBody.useGravity = false;
+        carBody.kinematic = way == Way::Static;
+        auto& part = SceneObject::Create("Part", way == Way::Static ? nullptr : &car);
+        part.transform().SetLocalPosition(way == Way::Static ? Vec3{0, -5, 0} : Vec3{0, 1, 0});
+        part.AddComponent<BoxCollider>().size = {4, 0.5f, 4};
+        Body* partBody = nullptr;
+        if (way == Way::CarriedPart) {
+            partBody = &part.AddComponent<Body>();
+            partBody->kinematic = true;
+        }
+        RunSteps(2);
+        carBody.SetVelocity(way == Way::Static ? Vec3::Zero() : Vec3{0, 0, 3});
+        RunSteps(1);
+        const Vec3 before = part.transform().Position();
+        const int errors = Console::Count(LogType::Error);
+        part.transform().SetLocalPosition({0, NAN, 0});
+        RunSteps(4);
+        EXPECT_EQ(Console::Count(LogType::Error), errors + 1);
+        EXPECT_TRUE(carBody.Position().IsFinite());
+        if (partBody) {
+            EXPECT_TRUE(partBody->Position().IsFinite());
+        }
+        // What the world holds of the part stands where it stood, under the car's way.
+        Engine::RaycastHit hit;
+        const Vec3 above{before.x, before.y + 2, before.z};
+        ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, 4)) << "the part is no longer where it stood";
+        EXPECT_EQ(hit.collider, part.GetComponent<Collider>());
+        EXPECT_NEAR(hit.point.y, before.y + 0.25f, 0.05f);
+        DestroyAll({&car, &part});
+    }
+}
+
 TEST_F(BodyTest, BodyFollowsItsChildCollidersAtRunTime) {
     Ground();
     auto& cart = SceneObject::Create("Cart");
