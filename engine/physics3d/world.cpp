@@ -2565,8 +2565,12 @@ void World::Step(float dt) {
             if (!body.rigid->isStaticOrKinematicObject()) {
                 WriteBack(body);
                 wrote = true;
-            } else {
+            } else if (!body.carried) {
                 body.previous = body.current = body.ObjectPose();  // Resting props cost nothing here.
+            } else {
+                // A part carried by a car that the solver moved is moved along below, which gives its poses: they
+                // are read off its Bullet body there only when it is not, as nothing moves that body meanwhile.
+                body.posesAfterCarrying = true;
             }
         }
         body.info.still = IsStill(body.rigid.get(), body.info);
@@ -2581,6 +2585,7 @@ void World::Step(float dt) {
         if (!body->rigid) {
             continue;
         }
+        bool posesGiven = false;
         if (wrote && body->rigid->isKinematicObject()) {
             const Transform& t = *body->transform;
             const uint64_t version = t.Version();
@@ -2591,9 +2596,16 @@ void World::Step(float dt) {
                     body->rigid->activate(true);
                     body->stillSteps = 0;
                     body->previous = body->current = pose;
+                    posesGiven = true;
                     MoveBounds(*dynamics_, *body->rigid);
                 }
                 body->seenVersion = version;
+            }
+        }
+        if (body->posesAfterCarrying) {
+            body->posesAfterCarrying = false;
+            if (!posesGiven) {
+                body->previous = body->current = body->ObjectPose();
             }
         }
         body->info.still = IsStill(body->rigid.get(), body->info);

@@ -223,6 +223,9 @@ struct alignas(64) BodyState {
     bool hasMoveRotation = false;
     bool hasMovePosition = false;
 
+    /// Awake, static or kinematic and carried after the solver: its poses are taken from its Bullet body after the
+    /// carried bodies are moved along, unless that move gives them.
+    bool posesAfterCarrying = false;
     // Poses of the object (not of the body frame) at the last two steps, for interpolation.
     btTransform previous = btTransform::getIdentity();
     btTransform current = btTransform::getIdentity();

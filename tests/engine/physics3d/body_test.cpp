@@ -870,6 +870,59 @@ TEST_F(BodyTest, AKinematicPartKeepsItsPlaceOnAFastSpinningCar) {
     EXPECT_EQ(local.z, place.z);
 }
 
+// A kinematic part is shown where it stands after each step: where its car puts it when the solver moved the car,
+// and where the game put it before the step when nothing moved it along, its carrier standing or asleep.
+TEST_F(BodyTest, AnAwakeKinematicPartIsShownWhereItStandsAfterEachStep) {
+    struct Case {
+        const char* name;
+        bool carMoves;   // Else the car is kinematic and stands.
+        bool ballMoves;  // Another body the solver moves meanwhile.
+    };
+    for (const Case k : {Case{"moved along by its car", true, false}, Case{"moved on a standing car", false, false},
+                         Case{"moved on a standing car while a ball flies", false, true}}) {
+        SCOPED_TRACE(k.name);
+        auto& car = BoxBody("Car", {0, 3, 0}, {2, 1, 4}, 1000);
+        auto& carBody = *car.GetComponent<Body>();
+        carBody.useGravity = false;
+        carBody.kinematic = !k.carMoves;
+        auto& part = SceneObject::Create("Arm", &car);
+        part.transform().SetLocalPosition({0.6f, 0.8f, -1.1f});
+        part.transform().SetLocalRotation(Engine::Quat::Euler(0, 35, 10));
+        auto& box = part.AddComponent<BoxCollider>();
+        box.size = {0.2f, 0.2f, 1.5f};
+        box.center = {0.1f, 0, 0.4f};  // Its centre of mass off its object's origin.
+        auto& arm = part.AddComponent<Body>();
+        arm.kinematic = true;
+        Body& ball = FreeBall({10, 3, 0});
+        ball.SetVelocity({0, 0, k.ballMoves ? 2.0f : 0.0f});
+        if (!k.ballMoves) {
+            ball.kinematic = true;
+        }
+        RunSteps(2);
+        if (k.carMoves) {
+            carBody.SetVelocity({0.5f, 0, 6});
+            carBody.SetAngularVelocity({0, 1.3f, 0.2f});
+        }
+        for (int i = 0; i < 12; ++i) {
+            if (!k.carMoves) {
+                part.transform().SetLocalPosition({0.6f, 0.8f + 0.05f * float(i), -1.1f});
+            }
+            RunSteps(1);
+            const Vec3 shown = arm.Position();
+            const Vec3 stands = part.transform().Position();
+            if (k.carMoves) {
+                // Given by the car's move: the part's pose itself.
+                EXPECT_EQ(shown.x, stands.x) << "step " << i;
+                EXPECT_EQ(shown.y, stands.y) << "step " << i;
+                EXPECT_EQ(shown.z, stands.z) << "step " << i;
+            } else {
+                EXPECT_LT(Vec3::Distance(shown, stands), 1e-5f) << "step " << i;
+            }
+        }
+        DestroyAll({&car, &ball.object()});
+    }
+}
+
 // A pose that is not a finite number is refused wherever the world reads one, with one error, and nothing it
 // reports takes it: a part carried by a moving car, a static collider and a collider on a part of a body.
 TEST_F(BodyTest, APoseThatIsNotFiniteIsRefusedOnEveryWayItIsRead) {
