@@ -181,11 +181,12 @@ void Broadphase::SetAgain(Leaf* leaf, size_t index, bool again) {
 }
 
 bool Broadphase::Offer(Leaf* a, Leaf* b) {
+    return !cache_->findPair(a, b) && Ask(a, b);
+}
+
+bool Broadphase::Ask(Leaf* a, Leaf* b) {
     if (a->m_uniqueId > b->m_uniqueId) {
         std::swap(a, b);
-    }
-    if (cache_->findPair(a, b)) {
-        return false;
     }
     if (!cache_->needsBroadphaseCollision(a, b)) {
         return true;
@@ -254,17 +255,20 @@ void Broadphase::Found(Leaf* from, Leaf* other) {
     if (other == from || (other->changed && other->order < from->order)) {
         return;  // Itself, or a pair found from the other side.
     }
-    const bool again = Offer(from, other);
+    // A pair with an edge is in the cache exactly when it is not put to the filter again: the cache is not looked
+    // in for it. A pair it keeps stays kept whatever the filter says, and one it does not keep is asked after.
     for (size_t i = 0; i < from->edges.size(); ++i) {
         Edge& edge = from->edges[i];
         if (edge.other == other) {
             edge.found = true;
             other->edges[edge.twin].found = true;
-            SetAgain(from, i, again);
+            if (edge.again) {
+                SetAgain(from, i, Ask(from, other));
+            }
             return;
         }
     }
-    AddEdge(from, other, again);
+    AddEdge(from, other, Offer(from, other));
 }
 
 void Broadphase::OfferAgain() {
@@ -281,7 +285,7 @@ void Broadphase::OfferAgain() {
                     (!IsFixed(edge.other) && edge.other->m_uniqueId < leaf->m_uniqueId)) {
                     continue;  // Offered from the other side, or by its search.
                 }
-                if (!Offer(leaf, edge.other)) {
+                if (!Ask(leaf, edge.other)) {
                     SetAgain(leaf, i, false);
                 }
             }

@@ -11,7 +11,9 @@
 // each step while either side is in the moving tree, as that search would.
 //
 // Only the clean-up (of pairs whose volumes no longer meet) and a proxy's removal take pairs out of the cache;
-// a pair taken out otherwise while its volumes still meet would not be found again until one of them changes.
+// a pair taken out otherwise while its volumes still meet would not be found again while they meet: a pair of
+// leaves that meet is taken to be in the cache exactly when it is not put to the filter again, and the cache is
+// looked in only for a pair whose leaves have just come to meet.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
@@ -73,6 +75,8 @@ private:
     void Found(Leaf* from, Leaf* other);
     /// Whether the pair of `a` and `b` must be put to the filter again at the next step.
     bool Offer(Leaf* a, Leaf* b);
+    /// The same for a pair known not to be in the cache.
+    bool Ask(Leaf* a, Leaf* b);
     void OfferAgain();
     void AddEdge(Leaf* a, Leaf* b, bool again);
     void RemoveEdge(Leaf* leaf, size_t index);

@@ -48,13 +48,22 @@ struct Box {
     btVector3 min, max;
 };
 
+/// Counts the looks for a pair in the cache.
+struct CountedCache : btHashedOverlappingPairCache {
+    int lookups = 0;
+    btBroadphasePair* findPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        ++lookups;
+        return btHashedOverlappingPairCache::findPair(a, b);
+    }
+};
+
 /// One scene in two broadphases, ours and Bullet's own searching the whole trees at the step, compared at every
 /// step.
 class Twin {
 public:
     Twin() {
         bullet_.m_deferedcollide = true;
-        for (auto* cache : {&ownCache_, &bulletCache_}) {
+        for (btHashedOverlappingPairCache* cache : {static_cast<btHashedOverlappingPairCache*>(&ownCache_), &bulletCache_}) {
             Refusals& filter = cache == &ownCache_ ? ownFilter_ : bulletFilter_;
             filter.refused = &refused;
             cache->setOverlapFilterCallback(&filter);
@@ -129,6 +138,21 @@ public:
     }
     const Broadphase& Own() const { return broadphase_; }
     int PairCount() const { return ownCache_.getNumOverlappingPairs(); }
+    int Lookups() const { return ownCache_.lookups; }
+    /// The pairs of proxies whose volumes meet now.
+    std::set<Ids> Meeting() const {
+        std::set<Ids> meeting;
+        for (size_t i = 0; i < own_.size(); ++i) {
+            for (size_t j = i + 1; j < own_.size(); ++j) {
+                if (own_[i] && own_[j] &&
+                    Intersect(static_cast<const btDbvtProxy*>(own_[i])->leaf->volume,
+                              static_cast<const btDbvtProxy*>(own_[j])->leaf->volume)) {
+                    meeting.insert({int(i) + 1, int(j) + 1});
+                }
+            }
+        }
+        return meeting;
+    }
 
     std::set<Ids> refused;
 
@@ -142,7 +166,8 @@ private:
         return pairs;
     }
 
-    btHashedOverlappingPairCache ownCache_, bulletCache_;
+    CountedCache ownCache_;
+    btHashedOverlappingPairCache bulletCache_;
     Refusals ownFilter_, bulletFilter_;
     Broadphase broadphase_{&ownCache_};
     btDbvtBroadphase bullet_{&bulletCache_};
@@ -337,6 +362,51 @@ TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
     }
     EXPECT_GT(added, 1000) << "the yard's boxes met each other";
     EXPECT_GT(led, 300);
+}
+
+/// A convoy of boxes that leave their volumes at every step, meeting each other all the way and the fixed boxes
+/// beside the road one after another, with the filter turning some of their pairs down and letting them in while
+/// they drive, and one box nudged inside its volume. The cache is looked in only for the pairs whose volumes have
+/// just come to meet: a pair that met at the step before is in it exactly when the filter did not turn it down.
+TEST(BroadphaseTest, TheCacheIsLookedInOnlyForPairsThatHaveJustComeToMeet) {
+    Twin twin;
+    for (int i = 0; i < 6; ++i) {
+        twin.Add(Cube(0.8f * float(i), 0, 0));  // The convoy, each meeting the next.
+    }
+    for (int i = 0; i < 10; ++i) {
+        twin.Add(Cube(3 * float(i), 0, 0.9f));  // Beside the road, each met by the convoy for a few steps.
+    }
+    const int nudged = twin.Add(Cube(2, 0, -0.7f));
+    twin.refused = {{1, 2}, {3, 4}, {2, 3}};
+    int newlyMet = 0;
+    std::set<Ids> before = twin.Meeting();
+    bool ran = twin.Step("placed");
+    for (int step = 0; ran && step < 60; ++step) {
+        for (int id = 1; id <= 6; ++id) {
+            twin.Shift(id, {0.3f, 0, 0});
+        }
+        twin.Shift(nudged, {step % 2 ? 0.01f : -0.01f, 0, 0});
+        if (step == 10) {
+            twin.refused.erase({1, 2});  // Let in while both drive: it must enter the cache.
+        }
+        if (step == 20) {
+            twin.refused.insert({4, 5});  // Turned down while kept: it stays.
+        }
+        const std::set<Ids> now = twin.Meeting();
+        int met = 0;
+        for (const Ids& pair : now) {
+            met += before.contains(pair) ? 0 : 1;
+        }
+        const int lookups = twin.Lookups();
+        ran = twin.Step("step " + std::to_string(step));
+        EXPECT_EQ(twin.Lookups() - lookups, met) << "step " << step;
+        before = twin.Meeting();
+        newlyMet += met;
+    }
+    EXPECT_TRUE(twin.Paired(1, 2));
+    EXPECT_TRUE(twin.Paired(4, 5));
+    EXPECT_FALSE(twin.Paired(3, 4));
+    EXPECT_GT(newlyMet, 10) << "the convoy met the boxes beside the road";
 }
 
 /// The fixed tree as it stands: each node, depth first, with its children or its proxy and its volume.
