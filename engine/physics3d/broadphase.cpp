@@ -4,6 +4,10 @@
 #include <bit>
 #include <new>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace Engine::Physics3D {
 
 struct Broadphase::Leaf : btDbvtProxy {
@@ -46,6 +50,25 @@ void PathOf(const btDbvtNode* node, std::vector<uint8_t>& path) {
     }
     std::reverse(path.begin(), path.end());
 }
+
+/// A volume as the walk tests it: Bullet's test of two volumes, in one pass over the three axes where the
+/// processor compares four lanes at once. Each comparison is Bullet's, ordered, so that a NaN meets nothing.
+struct Lanes {
+#if defined(__SSE__)
+    explicit Lanes(const btDbvtVolume& volume)
+        : mins(_mm_loadu_ps(volume.Mins().m_floats)), maxs(_mm_loadu_ps(volume.Maxs().m_floats)) {}
+    bool Meets(const btDbvtVolume& other) const {
+        const __m128 below = _mm_cmple_ps(mins, _mm_loadu_ps(other.Maxs().m_floats));
+        const __m128 above = _mm_cmple_ps(_mm_loadu_ps(other.Mins().m_floats), maxs);
+        return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+    }
+    __m128 mins, maxs;
+#else
+    explicit Lanes(const btDbvtVolume& volume) : volume(volume) {}
+    bool Meets(const btDbvtVolume& other) const { return Intersect(volume, other); }
+    const btDbvtVolume& volume;
+#endif
+};
 
 }  // namespace
 
@@ -222,7 +245,8 @@ void Broadphase::Search(size_t first, size_t count) {
             const Visit visit = stack_.back();
             stack_.pop_back();
             const btDbvtVolume& volume = visit.node->volume;
-            if (!Intersect(volume, all)) {
+            const Lanes lanes(volume);
+            if (!lanes.Meets(all)) {
                 continue;
             }
             uint64_t meets = 0;
@@ -231,9 +255,7 @@ void Broadphase::Search(size_t first, size_t count) {
             }
             for (uint64_t left = meets ? 0 : visit.searching; left; left &= left - 1) {
                 const int i = std::countr_zero(left);
-                if (Intersect(volume, from[i]->leaf->volume)) {
-                    meets |= uint64_t(1) << i;
-                }
+                meets |= uint64_t(lanes.Meets(from[i]->leaf->volume)) << i;
             }
             if (!meets) {
                 continue;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -362,6 +363,50 @@ TEST(BroadphaseTest, ACrowdedYardRunsAsWithBulletsWholeSearchAtEveryStep) {
     }
     EXPECT_GT(added, 1000) << "the yard's boxes met each other";
     EXPECT_GT(led, 300);
+}
+
+/// Boxes that touch exactly or all but touch, on each axis, with whatever the fourth lanes of their corners hold:
+/// they meet exactly as Bullet's test of two volumes says, whose every comparison counts a touch, and which looks at
+/// three axes alone.
+TEST(BroadphaseTest, BoxesThatTouchOrAlmostTouchMeetAsBulletsTestOfTwoVolumesSays) {
+    const auto past = [](float x) { return std::nextafter(x, 10.0f); };
+    const auto lanes = [](Box box, float min, float max) {
+        box.min.setW(min);
+        box.max.setW(max);
+        return box;
+    };
+    struct Case {
+        const char* name;
+        Box other;  ///< Beside the unit cube at the origin.
+        bool paired;
+    };
+    const std::vector<Case> cases = {
+        {"face to face on x", Cube(1, 0, 0), true},
+        {"face to face on y", Cube(0, 1, 0), true},
+        {"face to face on z", Cube(0, 0, 1), true},
+        {"face to face on -x", Cube(-1, 0, 0), true},
+        {"corner to corner", Cube(1, 1, 1), true},
+        {"a float apart on x", Cube(past(1), 0, 0), false},
+        {"a float apart on y", Cube(0, past(1), 0), false},
+        {"a float apart on z", Cube(0, 0, past(1)), false},
+        {"a float apart on z, touching on x and y", Cube(1, 1, past(1)), false},
+        {"overlapping, the fourth lanes upturned", lanes(Cube(0.5f, 0.5f, 0.5f, 0.5f), 1, -1), true},
+        {"touching, the fourth lanes beyond the cube's", lanes(Cube(0, 1, 0), 5, 5), true},
+    };
+    for (const Case& c : cases) {
+        Twin twin;
+        twin.Add(Cube(0, 0, 0));
+        twin.Step(c.name);  // The cube stands alone in the moving tree, then alone in the fixed one.
+        twin.Step(c.name);
+        twin.Add(c.other);  // New, with its exact bounds: searched from at the next step.
+        twin.Add(c.other);  // Its twin, searched from with it.
+        for (int step = 0; step < 3; ++step) {
+            twin.Step(std::string(c.name) + ", step " + std::to_string(step));
+        }
+        EXPECT_EQ(twin.Paired(1, 2), c.paired) << c.name;
+        EXPECT_EQ(twin.Paired(1, 3), c.paired) << c.name;
+        EXPECT_TRUE(twin.Paired(2, 3)) << c.name;
+    }
 }
 
 /// A convoy of boxes that leave their volumes at every step, meeting each other all the way and the fixed boxes
