@@ -118,30 +118,49 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
     auto* leaf = static_cast<Leaf*>(proxy);
-    const bool wasFixed = IsFixed(leaf);
-    if (!wasFixed && leaf->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
-        // Inside its fat volume a moving leaf stays where it is in the tree: Bullet's own counts the update, keeps
-        // the bounds and puts the proxy in the current stage, after working out a velocity for a move it then
-        // does not make. The same is done here without the velocity; most updates of a moving leaf end so.
-        ++m_updates_call;
-        ListRemove<btDbvtProxy>(leaf, m_stageRoots[leaf->stage]);
-        leaf->m_aabbMin = aabbMin;
-        leaf->m_aabbMax = aabbMax;
-        leaf->stage = m_stageCurrent;
-        ListAppend<btDbvtProxy>(leaf, m_stageRoots[m_stageCurrent]);
-        return;
-    }
-    const btDbvtVolume before = leaf->leaf->volume;
-    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    if (wasFixed) {
+    if (IsFixed(leaf)) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
         ++fixedVersion_;  // It left the fixed tree for the moving one.
         for (const Edge& edge : leaf->edges) {
             fixedEdges_ -= IsFixed(edge.other) ? 1 : 0;
         }
         Mark(leaf);
-    } else if (NotEqual(before, leaf->leaf->volume)) {
-        Mark(leaf);
+        return;
     }
+    // A moving leaf is updated as Bullet's own updates it. Inside its fat volume it stays where it is in the tree:
+    // Bullet's own counts the update, keeps the bounds and puts the proxy in the current stage, after working out
+    // a velocity for a move it then does not make; most updates of a moving leaf end so. Out of it, the leaf is
+    // taken out and put back in the tree with its bounds, grown by the margin and by the prediction of its move
+    // when they still meet its volume; the same is done here without the calls on the way and the second look at
+    // whether the volume holds the bounds.
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    ++m_updates_call;
+    const bool inside = leaf->leaf->volume.Contain(volume);
+    if (!inside) {
+        if (Intersect(leaf->leaf->volume, volume)) {
+            const btVector3 delta = aabbMin - leaf->m_aabbMin;
+            btVector3 velocity(((leaf->m_aabbMax - leaf->m_aabbMin) / 2) * m_prediction);
+            for (int axis = 0; axis < 3; ++axis) {
+                if (delta[axis] < 0) {
+                    velocity[axis] = -velocity[axis];
+                }
+            }
+            volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+            volume.SignedExpand(velocity);
+        }
+        const btDbvtVolume before = leaf->leaf->volume;
+        m_sets[0].update(leaf->leaf, volume);
+        ++m_updates_done;
+        m_needcleanup = true;
+        if (NotEqual(before, leaf->leaf->volume)) {
+            Mark(leaf);
+        }
+    }
+    ListRemove<btDbvtProxy>(leaf, m_stageRoots[leaf->stage]);
+    leaf->m_aabbMin = aabbMin;
+    leaf->m_aabbMax = aabbMax;
+    leaf->stage = m_stageCurrent;
+    ListAppend<btDbvtProxy>(leaf, m_stageRoots[m_stageCurrent]);
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

@@ -138,6 +138,11 @@ public:
         return std::find(pairs.begin(), pairs.end(), Ordered(a, b)) != pairs.end();
     }
     const Broadphase& Own() const { return broadphase_; }
+    /// How far ahead of a leaf's move its fat volume is grown, in both.
+    void Predict(float prediction) {
+        broadphase_.setVelocityPrediction(prediction);
+        bullet_.setVelocityPrediction(prediction);
+    }
     int PairCount() const { return ownCache_.getNumOverlappingPairs(); }
     int Lookups() const { return ownCache_.lookups; }
     /// The pairs of proxies whose volumes meet now.
@@ -406,6 +411,31 @@ TEST(BroadphaseTest, BoxesThatTouchOrAlmostTouchMeetAsBulletsTestOfTwoVolumesSay
         EXPECT_EQ(twin.Paired(1, 2), c.paired) << c.name;
         EXPECT_EQ(twin.Paired(1, 3), c.paired) << c.name;
         EXPECT_TRUE(twin.Paired(2, 3)) << c.name;
+    }
+}
+
+/// Boxes leaving their fat volumes each way along each axis, by steps short of their size and by jumps, with the
+/// volumes grown ahead of their moves or not: every leaf's bounds, fat volume and stage and every pair stand as
+/// Bullet's own broadphase leaves them at every step.
+TEST(BroadphaseTest, ALeafLeavingItsVolumeEachWayIsPutBackAsBulletsOwnPutsIt) {
+    for (const float prediction : {0.0f, 0.5f}) {
+        Twin twin;
+        twin.Predict(prediction);
+        const std::vector<btVector3> ways = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (size_t i = 0; i < ways.size(); ++i) {
+            twin.Add(Cube(0.4f * float(i), 0, 0));
+        }
+        twin.Add(Cube(0, 0, 0, 3));  // Met by most of them as they go.
+        const std::string name = "prediction " + std::to_string(prediction);
+        bool same = twin.Step(name);
+        for (int step = 0; same && step < 24; ++step) {
+            for (size_t i = 0; i < ways.size(); ++i) {
+                const float by = step % 8 == 7 ? 4.0f : 0.2f;  // A jump leaves the volume behind.
+                twin.Shift(int(i) + 1, ways[i] * (step % 16 < 8 ? by : -by));
+            }
+            same = twin.Step(name + ", step " + std::to_string(step));
+        }
+        EXPECT_TRUE(same) << name;
     }
 }
 
