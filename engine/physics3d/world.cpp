@@ -795,7 +795,140 @@ public:
                                                                draw, dispatcher);
     }
 
+protected:
+    /// One sweep over the group's rows. While the rows are taken in the order they were set up in (no random order)
+    /// and each contact's friction after all the contacts, and Bullet resolves a row with its plain functions, the
+    /// sweep is Bullet's own with those functions' arithmetic written out in it, operation by operation: the joints'
+    /// rows while their count of sweeps lasts, then, within the contacts' count, the joints' obsolete hooks, the
+    /// contacts, their friction and their rolling friction. The largest square of a row's change is what it gives
+    /// back, as Bullet's sweep does, and ends the sweeps when it is zero.
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info, btIDebugDraw* draw) override {
+        if ((info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0 ||
+            m_resolveSingleConstraintRowGeneric != plainGeneric_ ||
+            m_resolveSingleConstraintRowLowerLimit != plainLowerLimit_) {
+            return btSequentialImpulseConstraintSolver::solveSingleIteration(
+                iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+        }
+        btScalar residual = 0;
+        for (const btSolverConstraint& row : All(m_tmpSolverNonContactConstraintPool)) {
+            if (iteration < row.m_overrideNumSolverIterations) {
+                Resolve<true>(row, residual);
+            }
+        }
+        if (iteration >= info.m_numIterations) {
+            return residual;
+        }
+        for (int j = 0; j < numConstraints; ++j) {
+            if (constraints[j]->isEnabled()) {
+                const int a = getOrInitSolverBody(constraints[j]->getRigidBodyA(), info.m_timeStep);
+                const int b = getOrInitSolverBody(constraints[j]->getRigidBodyB(), info.m_timeStep);
+                constraints[j]->solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b],
+                                                        info.m_timeStep);
+            }
+        }
+        const std::span<btSolverConstraint> contacts = All(m_tmpSolverContactConstraintPool);
+        for (const btSolverConstraint& row : contacts) {
+            Resolve<false>(row, residual);
+        }
+        for (btSolverConstraint& row : All(m_tmpSolverContactFrictionConstraintPool)) {
+            const btScalar total = contacts[size_t(row.m_frictionIndex)].m_appliedImpulse;
+            if (total > btScalar(0)) {
+                row.m_lowerLimit = -(row.m_friction * total);
+                row.m_upperLimit = row.m_friction * total;
+                Resolve<true>(row, residual);
+            }
+        }
+        for (btSolverConstraint& row : All(m_tmpSolverContactRollingFrictionConstraintPool)) {
+            const btScalar total = contacts[size_t(row.m_frictionIndex)].m_appliedImpulse;
+            if (total > btScalar(0)) {
+                btScalar magnitude = row.m_friction * total;
+                if (magnitude > row.m_friction) {
+                    magnitude = row.m_friction;
+                }
+                row.m_lowerLimit = -magnitude;
+                row.m_upperLimit = magnitude;
+                Resolve<true>(row, residual);
+            }
+        }
+        return residual;
+    }
+
 private:
+    template <typename T>
+    static std::span<T> All(btAlignedObjectArray<T>& array) {
+        return {array.size() > 0 ? &array[0] : nullptr, size_t(array.size())};
+    }
+
+    /// Resolves a row and keeps the largest square of the changes of the rows resolved in the sweep.
+    template <bool kUpper>
+    [[gnu::always_inline]] void Resolve(const btSolverConstraint& row, btScalar& residual) {
+        btSolverBody* bodies = &m_tmpSolverBodyPool[0];
+        const btScalar change = Resolve<kUpper>(bodies[row.m_solverBodyIdA], bodies[row.m_solverBodyIdB], row);
+        residual = btMax(residual, change * change);
+    }
+    /// Bullet's plain resolution of a row between two solver bodies, the same operations in the same order: the
+    /// change of the row's impulse towards its target, held within its limits (the upper one only if `kUpper`),
+    /// applied to each body that moves, and given back over the row's diagonal.
+    template <bool kUpper>
+    [[gnu::always_inline]] static btScalar Resolve(btSolverBody& bodyA, btSolverBody& bodyB,
+                                                   const btSolverConstraint& c) {
+        const Lanes normalA = LanesOf(c.m_contactNormal1), normalB = LanesOf(c.m_contactNormal2);
+        const btScalar applied = c.m_appliedImpulse;
+        btScalar deltaImpulse = c.m_rhs - applied * c.m_cfm;
+        const btScalar deltaVel1Dotn = Dot(normalA, LanesOf(bodyA.m_deltaLinearVelocity)) +
+                                       Dot(LanesOf(c.m_relpos1CrossNormal), LanesOf(bodyA.m_deltaAngularVelocity));
+        const btScalar deltaVel2Dotn = Dot(normalB, LanesOf(bodyB.m_deltaLinearVelocity)) +
+                                       Dot(LanesOf(c.m_relpos2CrossNormal), LanesOf(bodyB.m_deltaAngularVelocity));
+        deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+        deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+        const btScalar sum = applied + deltaImpulse;
+        if (sum < c.m_lowerLimit) {
+            deltaImpulse = c.m_lowerLimit - applied;
+            c.m_appliedImpulse = c.m_lowerLimit;
+        } else if (kUpper && sum > c.m_upperLimit) {
+            deltaImpulse = c.m_upperLimit - applied;
+            c.m_appliedImpulse = c.m_upperLimit;
+        } else {
+            c.m_appliedImpulse = sum;
+        }
+        Apply(bodyA, normalA, LanesOf(c.m_angularComponentA), deltaImpulse);
+        Apply(bodyB, normalB, LanesOf(c.m_angularComponentB), deltaImpulse);
+        return btScalar(deltaImpulse * (1. / c.m_jacDiagABInv));
+    }
+    /// A vector's three numbers and the fourth beside them, worked out lane by lane with the same operations as
+    /// the three. The library's vectors never read the fourth number of these sums (a solver body's changes of
+    /// velocity are added to its velocities and read in dot and cross products by their three numbers alone).
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(btVector3) == sizeof(Lanes), "the library's vectors hold four floats");
+    [[gnu::always_inline]] static Lanes LanesOf(const btVector3& v) {
+        Lanes lanes;
+        std::memcpy(&lanes, v.m_floats, sizeof(lanes));
+        return lanes;
+    }
+    [[gnu::always_inline]] static void Store(btVector3& v, Lanes lanes) {
+        std::memcpy(v.m_floats, &lanes, sizeof(lanes));
+    }
+    /// The first numbers' product, plus the second's, plus the third's, as the library's dot product sums them.
+    [[gnu::always_inline]] static btScalar Dot(Lanes a, Lanes b) {
+        const Lanes products = a * b;
+        return products[0] + products[1] + products[2];
+    }
+    /// A row's impulse on a body that moves: its normal times the body's inverse mass, times the impulse, times
+    /// the body's linear factor, and the row's angular part times the impulse times the body's angular factor.
+    [[gnu::always_inline]] static void Apply(btSolverBody& body, Lanes normal, Lanes angular, btScalar impulse) {
+        if (!body.m_originalBody) {
+            return;
+        }
+        const Lanes linear = normal * LanesOf(body.m_invMass) * impulse * LanesOf(body.m_linearFactor);
+        const Lanes turn = angular * (impulse * LanesOf(body.m_angularFactor));
+        Store(body.m_deltaLinearVelocity, LanesOf(body.m_deltaLinearVelocity) + linear);
+        Store(body.m_deltaAngularVelocity, LanesOf(body.m_deltaAngularVelocity) + turn);
+    }
+
+    const btSingleConstraintRowSolver plainGeneric_ = getScalarConstraintRowSolverGeneric();
+    const btSingleConstraintRowSolver plainLowerLimit_ = getScalarConstraintRowSolverLowerLimit();
     std::vector<uint8_t> busy_;  ///< Whether each of the group's bodies takes part in a row.
     std::vector<btCollisionObject*> spinning_, still_, rest_;
     std::vector<btPersistentManifold*> kept_;

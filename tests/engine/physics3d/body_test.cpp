@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +43,50 @@ protected:
         body.useGravity = gravity;
         body.angularDrag = 0;
         return body;
+    }
+
+    /// The physics library's body of a body.
+    static btRigidBody& RigidOf(const Body& body) {
+        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
+            if (info && info->body && info->body->owner == &body) {
+                return *btRigidBody::upcast(objects[i]);
+            }
+        }
+        throw std::runtime_error("no rigid body");
+    }
+
+    /// While it stands, the world solves with Bullet's own solver when `bulletsOwn`, with `modes` added to its
+    /// solver's modes; it puts back what it changed. It goes before the world may be let go.
+    class SolverAs {
+    public:
+        explicit SolverAs(bool bulletsOwn, int modes = 0)
+            : world_(*Engine::Physics3D::World::Get().Dynamics()),
+              own_(world_.getConstraintSolver()),
+              modes_(world_.getSolverInfo().m_solverMode) {
+            if (bulletsOwn) {
+                world_.setConstraintSolver(&plain_);
+            }
+            world_.getSolverInfo().m_solverMode |= modes;
+        }
+        ~SolverAs() {
+            world_.getSolverInfo().m_solverMode = modes_;
+            world_.setConstraintSolver(own_);
+        }
+
+    private:
+        btSequentialImpulseConstraintSolver plain_;
+        btDiscreteDynamicsWorld& world_;
+        btConstraintSolver* own_;
+        int modes_;
+    };
+
+    /// Moves a kinematic body on along x through the next step.
+    static void MoveOn(Body& body, float metres) {
+        Vec3 at = body.object().transform().Position();
+        at.x += metres;
+        body.MovePosition(at);
     }
 
     /// Takes a level's objects out and lets a step pass, so that the next level starts in a world as fresh.
@@ -444,9 +489,7 @@ TEST_F(BodyTest, TheSleepingStatesOfEveryBodyAreUpdatedAsBulletsOwnPassUpdatesTh
         Body& turned = box("Turned", {8, 0.5f, 0});
         const auto steps = [&](int count) {
             for (int i = 0; i < count; ++i) {
-                Vec3 at = mover.object().transform().Position();
-                at.x += 0.01f;
-                mover.MovePosition(at);
+                MoveOn(mover, 0.01f);
                 RunSteps(1);
                 RecordBodies(trace, skip);
             }
@@ -520,12 +563,7 @@ TEST_F(BodyTest, EachBodyIsShownAtTheRotationOfItsPoseWhicheverPartOfItsTurnChan
 TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
     const auto run = [&](bool bulletsSolver) {
         std::vector<float> trace;
-        btSequentialImpulseConstraintSolver plain;
-        btDiscreteDynamicsWorld& world = *Engine::Physics3D::World::Get().Dynamics();
-        btConstraintSolver* own = world.getConstraintSolver();
-        if (bulletsSolver) {
-            world.setConstraintSolver(&plain);
-        }
+        std::optional<SolverAs> solver(std::in_place, bulletsSolver);
         std::vector<SceneObject*> made = {&Ground()};
         const auto box = [&](const char* name, Vec3 at, Vec3 size = Vec3::One()) -> Body& {
             made.push_back(&BoxBody(name, at, size));
@@ -566,7 +604,7 @@ TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
         lift = {0.5f, kG, 0};  // They drift off along their lift.
         steps(60);
         EXPECT_GT(beside.object().transform().Position().x, 0.1f) << "it drifts";
-        world.setConstraintSolver(own);
+        solver.reset();
         DestroyAll(made);
         return trace;
     };
@@ -574,19 +612,82 @@ TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
     EXPECT_TRUE(SameToTheBit(bullets, run(false)));
 }
 
+// The solver's sweeps resolve the rows with the physics library's own arithmetic. A chain of limbs on cone joints
+// dropped onto the ground, a door on a hinge to the world swung against its limits, a fixed pair tumbling down, a
+// sign on a hinge under a kinematic frame driven along, a stack of boxes and a ball that rolls against a rolling
+// friction: every body's values and every joint's impulse at every step are the same to the last bit as with
+// Bullet's own solver, with its solver's modes as the world sets them and with those that change its sweeps.
+TEST_F(BodyTest, JointsAndContactsAreSolvedAsBulletsOwnSolverSolvesThem) {
+    const auto run = [&](bool bulletsSolver, int mode) {
+        std::vector<float> trace;
+        std::optional<SolverAs> solver(std::in_place, bulletsSolver, mode);
+        const btDiscreteDynamicsWorld& world = *Engine::Physics3D::World::Get().Dynamics();
+        std::vector<SceneObject*> made = {&Ground()};
+        const auto box = [&](const char* name, Vec3 at, Vec3 size = Vec3::One(), float mass = 1) -> Body& {
+            made.push_back(&BoxBody(name, at, size, mass));
+            return *made.back()->GetComponent<Body>();
+        };
+        Body* limb = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            Body& next = box("Limb", {float(i) * 0.6f, 3, 0}, {0.5f, 0.2f, 0.2f}, 2.0f - float(i) * 0.4f);
+            if (limb) {
+                auto& joint = next.object().AddComponent<Engine::CharacterJoint>();
+                joint.anchor = {-0.3f, 0, 0};
+                joint.connectedBody = limb;
+            }
+            limb = &next;
+        }
+        Body& door = box("Door", {10.5f, 1.5f, 0}, {1, 2, 0.1f}, 20);
+        auto& hinge = door.object().AddComponent<Engine::HingeJoint>();
+        hinge.anchor = {-0.5f, 0, 0};
+        hinge.axis = {0, 1, 0};
+        hinge.useLimits = true;
+        hinge.minAngle = -30;
+        hinge.maxAngle = 30;
+        Body& first = box("First", {20, 4, 0});
+        box("Second", {21.5f, 4, 0}).object().AddComponent<Engine::FixedJoint>().connectedBody = &first;
+        Body& frame = box("Frame", {30, 5, 0});
+        frame.SetKinematic(true);
+        box("Sign", {30, 3.5f, 0}, {1, 1, 0.1f}).object().AddComponent<Engine::HingeJoint>().connectedBody = &frame;
+        for (int i = 0; i < 3; ++i) {
+            box("Stacked", {40, 0.5f + float(i), 0}, Vec3::One(), 3);
+        }
+        auto& ball = SceneObject::Create("Ball");
+        ball.transform().SetPosition({50, 0.5f, 0});
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        made.push_back(&ball);
+        Body& rolled = ball.AddComponent<Body>();
+        const auto steps = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                MoveOn(frame, 0.03f);
+                RunSteps(1);
+                RecordBodies(trace, nullptr);
+                for (int j = 0; j < world.getNumConstraints(); ++j) {
+                    trace.push_back(world.getConstraint(j)->getAppliedImpulse());
+                }
+            }
+        };
+        steps(1);
+        RigidOf(rolled).setRollingFriction(0.05f);
+        rolled.SetVelocity({0, 0, 4});
+        door.AddForceAtPosition({0, 0, 300}, {11, 1.5f, 0}, ForceKind::Impulse);
+        first.AddTorque({0, 2, 1}, ForceKind::Impulse);
+        steps(120);
+        EXPECT_LT(rolled.Velocity().z, 3.5f) << "its rolling friction slows it";
+        solver.reset();
+        DestroyAll(made);
+        return trace;
+    };
+    for (const int mode : {0, int(SOLVER_USE_2_FRICTION_DIRECTIONS),
+                           int(SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS), int(SOLVER_RANDMIZE_ORDER)}) {
+        const std::vector<float> bullets = run(true, mode);
+        EXPECT_TRUE(SameToTheBit(bullets, run(false, mode))) << "solver mode " << mode;
+    }
+}
+
 // The game writes a body's authored values directly: each, written alone on a body asleep whose values were
 // found applied at every step before, reaches the physics library at the next step, and so does writing it back.
 TEST_F(BodyTest, EachAuthoredValueWrittenDirectlyIsAppliedAtTheNextStep) {
-    const auto rigidOf = [](const Body& body) -> const btRigidBody& {
-        const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
-            if (info && info->body && info->body->owner == &body) {
-                return *btRigidBody::upcast(objects[i]);
-            }
-        }
-        throw std::runtime_error("no rigid body");
-    };
     struct Case {
         const char* name;
         std::function<void(Body&)> write;
@@ -624,22 +725,22 @@ TEST_F(BodyTest, EachAuthoredValueWrittenDirectlyIsAppliedAtTheNextStep) {
             Engine::CollisionDetection detection;
         } before{body.mass,       body.drag,      body.angularDrag, body.sleepSpeed,
                  body.useGravity, body.kinematic, body.freeze,      body.detection};
-        const float was = cases[i].read(rigidOf(body));
+        const float was = cases[i].read(RigidOf(body));
         cases[i].write(body);
         RunSteps(1);
-        const float now = cases[i].read(rigidOf(body));
+        const float now = cases[i].read(RigidOf(body));
         EXPECT_NE(now, was);
         RunSteps(3);
-        EXPECT_EQ(cases[i].read(rigidOf(body)), now);
+        EXPECT_EQ(cases[i].read(RigidOf(body)), now);
         // Back to what it was, and to the new value again, each seen at the next step.
         body.mass = before.mass, body.drag = before.drag, body.angularDrag = before.angularDrag;
         body.useGravity = before.useGravity, body.kinematic = before.kinematic, body.freeze = before.freeze;
         body.sleepSpeed = before.sleepSpeed, body.detection = before.detection;
         RunSteps(1);
-        EXPECT_EQ(cases[i].read(rigidOf(body)), was);
+        EXPECT_EQ(cases[i].read(RigidOf(body)), was);
         cases[i].write(body);
         RunSteps(1);
-        EXPECT_EQ(cases[i].read(rigidOf(body)), now);
+        EXPECT_EQ(cases[i].read(RigidOf(body)), now);
     }
 }
 
