@@ -6,6 +6,8 @@
 // still on a slope and stable on its springs, where wheels that each pushed on their own would fight.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/physics3d/body.hpp"
@@ -92,6 +94,50 @@ struct Tyre3 {
     bool locked = false;
 };
 
+/// Whether every axis of `v` is +0 to the bit.
+bool AllPlusZero(const btVector3& v) {
+    return (std::bit_cast<uint32_t>(v.x()) | std::bit_cast<uint32_t>(v.y()) | std::bit_cast<uint32_t>(v.z())) == 0;
+}
+
+/// Whether every axis of `factor` is exactly one.
+bool AllOne(const btVector3& factor) {
+    return factor.x() == 1 && factor.y() == 1 && factor.z() == 1;
+}
+
+/// The grip's sweeps of sequential impulses over the tyres, from the body's velocity `v`, `w`. `Plain` where the
+/// body's linear and angular factors are one on every axis and every tyre's ground stands still: the products by
+/// the factors and the ground's velocity taken away are left out, every other operation made in the same order.
+template <bool Plain>
+void Sweeps(std::vector<Tyre3>& tyres, btVector3& v, btVector3& w, float inverseMass,
+            const btMatrix3x3& inverseInertia, const btVector3& linearFactor, const btVector3& angularFactor) {
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        for (Tyre3& tyre : tyres) {
+            btVector3 vp = v + w.cross(tyre.r);
+            if constexpr (!Plain) {
+                vp -= tyre.groundVelocity;
+            }
+            const float vf = vp.dot(tyre.forward);
+            const float vs = vp.dot(tyre.sideways);
+            float jf = tyre.jForward + (tyre.rim - vf) * tyre.massForward;
+            float js = tyre.jSideways - vs * tyre.massSideways;
+            Tyre::ClampToEllipse(jf, tyre.limitForward, js, tyre.limitSideways);
+            const float df = jf - tyre.jForward;
+            const float ds = js - tyre.jSideways;
+            tyre.jForward = jf;
+            tyre.jSideways = js;
+            const btVector3 impulse = tyre.forward * df + tyre.sideways * ds;
+            if constexpr (Plain) {
+                v += impulse * inverseMass;
+                w += inverseInertia * tyre.r.cross(impulse);
+            } else {
+                v += impulse * inverseMass * linearFactor;
+                w += inverseInertia * tyre.r.cross(impulse) * angularFactor;
+            }
+            tyre.rim -= df * tyre.inertiaTerm;
+        }
+    }
+}
+
 }  // namespace
 
 void World::StepWheels(float dt) {
@@ -151,6 +197,8 @@ void World::StepWheels(float dt) {
         }
         // Second pass: the grounded wheels, their loads and their tyres.
         const btVector3 com = rigid.getCenterOfMassPosition();
+        // Whether every tyre's ground stands still: its velocity at the contact +0 to the bit on every axis.
+        bool stillGround = true;
         btVector3 force = body.force;
         btVector3 torque = body.torque;
         for (size_t i = 0; i < body.wheels.size(); ++i) {
@@ -183,6 +231,7 @@ void World::StepWheels(float dt) {
             if (tyre.ground && tyre.ground->rigid) {
                 tyre.groundVelocity = tyre.ground->rigid->getVelocityInLocalPoint(
                     tyre.point - tyre.ground->rigid->getCenterOfMassPosition());
+                stillGround = stillGround && AllPlusZero(tyre.groundVelocity);
             }
             // Suspension: spring on the compression, damper on its speed, never pulling.
             const btVector3 pointVelocity = rigid.getVelocityInLocalPoint(tyre.point - com) - tyre.groundVelocity;
@@ -237,6 +286,9 @@ void World::StepWheels(float dt) {
                              body.deltaV * linearFactor;
         const btVector3 w0 = rigid.getAngularVelocity() + (inverseInertia * torque * dt + body.deltaW) * angularFactor;
 
+        // Multiplying by a factor of one and taking away a ground speed of +0 leave every value as it was: where
+        // the body is free on every axis and every tyre's ground stands still, the sweeps leave both out.
+        const bool plain = stillGround && AllOne(linearFactor) && AllOne(angularFactor);
         auto solve = [&] {
             btVector3 v = v0;
             btVector3 w = w0;
@@ -244,23 +296,10 @@ void World::StepWheels(float dt) {
                 tyre.jForward = tyre.jSideways = 0;
                 tyre.rim = tyre.rimStart;
             }
-            for (int sweep = 0; sweep < kSweeps; ++sweep) {
-                for (Tyre3& tyre : tyres) {
-                    const btVector3 vp = v + w.cross(tyre.r) - tyre.groundVelocity;
-                    const float vf = vp.dot(tyre.forward);
-                    const float vs = vp.dot(tyre.sideways);
-                    float jf = tyre.jForward + (tyre.rim - vf) * tyre.massForward;
-                    float js = tyre.jSideways - vs * tyre.massSideways;
-                    Tyre::ClampToEllipse(jf, tyre.limitForward, js, tyre.limitSideways);
-                    const float df = jf - tyre.jForward;
-                    const float ds = js - tyre.jSideways;
-                    tyre.jForward = jf;
-                    tyre.jSideways = js;
-                    const btVector3 impulse = tyre.forward * df + tyre.sideways * ds;
-                    v += impulse * inverseMass * linearFactor;
-                    w += inverseInertia * tyre.r.cross(impulse) * angularFactor;
-                    tyre.rim -= df * tyre.inertiaTerm;
-                }
+            if (plain) {
+                Sweeps<true>(tyres, v, w, inverseMass, inverseInertia, linearFactor, angularFactor);
+            } else {
+                Sweeps<false>(tyres, v, w, inverseMass, inverseInertia, linearFactor, angularFactor);
             }
             return std::make_pair(v, w);
         };

@@ -492,6 +492,73 @@ TEST_F(CarTest, ACarDrivingOverShortTilesStandsOnTheTileUnderEachWheel) {
     EXPECT_GT(checked, 1000);
 }
 
+// The tyres grip the ground as it moves under them: a braked car on a deck that glides sideways and then along is
+// carried with it, its wheels on the deck whatever the turn of the car.
+TEST_F(CarTest, ABrakedCarOnAGlidingDeckIsCarriedAlongWithIt) {
+    const struct {
+        const char* what;
+        Vec3 velocity;  ///< The deck's, m/s, reached over its first second.
+        float yaw;      ///< The car's turn on the deck, degrees.
+    } cases[] = {
+        {"sideways", {2, 0, 0}, 0},
+        {"along", {0, 0, 2}, 0},
+        {"turned", {1.5f, 0, 1.5f}, 30},
+    };
+    for (const auto& c : cases) {
+        auto& deck = SceneObject::Create("Deck");
+        deck.transform().SetPosition({0, -0.25f, 0});
+        deck.AddComponent<BoxCollider>().size = {30, 0.5f, 30};
+        Body& body = deck.AddComponent<Body>();
+        body.SetKinematic(true);
+        Car car = MakeCar({0, kRideHeight, 0}, Quat::Euler(0, c.yaw, 0));
+        car.Brake(3000);
+        RunSteps(30);
+        ASSERT_EQ(car.Grounded(), 4) << c.what;
+        for (int step = 1; step <= 150; ++step) {
+            const float ramp = std::min(1.0f, static_cast<float>(step) / 50);
+            body.MovePosition(deck.transform().Position() + c.velocity * (ramp * Engine::Time::kPhysicsStep));
+            RunSteps(1);
+        }
+        const Vec3 slip = car.body->Velocity() - c.velocity;
+        EXPECT_LT(Vec3(slip.x, 0, slip.z).Length(), 0.05f) << c.what << ": the car keeps the deck's speed";
+        const Vec3 offset = car.body->Position() - deck.transform().Position();
+        EXPECT_LT(Vec3(offset.x, 0, offset.z).Length(), 0.1f) << c.what << ": the car stays where it was parked";
+        Engine::DestroyNow(*car.root);
+        Engine::DestroyNow(deck);
+        RunSteps(1);
+    }
+}
+
+// The grip asks only for what the body's free axes can give: a car that cannot turn stops a slow sideways slide in
+// a step or two, and a car held where it stands keeps its driven wheels from spinning.
+TEST_F(CarTest, ACarWithFrozenAxesGripsAsItsFreeAxesAllow) {
+    Ground({400, 1, 400});
+    const struct {
+        const char* what;
+        Freeze freeze;
+        Vec3 velocity;  ///< Given once settled.
+        float torque;   ///< On the rear wheels.
+    } cases[] = {
+        {"no turn", Freeze::RotationX | Freeze::RotationY | Freeze::RotationZ, {0.3f, 0, 0}, 0},
+        {"held in place", Freeze::PositionX | Freeze::PositionZ, {}, 300},
+    };
+    for (const auto& c : cases) {
+        Car car = MakeCar({0, kRideHeight, 0});
+        car.body->freeze = c.freeze;
+        RunSteps(30);
+        car.body->SetVelocity(c.velocity);
+        car.Motor(c.torque);
+        for (int step = 0; step < 6; ++step) {
+            RunSteps(1);
+            if (step >= 2) {
+                EXPECT_LT(std::fabs(car.body->Velocity().x), 1e-3f) << c.what << ", step " << step;
+                EXPECT_LT(std::fabs(car.wheels[3]->Rpm()), 0.5f) << c.what << ", step " << step;
+            }
+        }
+        Engine::DestroyNow(*car.root);
+    }
+}
+
 TEST_F(CarTest, TwoWheelerWithRollAndYawFrozenDrivesAndJumps) {
     Ground({40, 1, 400});
     auto& kicker = SceneObject::Create("Kicker");
