@@ -224,6 +224,15 @@ struct BoxSupport {
         return btVector3(btFsels(d.x(), half.x(), -half.x()), btFsels(d.y(), half.y(), -half.y()),
                          btFsels(d.z(), half.z(), -half.z()));
     }
+    /// Whether the box in the frame `basis` may be cast at as if unturned: the basis is the identity (its zeros of
+    /// either sign) and no half extent is zero, so that each corner's axes, turned, are the corner's own to the bit.
+    bool Straight(const btMatrix3x3& basis) const {
+        const auto row = [&](int i, float x, float y, float z) {
+            return basis[i].x() == x && basis[i].y() == y && basis[i].z() == z;
+        };
+        return row(0, 1, 0, 0) && row(1, 0, 1, 0) && row(2, 0, 0, 1) && half.x() != 0 && half.y() != 0 &&
+               half.z() != 0;
+    }
 };
 
 /// The support of any other convex shape, asked of the shape.
@@ -500,8 +509,8 @@ private:
 /// point's support, which is its origin whatever the direction, and the points of impact) is left out; a cast
 /// stops once it has come as far as `nearest`, since it only goes on, and after a round that changed nothing, since
 /// each round after it would be that one again. True with the fraction and the unit normal if it meets the shape
-/// nearer than `nearest`.
-template <class Support>
+/// nearer than `nearest`. `Straight` where the shape is a box whose frame turns nothing (`BoxSupport::Straight`).
+template <bool Straight, class Support>
 bool PointCast(const btTransform& fromPose, const btTransform& toPose, const btTransform& pose, const Support& support,
                btScalar nearest, btScalar& fraction, btVector3& normal) {
     const btVector3 zero(0, 0, 0);
@@ -517,7 +526,14 @@ bool PointCast(const btTransform& fromPose, const btTransform& toPose, const btT
     btScalar distance2 = v.length2();
     CastSimplex simplex;
     for (int rounds = MAX_CONVEX_CAST_ITERATIONS; distance2 > MAX_CONVEX_CAST_EPSILON && rounds--;) {
-        shapeSide = shapeAt(support(v * basis));
+        if constexpr (Straight) {
+            // A straight box's frame turns nothing: `v` turned into it has the signs of its own axes, all that the
+            // support looks at, and a corner of no zero axis turned back is the corner itself. `v` is finite here
+            // while its length is, and only a finite one turns exactly so.
+            shapeSide = distance2 <= BT_LARGE_FLOAT ? support(v) + shapeAt.getOrigin() : shapeAt(support(v * basis));
+        } else {
+            shapeSide = shapeAt(support(v * basis));
+        }
         const btVector3 w = pointSide - shapeSide;
         const btScalar vw = v.dot(w);
         bool moved = false;
@@ -570,10 +586,12 @@ bool CastPointAtConvex(const btVector3& from, const btVector3& to, const btConve
     toPose.setIdentity();
     toPose.setOrigin(to);
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        return PointCast(fromPose, toPose, pose, BoxSupport(static_cast<const btBoxShape&>(shape)), nearest, fraction,
-                         normal);
+        const BoxSupport box(static_cast<const btBoxShape&>(shape));
+        return box.Straight(pose.getBasis())
+                   ? PointCast<true>(fromPose, toPose, pose, box, nearest, fraction, normal)
+                   : PointCast<false>(fromPose, toPose, pose, box, nearest, fraction, normal);
     }
-    return PointCast(fromPose, toPose, pose, ShapeSupport{&shape}, nearest, fraction, normal);
+    return PointCast<false>(fromPose, toPose, pose, ShapeSupport{&shape}, nearest, fraction, normal);
 }
 
 namespace {

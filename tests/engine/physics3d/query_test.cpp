@@ -346,6 +346,8 @@ TEST(PointCastTest, MeetsEachConvexShapeAsBulletsIterativeCastDoes) {
     bare.setMargin(0);
     btBoxShape thin(btVector3(0.6f, 0.01f, 0.6f));  // Thinner than its margin.
     btBoxShape ground(btVector3(230, 0.5f, 230));
+    btBoxShape plate(btVector3(0.8f, 0, 0.8f));  // Flat, with no margin: its corners have a zero axis.
+    plate.setMargin(0);
     btSphereShape ball(0.5f);
     btCapsuleShape capsule(0.3f, 1);
     btCapsuleShapeX lying(0.25f, 0.8f);
@@ -363,6 +365,7 @@ TEST(PointCastTest, MeetsEachConvexShapeAsBulletsIterativeCastDoes) {
                   {"a box of no margin", &bare, 0.5f},
                   {"a thin box", &thin, 0.04f},
                   {"the ground", &ground, 0.5f},
+                  {"a flat plate", &plate, 0.0f},
                   {"a ball", &ball, 0.5f},
                   {"a capsule", &capsule, 0.8f},
                   {"a lying capsule", &lying, 0.25f},
@@ -376,6 +379,9 @@ TEST(PointCastTest, MeetsEachConvexShapeAsBulletsIterativeCastDoes) {
         {"turned", btTransform(btQuaternion(btVector3(0.3f, 1, -0.2f).normalized(), 0.7f), btVector3(2, -1, 3))},
         {"tilted 9 degrees far off",
          btTransform(btQuaternion(btVector3(1, 0, 0), 9 * SIMD_RADS_PER_DEG), btVector3(310.5f, 4.25f, -187))},
+        {"straight far off", btTransform(btMatrix3x3::getIdentity(), btVector3(-411.75f, 0.3f, 95.125f))},
+        {"straight with zeros of both signs", btTransform(btMatrix3x3(1, -0.0f, 0, -0.0f, 1, -0.0f, 0, -0.0f, 1),
+                                                          btVector3(0.5f, -2, 1e-3f))},
     };
     const float inf = BT_LARGE_FLOAT;
     // In the shape's frame, before its pose: where the ray starts, where it ends, and how near a hit is known.
