@@ -249,14 +249,13 @@ class CastSimplex {
 public:
     /// Whether `x` is (within a hundredth of a millimetre squared) one of the points kept, or the last one added.
     bool Holds(const btVector3& x) const {
-        bool found = false;
         for (int i = 0; i < count_; ++i) {
             if (w_[i].distance2(x) <= btScalar(VORONOI_DEFAULT_EQUAL_VERTEX_THRESHOLD)) {
-                found = true;
-                break;
+                return true;
             }
         }
-        return x == last_ || found;
+        // The points made here have a fourth axis of 0, so that the first three tell them apart.
+        return x.x() == last_.x() && x.y() == last_.y() && x.z() == last_.z();
     }
     void Add(const btVector3& x, const btVector3& p, const btVector3& q) {
         last_ = x;
