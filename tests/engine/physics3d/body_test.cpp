@@ -614,9 +614,10 @@ TEST_F(BodyTest, BodiesTouchingNothingLeaveTheSolverAsBulletsOwnLeavesThem) {
 
 // The solver's sweeps resolve the rows with the physics library's own arithmetic. A chain of limbs on cone joints
 // dropped onto the ground, a door on a hinge to the world swung against its limits, a fixed pair tumbling down, a
-// sign on a hinge under a kinematic frame driven along, a stack of boxes and a ball that rolls against a rolling
-// friction: every body's values and every joint's impulse at every step are the same to the last bit as with
-// Bullet's own solver, with its solver's modes as the world sets them and with those that change its sweeps.
+// sign on a hinge under a kinematic frame driven along, a stack of boxes and a heavy ball that rolls against a
+// rolling friction held to its cap: every body's values and every joint's impulse at every step are the same to the
+// last bit as with Bullet's own solver, with its solver's modes as the world sets them and with those that change
+// its sweeps.
 TEST_F(BodyTest, JointsAndContactsAreSolvedAsBulletsOwnSolverSolvesThem) {
     const auto run = [&](bool bulletsSolver, int mode) {
         std::vector<float> trace;
@@ -657,6 +658,7 @@ TEST_F(BodyTest, JointsAndContactsAreSolvedAsBulletsOwnSolverSolvesThem) {
         ball.AddComponent<SphereCollider>().radius = 0.5f;
         made.push_back(&ball);
         Body& rolled = ball.AddComponent<Body>();
+        rolled.mass = 12;  // Heavy enough that its rolling friction is held to its cap.
         const auto steps = [&](int count) {
             for (int i = 0; i < count; ++i) {
                 MoveOn(frame, 0.03f);
@@ -673,7 +675,7 @@ TEST_F(BodyTest, JointsAndContactsAreSolvedAsBulletsOwnSolverSolvesThem) {
         door.AddForceAtPosition({0, 0, 300}, {11, 1.5f, 0}, ForceKind::Impulse);
         first.AddTorque({0, 2, 1}, ForceKind::Impulse);
         steps(120);
-        EXPECT_LT(rolled.Velocity().z, 3.5f) << "its rolling friction slows it";
+        EXPECT_GT(rolled.Velocity().z, 0.5f) << "it rolls on, its rolling friction solved at every step";
         solver.reset();
         DestroyAll(made);
         return trace;
