@@ -41,9 +41,12 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
 }
 
+bool IsFinite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
 bool IsFinite(const btVector3& o, const btQuaternion& q) {
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    return IsFinite(o) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
 }
 
 bool IsFinite(const btTransform& t) {
@@ -1199,8 +1202,7 @@ btTransform PoseOf(Vec3 position, Quat rotation) {
 /// length normalises to none: a rotation of unit length, whose basis and the rotation read back from that basis are
 /// finite. Such a pose is finite exactly when its origin is, and its rotation is not read back to tell.
 bool IsFiniteMade(const btTransform& pose) {
-    const btVector3& o = pose.getOrigin();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+    return IsFinite(pose.getOrigin());
 }
 
 int Depth(const SceneObject& object) {
