@@ -1035,7 +1035,8 @@ public:
     /// body asleep: its time spent still is not counted while it sleeps, it still wants to sleep and is set asleep
     /// as it is. Such a body is passed by, and a sleeping body the solver moves only has its velocities set to
     /// zero (which counts as a change of it), as Bullet's pass does; every other body goes through that pass as
-    /// it is. While the world names no bodies (see `Stepped`), or no body may fall asleep, the pass is Bullet's.
+    /// it is, less its zeroing of a sleeping body's velocities, which no body past the first test reaches. While
+    /// the world names no bodies (see `Stepped`), or no body may fall asleep, the pass is Bullet's.
     void updateActivationState(btScalar timeStep) override {
         if (!stepped_ || gDisableDeactivation || gDeactivationTime == btScalar(0)) {
             btDiscreteDynamicsWorld::updateActivationState(timeStep);
@@ -1054,14 +1055,8 @@ public:
             if (body->wantsSleeping()) {
                 if (body->isStaticOrKinematicObject()) {
                     body->setActivationState(ISLAND_SLEEPING);
-                } else {
-                    if (body->getActivationState() == ACTIVE_TAG) {
-                        body->setActivationState(WANTS_DEACTIVATION);
-                    }
-                    if (body->getActivationState() == ISLAND_SLEEPING) {
-                        body->setAngularVelocity(btVector3(0, 0, 0));
-                        body->setLinearVelocity(btVector3(0, 0, 0));
-                    }
+                } else if (body->getActivationState() == ACTIVE_TAG) {
+                    body->setActivationState(WANTS_DEACTIVATION);
                 }
             } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
                 body->setActivationState(ACTIVE_TAG);
