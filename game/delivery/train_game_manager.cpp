@@ -108,7 +108,11 @@ bool Shown(const GuiRectAnim* panel) {
     return panel && panel->show;
 }
 
+/// The next level starts with its clock running. A board opened over the wait before it (the fleet's or the levels'
+/// board, which stop the clock while they are up) goes with the scene, and the clock is the whole program's: it
+/// came to the next level stopped, and the level's start, which waits on the game's clock, never went on.
 void LoadMain() {
+    Delivery::SetTimeScale(1);
     Engine::Scenes::Load("Main", Engine::LoadMode::Single);
 }
 
