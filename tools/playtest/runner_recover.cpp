@@ -70,6 +70,7 @@ constexpr std::initializer_list<const char*> kDismissButtons = {
     "LevelSelect/Back",
     "LevelsBoard/Card/Close",  // The delivery games' level board and daily wheel.
     "Wheel/Card/Exit",
+    "Wheel/Card/Won/Close",  // The daily wheel's card of what a spin won, which holds the clock until it is closed.
     "Ok",
     "Later",
     "No",
