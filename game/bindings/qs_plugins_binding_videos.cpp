@@ -82,6 +82,14 @@ void SetUiInput(bool state) {
     }
 }
 
+/// The end of a video that this scene's binding did not ask for: the binding that did went with its scene while the
+/// video played (a level's end loads the next on real time). What the video took from the whole program, the
+/// pointer's input and the sound, is given back all the same; else the next scene heard no tap and no sound.
+void EndVideoOfAnotherScene() {
+    SetUiInput(true);
+    Engine::AudioListener::SetVolume(1);
+}
+
 }  // namespace
 
 bool QSPluginsBinding::IsVideoAvailable(BonusType bonus) {
@@ -189,6 +197,7 @@ void QSPluginsBinding::VideoDisplayed() {
 void QSPluginsBinding::VideoWatchedWithSuccess(bool itsFromTicket, bool itsFromDisplayAppController) {
     const BonusType bonus = bonusType;
     if (bonus == BonusType::none) {
+        EndVideoOfAnotherScene();
         return;
     }
     StopRoutine("WatchVideoStart");
@@ -355,6 +364,7 @@ void QSPluginsBinding::VideoWatchingCanceled() {
 void QSPluginsBinding::VideoEndedWithoutReward(bool canceled) {
     const BonusType bonus = bonusType;
     if (bonus == BonusType::none) {
+        EndVideoOfAnotherScene();
         return;
     }
     StopRoutine("WatchVideoStart");
