@@ -98,6 +98,9 @@ constexpr double kShotSeconds = 6;  ///< A shot's flight and landing, before the
 constexpr const char* kRailcarShort = "PlayMenu/Upgrades/Railcar/Inactive";
 constexpr const char* kCargoMissing = "PlayMenu/Cargo/Panel/Missing";
 constexpr const char* kFleet = "PlayMenu/Side/Fleet";
+/// What closes a board that covers the side buttons, without buying or playing anything.
+constexpr std::initializer_list<const char*> kBoardsOverTheSide = {"LevelsBoard/Card/Close", "Fleet/Card/Cancel",
+                                                                   "Railcars/Card/Cancel", "Wheel/Card/Exit"};
 constexpr int kRailcarSlots = 4;
 constexpr std::initializer_list<const char*> kPutIn = {"Fleet/Card/Rows/Row2/Add", "Fleet/Card/Rows/Row3/Add",
                                                        "Fleet/Card/Rows/Row4/Add", "Fleet/Card/Rows/Row5/Add"};
@@ -358,6 +361,12 @@ void Runner::Recover(const Command& command) {
         RunFor(1);
     };
     const auto buyRailcar = [&] {
+        // A board left up over the side buttons hides the fleet and the level board; the throttle beside it still
+        // takes a press, so the way back to the menu stopped there. It is closed first.
+        if (AnyTappable({kThrottle}) && driver_.IsShown(kRailcarShort) && driver_.IsShown(kCargoMissing) &&
+            !AnyTappable({kFleet}) && TapFirstShown(kBoardsOverTheSide)) {
+            RunFor(1);
+        }
         if (stuckForARailcar()) {
             composeTrain(kPutIn);
         }
