@@ -27,7 +27,7 @@ constexpr double kRunLetGoSeconds = 1.5;  ///< Between holds, so that a tap-to-t
 constexpr double kAdSeconds = 6;          ///< A test ad's countdown and a little: closed then, it pays.
 
 /// The menu's ways into a run (the bonus level's menu is the slingshot game's own); the delivery games' run is the
-/// throttle held.
+/// throttle held, and the clinic's treatment starts with its first tool, the one a video does not free.
 constexpr const char* kThrottle = "PlayMenu/Throttle/Hold";
 /// The drawing panel's GO, the drawn-ramp game's one way into a run, and the button that lays the prepared line,
 /// without which an emptied panel starts nothing.
@@ -35,7 +35,8 @@ constexpr const char* kDrawGo = "PlayMenu/Tablet/Go";
 constexpr const char* kDrawPrepared = "PlayMenu/Tablet/Tools/Restore";
 constexpr const char* kDrawClear = "PlayMenu/Tablet/Tools/Clear";
 constexpr std::initializer_list<const char*> kStartButtons = {"PlayMenu/PreRun/TapToPlay", "PlayMenu/Play", kDrawGo,
-                                                              kThrottle, "LiveOpsPlayMenu/TapToPlay"};
+                                                              kThrottle, "LiveOpsPlayMenu/TapToPlay",
+                                                              "PlayMenu/PreRun/Tools/Tool1"};
 /// What a finished run shows.
 constexpr std::initializer_list<const char*> kResultShown = {"ResultPage/Continue", "ResultPage/Video",
                                                              "ResultPage/Get", "ResultPage/NextLevel",
