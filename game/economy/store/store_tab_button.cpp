@@ -239,10 +239,15 @@ void ButtonOpenStoreTabs::OnDestroy() {
 }
 
 void ButtonOpenStoreTabs::Clicked() {
-    EconomySounds::Play(Clip::buttonDown);
-    if (auto* boards = BoardManager::Instance()) {
-        boards->ShowBoard(BoardManager::Board::carSelect);
+    // The button slides away with the play menu as a run begins and takes taps until it is gone: the store opened
+    // then came up over the run, and its close led back to the menu with the run still under way, whose start and
+    // mini-games refuse to begin another.
+    auto* boards = BoardManager::Instance();
+    if (!boards || !boards->CurrentBoardIs(BoardManager::Board::playMenu)) {
+        return;
     }
+    EconomySounds::Play(Clip::buttonDown);
+    boards->ShowBoard(BoardManager::Board::carSelect);
 }
 
 void ButtonOpenStoreTabs::NotificationDotChanged(int count) {
