@@ -349,10 +349,10 @@ void Runner::Recover(const Command& command) {
     // and no coins for one takes in the railcars owned, or else starts the first level again with its engine
     // alone, a few times at most.
     int firstLevelStarts = 0;
-    const auto stuckForARailcar = [&] {
-        return AnyTappable({kThrottle}) && driver_.IsShown(kRailcarShort) && driver_.IsShown(kCargoMissing) &&
-               AnyTappable({kFleet});
+    const auto shortOfARailcar = [&] {
+        return AnyTappable({kThrottle}) && driver_.IsShown(kRailcarShort) && driver_.IsShown(kCargoMissing);
     };
+    const auto stuckForARailcar = [&] { return shortOfARailcar() && AnyTappable({kFleet}); };
     const auto composeTrain = [&](std::initializer_list<const char*> rowButtons) {
         TapFirstShown({kFleet});
         RunFor(1);
@@ -364,8 +364,7 @@ void Runner::Recover(const Command& command) {
     const auto buyRailcar = [&] {
         // A board left up over the side buttons hides the fleet and the level board; the throttle beside it still
         // takes a press, so the way back to the menu stopped there. It is closed first.
-        if (AnyTappable({kThrottle}) && driver_.IsShown(kRailcarShort) && driver_.IsShown(kCargoMissing) &&
-            !AnyTappable({kFleet}) && TapFirstShown(kBoardsOverTheSide)) {
+        if (shortOfARailcar() && !AnyTappable({kFleet}) && TapFirstShown(kBoardsOverTheSide)) {
             RunFor(1);
         }
         if (stuckForARailcar()) {
