@@ -73,11 +73,10 @@ void TrainChooseLevelBoard::HideBoard() {
 }
 
 void TrainChooseLevelBoard::LevelButtonDown(int levelID) {
-    Delivery::SetTimeScale(1);
     if (auto* levels = LevelSelectController::Instance()) {
         levels->SetCurrentLevel(levelID);
     }
-    Engine::Scenes::Load("Main", Engine::LoadMode::Single);
+    Delivery::LoadMain();
 }
 
 // Cargo panels.

@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
@@ -53,6 +54,11 @@ std::string Localized(std::string_view key) {
 
 void SetTimeScale(float scale) {
     Engine::Time::SetScale(scale);
+}
+
+void LoadMain() {
+    SetTimeScale(1);
+    Engine::Scenes::Load("Main", Engine::LoadMode::Single);
 }
 
 }  // namespace Delivery

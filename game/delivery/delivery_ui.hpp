@@ -29,5 +29,10 @@ void SetText(Engine::Text* text, const std::string& value);
 std::string Localized(std::string_view key);
 /// Game time scale; the boards stop the clock while shown.
 void SetTimeScale(float scale);
+/// Loads the level scene again for the level now selected, with its clock running. A board opened over the wait
+/// before a level's load (the fleet's or the levels' board, which stop the clock while they are up) goes with the
+/// scene, and the clock is the whole program's: it came to the next level stopped, and the level's start, which
+/// waits on the game's clock, never went on.
+void LoadMain();
 
 }  // namespace Delivery

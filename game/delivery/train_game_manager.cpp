@@ -108,14 +108,6 @@ bool Shown(const GuiRectAnim* panel) {
     return panel && panel->show;
 }
 
-/// The next level starts with its clock running. A board opened over the wait before it (the fleet's or the levels'
-/// board, which stop the clock while they are up) goes with the scene, and the clock is the whole program's: it
-/// came to the next level stopped, and the level's start, which waits on the game's clock, never went on.
-void LoadMain() {
-    Delivery::SetTimeScale(1);
-    Engine::Scenes::Load("Main", Engine::LoadMode::Single);
-}
-
 }  // namespace
 
 // Catalogue.
@@ -512,17 +504,16 @@ Engine::Routine TrainGameManager::GoToNextLevelDelayed() {
         levels->UnlockNextLevel();
         levels->SetCurrentLevel(LevelSelectController::CurrentSelectedLevelIndex() + 1);
     }
-    LoadMain();
+    Delivery::LoadMain();
 }
 
 // Debug buttons.
 
 void TrainGameManager::DebugNextLevel() {
-    Delivery::SetTimeScale(1);
     if (auto* levels = LevelSelectController::Instance()) {
         levels->SetCurrentLevel(LevelSelectController::CurrentSelectedLevelIndex() + 1);
     }
-    LoadMain();
+    Delivery::LoadMain();
 }
 
 void TrainGameManager::ForceGoToLastLevel() {
@@ -537,7 +528,7 @@ Engine::Routine TrainGameManager::ForceGoToLastLevelDelay() {
         levels->UnlockLevel(last);
         levels->SetCurrentLevel(last);
     }
-    LoadMain();
+    Delivery::LoadMain();
 }
 
 void TrainGameManager::DebugTestCheckMoveToLastLevel() {
