@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -97,7 +98,8 @@ int TrainUpgradesManager::GetCurrentAverageUpgradePrice() const {
 
 int TrainUpgradesManager::CoinsForRailcar(int incomeLevel, bool unload) {
     const float f = static_cast<float>(incomeLevel) * (unload ? kUnloadStep : kLoadStep) + kBaseIncome;
-    return static_cast<int>(std::nearbyint(f));
+    // Past about 79 million levels the income leaves the int range: it stays at the most a railcar can earn.
+    return Engine::Math::RoundToInt(f);
 }
 
 int TrainUpgradesManager::GetCoinsForRailcarLoad() const {
@@ -152,7 +154,7 @@ void TrainUpgradesManager::UpdateAfterUpgrade(int i, int cost) {
     if (i < 0 || static_cast<size_t>(i) >= upgrades.size()) {
         return;
     }
-    ++upgrades[static_cast<size_t>(i)];
+    RaiseLevel(i);
     if (i == upgradeForFreeIndex) {
         upgradeForFreeIndex = -1;
         UpdateUpgradeInactiveImages();
@@ -170,6 +172,13 @@ void TrainUpgradesManager::UpdateAfterUpgrade(int i, int cost) {
     SaveUpgrades();
 }
 
+void TrainUpgradesManager::RaiseLevel(int i) {
+    // A level at the top of the int range comes only from a spoilt store: one more stays there, where it wrapped
+    // below zero and was read back as the first.
+    auto& level = upgrades[static_cast<size_t>(i)];
+    level = Engine::Math::AddSaturated(level, 1);
+}
+
 void TrainUpgradesManager::AddRailcarApproved() {
     UpdateAfterUpgrade(kAddRailcar, GetUpgradePrice(kAddRailcar));
 }
@@ -178,7 +187,7 @@ void TrainUpgradesManager::AddVideoUpgrade(int i) {
     if (i < 0 || static_cast<size_t>(i) >= upgrades.size()) {
         return;
     }
-    ++upgrades[static_cast<size_t>(i)];
+    RaiseLevel(i);
     UpdateUpgradeInactiveImages();
     UpdateUpgradeLabels();
     SaveUpgrades();

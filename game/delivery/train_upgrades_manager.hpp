@@ -58,5 +58,7 @@ public:
     void SaveUpgrades();
 
 private:
+    /// One level more on upgrade `i`, an index of `upgrades`.
+    void RaiseLevel(int i);
     int Level(int i) const { return i >= 0 && static_cast<size_t>(i) < upgrades.size() ? upgrades[static_cast<size_t>(i)] : 0; }
 };

@@ -41,6 +41,15 @@ protected:
         SceneObject::Create("Fleet").AddComponent<TrainManager>();
         return *TrainManager::Instance();
     }
+
+    /// The upgrade board with the shipped games' three tracks.
+    TrainUpgradesManager& Upgrades() {
+        auto& upgrades = SceneObject::Create("Upgrades").AddComponent<TrainUpgradesManager>();
+        upgrades.upgradesTextLevel.resize(3);
+        upgrades.upgradesBaseCost = {150, 200, 250};
+        upgrades.upgradesGrowthRate = {1.35f, 1.4f, 1.3f};
+        return upgrades;
+    }
 };
 
 TEST_F(DeliveryBoardsTest, TheFirstStartGivesOneLocomotiveAndADamagedCompositionFallsBackToIt) {
@@ -193,10 +202,7 @@ TEST_F(DeliveryBoardsTest, ARailcarTipWhoseCoinsWentOnTheEngineStillOpensTheRail
     auto& board = SceneObject::Create("Railcars").AddComponent<AddRailcarManager>();
     board.addRailcarBoardAnim = panel("Board");
     auto& wallet = SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
-    auto& upgrades = SceneObject::Create("Upgrades").AddComponent<TrainUpgradesManager>();
-    upgrades.upgradesTextLevel.resize(3);
-    upgrades.upgradesBaseCost = {150, 200, 250};
-    upgrades.upgradesGrowthRate = {1.35f, 1.4f, 1.3f};
+    auto& upgrades = Upgrades();
     RunFrames(1);
     struct Case {
         int step;
@@ -231,10 +237,7 @@ TEST_F(DeliveryBoardsTest, ARailcarTipWhoseCoinsWentOnTheEngineStillOpensTheRail
 // A stored upgrade level below the first comes only from a spoilt store; read as it stood, an engine at level
 // -2147483647 left the train unable to move off and its next upgrade free.
 TEST_F(DeliveryBoardsTest, AStoredUpgradeLevelBelowTheFirstIsReadAsTheFirst) {
-    auto& upgrades = SceneObject::Create("Upgrades").AddComponent<TrainUpgradesManager>();
-    upgrades.upgradesTextLevel.resize(3);
-    upgrades.upgradesBaseCost = {150, 200, 250};
-    upgrades.upgradesGrowthRate = {1.35f, 1.4f, 1.3f};
+    auto& upgrades = Upgrades();
     RunFrames(1);
     for (const int stored : {-1, std::numeric_limits<int>::min()}) {
         Store::DeleteAll();
@@ -243,6 +246,32 @@ TEST_F(DeliveryBoardsTest, AStoredUpgradeLevelBelowTheFirstIsReadAsTheFirst) {
         EXPECT_EQ(upgrades.GetUpgradePrice(TrainUpgradesManager::kEngine),
                   TrainUpgradesManager::CalculateUpgradeCost(0, 150, 1.35f))
             << stored;
+    }
+}
+
+// A level at the top of the int range also comes only from a spoilt store. Read as it stood, the income level paid
+// each railcar below zero, so that a station emptied the wallet; and one more level, bought or won, wrapped it
+// below zero, read back as the first.
+TEST_F(DeliveryBoardsTest, AStoredUpgradeLevelAtTheTopStaysThereAndPaysTheMostARailcarCan) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    auto& wallet = SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
+    auto& upgrades = Upgrades();
+    RunFrames(1);
+    const auto key = TrainUpgradesManager::LevelKey(TrainUpgradesManager::kIncome);
+    for (const bool bought : {true, false}) {
+        Store::DeleteAll();
+        Store::SetInt(key, kTop);
+        TrainUpgradesManager::Instance()->Init();
+        EXPECT_EQ(upgrades.GetCoinsForRailcarUnload(), kTop);
+        EXPECT_EQ(upgrades.GetCoinsForRailcarLoad(), kTop);
+        wallet.SetCoins(kTop);
+        if (bought) {
+            upgrades.UpgradeButtonClicked(TrainUpgradesManager::kIncome);
+        } else {
+            upgrades.AddVideoUpgrade(TrainUpgradesManager::kIncome);
+        }
+        EXPECT_EQ(Store::GetInt(key), kTop) << (bought ? "bought" : "by video");
+        EXPECT_EQ(wallet.GetCoins(), bought ? kTop - TrainUpgradesManager::kMaxPrice : kTop);
     }
 }
 
