@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/console.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -331,7 +332,9 @@ void TrainManager::CancelButton() {
 
 void TrainManager::AddNewRailcar(RailcarType type) {
     const int t = static_cast<int>(type);
-    ownedRailcars.Set(t, ownedRailcars.Get(t) + 1);
+    // A count at the top of the int range comes only from a spoilt store: one more railcar keeps it there, where it
+    // wrapped below zero and the board showed none of that type owned.
+    ownedRailcars.Set(t, Engine::Math::AddSaturated(ownedRailcars.Get(t), 1));
     ++usedRailcars[static_cast<size_t>(t)];
     trainConfig.push_back(t);
     SaveSceneTrain();

@@ -275,4 +275,16 @@ TEST_F(DeliveryBoardsTest, AStoredUpgradeLevelAtTheTopStaysThereAndPaysTheMostAR
     }
 }
 
+// An owned count at the top of the int range also comes only from a spoilt store. One more railcar, bought or won
+// on the daily wheel, wrapped it below zero: the board showed the type as not owned, with nothing to add.
+TEST_F(DeliveryBoardsTest, AnOwnedCountAtTheTopStaysThereWithOneMoreRailcar) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    Store::SetInt("ownedRailcars_5", kTop);
+    auto& fleet = Fleet();
+    fleet.AddNewRailcar(Railcar::hopper);
+    EXPECT_EQ(Store::GetInt("ownedRailcars_5"), kTop);
+    EXPECT_EQ(fleet.ownedRailcars.Get(5), kTop);
+    EXPECT_EQ(fleet.trainConfig, (std::vector<int32_t>{3, 5}));
+}
+
 }  // namespace
