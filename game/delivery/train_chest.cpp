@@ -37,8 +37,12 @@ void TrainChest::OpenChest() {
     if (chestAnimation) {
         chestAnimation->Play("Anim");
     }
+    // The chest is stored open in the frame that stores its coins, a second later: a game closed in between finds
+    // it closed and unpaid, where it was open with its coins gone.
+    auto store = [key = GetPrefsKey()] { Engine::Store::SetInt(key, 1); };
     if (auto* wallet = TrainCoinsManager::Instance()) {
-        wallet->AddChestCoins(1);
+        wallet->AddChestCoins(1, std::move(store));
+    } else {
+        store();
     }
-    Engine::Store::SetInt(GetPrefsKey(), 1);
 }

@@ -162,11 +162,14 @@ void TrainCoinsManager::AddCoinsForRailcarUnload(bool toSuitcase) {
 
 // Chests.
 
-void TrainCoinsManager::AddChestCoins(float delay) {
+void TrainCoinsManager::AddChestCoins(float delay, std::function<void()> paid) {
+    const auto* upgrades = TrainUpgradesManager::Instance();
+    const int income = upgrades ? upgrades->GetCoinsForRailcarUnload() : TrainUpgradesManager::CoinsForRailcar(0, true);
+    dueChests_.push_back({income, std::move(paid)});
     if (delay <= 0) {
-        AddChestCoinsDelay();
+        PayDueChest();
     } else {
-        CallLater("AddChestCoinsDelay", delay, [this] { AddChestCoinsDelay(); });
+        CallLater("AddChestCoinsDelay", delay, [this] { PayDueChest(); });
     }
     ++moneyBoxOpened;
     UpdateChest(true);
@@ -175,6 +178,31 @@ void TrainCoinsManager::AddChestCoins(float delay) {
 void TrainCoinsManager::AddChestCoinsDelay() {
     const auto* upgrades = TrainUpgradesManager::Instance();
     AddCoins(upgrades ? upgrades->GetCoinsForRailcarUnload() : TrainUpgradesManager::CoinsForRailcar(0, true), true);
+}
+
+void TrainCoinsManager::PayDueChest() {
+    if (dueChests_.empty()) {
+        return;
+    }
+    auto due = std::move(dueChests_.front());
+    dueChests_.erase(dueChests_.begin());
+    AddCoins(due.coins, true);
+    if (due.paid) {
+        due.paid();
+    }
+}
+
+void TrainCoinsManager::OnDestroy() {
+    // A level left under a stopped clock (the level-completed board holds it) never reaches the delayed payment:
+    // the coins of a chest opened just before are stored as the scene goes, without the flight that no one sees.
+    for (auto& due : dueChests_) {
+        coins = SaturatingAdd(coins, due.coins);
+        SaveCoins();
+        if (due.paid) {
+            due.paid();
+        }
+    }
+    dueChests_.clear();
 }
 
 void TrainCoinsManager::RegisterChest(bool open) {

@@ -3,6 +3,7 @@
 // the burst of flying coins, and the counter of the level's chests.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ public:
     void ShowCoinAnim(int coinValue, Engine::Vec3 target);
     void AddCoinsForRailcarLoad();
     void AddCoinsForRailcarUnload(bool toSuitcase);
-    void AddChestCoins(float delay);
+    /// Counts one more chest open at once and pays it the unload income of one railcar `delay` game seconds later
+    /// (at once for none); `paid` runs in the frame that stores the coins. What is still due when the wallet goes
+    /// with its scene is paid then.
+    void AddChestCoins(float delay, std::function<void()> paid = {});
     void AddChestCoinsDelay();
     void RegisterChest(bool open);
     void AddOpenChest();
@@ -62,4 +66,15 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    struct DueChest {
+        int coins = 0;
+        std::function<void()> paid;
+    };
+    /// Chests opened whose coins are still to come, the earliest first.
+    std::vector<DueChest> dueChests_;
+
+    void PayDueChest();
 };

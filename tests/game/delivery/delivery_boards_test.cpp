@@ -10,11 +10,13 @@
 
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_displays.hpp"
+#include "game/delivery/train_chest.hpp"
 #include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
@@ -285,6 +287,35 @@ TEST_F(DeliveryBoardsTest, AnOwnedCountAtTheTopStaysThereWithOneMoreRailcar) {
     EXPECT_EQ(Store::GetInt("ownedRailcars_5"), kTop);
     EXPECT_EQ(fleet.ownedRailcars.Get(5), kTop);
     EXPECT_EQ(fleet.trainConfig, (std::vector<int32_t>{3, 5}));
+}
+
+// A chest's coins come a second after its tap, and it used to be stored open at the tap: a game closed within that
+// second kept it open with its coins never paid, and so did a level left under the clock that the level-completed
+// board stops, where the delayed payment never came.
+TEST_F(DeliveryBoardsTest, AChestIsStoredOpenWithItsCoinsAndALevelLeftBeforeThemStillPaysThem) {
+    for (const bool left : {false, true}) {
+        const std::string scene = "Chests " + std::to_string(left);
+        StartWithScene(scene);
+        Store::DeleteAll();
+        Engine::Time::SetScale(1);
+        SceneObject::Create("Wallet").AddComponent<TrainCoinsManager>();
+        auto& chest = SceneObject::Create("Chest").AddComponent<TrainChest>();
+        RunFrames(1);
+        const auto key = chest.GetPrefsKey();
+        chest.OpenChest();
+        RunFrames(30);
+        EXPECT_EQ(Store::GetInt(key), 0) << "half a second after the tap, " << scene;
+        EXPECT_EQ(Store::GetInt(TrainCoinsManager::kCoinsKey), 0) << scene;
+        if (left) {
+            Engine::Time::SetScale(0);
+            RunFrames(120);
+            Engine::Scenes::Load(scene, Engine::LoadMode::Single);
+        }
+        RunFrames(40);
+        EXPECT_EQ(Store::GetInt(key), 1) << scene;
+        EXPECT_EQ(Store::GetInt(TrainCoinsManager::kCoinsKey), TrainUpgradesManager::CoinsForRailcar(0, true))
+            << scene;
+    }
 }
 
 }  // namespace
