@@ -373,12 +373,14 @@ void CarParameterManager::Buy(Track track) {
     }
     CoinsManager::Instance()->SpendCoins(button->price);
     ChangeLevel(track, 1);
-    UpgradeTracks::LogBoughtForCoins(track, GlobalLevel(track) + 1);
+    // The uncapped variant's level reaches the top of the int range from a spoilt store: the analytics get the top
+    // too, where one more wrapped below zero.
+    UpgradeTracks::LogBoughtForCoins(track, Engine::Math::AddSaturated(GlobalLevel(track), 1));
 }
 
 void CarParameterManager::AddVideoReward(Track track) {
     ChangeLevel(track, 1);
-    UpgradeTracks::LogEarnedByVideo(track, GlobalLevel(track) + 1);
+    UpgradeTracks::LogEarnedByVideo(track, Engine::Math::AddSaturated(GlobalLevel(track), 1));
 }
 
 void CarParameterManager::ChangeLevel(Track track, int value) {

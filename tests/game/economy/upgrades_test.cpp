@@ -242,6 +242,23 @@ TEST_F(UpgradesTest, QuillonCountsPerLevelWithoutACap) {
     EXPECT_EQ(manager.EngineLevelReadyToUse(), 1);
 }
 
+// The uncapped variant's level at the top of the int range comes only from a spoilt store. A purchase just under it
+// or a video on it keeps it there, and the analytics get the top too, where the level they got wrapped below zero.
+TEST_F(UpgradesTest, QuillonLogsALevelAtTheTopOfTheIntRangeAsTheTop) {
+    UseVariant(MultiProjectTypeEnum::Quillon);
+    constexpr int kTop = std::numeric_limits<int>::max();
+    using Type = EventManager::EventType;
+    Store::SetInt("engineUpgradeIndex", kTop - 1);
+    Store::SetInt("maxUnlockedEngineUpgradeIndex", kTop - 1);
+    auto& manager = Build(10000000);
+    EventManager::sentUpgrades.clear();
+    Press(engine);
+    manager.AddVideoEngineReward();
+    EXPECT_EQ(manager.engineUpgradeIndex(), kTop);
+    EXPECT_EQ(EventManager::sentUpgrades, (std::vector<std::pair<Type, int>>{{Type::UPGRADE_ENGINE_FOR_COINS, kTop},
+                                                                            {Type::UPGRADE_ENGINE_FOR_VIDEO, kTop}}));
+}
+
 TEST_F(UpgradesTest, VirelleCountsEachLevelsUpgradesOnItsOwn) {
     UseVariant(MultiProjectTypeEnum::Virelle);
     auto& levels = Make<LevelSelectController>("Levels");
