@@ -163,12 +163,13 @@ def play_menu():
                     component["Button"] = shoot
     buttons = []
     for index, (name, label, colour, _) in enumerate(WEAPONS):
-        x = -86 + 172 * index
+        # Side by side between the store's wheel and mystery-box buttons, which share their row.
+        x = -72 + 144 * index
         buttons.append({
             "name": name,
             "components": [
                 {"RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [x, 545],
-                                   "sizeDelta": [156, 96]}},
+                                   "sizeDelta": [136, 96]}},
                 {"Image": {"color": colour}},
                 {"UiPicture": {"picture": "UI/Pictures/button", "border": [34, 34, 34, 34], "pixelWidth": 128}},
                 {"Button": {"onClick": {"calls": [{"target": {"ref": "PreRun", "component": "PreGameplayBoard"},
