@@ -529,8 +529,11 @@ def play_menu():
             button("Toggle", (0, 0), (120, 120), "AUTO", [("Canvas/Boards/PlayMenu/Cruise", "CruiseControlButton", "SwitchCruiseControlState", None)], "#FFFFFF", indent=i + 4, font=28, label_color=INK, children=[
                 picture("On", (0, -44), (30, 30), "UI/Pictures/check", "#45C46B", indent=i + 8)]),
         ], indent=i),
-        node("Banner", [rect((0.5, 0.5), (0, 160), (420, 120)), slide("up", 1.2)], [
-            panel("Card", (0, 0), (420, 120), "#2B3A5CDD", indent=i + 4, children=[text("Value", (0, 0), (400, 100), "1", 60, indent=i + 8)])], indent=i),
+        # The level's number as it starts, under its caption, between the speed dial and the side buttons.
+        node("Banner", [rect((0.5, 0.5), (0, 150), (220, 120)), slide("up", 1.2)], [
+            panel("Card", (0, 0), (220, 120), "#2B3A5CDD", indent=i + 4, children=[
+                text("Caption", (0, 32), (200, 36), "LEVEL", 28, "#FFFFFFCC", indent=i + 8),
+                text("Value", (0, -14), (200, 70), "1", 60, indent=i + 8)])], indent=i),
     ]
     # The cruise button's own component sits on its holder.
     comps = [full(), f"BoardAnim: {{guiRectAnims: []}}"]
@@ -557,7 +560,8 @@ def slots(game):
             text("Name", (-40, 34), (250, 36), "", 26, INK, indent=i + 4),
             node("Picture", [rect((0.5, 0.5), (-140, -8), (120, 80)), 'Image: {color: "#FFFFFF00"}', "Button: {}"], [
                 picture("Image", (0, 0), (110, 70), "UI/Pictures/lock", indent=i + 8),
-                node("Owned", [rect((0.5, 0.5), (44, 30), (40, 40))], [
+                # The count owned sits on the picture's far corner from the name.
+                node("Owned", [rect((0.5, 0.5), (-44, 30), (40, 40))], [
                     picture("Disc", (0, 0), (40, 40), "UI/Pictures/disc", ACCENT, indent=i + 12),
                     node("Count", [rect((0.5, 0.5), (0, 0), (40, 40))], [text("Value", (0, 0), (36, 36), "0", 22, indent=i + 16)], indent=i + 12)], indent=i + 8)], indent=i + 4),
             button("Buy", (130, -14), (150, 64), "BUY", [], "#45C46B", indent=i + 4, font=28),
@@ -641,18 +645,19 @@ def boards(game):
         text("Title", (0, 300), (440, 60), "DAILY WHEEL", 40, INK, indent=i + 4),
         node("Disc", [rect((0.5, 0.5), (0, 60), (340, 340)), 'Image: {color: "#2B3A5C", raycastTarget: false}', "UiPicture: {picture: UI/Pictures/wheel, pixelWidth: 256}"], sectors, indent=i + 4),
         picture("Pointer", (0, 240), (50, 50), "UI/Pictures/arrow", "#E5533D", indent=i + 4).replace("- name: Pointer\n", "- name: Pointer\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
-        node("Prize", [rect((0.5, 0.5), (0, -170), (140, 90))], [
-            picture("Rays", (0, 0), (200, 200), "UI/Pictures/glow", "#FFC83D", indent=i + 8),
+        node("Prize", [rect((0.5, 0.5), (0, -190), (140, 90))], [
+            picture("Rays", (0, 0), (180, 180), "UI/Pictures/glow", "#FFC83D", indent=i + 8),
             picture("Image", (0, 0), (130, 80), "UI/Delivery/hopper", indent=i + 8)], indent=i + 4),
         button("Stop", (0, -290), (240, 80), "STOP", [("Managers", "SpinTheTrain", "StopButtonDown", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], children=[
             picture("IconOn", (90, 0), (30, 30), "UI/Pictures/check", indent=i + 8), picture("IconOff", (90, 0), (30, 30), "UI/Pictures/play", indent=i + 8)]),
         button("Exit", (210, 310), (64, 64), None, [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (36, 36), "UI/Pictures/close", indent=i + 8)]),
-        # The win panel takes the stopped wheel's place, leaving the prize in view below it. Its heading is its own;
-        # the line under it names the railcar won where the game writes one (the train game does).
-        panel("Won", (0, 110), (440, 250), "#FFFFFF", indent=i + 4, extra=[slide("left", 1.6, True)], children=[
-            text("Heading", (0, 75), (400, 56), "CONGRATULATIONS!", 38, ACCENT, indent=i + 8),
-            text("Text", (0, 18), (400, 50), "", 28, INK, indent=i + 8),
-            button("Close", (0, -70), (220, 70), "GREAT!", [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#45C46B", indent=i + 8)]),
+        # The win panel takes the whole stopped wheel's place, leaving the prize in view below it, grown to 1.75
+        # times its size. Its heading is its own; the line under it names the railcar won where the game writes one
+        # (the train game does).
+        panel("Won", (0, 62), (440, 360), "#FFFFFF", indent=i + 4, extra=[slide("left", 1.6, True)], children=[
+            text("Heading", (0, 95), (400, 56), "CONGRATULATIONS!", 38, ACCENT, indent=i + 8),
+            text("Text", (0, 30), (400, 50), "", 28, INK, indent=i + 8),
+            button("Close", (0, -75), (220, 70), "GREAT!", [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#45C46B", indent=i + 8)]),
         panel("Tomorrow", (0, -60), (440, 260), "#FFFFFF", indent=i + 4, extra=[slide("right", 1.6, True)], children=[
             text("Text", (0, 50), (400, 90), "COME BACK TOMORROW", 30, INK, indent=i + 8),
             button("Close", (0, -70), (220, 70), "OK", [("Managers", "SpinTheTrain", "ComeBackTomorrowButtonDown", None)], ACCENT, indent=i + 8)]),
@@ -662,14 +667,15 @@ def boards(game):
         *[button(f"Level{n + 1}", (0, 170 - n * 110), (300, 90), f"LEVEL {n + 1}", [("Managers", "TrainChooseLevelBoard", "LevelButtonDown", n)], "#2C8FD6", indent=i + 4) for n in range(len(LEVELS))],
         button("Close", (0, -300), (220, 70), "CLOSE", [("Managers", "TrainChooseLevelBoard", "HideBoard", None)], "#7A869E", indent=i + 4),
     ])
-    # The tip stays clear of the side buttons, which some steps ask the player to tap.
+    # The tip stays clear of the side buttons, which some steps ask the player to tap, and over the railcar board
+    # it lies between the board's title and its first offered row, which some steps ask the player to buy.
     tutorial = board("Tutorial", [
-        text("Label", (0, 90), (240, 50), "", 34, INK, indent=i + 4),
-        text("Message", (0, 10), (350, 110), "", 26, "#4A5670", indent=i + 4),
-        button("Button", (0, -80), (190, 70), "OK", [], ACCENT, indent=i + 4),
-        button("Skip", (150, 110), (56, 56), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/skip", indent=i + 8)]),
-        button("Close", (-150, 110), (56, 56), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (30, 30), "UI/Pictures/close", indent=i + 8)]),
-    ], size=(380, 300), pos=(0, 150))
+        text("Label", (0, 86), (240, 44), "", 34, INK, indent=i + 4),
+        text("Message", (0, 18), (350, 90), "", 26, "#4A5670", indent=i + 4),
+        button("Button", (0, -78), (190, 60), "OK", [], ACCENT, indent=i + 4),
+        button("Skip", (150, 88), (52, 52), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/skip", indent=i + 8)]),
+        button("Close", (-150, 88), (52, 52), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/close", indent=i + 8)]),
+    ], size=(380, 232), pos=(0, 152))
     coins = node("CoinBurst", [rect((0.5, 0.5), (0, 0), (10, 10))], [picture(f"Coin{n + 1}", (0, 0), (40, 40), "UI/Pictures/coin", indent=6) for n in range(8)], indent=2)
     suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
                        children=[picture(f"Cash{n + 1}", (-40 + 40 * n, 0), (36, 36), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
