@@ -57,9 +57,13 @@ float Camera::Aspect() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    if (customProjection_) {
-        return projection_;
+    if (!customProjection_) {
+        return AutomaticProjection();
     }
+    return projectionIsFactor_ ? AutomaticProjection() * projection_ : projection_;
+}
+
+Mat4 Camera::AutomaticProjection() const {
     if (orthographic) {
         const float halfWidth = orthographicSize * Aspect();
         return Mat4::Orthographic(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClip, farClip);
@@ -70,6 +74,13 @@ Mat4 Camera::ProjectionMatrix() const {
 void Camera::SetProjectionMatrix(const Mat4& matrix) {
     projection_ = matrix;
     customProjection_ = true;
+    projectionIsFactor_ = false;
+}
+
+void Camera::SetProjectionFactor(const Mat4& factor) {
+    projection_ = factor;
+    customProjection_ = true;
+    projectionIsFactor_ = true;
 }
 
 void Camera::ResetProjectionMatrix() {

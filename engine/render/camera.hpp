@@ -1,6 +1,7 @@
 #pragma once
 // Cameras: perspective or orthographic, drawn in depth order, each into the window or a render texture,
-// seeing the layers of its mask. A custom projection (the mirrored picture) stays until it is reset.
+// seeing the layers of its mask. A custom projection stays until it is reset; a projection factor (the mirrored
+// picture) is applied after the automatic projection, which goes on following the field of view and the aspect.
 // Screen positions are pixels from the bottom left; viewport positions run 0..1; z is metres from the camera.
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     Mat4 ProjectionMatrix() const;
     /// Keeps `matrix` until `ResetProjectionMatrix`.
     void SetProjectionMatrix(const Mat4& matrix);
+    /// Until `ResetProjectionMatrix`, the projection is the automatic one, worked out afresh from the field of
+    /// view, the aspect and the clip planes, times `factor`.
+    void SetProjectionFactor(const Mat4& factor);
     void ResetProjectionMatrix();
     bool HasCustomProjection() const { return customProjection_; }
     /// World to the camera's own frame (x right, y up, z forward), without scale.
@@ -65,7 +69,10 @@ protected:
     void OnDisable() override;
 
 private:
+    Mat4 AutomaticProjection() const;
+
     bool customProjection_ = false;
+    bool projectionIsFactor_ = false;  ///< `projection_` follows the automatic projection.
     Mat4 projection_;
     /// The world-to-camera matrix, with the pose it was worked out for.
     mutable bool viewKnown_ = false;

@@ -58,7 +58,9 @@ void CameraMirror::RefreshCameraView(bool verticalMirrorEnabled) {
         return;
     }
     if (verticalMirrorEnabled) {
-        cam->SetProjectionMatrix(cam->ProjectionMatrix() * CameraMirrorController::VerticalScaleMatrix());
+        // The mirror goes after the lens, not over a copy of it: the follow cameras ease their field of view all
+        // through a run, and a projection kept from the moment of the flip stayed zoomed as the menu had left it.
+        cam->SetProjectionFactor(CameraMirrorController::VerticalScaleMatrix());
     } else {
         cam->ResetProjectionMatrix();
     }

@@ -74,6 +74,22 @@ TEST_F(CameraMirrorTest, AFlipMirrorsEverythingAndASecondPutsItBack) {
     EXPECT_FLOAT_EQ(sign->transform().LocalScale().x, 2);
 }
 
+TEST_F(CameraMirrorTest, TheMirroredPictureFollowsTheLensAsItZoomsAfterTheFlip) {
+    Start();
+    auto& plain = SceneObject::Create("Plain").AddComponent<Engine::Camera>();
+    CameraMirrorController::FlipMirrorCameraInVertically();
+    // A follow camera eases its field of view through a run, from a long lens on the menu to a wide one in flight.
+    for (const float fieldOfView : {15.0f, 120.0f}) {
+        SCOPED_TRACE(fieldOfView);
+        camera->fieldOfView = plain.fieldOfView = fieldOfView;
+        const Engine::Vec3 point{1, 0.5f, 5};
+        const Engine::Vec3 seen = plain.ProjectionMatrix().MultiplyPoint(point);
+        const Engine::Vec3 mirrored = camera->ProjectionMatrix().MultiplyPoint(point);
+        EXPECT_NEAR(mirrored.x, -seen.x, 1e-5f);
+        EXPECT_NEAR(mirrored.y, seen.y, 1e-5f);
+    }
+}
+
 TEST_F(CameraMirrorTest, AReloadedSceneShowsTheStoredSettingAndDroppedObjectsLeaveTheEvent) {
     Engine::Store::SetInt(CameraMirrorController::CameraMirrorVerticalPrefs, 1);
     Start();
