@@ -266,6 +266,15 @@ bool Input::GetKeyDown(KeyCode key) {
     return Time::InPhysicsStep() ? S().physicsDown.test(KeyIndex(key)) : S().downFrame[KeyIndex(key)] == S().frame;
 }
 
+bool Input::TakeKeyDown(KeyCode key) {
+    if (!GetKeyDown(key)) {
+        return false;
+    }
+    S().downFrame[KeyIndex(key)] = -1;
+    S().physicsDown.reset(KeyIndex(key));
+    return true;
+}
+
 bool Input::GetKeyUp(KeyCode key) {
     if (key <= KeyCode::None || key >= KeyCode::Count) {
         return false;

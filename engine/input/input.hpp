@@ -113,6 +113,9 @@ public:
     /// By name ("space", "escape", "a", "left"); unknown names log an error and read false.
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
+    /// Takes this frame's press of `key` from whatever reads keys after: a window over the app (the phone's own
+    /// views) answers the back key itself. False when the key did not go down this frame.
+    static bool TakeKeyDown(KeyCode key);
     static bool AnyKey();
     static bool AnyKeyDown();
     /// The characters typed this frame (UTF-8), as the window's keyboard gives them; empty when none.

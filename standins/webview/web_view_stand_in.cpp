@@ -11,6 +11,7 @@
 #include "engine/core/console.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -246,6 +247,16 @@ bool Build(View& view, const std::string& page, const std::filesystem::path& fol
     if (!banner) {
         screen.closeButton = &AddCloseButton(canvas, kind);
         screen.closeTapped = [kind] { WebViewStandIn::Close(kind); };
+    }
+    if (kind == WebViewKind::MoreGames) {
+        // The phone gives its back key to the view on top, before the app: the list of games closes on it as any
+        // page over the whole screen does, and the board under it does not hear that press.
+        Engine::Input::Applied().Add(screen, [] {
+            if (WebViewStandIn::IsShown(WebViewKind::MoreGames) &&
+                Engine::Input::TakeKeyDown(Engine::KeyCode::Escape)) {
+                WebViewStandIn::Close(WebViewKind::MoreGames);
+            }
+        });
     }
     return true;
 }

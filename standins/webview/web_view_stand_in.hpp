@@ -3,7 +3,8 @@
 // screen, the banner view takes a strip at the bottom of the safe area. Each draws its page with the HTML view
 // (`HtmlView`) into a picture on a canvas of its own, above the game's UI and the stand-ins' other screens, kept
 // across scene loads while it is shown. Tapping a link or a clickable element on the page reports "click"; the
-// view's close button (and any element of the page marked `data-close`) closes it and reports "hidden".
+// view's close button (and any element of the page marked `data-close`) closes it and reports "hidden"; the
+// more-games page also closes on the back key, which the game under it then does not see.
 //
 // Events go to the listener registered with the view's class. They are sent once the page is on screen, from the
 // frame after the show, so a listener registered right after the show call still hears "shown".

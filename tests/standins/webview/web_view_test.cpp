@@ -361,6 +361,38 @@ TEST_F(WebViewTest, MoreGamesPageReportsGamesInViewAndTheChosenGame) {
     EXPECT_NE(heard[3].data.find("com.velmora.game6"), std::string::npos) << heard[3].data;
 }
 
+/// The game's side of the back key: the presses its boards hear.
+class BackKeyLog : public Engine::Component {
+public:
+    int presses = 0;
+
+protected:
+    void OnFrame() override { presses += Engine::Input::GetKeyDown(Engine::KeyCode::Escape) ? 1 : 0; }
+};
+
+TEST_F(WebViewTest, BackKeyClosesTheMoreGamesPageAndTheGameUnderItDoesNotHearThatPress) {
+    const auto& boards = SceneObject::Create("Boards").AddComponent<BackKeyLog>();
+    Write(folder / "more" / "index.html",
+          R"(<html><body><div data-platform-id="com.velmora.game1">Game 1</div></body></html>)");
+    Listen(Engine::WebViews::kMoreGamesClass);
+    Engine::BridgeClass(Engine::WebViews::kMoreGamesClass)
+        .CallStatic("ShowMoreGames", std::string("mg"), (folder / "more" / "index.html").string(), std::string("{}"));
+    RunFrames(2);
+    ASSERT_TRUE(WebViewStandIn::IsShown(WebViewKind::MoreGames));
+
+    Engine::Input::Tap(Engine::KeyCode::Escape);
+    RunFrames(3);
+    EXPECT_FALSE(WebViewStandIn::IsShown(WebViewKind::MoreGames));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), (Heard{"mg", "hidden", ""}));
+    EXPECT_EQ(boards.presses, 0);
+
+    // With the page gone the key is the game's again.
+    Engine::Input::Tap(Engine::KeyCode::Escape);
+    RunFrames(3);
+    EXPECT_EQ(boards.presses, 1);
+}
+
 TEST_F(WebViewTest, PageThatCannotBeReadReportsAFailedShowAndShowsNothing) {
     Listen(Engine::WebViews::kInterstitialClass);
     Engine::BridgeClass(Engine::WebViews::kInterstitialClass)
