@@ -78,7 +78,11 @@ def vec(v):
 
 
 def brick_wall(z):
-    out = ["  - name: Brick Wall", "    position: [0, 0, %s]" % f(z), "    children:"]
+    # The wall is the level's target in place of the shared one switched off below: the result page tells the way
+    # left to it and fills its bar toward it, and the teleport to the end puts the hauler before it. Touching a brick
+    # wins; the wall itself has no collider, so nothing hits the target as such.
+    out = ["  - name: Brick Wall", "    position: [0, 0, %s]" % f(z), "    components:", "      - SceneTarget: {}",
+           "    children:"]
     for row in range(3):
         for col in range(9):
             x = -8 + col * 2 + (1 if row % 2 else 0) - (0.5 if row % 2 else 0)

@@ -46,11 +46,14 @@ TEST_F(GastellanContentTest, EachFarmRoadEndsInABrickWallPastTheLandingAmongItsL
         RunFrames(2);
         auto* start = StartingPlayerLocation::Instance();
         ASSERT_NE(start, nullptr) << slot;
-        EXPECT_EQ(SceneTarget::Ins(), nullptr) << slot << ": the wall is the target";
+        auto* target = SceneTarget::Ins();
+        ASSERT_NE(target, nullptr) << slot;
+        EXPECT_EQ(target->object().Name(), "Brick Wall") << slot << ": the wall is the target, the shared one is off";
         const auto bricks = SceneObject::FindAll<FinishBrick>();
         EXPECT_EQ(bricks.size(), 27u) << slot;
         for (auto* brick : bricks) {
             EXPECT_EQ(brick->object().Layer(), FinishBrick::BrickLayerValue()) << slot;
+            EXPECT_EQ(brick->object().Parent(), &target->object()) << slot;
         }
         EXPECT_GT(bricks.front()->transform().Position().z, start->transform().Position().z + 150) << slot;
         EXPECT_EQ(SceneObject::FindAll<Rotate>().size(), 2u) << slot << ": the turnstiles";

@@ -22,6 +22,7 @@
 #include "game/level/traffic.hpp"
 #include "game/level/trigger_reset.hpp"
 #include "game/modes/math_multiplier_controller.hpp"
+#include "game/screens/result_screen_manager.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "tests/game/level/level_test.hpp"
@@ -192,6 +193,43 @@ TEST_P(IslandSeaTest, TheSeaShowsBesideTheIslandsAndLiesNowhereUnderThem) {
         EXPECT_EQ(hidden, 0) << first;
     }
     EXPECT_GE(levels, 2);
+}
+
+// The end of the track, which the result page tells the way left to and fills its bar toward: on every level with a
+// ramp, of every game, it lies a real flight beyond the ramp's edge, whatever ends the level (a target, a finish or a
+// wall of bricks). A level whose end the page cannot find reads as the track ending at -1, behind the start.
+class RampTrackEndTest : public Engine::Testing::EngineTest {};
+
+TEST_F(RampTrackEndTest, EveryRampLevelOfEveryGameEndsAFlightBeyondTheEdgeWhereTheResultPageMeasures) {
+    std::vector<std::string> games;
+    const auto variants = std::filesystem::path(VANTOREL_CONTENT_ROOT) / "variants";
+    for (const auto& entry : std::filesystem::directory_iterator(variants)) {
+        games.push_back(entry.path().filename().string());
+    }
+    std::sort(games.begin(), games.end());
+    int rampGames = 0;
+    for (const std::string& game : games) {
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(game);
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+        bool ramps = false;
+        for (const char* slot : {"Level1", "Level2", "Level3"}) {
+            StartWithScene("Empty", [] {});
+            Engine::Scenes::Load(slot);
+            RunFrames(2);
+            auto* edge = SceneObject::FindFirst<ShowParticleTrigger>();
+            if (!edge) {
+                continue;
+            }
+            ramps = true;
+            auto& page = SceneObject::Create("Result Page").AddComponent<ResultScreenManager>();
+            EXPECT_LT(edge->transform().Position().z + 60, page.endPos()) << game << " " << slot;
+        }
+        rampGames += ramps ? 1 : 0;
+    }
+    EXPECT_GE(rampGames, 16) << "the ramp games were found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GateLevelContentTest, ::testing::Values(Game{"Ruskell", false, false}),
