@@ -1307,7 +1307,7 @@ def write_screens(game, desc):
     name, colour, outline, ribbon = desc["title"]
     write(game, "UI/Screens/Title.yaml", f"{game}'s name on the menu, with the launch meter in the emblem's place above it.", {
         "extends": "UI/Screens/TitleLayout", "overrides": {
-            "Emblem/active": False, "Name/RectTransform.anchoredPosition": Flow([0, -6]), "Name/RectTransform.sizeDelta": Flow([500, 80]),
+            "Emblem/active": False, "Name/RectTransform.anchoredPosition": Flow([0, -6]), "Name/RectTransform.sizeDelta": Flow([270, 80]),
             "Name/Text.text": name, "Name/Text.color": colour, "Name/Outline.effectColor": outline, "Ribbon/Image.color": ribbon,
             "Tagline/Vantorel.UI.Label.labelController.localizedStringKey": f"tagline_{game.lower()}"}})
     c = desc["camera"]
