@@ -41,6 +41,23 @@ ROSTERS = {
         "vehicles": ["Scrambler", "Enduro"],
         "slots": BIKE_SLOTS,
     },
+    "Seftavi": {
+        "kind": "bike",
+        "vehicles": ["Downhill", "Trail"],
+        "slots": BIKE_SLOTS,
+    },
+    "Fennoch": {
+        "kind": "sled",
+        "vehicles": ["Runner", "Comet"],
+        "slots": {"deck": ("Sled/Deck", "VehiclePurple"), "nose": ("Sled/Nose", "VehiclePurple"),
+                  "rest": ("Sled/Back Rest", "VehicleTrim"), "runner": ("Sled/Runner L", "VehicleRim")},
+    },
+    "Lorquin": {
+        "kind": "soapbox",
+        "vehicles": ["Soapbox", "RocketBox"],
+        "slots": {"box": ("Cart/Box", "Lorquin/Wood"), "nose": ("Cart/Nose", "VehicleRed"),
+                  "pennant": ("Cart/Pennant", "VehicleYellow"), "whip": ("Cart/Whip", "VehicleRim")},
+    },
     "Kaspern": {
         "kind": "bike",
         "vehicles": ["TrailBike", "SummitBike"],
@@ -121,13 +138,16 @@ REPAINTS = {
                 "base": {"Pickup": ("pickup", "VehicleBlue"), "Van": ("van", "VehicleYellow")}},
     "Brennick": {"vehicles": ["Crusher", "Hauler"],
                  "base": {"Crusher": ("monster", "VehiclePurple"), "Hauler": ("van", "VehicleYellow")}},
+    "Krosswen": {"vehicles": ["Interceptor"], "base": ("sedan", "VehicleRed")},
     "Cadriel": {"vehicles": ["Buggy", "Sedan"],
                 "base": {"Buggy": ("buggy", "VehicleGreen"), "Sedan": ("sedan", "VehicleRed")}},
 }
 YARROWEN_BASES = {"StuntVan": ("van", "VehicleYellow"), "StuntPickup": ("pickup", "VehicleBlue")}
 
-# The tab icon of each family's store, drawn white and tinted by the tab.
-FAMILY_ICONS = {"bikes": "bike", "flyers": "flyer", "throws": "launcher"}
+# The tab icon of each family's store, drawn white and tinted by the tab: the family's folder and the kind drawn. A
+# game that is a family of its own keeps its icon in its own folder.
+FAMILY_ICONS = {"bikes": "bike", "flyers": "flyer", "throws": "launcher", "variants/Fennoch": "sled",
+                "variants/Lorquin": "soapbox"}
 
 
 def folders(game):
@@ -273,7 +293,34 @@ def launcher(c):
             + rider(128, 100, c["helmet"], 0.9))
 
 
-DRAW = {"rally": rally, "bike": bike, "flyer": flyer, "launcher": launcher}
+def sled(c):
+    return (f'<path d="M24 128 H214 c16 0 24 -10 24 -26" fill="none" stroke="{c["runner"]}" stroke-width="8" '
+            f'stroke-linecap="round"/>'
+            f'<path d="M24 128 H214 c16 0 24 -10 24 -26" fill="none" stroke="{OUTLINE}" stroke-width="2"/>'
+            f'<path d="M72 104 v24 M168 104 v24" stroke="{c["runner"]}" stroke-width="9" stroke-linecap="round"/>'
+            f'<rect x="30" y="86" width="176" height="20" rx="6" fill="{c["deck"]}" stroke="{OUTLINE}" '
+            f'stroke-width="5"/>'
+            f'<path d="M196 88 L232 62 l10 12 L210 104 Z" fill="{c["nose"]}" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linejoin="round"/>'
+            f'<path d="M38 88 L30 48 l14 -3 L56 88 Z" fill="{c["rest"]}" stroke="{OUTLINE}" stroke-width="4" '
+            f'stroke-linejoin="round"/>'
+            f'<path d="M60 96 H186" stroke="#FFFFFF" stroke-opacity="0.55" stroke-width="4" stroke-linecap="round"/>')
+
+
+def soapbox(c):
+    return (f'<path d="M46 70 L30 18" stroke="{c["whip"]}" stroke-width="5" stroke-linecap="round"/>'
+            f'<path d="M30 18 L68 26 L34 40 Z" fill="{c["pennant"]}" stroke="{OUTLINE}" stroke-width="3" '
+            f'stroke-linejoin="round"/>'
+            f'<rect x="26" y="68" width="160" height="48" rx="6" fill="{c["box"]}" stroke="{OUTLINE}" '
+            f'stroke-width="5"/>'
+            f'<path d="M184 70 L236 96 V116 H184 Z" fill="{c["nose"]}" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linejoin="round"/>'
+            f'<path d="M40 70 H172" stroke="#FFFFFF" stroke-width="6"/>'
+            f'<circle cx="106" cy="93" r="15" fill="#FFFFFF" stroke="{OUTLINE}" stroke-width="4"/>'
+            + wheel(66, 124, 24) + wheel(196, 124, 24))
+
+
+DRAW = {"rally": rally, "bike": bike, "flyer": flyer, "launcher": launcher, "sled": sled, "soapbox": soapbox}
 
 
 def svg(width, height, body):
@@ -284,7 +331,9 @@ def svg(width, height, body):
 def icon(kind):
     """The family's tab icon: the same side view as one white shape."""
     white = {"paint": "#FFFFFF", "stripe": "#FFFFFF", "tank": "#FFFFFF", "fender": "#FFFFFF", "tail": "#FFFFFF",
-             "board": "#FFFFFF", "pad": "#FFFFFF", "helmet": "#FFFFFF", "plate": "#FFFFFF"}
+             "board": "#FFFFFF", "pad": "#FFFFFF", "helmet": "#FFFFFF", "plate": "#FFFFFF", "deck": "#FFFFFF",
+             "nose": "#FFFFFF", "rest": "#FFFFFF", "runner": "#FFFFFF", "box": "#FFFFFF", "pennant": "#FFFFFF",
+             "whip": "#FFFFFF"}
     body = DRAW[kind](white).replace(OUTLINE, "#FFFFFF").replace("#C9D2E0", "#FFFFFF").replace("#A9D4F5", "#FFFFFF")
     body = body.replace("#8A96AA", "#FFFFFF").replace("#F2F4F8", "#FFFFFF").replace("#5A6680", "#FFFFFF")
     return svg(256, 160, body)
