@@ -68,6 +68,16 @@ void Park(const std::vector<Engine::Ref<Engine::SceneObject>>& objects) {
     }
 }
 
+/// Shows `value` as it is. A localized label draws its own input again whenever it is enabled, so the value goes
+/// there rather than into the drawn text alone.
+void ShowText(Engine::Text& text, std::string_view value) {
+    if (auto* label = dynamic_cast<Vantorel::UI::Label*>(&text)) {
+        label->SetTextDirectly(value);
+    } else {
+        text.SetText(std::string(value));
+    }
+}
+
 void Phase(const Engine::Ref<AnimatedObject>& tween, int index) {
     if (!tween) {
         return;
@@ -173,13 +183,8 @@ void CarSelectButton::SetTitle(int displayIndex) {
     }
     auto* label = dynamic_cast<Vantorel::UI::Label*>(title.Get());
     if (!settings_.displayNameKey.empty()) {
-        const auto name = Utils::Localizations::LocalizeString::GetLocalize(settings_.displayNameKey,
-                                                                            settings_.displayNameKey);
-        if (label) {
-            label->SetTextDirectly(name);
-        } else {
-            title->SetText(name);
-        }
+        ShowText(*title, Utils::Localizations::LocalizeString::GetLocalize(settings_.displayNameKey,
+                                                                          settings_.displayNameKey));
     } else {
         if (settings_.ItsCrossPromo()) {
             auto* roster = NewCarCounterManager::Instance();
@@ -222,9 +227,10 @@ void CarSelectButton::Init(CarTypeEnum carType, const Engine::Sprite& sprite) {
     }
     auto* race = CarTypeController::Instance();
     coinsPrice = race ? race->GetCoinsPrice(carType) : 0;
+    const std::string price = Engine::Format("{0:N0}", coinsPrice);
     for (const auto& text : priceTexts) {
         if (text) {
-            text->SetText(Engine::Format("{0:N0}", coinsPrice));
+            ShowText(*text, price);
         }
     }
     SetAllActive(socialObjects, false);

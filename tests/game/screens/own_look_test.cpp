@@ -7,11 +7,15 @@
 #include <string>
 
 #include "engine/content/resources.hpp"
+#include "engine/core/format.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/localization/label.hpp"
+#include "game/economy/store/car_select_button.hpp"
+#include "game/economy/store/car_select_panel.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/screens/board_manager.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/game/screens/shipped_screens_fixture.hpp"
@@ -95,5 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
         Shop{"Bralvin", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "BRALVIN", "tagline_bralvin"},
         Shop{"Gravold", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "GRAVOLD", "tagline_gravold"}),
     [](const auto& info) { return std::string(info.param.game); });
+
+// The race's store, as shipped: each locked type's coins button shows its price once the store is up.
+class RaceStoreTest : public ShippedScreensTest {
+protected:
+    void SetUp() override {
+        ShippedScreensTest::SetUp();
+        UseGame("Lunaveth");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        RunFrames(2);
+    }
+};
+
+TEST_F(RaceStoreTest, ALockedTypeShowsItsPriceOnItsCoinsButton) {
+    auto* panel = UI::CarSelect::CarSelectPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    auto* accept = Engine::SceneObject::FindNamed("ConsentAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->Press();
+    RunFrames(120);
+    BoardManager::Instance()->ShowBoard(BoardManager::Board::carSelect);
+    RunFrames(90);
+    int locked = 0;
+    for (const auto& card : panel->CarButtons()) {
+        if (card->ButtonStateValue() != 0) {
+            continue;
+        }
+        ++locked;
+        ASSERT_EQ(card->priceTexts.size(), 1u);
+        const auto* price = dynamic_cast<const Vantorel::UI::Label*>(card->priceTexts[0].Get());
+        ASSERT_NE(price, nullptr);
+        EXPECT_TRUE(price->object().ActiveInHierarchy());
+        EXPECT_EQ(price->DisplayedText(), Engine::Format("{0:N0}", card->CoinsPrice()));
+    }
+    EXPECT_GT(locked, 0) << "a fresh install has locked types";
+}
 
 }  // namespace
