@@ -21,7 +21,9 @@ COMMON = ROOT / "content" / "common"
 OUT = ROOT / "content" / "variants" / "Quillon"
 
 PIECE_LENGTH = 4.0  # Metres of ramp per drawn part.
-PIECE_COUNT = 20  # The most parts a player can own.
+PIECE_COUNT = 30  # One piece for every part the panel hands the ramp, drawn or not: with fewer, the ramp stops
+# short of the list and leaves the take-off where it was.
+MOST_PARTS = 20  # The most parts a player can own.
 PART_LENGTH = 55  # Canvas units of a finished part on the panel.
 LINE_START = (-185, 62)  # Where the pen rests on the panel, from its centre.
 
@@ -32,21 +34,21 @@ PREPARED = [(30, 4), (10, 2), (-15, 1)]
 LEVELS = [
     # (slot, shared level, template name, comment, sky and fog, ramp and tower colours)
     {
-        "slot": 1, "base": "Levels/Level1", "name": "Showroom",
+        "slot": 1, "base": "Levels/Level1", "target": 45, "name": "Showroom",
         "comment": "Quillon's first level: the showroom tower over the meadow island at noon.",
         "look": {"skyTop": "#2F7FE0", "skyHorizon": "#FBE7C6", "skyBottom": "#9CCB8E", "fogColor": "#F6E5CC",
                  "ambientLight": "#6E7480"},
         "deck": "QuillonDeck", "rail": "QuillonRail", "tower": "QuillonTower",
     },
     {
-        "slot": 2, "base": "Levels/Level2", "name": "Riverside",
+        "slot": 2, "base": "Levels/Level2", "target": 55, "name": "Riverside",
         "comment": "Quillon's second level: the tower over the river islands in the late afternoon.",
         "look": {"skyTop": "#5A62C8", "skyHorizon": "#FFC78A", "skyBottom": "#7FB08A", "fogColor": "#F4C9A0",
                  "ambientLight": "#7A6A70"},
         "deck": "QuillonDeckTeal", "rail": "QuillonRail", "tower": "QuillonTowerDark",
     },
     {
-        "slot": 3, "base": "Levels/Level3", "name": "Nightfall",
+        "slot": 3, "base": "Levels/Level3", "target": 65, "name": "Nightfall",
         "comment": "Quillon's third level: the tallest tower, over the long island at dusk.",
         "look": {"skyTop": "#1D2B6B", "skyHorizon": "#E77B7B", "skyBottom": "#3E5A6E", "fogColor": "#B77A8C",
                  "ambientLight": "#6A6C8C"},
@@ -56,9 +58,9 @@ LEVELS = [
 
 # The bonus level: the meadow island at sunset, a tower of its own colours, and two scene variants of three
 # missions each. A mission is a wall of blocks on the landing strip to drive into: (distance along the island in
-# metres, height of its foot above the ground, columns, rows). Each mission stands farther out than the one before;
-# a car off the prepared line rolls well past 300 m with no upgrades. The farther walls stand taller, since a fast
-# car skims the strip a few metres up.
+# metres, height of its foot above the ground, columns, rows). Each mission stands farther out than the one before,
+# and is driven with more upgrades; a car off the prepared line with none takes off at about 113 m and comes to rest
+# some fifty metres on. The farther walls stand taller, since a fast car skims the strip a few metres up.
 BONUS = {
     "base": "Levels/Level1", "name": "BonusTower",
     "comment": "Quillon's bonus level: the showroom tower over the meadow island at sunset, a block wall to hit.",
@@ -66,8 +68,8 @@ BONUS = {
              "ambientLight": "#7A6C7A"},
     "deck": "QuillonDeckGold", "rail": "QuillonRail", "tower": "QuillonTowerDark",
     "variants": [
-        [(230, 0, 5, 5), (265, 0, 4, 6), (300, 0, 5, 7)],
-        [(245, 0, 5, 5), (275, 0, 5, 6), (295, 0, 4, 7)],
+        [(140, 0, 5, 5), (156, 0, 4, 6), (172, 0, 5, 7)],
+        [(142, 0, 5, 5), (158, 0, 5, 6), (174, 0, 4, 7)],
     ],
     # Engine and boost levels the missions are driven with, and their reward before multipliers.
     "missions": [(0, 0, 150), (1, 1, 250), (2, 2, 400)],
@@ -184,6 +186,20 @@ def level_file(level, extra_overrides=(), extra_children=()):
     lines.append("  Ramp Edge/active: false")
     lines.append(f"  Start/position: {flow([0, round(top + 1.1, 2), round(ramp_z - pad_length / 2, 2)])}")
     lines.append(f"  Downhill Trigger/position: {flow([0, round(top + 2, 2), round(ramp_z + 1, 2)])}")
+    # The take-off follows the drawn ramp's far end along the island but keeps its height: it stands from the ground
+    # to above the highest end a line of the most parts can reach, so that the car takes off wherever the line ends.
+    trigger_top = top + MOST_PARTS * PIECE_LENGTH
+    lines.append(f"  Jump Trigger/position: {flow([0, round((trigger_top - 1) / 2, 2), jump[2]])}")
+    lines.append(f"  Jump Trigger/BoxCollider.size: {flow([8, round(trigger_top + 1, 2), 1.5])}")
+    if "target" in level:
+        # The car comes to rest some fifty metres past the take-off once it has landed and braked: the target stands
+        # within that reach, farther out on each level, with the slow-motion approach before it and the island's
+        # props cleared from the way.
+        for name in ("Target", "Target Approach"):
+            at = children[name]["position"]
+            offset = at[2] - children["Target"]["position"][2]
+            lines.append(f"  {name}/position: {flow([at[0], at[1], round(jump[2] + level['target'] + offset, 2)])}")
+        lines.append("  Props/active: false")
     lines += [f"  {line}" for line in extra_overrides]
     pad = {
         "name": "Showroom",
