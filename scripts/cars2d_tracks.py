@@ -360,10 +360,11 @@ def result_page():
     return "\n".join(lines + stars) + "\n"
 
 
-def live_ops_result_page(generator="scripts/cars2d_tracks.py", what="a slingshot mission"):
+def live_ops_result_page(generator="scripts/cars2d_tracks.py", what="a slingshot mission", title="screens_bonus_done"):
     """The result board of a bonus-level mission: the shared bonus-level board driven by the mission's own
-    controller, its rows telling the next mission's reward or that the scene's missions are all done. Quillon's
-    drawn-ramp missions use it too (scripts/quillon_content.py)."""
+    controller, its one row telling the next mission's reward or that the scene's missions are all done, under the
+    won mission's `title` (a lost one's comes from the controller). Quillon's drawn-ramp missions use it too
+    (scripts/quillon_content.py)."""
     with open(os.path.join(ROOT, "common", "UI", "Boards", "LiveOpsResultPage.yaml")) as f:
         text = f.read()
     start = text.index("  - BonusLevelResultPage: {")
@@ -390,7 +391,19 @@ def live_ops_result_page(generator="scripts/cars2d_tracks.py", what="a slingshot
     # The bonus row has no part here.
     bonus = text.index("      - name: Bonus\n")
     after = text.index("\n  - name:", bonus)
-    return text[:bonus] + text[after + 1:]
+    text = text[:bonus] + text[after + 1:]
+    # Only one of the two rows shows, so the next reward takes the done row's place, and the page is cut down to the
+    # title and that row, its bottom edge where it was, above the buttons.
+    reward = text.index("      - name: Reward\n")
+    row = "anchoredPosition: [0, -210], sizeDelta: [400, 56]}"
+    assert text.index(row, reward) < text.index("children:", reward), "the shared page's reward row moved"
+    text = text[:reward] + text[reward:].replace(row, "anchoredPosition: [0, -140], sizeDelta: [400, 56]}", 1)
+    page = "anchoredPosition: [0, 150], sizeDelta: [460, 420]}"
+    assert text.count(page) == 1, "the shared page moved"
+    text = text.replace(page, "anchoredPosition: [0, 55], sizeDelta: [460, 230]}")
+    won = "localizedStringKey: screens_bonus_done}"
+    assert text.count(won) == 1, "the shared page's title moved"
+    return text.replace(won, f"localizedStringKey: {title}}}")
 
 
 def play_menu():
@@ -477,6 +490,10 @@ def main():
         f.write(play_menu())
     with open(os.path.join(ROOT, "cars2d", "UI", "Boards", "LiveOpsResultPage.yaml"), "w") as f:
         f.write(live_ops_result_page())
+    # Ombrix's missions are the game itself, not a bonus level: a won one says so.
+    os.makedirs(os.path.join(ROOT, "variants", "Ombrix", "UI", "Boards"), exist_ok=True)
+    with open(os.path.join(ROOT, "variants", "Ombrix", "UI", "Boards", "LiveOpsResultPage.yaml"), "w") as f:
+        f.write(live_ops_result_page(what="an Ombrix mission", title="liveops_mission_done"))
     with open(os.path.join(ROOT, "cars2d", "UI", "Boards", "ResultPage.yaml"), "w") as f:
         f.write(result_page())
     for number, (variant, name, desc) in enumerate(TRACKS, start=1):
