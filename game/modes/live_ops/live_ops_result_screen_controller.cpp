@@ -16,6 +16,7 @@
 #include "game/presentation/sfx_manager.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/rate_me_controller.hpp"
+#include "game/screens/result_screen_texts.hpp"
 
 ENGINE_TYPE(LiveOpsResultScreenController, Engine::Component,
             FIELDS(failGameTitleKeys, getButtonAnim, videoButtonAnim, videoAdRewardAnim, continueButtonAnim, boardAnim,
@@ -192,8 +193,10 @@ void LiveOpsResultScreenController::SetFailTitle() {
         } while (index == lastFailTitleIndex);
     }
     lastFailTitleIndex = index;
-    congratulationsText->SetText(
-        Utils::Localizations::LocalizeString::GetLocalize(failGameTitleKeys[index], failGameTitleKeys[index]));
+    // A label is handed the key, so that it translates, orders right-to-left text and keeps the title when the
+    // language changes; written over it as plain text, the words came out unjoined and back to front in Arabic.
+    const std::string& key = failGameTitleKeys[index];
+    ResultTexts::SetKey(congratulationsText.Get(), key, Utils::Localizations::LocalizeString::GetLocalize(key, key));
 }
 
 void LiveOpsResultScreenController::PayOnce(int amount, EventManager::EventType type, int multiplier,

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "framework/core/core.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "framework/localization/label.hpp"
 #include "framework/localization/localize_string.hpp"
+#include "game/modes/live_ops/live_ops_result_screen_controller.hpp"
 #include "tests/game/flow/shipped_framework.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Engine::SceneObject;
 
 const fs::path kContent = VANTOREL_CONTENT_ROOT;
 const fs::path kSources = kContent.parent_path();
@@ -104,6 +108,31 @@ TEST_F(TranslationsTest, EveryKeyTheBoardsAndTheCodeNameReadsInEveryLanguage) {
         }
     }
     ExpectTranslated(shared);
+}
+
+// A lost slingshot mission's page is titled by one of its controller's keys, drawn at random: each reads in every
+// language, and the title's label is handed the key, which it translates and turns for right-to-left text itself.
+TEST_F(TranslationsTest, ALostMissionsTitleIsAKeyTheLabelTranslates) {
+    StartFramework();
+    Vantorel::UI::Label* title = nullptr;
+    LiveOpsResultScreenController* page = nullptr;
+    StartWithScene("Main", [&] {
+        title = &SceneObject::Create("Title").AddComponent<Vantorel::UI::Label>();
+        title->SetLocalizedStringKey("screens_bonus_done");
+        page = &SceneObject::Create("Page").AddComponent<LiveOpsResultScreenController>();
+        page->congratulationsText = title;
+    });
+    RunFrames(1);
+    std::map<std::string, std::string> keys;
+    for (const auto& key : page->failGameTitleKeys) {
+        keys.emplace(key, "a lost mission's title");
+    }
+    ExpectTranslated(keys);
+    for (int draw = 0; draw < 3; ++draw) {
+        page->SetFailTitle();
+        EXPECT_TRUE(keys.contains(title->LocalizedStringKey())) << title->LocalizedStringKey();
+        EXPECT_FALSE(title->UseNonLocalizedTextInput());
+    }
 }
 
 TEST(Translations, NoMessageBoxIsGivenAPlainText) {
