@@ -13,7 +13,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 
-# What tells the three games apart at a glance: palette, ground, track, the lead vehicle and its railcars.
+# What tells the three games apart at a glance: palette, ground, track, the lead vehicle and its railcars, and the
+# colours of the daily wheel's sectors, light under the railcars' own.
 GAMES = {
     "Amberlo": {
         "type": "Amberlo",
@@ -29,6 +30,7 @@ GAMES = {
         "stations": ("Mine", "PowerPlant", "coal"),
         "cargoColor": "#2B2B2B",
         "scenery": "pines",
+        "wheel": ("#FFD36B", "#FF9F6B", "#BFE3F5"),
     },
     "Marrowin": {
         "type": "Marrowin",
@@ -40,6 +42,7 @@ GAMES = {
         "stations": ("Factory", "Dealer", "car"),
         "cargoColor": "#D6453D",
         "scenery": "cacti",
+        "wheel": ("#FFE3A0", "#F2A65A", "#A8DDF2"),
     },
     "Quarlin": {
         "type": "Quarlin",
@@ -51,6 +54,7 @@ GAMES = {
         "stations": ("Terminal", "BusStop", "passengers"),
         "cargoColor": "#F2C230",
         "scenery": "houses",
+        "wheel": ("#FFD36B", "#FFAA80", "#B4E6A8"),
     },
 }
 
@@ -366,6 +370,26 @@ children:
     write(f"variants/{game}/materials/{game}/{('Body' if lead else template)}.yaml", 'Material: {colors: {_Color: "%s"}}\n' % body)
 
 
+def wedge(start, end, radius=116, hub=0):
+    """The path of a sector of the 256-pixel disc, between two angles clockwise of its top (degrees), from the
+    hub's radius out to the rim's."""
+    def at(angle, r):
+        a = math.radians(angle)
+        return "%.1f %.1f" % (128 + r * math.sin(a), 128 - r * math.cos(a))
+    inner = f"L{at(end, hub)} A{hub} {hub} 0 0 0 {at(start, hub)}" if hub else "L128 128"
+    return f"M{at(start, hub)} L{at(start, radius)} A{radius} {radius} 0 0 1 {at(end, radius)} {inner} Z"
+
+
+def wheel(name):
+    """The game's daily wheel: six sectors in its colours round the rim, sector s from 60 s - 60 to 60 s degrees."""
+    colors = GAMES[name]["wheel"]
+    body = '<circle cx="128" cy="128" r="127" fill="#2B3A5C"/>'
+    body += "".join(f'<path d="{wedge(60 * s - 60, 60 * s)}" fill="{colors[s % 3]}"/>' for s in range(6))
+    body += "".join('<path d="M128 128 L%.1f %.1f" stroke="#FFFFFF" stroke-width="3"/>' % (128 + 116 * math.sin(math.radians(60 * s)), 128 - 116 * math.cos(math.radians(60 * s))) for s in range(6))
+    body += '<circle cx="128" cy="128" r="24" fill="#2B3A5C"/><circle cx="128" cy="128" r="14" fill="#FFFFFF"/>'
+    write(f"variants/{name}/UI/Delivery/wheel.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">' + body + "</svg>\n")
+
+
 def game(name):
     g = GAMES[name]
     write(f"variants/{name}/variant.yaml", f"# Where {name} looks its resources up: its own routes and railcars, the delivery games' scene and boards, then the shared content.\nfolders: [variants/{name}, delivery, common]\n")
@@ -397,6 +421,7 @@ children:
 """)
     for i in range(len(LEVELS)):
         level(name, i)
+    wheel(name)
 
 
 if __name__ == "__main__":
@@ -420,11 +445,14 @@ def full():
     return "RectTransform: {anchorMin: [0, 0], anchorMax: [1, 1], anchoredPosition: [0, 0], sizeDelta: [0, 0]}"
 
 
-def node(name, comps, children=(), indent=0, active=True):
+def node(name, comps, children=(), indent=0, active=True, turn=None):
+    """A scene object; turn is its rotation about the screen's normal, degrees counter-clockwise."""
     pad = " " * indent
     out = f"{pad}- name: {name}\n"
     if not active:
         out += f"{pad}  active: false\n"
+    if turn is not None:
+        out += f"{pad}  rotation: [0, 0, {turn}]\n"
     out += f"{pad}  components:\n" + "".join(f"{pad}    - {c}\n" for c in comps)
     if children:
         out += f"{pad}  children:\n" + "".join(children)
@@ -634,16 +662,19 @@ def boards(game):
         button("GetInReview", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
         button("Continue", (0, -290), (260, 70), "CONTINUE", [("Managers", "TrainResultPage", "ButtonGet", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)]),
     ], size=(500, 720))
-    sectors = []
+    # The wheel reads the sector under its pointer from its turn: sector 1 is under it for the first 60 degrees of a
+    # turn back, so sector s sits 60 s - 30 degrees clockwise of the pointer on the still wheel, where the game's
+    # disc picture has its wedge. A sector's highlight is that wedge, lit under the prize it holds.
+    highlights, prizes = [], []
     for s in range(6):
-        # The wheel reads the sector under its pointer from its turn: sector 1 is under it for the first 60
-        # degrees of a turn back, so sector s sits 60 s - 30 degrees clockwise of the pointer on the still wheel.
         a = math.radians(60 * s - 30)
-        sectors.append(picture(f"Prize{s + 1}", (round(120 * math.sin(a)), round(120 * math.cos(a))), (90, 60), "UI/Delivery/hopper", indent=i + 8))
-        sectors.append(node(f"Hi{s + 1}", [rect((0.5, 0.5), (round(120 * math.sin(a)), round(120 * math.cos(a))), (100, 70)), 'Image: {color: "#FFC83D88", raycastTarget: false}'], indent=i + 8))
+        highlights.append(node(f"Hi{s + 1}", [rect((0.5, 0.5), (0, 0), (340, 340)), 'Image: {color: "#FFFFFF8C", raycastTarget: false}',
+                                              "UiPicture: {picture: UI/Delivery/wheel_sector, pixelWidth: 256}"], indent=i + 8, turn=30 - 60 * s))
+        prizes.append(picture(f"Prize{s + 1}", (round(120 * math.sin(a)), round(120 * math.cos(a))), (90, 60), "UI/Delivery/hopper", indent=i + 8))
+    sectors = highlights + prizes
     wheel = board("Wheel", [
         text("Title", (0, 300), (440, 60), "DAILY WHEEL", 40, INK, indent=i + 4),
-        node("Disc", [rect((0.5, 0.5), (0, 60), (340, 340)), 'Image: {color: "#2B3A5C", raycastTarget: false}', "UiPicture: {picture: UI/Pictures/wheel, pixelWidth: 256}"], sectors, indent=i + 4),
+        node("Disc", [rect((0.5, 0.5), (0, 60), (340, 340)), 'Image: {color: "#FFFFFF", raycastTarget: false}', "UiPicture: {picture: UI/Delivery/wheel, pixelWidth: 256}"], sectors, indent=i + 4),
         picture("Pointer", (0, 240), (50, 50), "UI/Pictures/arrow", "#E5533D", indent=i + 4).replace("- name: Pointer\n", "- name: Pointer\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
         node("Prize", [rect((0.5, 0.5), (0, -190), (140, 90))], [
             picture("Rays", (0, 0), (180, 180), "UI/Pictures/glow", "#FFC83D", indent=i + 8),
@@ -796,7 +827,11 @@ def shared():
     svg("truckcab", '<rect x="80" y="20" width="64" height="56" rx="8" fill="#F2C230"/><rect x="96" y="28" width="40" height="20" fill="#9FD3F2"/><rect x="10" y="60" width="80" height="14" fill="#30343C"/>' + wheels)
     svg("cartrailer", '<rect x="6" y="60" width="148" height="12" fill="#9AA4B0"/><rect x="20" y="36" width="50" height="22" rx="8" fill="#D6453D"/><rect x="90" y="36" width="50" height="22" rx="8" fill="#2C8FD6"/>' + wheels)
     svg("bus", '<rect x="6" y="16" width="148" height="60" rx="10" fill="#2C8FD6"/><rect x="16" y="26" width="128" height="20" fill="#9FD3F2"/>' + wheels)
-    svg("bustrailer", '<rect x="6" y="20" width="148" height="56" rx="10" fill="#2C8FD6"/><rect x="16" y="30" width="128" height="18" fill="#9FD3F2"/>' + wheels)
+    # The trailer is drawn by its drawbar and its row of windows, apart from the bus that pulls it.
+    svg("bustrailer", '<rect x="2" y="62" width="26" height="6" fill="#2E2E36"/><rect x="22" y="24" width="132" height="52" rx="8" fill="#2C8FD6"/>'
+        + "".join(f'<rect x="{32 + 30 * n}" y="32" width="22" height="18" rx="3" fill="#9FD3F2"/>' for n in range(4)) + '<rect x="22" y="56" width="132" height="6" fill="#F2C230"/>' + wheels)
+    # The lit sector of the daily wheel, the wedge of the disc that lies under the pointer on the still wheel.
+    write("delivery/UI/Delivery/wheel_sector.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256"><path d="%s" fill="#FFFFFF"/></svg>\n' % wedge(-30, 30, hub=24))
     for cargo, color in (("coal", "#2B2B2B"), ("sand", "#E8C97A"), ("wood", "#A8713F"), ("car", "#D6453D"), ("fuel", "#E5533D"),
                          ("passengers", "#F2C230"), ("pipes", "#8E98A6"), ("gold", "#FFC83D"), ("container", "#2F7A55")):
         svg(f"cargo_{cargo}", f'<ellipse cx="80" cy="60" rx="60" ry="32" fill="{color}"/><ellipse cx="70" cy="48" rx="22" ry="12" fill="#FFFFFF" opacity="0.25"/>')
