@@ -161,14 +161,18 @@ def scenery(game, straight, radius, seed):
     kind = GAMES[game]["scenery"]
     out = []
     rnd = seed
+    # The train's side view rides 14 m inside the loop and looks out across the track, so whatever stands inside the
+    # loop keeps to its middle line, behind that camera; a row there holds a piece every 6 m between the curves,
+    # and the pieces it has no room for stand outside with the rest.
+    span = straight - 8
+    inner_slots = min(9, int(span // 6) + 1)
     for i in range(26):
         rnd = (rnd * 1103515245 + 12345) % (1 << 31)
         angle = (i / 26) * 2 * math.pi
         dist = radius + 14 + (rnd % 1000) / 1000 * 22
         x, z = math.cos(angle) * dist, math.sin(angle) * (dist + straight / 2)
-        inner = i % 3 == 0
-        if inner:
-            x, z = x * 0.25, z * 0.35
+        if i % 3 == 0 and i // 3 < inner_slots:
+            x, z = 0.0, -span / 2 + span * (i // 3) / max(inner_slots - 1, 1)
         if kind == "pines":
             out.append("      - {name: Pine, position: [%.1f, 0, %.1f], children: [{name: Trunk, position: [0, 1, 0], components: [{MeshRenderer: {shape: {cylinder: [0.7, 2]}, material: Levels/Delivery/Bark}}]}, {name: Crown, position: [0, 3.6, 0], components: [{MeshRenderer: {shape: {sphere: 3.8}, material: Levels/Delivery/Foliage}}]}]}" % (x, z))
         elif kind == "cacti":
