@@ -225,7 +225,8 @@ TEST_F(ShippedDeliveryTest, TheRailcarBoardShowsEachSlotsRailcarOnceItWakes) {
 }
 
 // The wheel gives the prize of the sector its turn reads; the sector drawn under the pointer at that turn must be
-// that one, lit and showing that prize, on a wheel that wakes for the first time.
+// that one, lit and showing that prize, on a wheel that wakes for the first time. The light is that sector's
+// wedge, from the disc's middle out under the pointer: it used to be a square over the prize, half outside it.
 TEST_F(ShippedDeliveryTest, TheWheelsPrizeIsTheOneDrawnUnderItsPointer) {
     auto* wheel = SpinTheTrain::Instance();
     ASSERT_NE(wheel, nullptr);
@@ -253,6 +254,19 @@ TEST_F(ShippedDeliveryTest, TheWheelsPrizeIsTheOneDrawnUnderItsPointer) {
         }
         EXPECT_EQ(static_cast<int>(nearest), sector) << "turned " << turn;
         EXPECT_TRUE(wheel->priceImagesHi[nearest]->Enabled()) << "turned " << turn;
+        const Engine::Vec3 middle = wheel->rotateTrans->Position();
+        const Engine::Vec3 toPointer = (pointer->transform().Position() - middle).Normalized();
+        int lit = 0;
+        for (const auto& light : wheel->priceImagesHi) {
+            if (light->Enabled()) {
+                ++lit;
+                const auto& wedge = light->transform();
+                EXPECT_LT(Engine::Vec3::Distance(wedge.Position(), middle), 1.0f) << "turned " << turn;
+                EXPECT_GT(Engine::Vec3::Dot(wedge.Up(), toPointer), std::cos(30.0f * 3.14159265f / 180.0f))
+                    << "turned " << turn;
+            }
+        }
+        EXPECT_EQ(lit, 1) << "turned " << turn;
         const int prize = wheel->priceRailcarType[static_cast<size_t>(sector)];
         ASSERT_GE(prize, 0);
         EXPECT_TRUE(Shows(wheel->priceImages[static_cast<size_t>(sector)]->object(),
