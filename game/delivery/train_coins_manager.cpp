@@ -167,20 +167,15 @@ void TrainCoinsManager::AddChestCoins(float delay, std::function<void()> paid) {
     const int income = upgrades ? upgrades->GetCoinsForRailcarUnload() : TrainUpgradesManager::CoinsForRailcar(0, true);
     dueChests_.push_back({income, std::move(paid)});
     if (delay <= 0) {
-        PayDueChest();
+        AddChestCoinsDelay();
     } else {
-        CallLater("AddChestCoinsDelay", delay, [this] { PayDueChest(); });
+        CallLater("AddChestCoinsDelay", delay, [this] { AddChestCoinsDelay(); });
     }
     ++moneyBoxOpened;
     UpdateChest(true);
 }
 
 void TrainCoinsManager::AddChestCoinsDelay() {
-    const auto* upgrades = TrainUpgradesManager::Instance();
-    AddCoins(upgrades ? upgrades->GetCoinsForRailcarUnload() : TrainUpgradesManager::CoinsForRailcar(0, true), true);
-}
-
-void TrainCoinsManager::PayDueChest() {
     if (dueChests_.empty()) {
         return;
     }

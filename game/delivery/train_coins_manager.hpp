@@ -56,6 +56,7 @@ public:
     /// (at once for none); `paid` runs in the frame that stores the coins. What is still due when the wallet goes
     /// with its scene is paid then.
     void AddChestCoins(float delay, std::function<void()> paid = {});
+    /// Pays the earliest chest still due, with the income taken when it was opened.
     void AddChestCoinsDelay();
     void RegisterChest(bool open);
     void AddOpenChest();
@@ -75,6 +76,4 @@ private:
     };
     /// Chests opened whose coins are still to come, the earliest first.
     std::vector<DueChest> dueChests_;
-
-    void PayDueChest();
 };

@@ -19,6 +19,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/animated_object.hpp"
+#include "game/screens/result_screen_texts.hpp"
 #include "game/screens/ui_picture.hpp"
 #include "game/bindings/display_app_controller.hpp"
 
@@ -65,16 +66,6 @@ void Park(const std::vector<Engine::Ref<Engine::SceneObject>>& objects) {
         if (object && trash) {
             object->SetParent(trash, false);
         }
-    }
-}
-
-/// Shows `value` as it is. A localized label draws its own input again whenever it is enabled, so the value goes
-/// there rather than into the drawn text alone.
-void ShowText(Engine::Text& text, std::string_view value) {
-    if (auto* label = dynamic_cast<Vantorel::UI::Label*>(&text)) {
-        label->SetTextDirectly(value);
-    } else {
-        text.SetText(std::string(value));
     }
 }
 
@@ -183,8 +174,8 @@ void CarSelectButton::SetTitle(int displayIndex) {
     }
     auto* label = dynamic_cast<Vantorel::UI::Label*>(title.Get());
     if (!settings_.displayNameKey.empty()) {
-        ShowText(*title, Utils::Localizations::LocalizeString::GetLocalize(settings_.displayNameKey,
-                                                                          settings_.displayNameKey));
+        ResultTexts::SetPlain(title.Get(), Utils::Localizations::LocalizeString::GetLocalize(
+                                               settings_.displayNameKey, settings_.displayNameKey));
     } else {
         if (settings_.ItsCrossPromo()) {
             auto* roster = NewCarCounterManager::Instance();
@@ -230,7 +221,8 @@ void CarSelectButton::Init(CarTypeEnum carType, const Engine::Sprite& sprite) {
     const std::string price = Engine::Format("{0:N0}", coinsPrice);
     for (const auto& text : priceTexts) {
         if (text) {
-            ShowText(*text, price);
+            // A localized label draws its own input again whenever it is enabled: the price goes there.
+            ResultTexts::SetPlain(text.Get(), price);
         }
     }
     SetAllActive(socialObjects, false);
