@@ -16,11 +16,13 @@ std::shared_ptr<IBannerAdResult> MakeFailedResult<IBannerAdResult>(const std::st
 }
 
 InterstitialController::InterstitialController() {
+    fullScreen_ = true;
     Subscribe(WillShow(), *this, [] { RaiseFullscreenAdEvent(true); });
     Subscribe(Finished(), *this, [](const IInterstitialAdResult&) { RaiseFullscreenAdEvent(false); });
 }
 
 RewardedController::RewardedController() {
+    fullScreen_ = true;
     Subscribe(WillShow(), *this, [] { RaiseFullscreenAdEvent(true); });
     Subscribe(Finished(), *this, [](const IRewardedAdResult&) { RaiseFullscreenAdEvent(false); });
 }

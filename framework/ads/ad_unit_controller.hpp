@@ -58,6 +58,13 @@ protected:
     bool prepareOnFinished_ = true;
     /// A full-screen show runs: a prepare now would take the provider away from it and lose its result.
     bool showInProgress_ = false;
+    /// Interstitials and rewarded videos: a show that the provider never starts is ended as failed, or the unit
+    /// would refuse every prepare after it and never show an ad of its kind again.
+    bool fullScreen_ = false;
+    /// Real seconds a provider has to announce that the show it was handed is on screen.
+    static constexpr double kShowStartSeconds = 10.0;
+    uint64_t showSerial_ = 0;   ///< Shows handed to a provider, so that a late wait knows its show is over.
+    bool showStarted_ = false;  ///< The provider announced the current show on screen.
     std::vector<std::function<void(bool)>> prepareResultCallback_;
     std::vector<std::function<void(const T&)>> finishedCallback_;
     Engine::Task<void> prepareTask_;
@@ -66,7 +73,9 @@ protected:
     Engine::Event<AdState> stateChanged_;
 
 private:
-    void OnProviderStateChanged(AdState state) { StateChangedHandler(state); }
+    void OnProviderStateChanged(AdState state);
+    static Engine::Task<void> WatchShowStart(AdUnitControllerBase* self, std::shared_ptr<Engine::LifeToken> life,
+                                             uint64_t serial);
     Engine::SubscriptionId attachedTo_ = 0;
     IAdState* attachedProvider_ = nullptr;
 };

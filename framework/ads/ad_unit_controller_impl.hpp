@@ -175,7 +175,38 @@ void AdUnitControllerBase<T>::ShowInternal(std::string placement) {
     Log::InfoFormat("[{0}:{1}:{2}] Calling Show() using provider '{3}'.", Detail::kModule, ClassName(), "ShowInternal",
                     ProviderName(currentProvider_));
     showInProgress_ = true;
+    showStarted_ = false;
+    const uint64_t serial = ++showSerial_;
     currentProvider_->Show(placement);
+    if (fullScreen_ && showInProgress_ && !showStarted_ && serial == showSerial_) {
+        WatchShowStart(this, this->Life(), serial);
+    }
+}
+
+template <class T>
+void AdUnitControllerBase<T>::OnProviderStateChanged(AdState state) {
+    if (state == AdState::Showing || state == AdState::Clicked) {
+        showStarted_ = true;
+    }
+    StateChangedHandler(state);
+}
+
+template <class T>
+Engine::Task<void> AdUnitControllerBase<T>::WatchShowStart(AdUnitControllerBase* self,
+                                                           std::shared_ptr<Engine::LifeToken> life, uint64_t serial) {
+    co_await Engine::Delay(kShowStartSeconds);
+    if (!life->alive || !self->showInProgress_ || self->showStarted_ || serial != self->showSerial_) {
+        co_return;
+    }
+    Log::InfoFormat("[{0}:{1}:{2}] Provider '{3}' did not start the show in {4} s, ending it as failed.",
+                    Detail::kModule, self->ClassName(), "ShowInternal", ProviderName(self->currentProvider_),
+                    kShowStartSeconds);
+    if (self->currentProvider_) {
+        if (auto result = self->currentProvider_->CurrentResult()) {
+            result->SetErrorDescription("The show did not start");
+        }
+    }
+    self->StateChangedHandler(AdState::ShowFailed);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

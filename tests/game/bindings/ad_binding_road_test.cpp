@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,37 @@ TEST_F(AdBindingRoadTest, InterstitialsComeAfterTheFreeRunAtMostOnceAnIntervalAn
     EXPECT_EQ(Engine::AudioListener::Volume(), 1.0f);
     EXPECT_EQ(Count("INT_AD_FAILED"), 1);
     EXPECT_EQ(Count("INT_AD_SHOW"), 2);
+}
+
+TEST_F(AdBindingRoadTest, AShowTheMediationNeverStartsDoesNotStopTheNextAdOfItsKind) {
+    struct Case {
+        const char* name;
+        const char* watched;  ///< The analytics event of a watched ad.
+        std::function<bool()> ready;
+        std::function<void()> show;
+    };
+    Start();
+    for (const Case& c : {Case{"rewarded", "VIDEO_AD_SUCCESS", [this] { return WaitForVideo(Bonus::result_page); },
+                               [this] { binding->ShowVideo(Bonus::result_page); }},
+                          Case{"interstitial", "INT_AD_SUCCESS", [this] { return WaitForInterstitial(); },
+                               [this] { binding->ShowInterstitialAd(false); }}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.ready());
+        auto listener = MediationStandIn::Get().listener_;
+        MediationStandIn::Get().listener_ = nullptr;  // The mediation takes the show and never reports on it.
+        c.show();
+        RunSeconds(12);
+        MediationStandIn::Card().Close();
+        MediationStandIn::Get().listener_ = listener;
+        EXPECT_EQ(Engine::AudioListener::Volume(), 1.0f) << "the game gave up waiting";
+
+        ASSERT_TRUE(c.ready()) << "the next ad is prepared again";
+        const int watched = Count(c.watched);
+        c.show();
+        EXPECT_TRUE(MediationStandIn::Card().IsUp());
+        RunSeconds(7);
+        EXPECT_EQ(Count(c.watched), watched + 1);
+    }
 }
 
 }  // namespace
