@@ -63,8 +63,9 @@ protected:
     bool fullScreen_ = false;
     /// Real seconds a provider has to announce that the show it was handed is on screen.
     static constexpr double kShowStartSeconds = 10.0;
-    uint64_t showSerial_ = 0;   ///< Shows handed to a provider, so that a late wait knows its show is over.
-    bool showStarted_ = false;  ///< The provider announced the current show on screen.
+    uint64_t showSerial_ = 0;          ///< Shows handed to a provider, so that a late wait knows its show is over.
+    bool showStarted_ = false;         ///< The provider announced the current show on screen.
+    std::weak_ptr<T> finishedResult_;  ///< The provider's result that the last finished show handed on.
     std::vector<std::function<void(bool)>> prepareResultCallback_;
     std::vector<std::function<void(const T&)>> finishedCallback_;
     Engine::Task<void> prepareTask_;

@@ -188,6 +188,17 @@ void AdUnitControllerBase<T>::OnProviderStateChanged(AdState state) {
     if (state == AdState::Showing || state == AdState::Clicked) {
         showStarted_ = true;
     }
+    // A full-screen provider's end of a result already handed on, with no show of this unit running, is a repeat:
+    // taken again, it would hand a pending video a reward that nobody watched and drop the ad prepared since.
+    if (fullScreen_ && !showInProgress_ && currentProvider_ &&
+        (state == AdState::Finished || state == AdState::ShowFailed)) {
+        const auto result = currentProvider_->CurrentResult();
+        if (result && result == finishedResult_.lock()) {
+            Log::InfoFormat("[{0}:{1}] {2} of provider '{3}' ignored: its show has already ended.", Detail::kModule,
+                            ClassName(), ToString(state), ProviderName(currentProvider_));
+            return;
+        }
+    }
     StateChangedHandler(state);
 }
 
@@ -415,6 +426,7 @@ void AdUnitController<T>::HandleFinish(std::shared_ptr<T> result) {
     this->Detach(provider);
     this->SetCurrentProvider(nullptr);
     this->EndShow();
+    this->finishedResult_ = result;
     Deliver(*result);
 }
 

@@ -1,7 +1,9 @@
 // The rewarded controller over two steered providers: a show that nobody can serve still ends, a readiness poll
-// during a show leaves the show alone, and a failed show reads as failed.
+// during a show leaves the show alone, a failed show reads as failed, and an end reported twice ends one show.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "framework/ads/ad_unit_controller.hpp"
 #include "tests/framework/ads/fake_providers.hpp"
@@ -99,6 +101,32 @@ TEST_F(RewardedControllerTest, AFailedShowReadsAsFailedOnce) {
     EXPECT_EQ(seen, (std::vector<std::string>{"ShowFailed", "Failed"}));
     EXPECT_EQ(description, "no video [ShowFailed]");
     EXPECT_FALSE(controller.IsReady());  // No current provider until the next selection.
+}
+
+TEST_F(RewardedControllerTest, AnEndThatTheProviderReportsAgainAfterTheShowEndsNothingMore) {
+    Make(R"({"crossPromoAdInterval":0})");  // The mediation serves every show.
+    mediation->ready = true;
+    RunFrames(3);
+    for (const AdState again : {AdState::Finished, AdState::ShowFailed}) {
+        SCOPED_TRACE(Vantorel::Advertisements::ToString(again));
+        seen.clear();
+        mediation->result = std::make_shared<Vantorel::Advertisements::RewardedAdResult>("double_coins");
+        controller.Show("double_coins");
+        RunFrames(2);
+        mediation->SetState(AdState::WillShow);
+        mediation->SetState(AdState::Showing);
+        mediation->result->SetWasSuccess(true);
+        mediation->result->SetWasRewarded(true);
+        mediation->SetState(AdState::Finished);
+        RunFrames(3);
+        ASSERT_TRUE(controller.IsReady()) << "the next ad is prepared";
+
+        mediation->SetState(again);  // The SDK reports the end of the same show once more.
+        EXPECT_EQ(std::ranges::count(seen, std::string("Rewarded")), 1);
+        EXPECT_EQ(std::ranges::count(seen, std::string("Failed")), 0);
+        EXPECT_EQ(std::ranges::count(seen, std::string("ShowFailed")), 0);
+        EXPECT_TRUE(controller.IsReady()) << "the ad prepared since is kept";
+    }
 }
 
 }  // namespace AdsTests
