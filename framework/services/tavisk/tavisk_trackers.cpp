@@ -95,6 +95,9 @@ void AdImpressionTracker::Initialize() {
     }
     Core::InitializationSucceeded().Add(*this, &AdImpressionTracker::FetchRemoteValues);
     lifetimeRevenue_ = ParseInvariant(Engine::Store::GetString(LifetimeRevenueKey, "0")).value_or(0.0);
+    if (!std::isfinite(lifetimeRevenue_)) {
+        lifetimeRevenue_ = 0;  // Every floor compared with it would be false for the rest of the installation.
+    }
     dynamicAdRevenueReached_ = lifetimeRevenue_ >= dynamicAdRevenueThreshold_;
     const auto highest = [this](const std::vector<double>& floors) {
         int index = 0;
@@ -155,6 +158,12 @@ bool AdImpressionTracker::IsWhitelisted(const std::set<std::string>& whitelist, 
 }
 
 void AdImpressionTracker::TrackImpression(double revenue) {
+    // The revenue comes from the ad networks: an amount that is none would spoil the stored lifetime revenue.
+    if (!std::isfinite(revenue) || revenue < 0) {
+        Log::Warning(
+            fmt::format("AdImpressionTracker :: TrackImpression :: revenue {} is no amount, ignored", revenue));
+        return;
+    }
     auto* facebook = Core::GetService<Facebook::IFacebookService>();
     const bool facebookReady = facebook && facebook->IsSdkInitialized();
     if (RemoteIsTrue("FB_TRACKING_AD_IMPRESSION") && facebookReady) {

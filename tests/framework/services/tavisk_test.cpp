@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -58,6 +61,33 @@ TEST_F(AdRoadTest, ARestartStartsFromTheStoredLifetimeRevenue) {
     EXPECT_EQ(tracker->ActualFbFloor(), 10);
     tracker->TrackImpression(0.01);
     EXPECT_TRUE(Matching(Recorders::Analytics().Events(), "ad_revenue_over_").empty());
+}
+
+TEST_F(AdRoadTest, ARevenueThatIsNoAmountLeavesTheLifetimeRevenueAndItsMilestonesAlone) {
+    Engine::Store::SetString(AdImpressionTracker::LifetimeRevenueKey, "0.25");
+    Start();
+    auto* tracker = Vantorel::Tavisk::Instance()->ImpressionTracker();
+    ASSERT_NE(tracker, nullptr);
+    for (const double spoilt : {std::nan(""), std::numeric_limits<double>::infinity(), -0.2}) {
+        SCOPED_TRACE(spoilt);
+        tracker->TrackImpression(spoilt);
+        EXPECT_EQ(Engine::Store::GetString(AdImpressionTracker::LifetimeRevenueKey), "0.25");
+    }
+    EXPECT_TRUE(Matching(Recorders::Analytics().Events(), "ad_revenue_over_").empty());
+    tracker->TrackImpression(0.3);
+    EXPECT_EQ(Matching(Recorders::Analytics().Events(), "ad_revenue_over_"),
+              (std::vector<std::string>{"ad_revenue_over_0_3", "ad_revenue_over_0_4", "ad_revenue_over_0_5"}));
+}
+
+TEST_F(AdRoadTest, AStoredLifetimeRevenueThatIsNoAmountStartsFromNothing) {
+    Engine::Store::SetString(AdImpressionTracker::LifetimeRevenueKey, "nan");
+    Start();
+    auto* tracker = Vantorel::Tavisk::Instance()->ImpressionTracker();
+    ASSERT_NE(tracker, nullptr);
+    tracker->TrackImpression(0.15);
+    EXPECT_EQ(Matching(Recorders::Analytics().Events(), "ad_revenue_over_"),
+              (std::vector<std::string>{"ad_revenue_over_0_1"}));
+    EXPECT_EQ(Engine::Store::GetString(AdImpressionTracker::LifetimeRevenueKey), "0.15");
 }
 
 TEST_F(AdRoadTest, ParametersComeFromRemoteValuesElseThePackagedOnes) {
