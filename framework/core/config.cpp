@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 #include "framework/core/json.hpp"
 #include "framework/foundation/log.hpp"
@@ -159,19 +160,30 @@ void UpdateValue(void* address, const Engine::TypeInfo& type, const PropertyTree
     }
 }
 
+/// The most elements a patch may grow a list to: an index is outside input, and one huge index must not make the
+/// game allocate without bound.
+constexpr size_t kMaxPatchedListLength = size_t{1} << 16;
+
 void UpdateList(void* list, const Engine::TypeInfo& type, const PropertyTree& patch) {
     const auto& element = type.Element();
     size_t needed = 0;
     size_t index = 0;
-    for (const auto& [key, property] : patch.Properties()) {
+    const auto need = [&](std::string_view key) {
         if (ParseIndex(key, index)) {
-            needed = std::max(needed, index + 1);
+            needed = std::max(needed, index == SIZE_MAX ? index : index + 1);
         }
+    };
+    for (const auto& [key, property] : patch.Properties()) {
+        need(key);
     }
     for (const auto& [key, sub] : patch.PropertyTrees()) {
-        if (ParseIndex(key, index)) {
-            needed = std::max(needed, index + 1);
-        }
+        need(key);
+    }
+    if (needed > kMaxPatchedListLength && needed > type.ListSize(list)) {
+        Log::ErrorFormat("A patch names a list position beyond the {0} elements a patch may make. List will not be "
+                         "updated!",
+                         kMaxPatchedListLength);
+        return;
     }
     if (needed > type.ListSize(list)) {
         type.ListResize(list, needed);

@@ -82,6 +82,26 @@ TEST(Config, PatchUpdatesLiveSectionsInPlace) {
     EXPECT_EQ(config->GetConfigNode<LevelNode>("level"), level);
 }
 
+TEST(Config, APatchNamingAHugeListPositionLeavesTheListAndUpdatesTheRest) {
+    // The index is outside input: past the size type, past any memory, or merely far beyond any real list.
+    for (const char* index : {"18446744073709551615", "18446744073709551614", "1000000000000", "65536"}) {
+        auto config = Load(R"({"level":{"waves":[1,2]}})");
+        auto level = config->GetConfigNode<LevelNode>("level");
+        ASSERT_TRUE(level);
+        const std::string patch =
+            std::string(R"({"level":{"waves":{")") + index + R"(":9,"0":7},"tuning":{"speed":4}}})";
+        EXPECT_NO_THROW(config->Update(*Json::GetPropertyTreeFromJson(patch))) << index;
+        EXPECT_EQ(level->waves, (std::vector<int>{1, 2})) << index;
+        EXPECT_EQ(level->tuning.speed, 4) << index;
+    }
+    // The largest position a patch may name still grows the list.
+    auto config = Load(R"({"level":{"waves":[1,2]}})");
+    auto level = config->GetConfigNode<LevelNode>("level");
+    config->Update(*Json::GetPropertyTreeFromJson(R"({"level":{"waves":{"65535":9}}})"));
+    ASSERT_EQ(level->waves.size(), 65536u);
+    EXPECT_EQ(level->waves.back(), 9);
+}
+
 TEST(Config, ViewsNobodyHoldsAreMadeAgainFromTheTree) {
     auto config = Load(R"({"level":{"waves":[1]}})");
     config->GetConfigNode<LevelNode>("level")->waves.push_back(99);
