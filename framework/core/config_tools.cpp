@@ -93,6 +93,13 @@ void StorePatch(std::string_view patchText, const std::string& id, const Propert
     Engine::Store::SetString(ConfigTools::kPatchedConfigHashKey, ConfigTools::GetConfigHash());
 }
 
+/// The game's own values, over the packaged ones and under any remote patch.
+void AddGamesOwnValues(Config& config) {
+    if (const auto own = Engine::Resources::LoadText(ConfigTools::kGameConfigResource); own && !own->empty()) {
+        config.Update(*Json::GetPropertyTreeFromJson(*own));
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Config> ConfigTools::LoadConfig(bool forceReload) {
@@ -145,9 +152,7 @@ std::shared_ptr<Config> ConfigTools::LoadConfig(const std::optional<std::string>
         Fail("Corrupted config file. Check config.json.");
         throw;
     }
-    if (const auto own = Engine::Resources::LoadText(kGameConfigResource); own && !own->empty()) {
-        config->Update(*Json::GetPropertyTreeFromJson(*own));
-    }
+    AddGamesOwnValues(*config);
     if (!HasStoredPatch()) {
         return config;
     }
@@ -163,7 +168,9 @@ std::shared_ptr<Config> ConfigTools::LoadConfig(const std::optional<std::string>
             // A stored patch that cannot be read would break every later start: forget it and go on unpatched.
             Fail(std::string("The stored configuration patch is corrupted and was removed: ") + error.what());
             ForgetStoredPatch();
-            return std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*configText));
+            auto unpatched = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*configText));
+            AddGamesOwnValues(*unpatched);
+            return unpatched;
         }
     }
     return config;

@@ -108,6 +108,16 @@ TEST_F(ConfigToolsTest, ACorruptStoredPatchIsForgottenInsteadOfBreakingEveryStar
     EXPECT_EQ(Engine::Store::GetString(ConfigTools::kLastPatchIdKey), "");
 }
 
+TEST_F(ConfigToolsTest, AfterACorruptStoredPatchTheGamesOwnValuesStillApply) {
+    Package("game_config.json", R"({"localization":{"defaultLanguage":"ChineseSimplified"}})");
+    FileUtility::WriteTextFile(ConfigTools::kLastPatchFile, "{oops}", TargetDirectory::PersistentDataPath);
+    Engine::Store::SetString(ConfigTools::kPatchedConfigHashKey, ConfigTools::GetConfigHash());
+    const auto config =
+        ConfigTools::LoadConfig(std::optional<std::string>(R"({"localization":{"defaultLanguage":"English"}})"));
+    EXPECT_EQ(config->GetProperty("localization/defaultLanguage")->Value(), "ChineseSimplified");
+    EXPECT_FALSE(FileUtility::FileExists(ConfigTools::kLastPatchFile, TargetDirectory::PersistentDataPath));
+}
+
 TEST_F(ConfigToolsTest, MalformedTextChangesNothing) {
     auto live = ConfigTools::LoadConfig(std::optional<std::string>(R"({"a":"1"})"));
     ConfigTools::ApplyPatch(R"({"a":"2"})", true, *live);
