@@ -145,10 +145,10 @@ void AdQueue::QueueNextAdForDownload() {
             continue;
         }
         if (!videoReady) {
-            downloads.QueueAssetDownload(ad->remoteContentAssetUrl(), true, ad, kDownloadPriority);
+            downloads.QueueAssetDownload(ad->remoteContentAssetUrl(), true, ad, kDownloadPriority, weak_from_this());
         }
         if (!hostReady) {
-            downloads.QueueAssetDownload(ad->remoteHostAssetUrl(), false, ad, kDownloadPriority);
+            downloads.QueueAssetDownload(ad->remoteHostAssetUrl(), false, ad, kDownloadPriority, weak_from_this());
         }
         return;
     }

@@ -12,7 +12,7 @@ namespace Vantorel::CrossPromo {
 
 class AdData;
 
-class AdQueue {
+class AdQueue : public std::enable_shared_from_this<AdQueue> {
 public:
     explicit AdQueue(std::string placement) : placementId(std::move(placement)) {}
 

@@ -6,6 +6,7 @@
 #include "framework/core/asset_requests.hpp"
 #include "framework/core/core.hpp"
 #include "framework/crosspromo/ad_data.hpp"
+#include "framework/crosspromo/ad_queue.hpp"
 #include "framework/foundation/log.hpp"
 
 namespace Vantorel::CrossPromo {
@@ -35,12 +36,24 @@ void AssetsDownloadManager::WritePath(AdData& ad, const std::string& remoteUrl, 
 }
 
 void AssetsDownloadManager::QueueAssetDownload(const std::string& remoteUrl, bool isContent,
-                                               const std::shared_ptr<AdData>& element, int priority) {
+                                               const std::shared_ptr<AdData>& element, int priority,
+                                               const std::weak_ptr<AdQueue>& waitingQueue) {
     std::lock_guard lock(requestLock);
+    const auto wait = [&waitingQueue](AssetRequest& request) {
+        const auto same = [&](const std::weak_ptr<AdQueue>& other) {
+            return !other.owner_before(waitingQueue) && !waitingQueue.owner_before(other);
+        };
+        if (!waitingQueue.expired() && !request.hasFailed && std::ranges::none_of(request.waitingQueues, same)) {
+            request.waitingQueues.push_back(waitingQueue);
+        }
+    };
     const auto found = requests.find(remoteUrl);
     if (found != requests.end()) {
         auto& request = *found->second;
         request.elements.push_back(element);
+        if (request.localUrl.empty()) {
+            wait(request);
+        }
         if (!request.localUrl.empty()) {
             WritePath(*element, remoteUrl, request.localUrl);
         } else if (!request.isBeingDownloaded && queue.Contains(remoteUrl)) {
@@ -53,6 +66,7 @@ void AssetsDownloadManager::QueueAssetDownload(const std::string& remoteUrl, boo
         request->remoteUrl = remoteUrl;
         request->isContent = isContent;
         request->elements.push_back(element);
+        wait(*request);
         requests.emplace(remoteUrl, request);
         queue.Enqueue(remoteUrl, static_cast<float>(priority));
     }
@@ -104,6 +118,7 @@ void AssetsDownloadManager::OnContentAssetDownloadSucceeded(Assets::IAssetFileDo
         const auto found = requests.find(url);
         if (found != requests.end()) {
             found->second->localUrl = path;
+            found->second->waitingQueues.clear();
             for (const auto& weakElement : found->second->elements) {
                 if (const auto element = weakElement.lock()) {
                     WritePath(*element, url, path);
@@ -122,15 +137,23 @@ void AssetsDownloadManager::OnContentAssetDownloadFailed(Assets::IAssetFileDownl
 }
 
 void AssetsDownloadManager::Fail(const std::string& remoteUrl, const std::string& error, int statusCode) {
+    std::vector<std::weak_ptr<AdQueue>> waiting;
     {
         std::lock_guard lock(requestLock);
         --activeDownloads;
         const auto found = requests.find(remoteUrl);
         if (found != requests.end()) {
             found->second->hasFailed = true;
+            waiting = std::exchange(found->second->waitingQueues, {});
         }
     }
     Log::ErrorFormat("[CP] Could not download asset {0} with error {1} status code {2}", remoteUrl, error, statusCode);
+    // A queue that waited for this file would otherwise wait for good: it asks for the files of its next ad.
+    for (const auto& weakQueue : waiting) {
+        if (const auto queue = weakQueue.lock()) {
+            queue->QueueNextAdForDownload();
+        }
+    }
     ProcessNextQueueElement();
 }
 

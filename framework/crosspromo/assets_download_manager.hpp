@@ -18,6 +18,7 @@ class IAssetFileDownloadRequest;
 namespace Vantorel::CrossPromo {
 
 class AdData;
+class AdQueue;
 
 /// One remote creative address and the ads that wait for it.
 class AssetRequest {
@@ -28,13 +29,16 @@ public:
     bool isBeingDownloaded = false;  ///< Left the waiting line; never cleared.
     bool hasFailed = false;  ///< The fetch failed; it is not tried again.
     std::vector<std::weak_ptr<AdData>> elements;  ///< In the order asked; an ad may appear more than once.
+    /// The queues that wait for this address, each once; told when the fetch fails, so that they move on.
+    std::vector<std::weak_ptr<AdQueue>> waitingQueues;
 };
 
 class AssetsDownloadManager : public std::enable_shared_from_this<AssetsDownloadManager> {
 public:
-    /// Asks for one creative of one ad; a lower priority is more urgent.
+    /// Asks for one creative of one ad; a lower priority is more urgent. `waitingQueue`, when given, asks for the
+    /// files of its next ad should this fetch fail.
     void QueueAssetDownload(const std::string& remoteUrl, bool isContent, const std::shared_ptr<AdData>& element,
-                            int priority);
+                            int priority, const std::weak_ptr<AdQueue>& waitingQueue = {});
     /// Starts the next download when a slot is free.
     void ProcessNextQueueElement();
     void OnContentAssetDownloadSucceeded(Assets::IAssetFileDownloadRequest& request);

@@ -193,4 +193,17 @@ TEST_F(AdQueueTest, AnAdWhoseDownloadFailedNoLongerHoldsUpTheNextOnes) {
     EXPECT_FALSE(queue.queue[0]->ContentAssetReady());
 }
 
+TEST_F(AdQueueTest, AFailedDownloadOfAFilledQueueMovesItOnToTheNextAdsFiles) {
+    // One ad's files are asked for in advance; that ad's video is missing on the server.
+    Start();
+    QueueController controller;
+    auto broken = Entry("a", "menu");
+    broken.contents[0]->VideoAsset()->RemoteUri = creatives.Url("/missing/a.mp4");
+    controller.SetWaterfallsData({broken, Entry("b", "menu")});
+    ASSERT_TRUE(Until([&] { return controller.IsAdAvailableForPlacement("menu"); }));
+    auto& queue = *controller.PlacementQueues().at("menu");
+    EXPECT_EQ(queue.GetNextReadyQueueElement(true, true), queue.queue[1]);
+    EXPECT_TRUE(service->AssetsDownloadManager().WillNeverArrive(creatives.Url("/missing/a.mp4")));
+}
+
 }  // namespace CrossPromoTests
