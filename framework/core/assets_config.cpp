@@ -1,5 +1,7 @@
 #include "framework/core/assets_config.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/type.hpp"
@@ -64,9 +66,13 @@ AssetsResource& AssetsConfigNode::FindResource(std::string_view name) {
 }
 
 std::chrono::system_clock::duration AssetsConfigNode::TemporaryResourcesRetentionTimeSpan() {
-    if (retention_ == std::chrono::system_clock::duration::min()) {
-        retention_ = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::hours(24) *
-                                                                                     temporaryResourcesRetention);
+    using Duration = std::chrono::system_clock::duration;
+    if (retention_ == Duration::min()) {
+        // The clock counts about 292 years: more days than that are kept as long as it can count, not wrapped
+        // round to a span that may come out negative.
+        constexpr auto kDay = std::chrono::duration_cast<Duration>(std::chrono::hours(24));
+        constexpr int64_t kMostDays = Duration::max() / kDay;
+        retention_ = kDay * std::clamp<int64_t>(temporaryResourcesRetention, -kMostDays, kMostDays);
     }
     return retention_;
 }

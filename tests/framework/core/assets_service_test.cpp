@@ -255,6 +255,24 @@ TEST_F(AssetsServiceTest, BundlesLoadOnceAndAStopEndsTheirLoadAsAFailure) {
     EXPECT_NE(cut->StatusCode(), AssetsRequestStatusCode::Success);
 }
 
+TEST(AssetsConfig, ARetentionOfMoreDaysThanTheClockCountsKeepsFilesRatherThanWrapping) {
+    using std::chrono::hours;
+    const std::pair<int32_t, hours> cases[] = {
+        {7, hours(24 * 7)},
+        {0, hours(0)},
+        {-3, hours(-24 * 3)},
+        {106751, hours(24 * 106751)},  // The most days the clock counts.
+        {200000, hours(24 * 106751)},
+        {INT32_MAX, hours(24 * 106751)},
+        {INT32_MIN, hours(-24 * 106751)},
+    };
+    for (const auto& [days, span] : cases) {
+        AssetsConfigNode node;
+        node.temporaryResourcesRetention = days;
+        EXPECT_EQ(std::chrono::duration_cast<hours>(node.TemporaryResourcesRetentionTimeSpan()), span) << days;
+    }
+}
+
 TEST(AssetRequests, StatusCodesAndUnknownFailures) {
     const std::pair<int, int> mapped[] = {{0, 0},     {1, 1},     {2, 1},   {100, 100}, {101, 101}, {102, 100},
                                           {400, 400}, {401, 401}, {402, 1}, {500, 500}, {77, 1}};
