@@ -432,7 +432,7 @@ def play_menu():
                 "          - name: Name",
                 "            components:",
                 "              - RectTransform: {anchorMin: [0, 0], anchorMax: [0.62, 1], anchoredPosition: [10, 0], sizeDelta: [-10, 0]}",
-                "              - Vantorel.UI.Label: {fontSize: 26, fontStyle: Bold, alignment: MiddleCenter, color: \"#FFFFFF\", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 13, resizeTextMaxSize: 26, labelController: {localizedStringKey: liveops_next_scene}}",
+                "              - Vantorel.UI.Label: {fontSize: 26, defaultFontSize: 26, fontStyle: Bold, alignment: MiddleCenter, color: \"#FFFFFF\", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 13, resizeTextMaxSize: 26, labelController: {localizedStringKey: liveops_next_scene}}",
                 "          - name: Time",
                 "            components:",
                 "              - RectTransform: {anchorMin: [0.62, 0], anchorMax: [1, 1], anchoredPosition: [-10, 0], sizeDelta: [-10, 0]}",

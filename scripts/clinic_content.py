@@ -547,12 +547,13 @@ def image(colour, picture=None, raycast=False, extra=None):
 
 
 def label(key=None, text=None, size=32, colour="#FFFFFF", align="MiddleCenter"):
+    # The label fits its text from its own size down, so that size is the authored one too.
+    fields = {"fontSize": size, "defaultFontSize": size, "fontStyle": "Bold", "alignment": align, "color": colour,
+              "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": size // 2,
+              "resizeTextMaxSize": size}
     if key:
-        return flowed({"Vantorel.UI.Label": {"fontSize": size, "fontStyle": "Bold", "alignment": align, "color": colour, "raycastTarget": False,
-                                             "resizeTextForBestFit": True, "resizeTextMinSize": size // 2, "resizeTextMaxSize": size,
-                                             "labelController": {"localizedStringKey": key}}})
-    return flowed({"Vantorel.UI.Label": {"fontSize": size, "fontStyle": "Bold", "alignment": align, "color": colour, "raycastTarget": False,
-                                         "resizeTextForBestFit": True, "resizeTextMinSize": size // 2, "resizeTextMaxSize": size, "text": text}})
+        return flowed({"Vantorel.UI.Label": {**fields, "labelController": {"localizedStringKey": key}}})
+    return flowed({"Vantorel.UI.Label": {**fields, "text": text}})
 
 
 def ui(name, components, children=None, active=None):

@@ -182,9 +182,9 @@ def play_menu():
                 "name": "Label",
                 "components": [
                     {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]}},
-                    {"Vantorel.UI.Label": {"fontSize": 38, "fontStyle": "Bold", "alignment": "MiddleCenter",
-                                           "color": "#FFFFFF", "raycastTarget": False, "resizeTextForBestFit": True,
-                                           "resizeTextMinSize": 18, "resizeTextMaxSize": 38,
+                    {"Vantorel.UI.Label": {"fontSize": 38, "defaultFontSize": 38, "fontStyle": "Bold",
+                                           "alignment": "MiddleCenter", "color": "#FFFFFF", "raycastTarget": False,
+                                           "resizeTextForBestFit": True, "resizeTextMinSize": 18, "resizeTextMaxSize": 38,
                                            "labelController": {"localizedStringKey": label}}}],
             }],
         })

@@ -380,9 +380,9 @@ def hud(board):
                     {"UiPicture": {"picture": "UI/Pictures/disc", "pixelWidth": 128}}]},
                 {"name": "Label", "components": [
                     rect([0, 0], [1, 1], [0, 0], [-24, -24]),
-                    {"Vantorel.UI.Label": {"fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter",
-                                           "color": "#FFFFFF", "raycastTarget": False, "resizeTextForBestFit": True,
-                                           "resizeTextMinSize": 14, "resizeTextMaxSize": 30,
+                    {"Vantorel.UI.Label": {"fontSize": 30, "defaultFontSize": 30, "fontStyle": "Bold",
+                                           "alignment": "MiddleCenter", "color": "#FFFFFF", "raycastTarget": False,
+                                           "resizeTextForBestFit": True, "resizeTextMinSize": 14, "resizeTextMaxSize": 30,
                                            "labelController": {"localizedStringKey": label}}}]},
             ]}
 
