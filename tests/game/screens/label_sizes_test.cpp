@@ -1,5 +1,6 @@
 // The labels' sizes as shipped: a label fits its text into its rectangle from its `defaultFontSize` down, so every
-// label of every game starts from the size its layout gives its text, and the play menu's PLAY is drawn at it.
+// label of every game starts from the size its layout gives its text, the play menu's PLAY is drawn at it, and the
+// buttons whose long words now fill their labels keep those labels clear of the icons beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/content_node.hpp"
@@ -22,8 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::Content::Node;
 using Engine::SceneObject;
+using Engine::Content::Node;
 
 constexpr std::string_view kLabelType = "Vantorel.UI.Label";
 
@@ -42,8 +44,8 @@ void CollectWrongSizes(const Node& object, std::vector<std::string>& wrong) {
             }
             const Node* authored = fields->Find("fontSize");
             const Node* fitsFrom = fields->Find("defaultFontSize");
-            const std::string at = (component.file ? *component.file : std::string("?")) + ":" +
-                                   std::to_string(component.line) + ": ";
+            const std::string at =
+                (component.file ? *component.file : std::string("?")) + ":" + std::to_string(component.line) + ": ";
             if (authored == nullptr) {
                 wrong.push_back(at + "no fontSize");
             } else if (fitsFrom == nullptr) {
@@ -132,6 +134,59 @@ TEST_F(LabelSizesTest, ThePlayMenusButtonsAreDrawnAtTheirLayoutsSizes) {
         ASSERT_TRUE(label->IsInitialized()) << c.path;
         EXPECT_LE(label->fontSize, c.authored) << c.path;
         EXPECT_GE(label->fontSize, c.authored * 95 / 100) << c.path << ": \"" << label->DisplayedText() << "\"";
+    }
+}
+
+// A label drawn at its layout's size fills more of its rectangle, so a rectangle that reached under its button's
+// icon or a neighbour put long words on top of them ("ИГРАТЬ" on the play arrow, "احصل" on x4, the store's title
+// on the coins, the next level's on its arrow): each label of the buttons and bars below keeps clear of the
+// pictures and texts beside it.
+TEST_F(LabelSizesTest, TheButtonsLabelsKeepClearOfTheirIconsAndNeighbours) {
+    const struct {
+        const char* game;
+        const char* board;
+        const char* label;
+        std::vector<const char*> beside;  ///< Its siblings.
+    } cases[] = {
+        {"Marvesh", "UI/Boards/PlayMenu", "Play/Label", {"Icon"}},
+        {"Lunaveth", "UI/Boards/PlayMenu", "Play/Label", {"Icon"}},
+        {"Marvesh", "UI/Boards/ResultPage", "Video/Get", {"Icon", "Multiplier"}},
+        {"Marvesh", "UI/Boards/ResultPage", "NextLevel/Label", {"Arrow"}},
+        {"Marvesh", "UI/Boards/CoinsStore", "TopBar/Title", {"Close", "Coins"}},
+        {"Marvesh",
+         "UI/Boards/CoinsStore",
+         "Tabs/Currency/Panel/Scroll/Viewport/Content/Coins/Offer/Title",
+         {"Icon", "Watch"}},
+        {"Marvesh",
+         "UI/Boards/CoinsStore",
+         "Tabs/Currency/Panel/Scroll/Viewport/Content/Gems/Offer/Title",
+         {"Icon", "Watch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.board + " " + c.label);
+        UseGame(c.game);
+        SceneObject* board = nullptr;
+        StartWithScene("Main", [&board, &c] {
+            auto& canvas = SceneObject::Create("Canvas");
+            canvas.AddComponent<Engine::RectTransform>();
+            canvas.AddComponent<Engine::Canvas>();
+            SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            board = &Engine::Resources::LoadTemplate(c.board)->Instantiate(&canvas);
+        });
+        RunFrames(2);
+        ASSERT_NE(board, nullptr);
+        SceneObject* label = board->Find(c.label);
+        ASSERT_NE(label, nullptr);
+        const Engine::Rect box = Engine::RectTransform::Of(*label)->ScreenRect();
+        // At least 4 units of the screen between them.
+        const Engine::Rect kept{box.x - 3.5f, box.y - 3.5f, box.width + 7, box.height + 7};
+        for (const char* name : c.beside) {
+            SceneObject* other = label->Parent()->Find(name);
+            ASSERT_NE(other, nullptr) << name;
+            const Engine::Rect beside = Engine::RectTransform::Of(*other)->ScreenRect();
+            EXPECT_FALSE(kept.Overlaps(beside)) << name << ": the label spans " << box.x << ".." << box.x + box.width
+                                                << ", it " << beside.x << ".." << beside.x + beside.width;
+        }
     }
 }
 
