@@ -17,6 +17,7 @@
 #include "game/modes/race/opponent_racers.hpp"
 #include "game/presentation/hud/distance_manager.hpp"
 #include "game/screens/animated_object.hpp"
+#include "game/screens/result_screen_texts.hpp"
 #include "game/screens/ui_picture.hpp"
 
 ENGINE_TYPE(OpponentIndicatorController, Engine::Component, FIELDS(endGameWhenOpponentWin));
@@ -235,9 +236,8 @@ void PlaceListIndicator::Init(BaseAnimController* racer) {
         icon->sprite.texture = FlagPicture(racer->PlayerParams().flag);
         icon->SetEnabled(icon->sprite.texture != nullptr);
     }
-    if (nameTitle) {
-        nameTitle->SetText(racer->PlayerParams().nick);
-    }
+    // Through its label where the row has one, so that a right-to-left nick is shaped and ordered like the page.
+    ResultTexts::SetPlain(nameTitle.Get(), racer->PlayerParams().nick);
     if (distanceTitle) {
         distanceTitle->SetText(racer->IsDestroyed() ? std::string("NA")
                                                     : Engine::Format("{0}m", Grouped(racer->CurrentDistance())));

@@ -19,6 +19,7 @@
 #include "game/presentation/cameras/scene_cameras.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/screens/layout_helpers.hpp"
+#include "game/screens/result_screen_texts.hpp"
 #include "game/screens/ui_picture.hpp"
 
 ENGINE_TYPE(PlayerNameLabel, Engine::Component,
@@ -53,9 +54,7 @@ void PlayerNameLabel::OnStart() {
     }
     if (names && names->IsOpponentReady()) {
         for (const auto& label : labels) {
-            if (label) {
-                label->SetText(playerParams_.nick);
-            }
+            ResultTexts::SetPlain(label.Get(), playerParams_.nick);
         }
         auto* picture = playerParams_.flag.empty() ? nullptr : UiPicture::Load(playerParams_.flag, kFlagPixels);
         for (const auto& flag : flags) {

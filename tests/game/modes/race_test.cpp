@@ -14,15 +14,22 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
+#include "framework/localization/label.hpp"
+#include "framework/localization/localize_string.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/modes/gameplay_anim_controller.hpp"
 #include "game/modes/opponent_indicator_controller.hpp"
 #include "game/modes/race/opponent_names.hpp"
 #include "game/modes/race/opponent_racers.hpp"
 #include "game/modes/race/player_anim_controller.hpp"
+#include "game/modes/race/player_name_label.hpp"
 #include "game/modes/transform_move_on_input.hpp"
 #include "game/vehicles/roster/new_car_counter_manager.hpp"
+#include "tests/game/flow/shipped_framework.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -401,5 +408,66 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// The player's nick on the labels that show it, the standings row of the result page and the name card over the car,
+// in Arabic: each label is handed the nick as its own text, so it is shaped and ordered like every other text of the
+// page, and it stays when the label is laid out again.
+class RacerNickTest : public FlowTesting::ShippedFrameworkTest {
+protected:
+    /// A label in a box of the canvas, sized as the shipped rows' names are.
+    static Vantorel::UI::Label& NickLabel(const char* name, SceneObject& canvas) {
+        auto& object = SceneObject::Create(name, &canvas);
+        object.AddComponent<Engine::RectTransform>().sizeDelta = {200, 28};
+        auto& label = object.AddComponent<Vantorel::UI::Label>();
+        label.SetDefaultFontSize(21);
+        label.SetUseNonLocalizedTextInput(true);
+        return label;
+    }
+};
+
+TEST_F(RacerNickTest, ThePlayersNickIsShapedOnTheStandingsAndTheNameCardAndStaysThroughARebuild) {
+    Write("Racers/names.txt", "Ada");
+    StartFramework();
+    Core::Localization()->SetActiveLanguage("Arabic");
+    const std::string you = Utils::Localizations::LocalizeString::GetLocalize("you", "you");
+    ASSERT_NE(you, "you") << "the shipped translations have the player's nick";
+    const std::string drawn = Vantorel::Localization::Internal::LocalizedLabelController::ApplyBidiToText(you);
+    ASSERT_NE(drawn, you) << "Arabic letters are joined and turned for drawing";
+
+    Vantorel::UI::Label* standings = nullptr;
+    Vantorel::UI::Label* card = nullptr;
+    PlaceListIndicator* row = nullptr;
+    BaseAnimController* racer = nullptr;
+    StartWithScene("Main", [&] {
+        auto& namesObject = SceneObject::Create("Names");
+        namesObject.SetActive(false);  // Its names are read as it first wakes.
+        auto& names = namesObject.AddComponent<OpponentNames>();
+        names.namesFile = "Racers/names.txt";
+        names.flagParams = {{"Default", 0, 1, {"Flags/a"}, false}};
+        namesObject.SetActive(true);
+        auto& canvas = SceneObject::Create("Canvas");
+        canvas.AddComponent<Engine::RectTransform>();
+        canvas.AddComponent<Engine::Canvas>();
+        standings = &NickLabel("Standings", canvas);
+        row = &standings->object().AddComponent<PlaceListIndicator>();
+        row->nameTitle = standings;
+        card = &NickLabel("Card", canvas);
+        auto& label = card->object().AddComponent<PlayerNameLabel>();
+        label.labels = {card};
+        // The racer of the result row only lends its card: it never races.
+        auto& racerObject = SceneObject::Create("Racer");
+        racerObject.SetActive(false);
+        racer = &racerObject.AddComponent<BaseAnimController>();
+        racer->playerParams.nick = you;
+    });
+    RunFrames(1);
+    row->Init(racer);
+    RunFrames(1);
+    for (auto* label : {standings, card}) {
+        EXPECT_EQ(label->DisplayedText(), drawn) << label->object().Name();
+        label->SetDefaultFontSize(20);  // Laid out again from what the label holds.
+        EXPECT_EQ(label->DisplayedText(), drawn) << label->object().Name() << " after a rebuild";
+    }
+}
 
 }  // namespace
