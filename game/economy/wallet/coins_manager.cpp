@@ -15,6 +15,7 @@
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/sounds.hpp"
 #include "game/economy/store/coins_store_panel.hpp"
+#include "game/flow/application_pause_helper.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/extreme_mode_controller.hpp"
 #include "game/flow/game_manager.hpp"
@@ -76,6 +77,23 @@ void CoinsManager::OnCreate() {
     if (!awaked_) {
         SetUp();
     }
+    Utils::ApplicationPauseHelper::ApplicationPausedEvent.Add(*this, &CoinsManager::ApplicationPaused);
+}
+
+void CoinsManager::OnDestroy() {
+    Utils::ApplicationPauseHelper::ApplicationPausedEvent.Remove(*this, &CoinsManager::ApplicationPaused);
+}
+
+// A phone may end a game in the background without a word, and a close ends it before the next run would save:
+// either would lose coins the counter already showed.
+void CoinsManager::ApplicationPaused(bool paused) {
+    if (paused) {
+        Save(true, true, true);
+    }
+}
+
+void CoinsManager::OnQuit() {
+    Save(true, true, true);
 }
 
 std::string_view CoinsManager::Key(Kind kind) const {

@@ -21,7 +21,8 @@ class HitPointAnim;
 /// The player's coins, gems and tickets: every screen that pays or charges goes through it, and every counter on
 /// screen shows it. Balances are unsigned 32-bit, kept in the settings store as decimal text. Between the scene's
 /// set-up and its end the displayed balance is the truth; it reaches the store at once on spends and saving
-/// additions, and otherwise when a run ends.
+/// additions, and otherwise when a run ends, when the app goes to the background and when it quits, so that a
+/// balance the player was shown is never lost to a close.
 class CoinsManager : public Engine::Component {
 public:
     /// Handlers take (oldValue, newValue).
@@ -117,6 +118,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
+    void OnQuit() override;
 
 private:
     enum Kind { kCoins, kGems, kTickets };
@@ -129,6 +132,7 @@ private:
     };
 
     void SetUp();
+    void ApplicationPaused(bool paused);
     void Read(Kind kind);
     uint32_t Saved(Kind kind);
     void SetSaved(Kind kind, uint32_t value);

@@ -10,10 +10,12 @@
 
 #include "engine/core/console.hpp"
 #include "engine/core/store.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/ui/text.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/economy/store/coins_store_panel.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
+#include "game/flow/application_pause_helper.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/screens/animated_object.hpp"
 #include "game/screens/gui_rect_anim.hpp"
@@ -148,6 +150,35 @@ TEST_F(WalletTest, EveryCurrencySaturatesAndWaitsForSaveUnlessForced) {
     EXPECT_EQ(Store::GetString("coinsValueString"), "4294967295");
     EXPECT_EQ(Store::GetString("gemsValueString"), std::to_string(kMax - 45));
     EXPECT_EQ(Store::GetString("ticketsValueString"), "4294967295");
+}
+
+TEST_F(WalletTest, LeavingTheAppWritesTheBalancesThePlayerWasShown) {
+    const std::vector<std::pair<const char*, void (*)()>> leaves = {
+        {"pause", [] { Engine::Frame::SetPaused(true); }},
+        {"focus lost", [] { Engine::Frame::SetFocused(false); }},
+        {"quit", [] { Engine::Frame::Quit(); }},
+    };
+    Make<Utils::ApplicationPauseHelper>("Pause");
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        Store::SetString("coinsValueString", "107");
+        Store::SetString("gemsValueString", "1");
+        Store::SetString("ticketsValueString", "0");
+        auto& wallet = Wallet();
+        wallet.AddCoins(500, false, true);  // A row bonus: shown at once, saved later.
+        wallet.AddGems(2, false, false);
+        wallet.AddTickets(3, false, false);
+        ASSERT_EQ(Store::GetString("coinsValueString"), "107");
+
+        leave();
+
+        EXPECT_EQ(Store::GetString("coinsValueString"), "607");
+        EXPECT_EQ(Store::GetString("gemsValueString"), "3");
+        EXPECT_EQ(Store::GetString("ticketsValueString"), "3");
+        Engine::Frame::SetPaused(false);
+        Engine::Frame::SetFocused(true);
+        Engine::DestroyNow(wallet.object());
+    }
 }
 
 TEST_F(WalletTest, SpendingMoreThanTheBalanceFloorsAtZeroAndStillCompletes) {
