@@ -24,6 +24,27 @@ void Canvas::OnDisable() {
     std::erase(UiSystem::Canvases(), this);
 }
 
+namespace {
+
+std::vector<const CanvasGroup*>& GroupList() {
+    static std::vector<const CanvasGroup*> groups;
+    return groups;
+}
+
+}  // namespace
+
+const std::vector<const CanvasGroup*>& CanvasGroup::EnabledGroups() {
+    return GroupList();
+}
+
+void CanvasGroup::OnEnable() {
+    GroupList().push_back(this);
+}
+
+void CanvasGroup::OnDisable() {
+    std::erase(GroupList(), this);
+}
+
 float CanvasScaler::FactorFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return scaleFactor;

@@ -70,6 +70,13 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    /// The groups enabled in the scenes, in the order they were switched on.
+    static const std::vector<const CanvasGroup*>& EnabledGroups();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Fits its rectangle to the screen's safe area (no notch or rounded corner over it).

@@ -24,6 +24,49 @@ ENGINE_TYPE(Scrollbar, Selectable, FIELDS(handleRect, direction, onValueChanged)
 
 // ---- Selectable ------------------------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<Selectable*>& EnabledControls() {
+    static std::vector<Selectable*> controls;
+    return controls;
+}
+
+/// What of a group decides whether the controls below it take presses.
+struct GroupLook {
+    const CanvasGroup* group;
+    bool interactable;
+    bool ignoreParentGroups;
+    bool operator==(const GroupLook&) const = default;
+};
+
+}  // namespace
+
+void Selectable::FollowGroups() {
+    static std::vector<GroupLook> seen;
+    const auto& groups = CanvasGroup::EnabledGroups();
+    const auto stands = [&] {
+        if (groups.size() != seen.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (!(seen[i] == GroupLook{groups[i], groups[i]->interactable, groups[i]->ignoreParentGroups})) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (stands()) {
+        return;
+    }
+    seen.clear();
+    for (const CanvasGroup* group : groups) {
+        seen.push_back({group, group->interactable, group->ignoreParentGroups});
+    }
+    for (Selectable* control : EnabledControls()) {
+        control->Refresh();
+    }
+}
+
 bool Selectable::IsInteractable() const {
     if (!interactable) {
         return false;
@@ -52,10 +95,12 @@ void Selectable::OnEnable() {
     if (!targetGraphic) {
         targetGraphic = GetComponent<Graphic>();
     }
+    EnabledControls().push_back(this);
     Refresh();
 }
 
 void Selectable::OnDisable() {
+    std::erase(EnabledControls(), this);
     pressed_ = hovered_ = false;
     if (Graphic* graphic = targetGraphic.Get()) {
         graphic->SetTint(Color::White());

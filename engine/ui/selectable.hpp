@@ -37,6 +37,12 @@ public:
     void SetInteractable(bool value);
     State CurrentState() const { return state_; }
 
+    /// Game code writes a group's fields directly, so a control does not hear that the group above it was shut
+    /// or opened: once a frame, when any enabled group was switched, made inert or interactable since the last
+    /// look, every enabled control takes the state and tint it now has. Without it a control that came up while
+    /// its panel slid in shut would stay tinted disabled, yet take presses, once the panel opened.
+    static void FollowGroups();
+
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;
     void OnPointerEnter(PointerEventData& data) override;

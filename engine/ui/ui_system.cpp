@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 
 namespace Engine {
@@ -1047,6 +1048,7 @@ void UiSystem::Draw() {
 }
 
 ENGINE_ON_LOAD(LoadStage::CodeLoaded) {
+    Frame::AddSystem(FramePhase::Layout, "control looks", [] { Selectable::FollowGroups(); });
     Frame::AddSystem(FramePhase::Layout, "canvas layout", [] { UiSystem::Layout(); });
     RenderWorld::AddOverlay([] { UiSystem::Draw(); });
 }

@@ -103,6 +103,56 @@ TEST_F(UiTest, SwitchedOffDispatcherAndBlockingGroupsStopClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Groups are written field by field, as a sliding panel shuts its buttons: a button's look follows the groups
+// above it by the next frame, whichever way they changed, and whatever state it came up in.
+TEST_F(UiTest, ButtonLookFollowsTheGroupsAboveItWrittenDirectly) {
+    int clicks = 0;
+    Button* button = nullptr;
+    CanvasGroup* panel = nullptr;
+    CanvasGroup* card = nullptr;
+    StartCanvas([&] {
+        RectTransform& box = Box("Panel", {0.5f, 0.5f}, {}, {600, 400});
+        panel = &box.object().AddComponent<CanvasGroup>();
+        panel->interactable = false;  // Comes up shut, as a panel still sliding in.
+        RectTransform& inner = Box("Card", {0.5f, 0.5f}, {}, {500, 300}, &box.object());
+        card = &inner.object().AddComponent<CanvasGroup>();
+        button = &MakeButton(Box("Buy", {0.5f, 0.5f}, {}, {400, 200}, &inner.object()), clicks);
+        button->colors.disabledColor = Color{0.5f, 0.5f, 0.5f, 0.5f};
+    });
+    using State = Selectable::State;
+    const Graphic& image = *button->targetGraphic;
+    EXPECT_EQ(button->CurrentState(), State::Disabled);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        State state;
+    } steps[] = {
+        {"the panel opened", [&] { panel->interactable = true; }, State::Normal},
+        {"the panel shut again", [&] { panel->interactable = false; }, State::Disabled},
+        {"the card stands apart from the shut panel", [&] { card->ignoreParentGroups = true; }, State::Normal},
+        {"the card no longer stands apart", [&] { card->ignoreParentGroups = false; }, State::Disabled},
+        {"the panel's group switched off", [&] { panel->SetEnabled(false); }, State::Normal},
+        {"the panel's group switched on again, shut", [&] { panel->SetEnabled(true); }, State::Disabled},
+        {"the card shut under the open panel",
+         [&] {
+             panel->interactable = true;
+             card->interactable = false;
+         },
+         State::Disabled},
+        {"the card opened", [&] { card->interactable = true; }, State::Normal},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        RunFrames(1);
+        EXPECT_EQ(button->CurrentState(), step.state) << step.change;
+        EXPECT_EQ(image.Tint(), step.state == State::Normal ? button->colors.normalColor
+                                                            : button->colors.disabledColor)
+            << step.change;
+    }
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, ButtonThatSwitchesTheOnlyDispatcherOffEndsItsTapCleanly) {
     // A screen that brought its own dispatcher and closes itself from its button takes the dispatcher along in
     // the middle of the dispatch.
