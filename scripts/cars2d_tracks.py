@@ -70,15 +70,23 @@ def crate(name, x, y, size, material, mass):
                extra=[f"BoxCollider2D: {{size: {vec(size, size)}}}", f"Body2D: {{mass: {fmt(float(mass))}}}"])
 
 
+# The lowest height the flag scores a hit at: a car lower down, rolling along the ground, counts as this high.
+FLAG_FLOOR = 1.2
+
+
 def flag_pole(x, y, stars, colors):
-    """The finish pole: a trigger along its height scores the car's hit, and its flag rides with the car."""
+    """The finish pole: a trigger along its height scores the car's hit, and its flag rides with the car.
+
+    The first star stands at the flag's floor, so that every hit earns one and a won run is never starless; the
+    other two ask for a car still flying as it passes."""
+    assert stars[0] <= FLAG_FLOOR < stars[1] < stars[2], stars
     height = stars[2] + 2.5
     pole = [
         "  - name: Finish Pole",
         f"    position: {vec(x, y, 1.5)}",
         "    components:",
-        "      - FinishFlag2D: {flagParent: {ref: Finish Pole/Flag}, flagMoveSpeed: 4, minLocalFlagY: 1.2, "
-        f"maxLocalFlagY: {fmt(height - 0.6)}, positionStar1: {{ref: Finish Pole/Star 1}}, positionStar2: {{ref: Finish Pole/Star 2}}, "
+        "      - FinishFlag2D: {flagParent: {ref: Finish Pole/Flag}, flagMoveSpeed: 4, "
+        f"minLocalFlagY: {fmt(FLAG_FLOOR)}, maxLocalFlagY: {fmt(height - 0.6)}, positionStar1: {{ref: Finish Pole/Star 1}}, positionStar2: {{ref: Finish Pole/Star 2}}, "
         "positionStar3: {ref: Finish Pole/Star 3}}",
         "    children:",
         f"      - {{name: Pole, position: {vec(0, height / 2, 0)}, components: [MeshRenderer: {{shape: {{cylinder: {vec(0.3, height)}}}, material: Levels/Materials/PostWhite}}]}}",
@@ -236,17 +244,17 @@ SNOW = dict(MEADOW, skyTop="#5A78C8", skyHorizon="#E4ECF7", skyBottom="#C8D6EA",
 TRACKS = [
     ("Dravello", "Meadow", {"title": "Dravello's first track: green hills, a short kicker over a rocky pit, crates on the landing.",
                             "car": "Hatchback", "colors": MEADOW, "startHeight": 18, "low": (56, 1), "lip": (70, 7.5),
-                            "pitDepth": -8, "landing": (92, 4), "finishX": 128, "stars": [2.0, 4.5, 7.0],
+                            "pitDepth": -8, "landing": (92, 4), "finishX": 128, "stars": [FLAG_FLOOR, 4.5, 7.0],
                             "pitCrates": [(78, 2), (84, 2.5)], "landingCrates": [(112, 1.2), (113.3, 1.2), (112.6, 2.4)],
                             "hint": (76, 12), "trees": [(-12, 18), (-22, 18), (40, 7), (150, -1), (170, -1)], "seed": 7}),
     ("Dravello", "Canyon", {"title": "Dravello's second track: a red canyon, a steeper kicker and a wider gap, barrels and a brick wall.",
                             "car": "Hatchback", "colors": CANYON, "startHeight": 24, "low": (62, 0), "lip": (82, 6.5),
-                            "pitDepth": -12, "landing": (122, 4), "finishX": 146, "stars": [1.6, 3.4, 5.2],
+                            "pitDepth": -12, "landing": (122, 4), "finishX": 146, "stars": [FLAG_FLOOR, 3.4, 5.2],
                             "pitCrates": [(95, 3)], "landingCrates": [(136, 1.4)], "barrels": [150, 151.2],
                             "wall": (160, 4), "trees": [(-15, 24), (30, 12), (170, 0), (190, 0)], "seed": 21}),
     ("Dravello", "Glacier", {"title": "Dravello's third track: a frozen pass, the longest drop and a gap over the ice.",
                              "car": "Hatchback", "colors": SNOW, "startHeight": 30, "low": (70, 0), "lip": (90, 7),
-                             "pitDepth": -14, "landing": (136, 4), "finishX": 162, "stars": [1.6, 3.6, 5.6],
+                             "pitDepth": -14, "landing": (136, 4), "finishX": 162, "stars": [FLAG_FLOOR, 3.6, 5.6],
                              "pitCrates": [(104, 2), (112, 2.5)], "landingCrates": [(172, 1.3), (173.4, 1.3)],
                              "wall": (185, 3), "trees": [(-12, 30), (-25, 30), (180, 0), (200, 0)], "seed": 33}),
 ]
