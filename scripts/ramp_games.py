@@ -230,6 +230,13 @@ def banner(name, z, y, width, pole, cloth, height=6):
 # ---------------------------------------------------------------------------------------------------------------
 # The games
 
+# Where the target of Brennick's mud pit stands: the stadium's light trucks fly and roll shorter than the
+# neighbours' cars, and the shared level's far target stayed out of their reach run after run with the first
+# upgrades bought. Here they reach it within a few runs, and a fully upgraded truck still lands short of it rather
+# than flying over it.
+MUD_TARGET = 300
+
+
 GAMES = {
     "Ruskell": {
         "about": "Ruskell: the scrapyard ramp car. Pickups and vans, rusted and patched, down the junk ramp into piles "
@@ -328,7 +335,7 @@ GAMES = {
             ("MudBowl", "Levels/Level2", "over the mud pit at a stormy dusk onto the far paddock, tyres afloat in the "
                                         "mud",
              {"skyTop": "#2E2A3E", "skyHorizon": "#B0789A", "skyBottom": "#4A3E3A", "fogColor": "#8A6E7A",
-              "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E6270"}, "mud", None),
+              "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E6270"}, "mud", MUD_TARGET),
         ],
         # The third slot: the first level under another sky.
         "again": ("StadiumDawn", "the stadium at dawn, the floodlights still on",
@@ -436,13 +443,14 @@ def level_children(variant, kind):
             scenery("floodlight", 120, 420, 5, [p("Mast"), p("Light"), p("Stand")], near=18),
         ]
     if kind == "mud":
+        # The second stack and the banner stand before the target, which the trucks reach over the far paddock.
         return [
             floats("Mud Floats", 139, [p("Tyre"), p("Wreck3")]),
             stack("Wreck Stack A", 0, 220, 3, 2, [2.0, 1.2, 4.0], [p("Wreck1"), p("Wreck2"), p("Wreck3")], mass=60,
                   points=(30, 60), clips=("hitmetal",)),
-            stack("Wreck Stack B", 0, 300, 4, 2, [2.0, 1.2, 4.0], [p("Wreck2"), p("Wreck3"), p("Wreck1")], mass=60,
-                  points=(30, 60), clips=("hitmetal",)),
-            banner("Finish Banner", 440, 0, 16, p("Mast"), p("Banner")),
+            stack("Wreck Stack B", 0, MUD_TARGET - 30, 4, 2, [2.0, 1.2, 4.0], [p("Wreck2"), p("Wreck3"), p("Wreck1")],
+                  mass=60, points=(30, 60), clips=("hitmetal",)),
+            banner("Finish Banner", MUD_TARGET - 15, 0, 16, p("Mast"), p("Banner")),
             scenery("floodlight", 160, 480, 29, [p("Mast"), p("Light"), p("Stand")], near=18),
             scenery("scrap", 170, 470, 41, [p("Tyre"), p("Wreck1"), p("Wreck2")], near=30),
         ]
