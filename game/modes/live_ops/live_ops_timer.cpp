@@ -1,11 +1,14 @@
 #include "game/modes/live_ops/live_ops_timer.hpp"
 
+#include <cstdint>
+
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/ui/text.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/time_utils.hpp"
 #include "game/modes/live_ops/live_ops_manager.hpp"
 
 ENGINE_TYPE(LiveOpsTimer, Engine::Component, FIELDS(timeIntervalForNextLiveOps, timeIntervalForNextLiveOps2D),
@@ -52,14 +55,16 @@ void LiveOpsTimer::SetTimeStart(int value) {
 }
 
 int LiveOpsTimer::TimeToUnlock() const {
-    return TimeIntervalForNextLiveOps() + TimeStart() - GameManager::GetNowSeconds();
+    return Utils::TimeUtils::SecondsLeft(TimeStart(), TimeIntervalForNextLiveOps());
 }
 
 std::string LiveOpsTimer::TimeToUnlockString() const { return GameManager::GetTimeString(TimeToUnlock()); }
 
 bool LiveOpsTimer::LiveOpsUnlocked() const {
+    // Reckoned in 64 bits: a stored start far in the past is long over, however far.
     const int start = TimeStart();
-    return start == kNeverStarted || GameManager::GetNowSeconds() - start >= TimeIntervalForNextLiveOps();
+    return start == kNeverStarted ||
+           int64_t{GameManager::GetNowSeconds()} - start >= int64_t{TimeIntervalForNextLiveOps()};
 }
 
 void LiveOpsTimer::SetUpLiveOpsTimer(bool startTimer) {
@@ -103,7 +108,7 @@ Engine::Routine LiveOpsTimer::Countdown() {
         if (GameManager::inGameplay) {
             co_return;
         }
-        const int remaining = interval + start - GameManager::GetNowSeconds();
+        const int remaining = Utils::TimeUtils::SecondsLeft(start, interval);
         UnlockedLiveOpsTimeUpdateEvent.Raise(remaining);
         UnlockedLiveOpsTimeStringUpdateEvent.Raise(GameManager::GetTimeString(remaining));
         co_await Engine::RealSeconds{1};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -83,6 +85,23 @@ TEST_F(LiveOpsTest, WinningAVariantsLastMissionStartsTheCoolDownWithoutATimerInT
     EXPECT_GT(Store::GetInt("LiveOpsTimer", -2), 0) << "the cool-down's start is stamped all the same";
     Manager().LiveOpsSuccess();
     EXPECT_EQ(Store::GetInt("lovi", -1), 1) << "a second success in the same mission changes nothing";
+}
+
+// A spoilt stored start of the cool-down at either end of the int range: the wait is reckoned without wrapping, so
+// a cool-down started long ago is over and opens the bonus level, and one stamped far ahead waits as long as it says.
+TEST_F(LiveOpsTest, AStoredCoolDownStartAtEitherEndOfTheRangeGivesTheWaitWithoutWrapping) {
+    Start(MultiProjectTypeEnum::Dravello);
+    auto& timer = SceneObject::Create("Timer").AddComponent<LiveOpsTimer>();
+    ASSERT_EQ(timer.TimeIntervalForNextLiveOps(), 300);
+    Store::SetInt("LiveOpsTimer", INT32_MIN);
+    EXPECT_TRUE(timer.LiveOpsUnlocked()) << "over since long before the clock began";
+    EXPECT_EQ(timer.TimeToUnlock(), INT32_MIN);
+    Store::SetInt("LiveOpsTimer", INT32_MAX);
+    EXPECT_FALSE(timer.LiveOpsUnlocked());
+    EXPECT_EQ(timer.TimeToUnlock(), int64_t{300} + INT32_MAX - GameManager::GetNowSeconds());
+    Store::SetInt("LiveOpsTimer", GameManager::GetNowSeconds() - 300);
+    EXPECT_TRUE(timer.LiveOpsUnlocked()) << "the cool-down is over on its last second";
+    EXPECT_EQ(timer.TimeToUnlock(), 0);
 }
 
 TEST_F(LiveOpsTest, TheSlingshotGamesLostLastMissionIsNoCompletedVariant) {
