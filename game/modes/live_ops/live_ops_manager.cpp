@@ -1,5 +1,6 @@
 #include "game/modes/live_ops/live_ops_manager.hpp"
 
+#include "engine/core/math.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/type.hpp"
 #include "engine/ui/selectable.hpp"
@@ -83,7 +84,8 @@ void LiveOpsManager::InitMissions(bool startFrom0) {
     SetText(boostTxt, LocalizeString::GetLocalize("boost", "BOOST") + ": " + std::to_string(currentParameters.boostUpgrade));
     UpdateMissionsTxt();
     SetText(missionLevelTitleTxt,
-            LocalizeString::GetStringFormat("level_id", "LEVEL: {0}", {std::to_string(variantIndex() + 1)}));
+            LocalizeString::GetStringFormat("level_id", "LEVEL: {0}",
+                                            {std::to_string(Engine::Math::AddSaturated(variantIndex(), 1))}));
     win = false;
     allMissionsDone = false;
     if (outOfAmmoObject) {
@@ -183,7 +185,7 @@ void LiveOpsManager::LiveOpsSuccess() {
     if (missionIndex() >= MissionCount()) {
         allMissionsDone = true;
         SetMissionIndex(0);
-        SetVariantIndex(variantIndex() + 1);
+        SetVariantIndex(Engine::Math::AddSaturated(variantIndex(), 1));  // A spoilt count at the top stays there.
         LiveOpsTimer::SetUpLiveOpsTimer(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/modes/live_ops/live_ops_timer.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/store.hpp"
@@ -41,8 +42,10 @@ int LiveOpsTimer::TimeIntervalForNextLiveOps() const {
     if (table.empty()) {
         return 0;
     }
-    const int index = std::clamp(LiveOpsManager::variantIndex() - 1, 0, static_cast<int>(table.size()) - 1);
-    const int interval = table[index];
+    // Taken one below in 64 bits: a stored count at the bottom of the int range is before the first cool-down.
+    const int64_t index =
+        std::clamp<int64_t>(int64_t{LiveOpsManager::variantIndex()} - 1, 0, static_cast<int64_t>(table.size()) - 1);
+    const int interval = table[static_cast<size_t>(index)];
     return DebugController::IsDebugEnabled() ? interval / kDebugDivisor : interval;
 }
 

@@ -104,6 +104,23 @@ TEST_F(LiveOpsTest, AStoredCoolDownStartAtEitherEndOfTheRangeGivesTheWaitWithout
     EXPECT_EQ(timer.TimeToUnlock(), 0);
 }
 
+// A spoilt stored count of completed variants at either end of the int range: one at the bottom waits the first
+// cool-down, and a variant completed on one at the top keeps it there, where it wrapped to the bottom.
+TEST_F(LiveOpsTest, AStoredVariantCountAtEitherEndOfTheRangeNeitherWrapsNorPicksAWrongCoolDown) {
+    Store::SetInt("lomi", 2);
+    Store::SetInt("lovi", INT32_MIN);
+    Start(MultiProjectTypeEnum::Dravello);
+    auto& timer = SceneObject::Create("Timer").AddComponent<LiveOpsTimer>();
+    EXPECT_EQ(timer.TimeIntervalForNextLiveOps(), 300);
+    Store::SetInt("lovi", INT32_MAX);
+    EXPECT_EQ(timer.TimeIntervalForNextLiveOps(), 1800) << "the slingshot kind's longest";
+    Manager().InitMissions(false);
+    Manager().LiveOpsSuccess();
+    ASSERT_TRUE(Manager().allMissionsDone);
+    EXPECT_EQ(Store::GetInt("lovi", 0), INT32_MAX);
+    EXPECT_EQ(timer.TimeIntervalForNextLiveOps(), 1800);
+}
+
 TEST_F(LiveOpsTest, TheSlingshotGamesLostLastMissionIsNoCompletedVariant) {
     Store::SetInt("lomi", 2);
     Start(MultiProjectTypeEnum::Ombrix);
