@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/format.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
@@ -267,7 +268,8 @@ Engine::Routine MatchRaceResultScreen::BoardAnimation() {
             rateMe->TryForceRateMeOnNextAttempt();
         }
         if (auto* race = CarTypeController::Instance()) {
-            race->SetCurrentLevel(race->CurrentLevel() + 1);
+            // A spoilt level at the top stays there.
+            race->SetCurrentLevel(Engine::Math::AddSaturated(race->CurrentLevel(), 1));
         }
     }
     co_await Engine::GameSeconds{0.25};

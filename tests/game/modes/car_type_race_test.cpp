@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -380,6 +381,24 @@ TEST_F(CarTypeRaceTest, WinsFillTheUnlockBarByLevel) {
         RunSeconds(3);
         EXPECT_EQ(race->CurrentLevel(), c.level + (c.won ? 1 : 0)) << "a win moves the level on";
     }
+}
+
+// A win on a stored level at the top of the int range keeps the level there: one more wrapped below zero, and the
+// next race came out as short as the first one and filled half the unlock bar instead of a tenth.
+TEST_F(CarTypeRaceTest, AWinOnAStoredLevelAtTheTopOfTheRangeKeepsTheLevelThere) {
+    Engine::Store::SetInt(CarTypeController::CurrentPlayedLevelName, INT32_MAX);
+    Engine::Store::SetFloat(CarTypeController::CarProgressToNextUnlockName, 0.5f);
+    Build({{"Road", T::Mustang}, {"Mud", T::Jeep}}, {T::Mustang, T::Jeep}, {}, {0, 400});
+    race->ButtonPlay();
+    race->CurrentCar->SetWorldPosition({1000, 0, 0});
+    RunFrames(10);
+    ASSERT_TRUE(race->ItsVictory());
+    boards->OnBoardShow.Raise(BoardManager::Board::resultPage);
+    EXPECT_FLOAT_EQ(race->CurrentProgress_0_1(), 0.6f) << "the tenth of the bar a late level adds";
+    RunSeconds(3);
+    EXPECT_EQ(race->CurrentLevel(), INT32_MAX);
+    EXPECT_EQ(Engine::Store::GetInt(CarTypeController::CurrentPlayedLevelName, 0), INT32_MAX);
+    EXPECT_FLOAT_EQ(CarTypeController::AddLevelProgress_0_1(race->CurrentLevel()), 0.1f);
 }
 
 TEST_F(CarTypeRaceTest, TenWinsOfATenthUnlockTheNextType) {
