@@ -126,7 +126,7 @@ void EventManager::AddGamesPlayed(Parameters& parameters) {
 void EventManager::AddLevelIDToDict(Parameters& parameters) {
     if (MultiProject::IsCurrent(MultiProjectTypeEnum::Lunaveth)) {
         const auto* race = CarTypeController::Instance();
-        Put(parameters, "LEVEL_ID", (race ? race->CurrentRaceLevel() : 0) + 1);
+        Put(parameters, "LEVEL_ID", FromOne(race ? race->CurrentRaceLevel() : 0));
         return;
     }
     Put(parameters, "LEVEL_ID", LevelSelectController::CurrentSelectedLevelIndex() + 1);

@@ -23,6 +23,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "game/bindings/event_manager.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
+#include "game/flow/remote_value.hpp"
 #include "game/modes/car_type_controller.hpp"
 #include "game/modes/cartype/car_type.hpp"
 #include "game/modes/cartype/car_type_button.hpp"
@@ -399,6 +402,26 @@ TEST_F(CarTypeRaceTest, AWinOnAStoredLevelAtTheTopOfTheRangeKeepsTheLevelThere) 
     EXPECT_EQ(race->CurrentLevel(), INT32_MAX);
     EXPECT_EQ(Engine::Store::GetInt(CarTypeController::CurrentPlayedLevelName, 0), INT32_MAX);
     EXPECT_FLOAT_EQ(CarTypeController::AddLevelProgress_0_1(race->CurrentLevel()), 0.1f);
+}
+
+// The analytics count the race's level from one; a stored level at the top of the int range is sent as it stands
+// rather than wrapped below zero.
+TEST_F(CarTypeRaceTest, TheAnalyticsSendAStoredLevelAtTheTopOfTheRangeAsItStands) {
+    EventManager::ResetForTesting();
+    QSPluginsBinding::IsReady = true;
+    Utils::RemoteValue::RemoteConfigFetchedSuccess({});
+    const auto levelId = [] {
+        EventManager::LogGetCoinsEvent(EventManager::EventType::RESULT_GET, 100, 1);
+        const auto& parameters = EventManager::sentEvents.back().second;
+        const auto found =
+            std::ranges::find_if(parameters, [](const auto& entry) { return entry.first == "LEVEL_ID"; });
+        return found == parameters.end() ? EventManager::Value::Text("none") : found->second;
+    };
+    Engine::Store::SetInt(CarTypeController::CurrentPlayedLevelName, 4);
+    Build({{"Road", T::Mustang}}, {T::Mustang});
+    EXPECT_EQ(levelId(), EventManager::Value::Text("5"));
+    race->SetCurrentLevel(INT32_MAX);
+    EXPECT_EQ(levelId(), EventManager::Value::Text("2147483647"));
 }
 
 TEST_F(CarTypeRaceTest, TenWinsOfATenthUnlockTheNextType) {
