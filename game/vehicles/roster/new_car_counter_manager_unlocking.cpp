@@ -1,6 +1,7 @@
 // The roster's unlocks: the countdown to the next ordinary vehicle, rewarded videos, social follows, promoted apps,
 // direct unlocks, and the "vehicle unlocked" notice.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -337,7 +338,8 @@ int NewCarCounterManager::GetVideoCountToUnlock(int id) {
 }
 
 int NewCarCounterManager::GetWatchedVideoCount(int id) {
-    return Engine::Store::GetInt("cuvc" + std::to_string(id), 0);
+    // A spoilt negative count reads as none watched: the next video counts as the first.
+    return std::max(Engine::Store::GetInt("cuvc" + std::to_string(id), 0), 0);
 }
 
 void NewCarCounterManager::SaveWatchedVideoCount(int id, int count) {

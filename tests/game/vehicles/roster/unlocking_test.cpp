@@ -204,6 +204,22 @@ TEST_F(VehicleUnlockingTest, AVideoOnAHugeStoredCountUnlocksTheVehicle) {
     EXPECT_EQ(Stored("cuvc3"), INT32_MAX);
 }
 
+// A spoilt negative count of watched videos reads as none: the first video counts as the first of the three a special
+// vehicle takes, and an ordinary vehicle's one video unlocks it, where the count went on from below zero.
+TEST_F(VehicleUnlockingTest, AVideoOnANegativeStoredCountCountsAsTheFirst) {
+    Engine::Store::SetInt("cuvc3", -5);
+    Engine::Store::SetInt("cuvc1", INT32_MIN);
+    WriteGarage();
+    Start();
+    EXPECT_EQ(Garage().GetWatchedVideoCount(3), 0);
+    Garage().UnlockCarByVideo(3);
+    EXPECT_FALSE(Garage().UnlockCarByVideoSuccess());
+    EXPECT_EQ(Stored("cuvc3"), 1);
+    Garage().UnlockCarByVideo(1);
+    EXPECT_TRUE(Garage().UnlockCarByVideoSuccess());
+    EXPECT_TRUE(Garage().IsCarUnlocked(1));
+}
+
 TEST_F(VehicleUnlockingTest, AVehicleWonByAVideoIsMarkedSelectedOnTheStoreCards) {
     WriteGarage();
     Start([] {
