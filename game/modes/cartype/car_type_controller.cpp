@@ -79,7 +79,9 @@ void CarTypeController::SetCurrentLevel(int level) {
 
 float CarTypeController::CurrentProgress_0_1() {
     if (progressCache_ < 0) {
-        progressCache_ = Engine::Store::GetFloat(CarProgressToNextUnlockName, 0);
+        // A spoilt stored share below zero (or no number) reads as an empty bar, not one that takes extra wins to fill.
+        const float stored = Engine::Store::GetFloat(CarProgressToNextUnlockName, 0);
+        progressCache_ = stored > 0 ? stored : 0;
     }
     return progressCache_;
 }

@@ -357,8 +357,10 @@ struct ProgressCase {
 
 TEST_F(CarTypeRaceTest, WinsFillTheUnlockBarByLevel) {
     const std::vector<ProgressCase> cases = {
-        {0, 0, true, 0, true},        {1, 0, true, 0.5f, false},  {2, 0.5f, true, 0, true},
-        {4, 0.5f, true, 0.75f, false}, {5, 0.9f, true, 0, true},   {3, 0.5f, false, 0.5f, false},
+        {0, 0, true, 0, true},         {1, 0, true, 0.5f, false}, {2, 0.5f, true, 0, true},
+        {4, 0.5f, true, 0.75f, false}, {5, 0.9f, true, 0, true},  {3, 0.5f, false, 0.5f, false},
+        {1, -5, true, 0.5f, false},  // A spoilt share below zero is an empty bar.
+        {1, -5, false, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", progress " + std::to_string(c.progress));
