@@ -12,10 +12,12 @@ namespace Utils::Localizations {
 
 void IgnoreLabelParameters::OnCreate() {
     label_ = GetComponent<Vantorel::UI::Label>();
-    if (auto* label = label_.Get()) {
-        defaultParameters_ = label->Parameters();
-    }
     Subscribe();
+}
+
+std::vector<std::string> IgnoreLabelParameters::DefaultParameters() const {
+    const auto* label = label_.Get();
+    return ignoring_ || !label ? defaultParameters_ : label->labelController.parameters;
 }
 
 void IgnoreLabelParameters::OnDestroy() {
@@ -66,7 +68,21 @@ void IgnoreLabelParameters::Apply(const Vantorel::Localization::ILanguage* langu
     }
     const bool ignored =
         std::find(ignoreLanguages.begin(), ignoreLanguages.end(), language->Name()) != ignoreLanguages.end();
-    label->SetParameterList(ignored ? std::vector<std::string>{} : defaultParameters_);
+    // The label's own list stays the one the game writes into: it is put aside only while a language ignores it,
+    // so that a value set after the scene was built is still there when the language changes.
+    if (ignored) {
+        if (!ignoring_) {
+            defaultParameters_ = std::move(label->Parameters());
+            ignoring_ = true;
+        }
+        label->SetParameterList({});
+    } else if (ignoring_) {
+        ignoring_ = false;
+        label->SetParameterList(std::move(defaultParameters_));
+        defaultParameters_.clear();
+    } else {
+        label->SetParameterList(label->Parameters());  // Rebuilt with its own list, as after any other change.
+    }
 }
 
 }  // namespace Utils::Localizations

@@ -25,7 +25,8 @@ public:
     /// Language names, compared exactly.
     std::vector<std::string> ignoreLanguages;
 
-    const std::vector<std::string>& DefaultParameters() const { return defaultParameters_; }
+    /// The label's own parameters: its live list, or the one put aside while a language ignores them.
+    std::vector<std::string> DefaultParameters() const;
 
 protected:
     void OnCreate() override;
@@ -38,7 +39,8 @@ private:
     void Apply(const Vantorel::Localization::ILanguage* language);
 
     Engine::Ref<Vantorel::UI::Label> label_;
-    std::vector<std::string> defaultParameters_;
+    std::vector<std::string> defaultParameters_;  ///< Put aside while `ignoring_`.
+    bool ignoring_ = false;
     Vantorel::Localization::ILocalizationService* service_ = nullptr;
 };
 

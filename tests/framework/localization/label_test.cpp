@@ -306,5 +306,22 @@ TEST_F(LabelTest, SomeLanguagesDropTheParameters) {
     EXPECT_EQ(label->Parameters(), ignore->DefaultParameters());
 }
 
+TEST_F(LabelTest, ParametersSetAfterTheIgnoringComponentSurviveLanguageChanges) {
+    Label* label = nullptr;
+    StartCanvas([&] {
+        label = &MakeLabel("Level", "level_number");
+        label->labelController.parameters = {"4"};
+        label->object().AddComponent<Utils::Localizations::IgnoreLabelParameters>().ignoreLanguages = {"Spanish"};
+    });
+    Core::Localization()->SetActiveLanguage("English");
+    label->SetParameter(0, "9");  // The game writes the level long after the scene was built.
+    Core::Localization()->SetActiveLanguage("Russian");
+    EXPECT_EQ(label->DisplayedText(), "\xD0\xA3\xD0\xA0\xD0\x9E\xD0\x92\xD0\x95\xD0\x9D\xD0\xAC 9");
+    Core::Localization()->SetActiveLanguage("Spanish");
+    EXPECT_EQ(label->DisplayedText(), "NIVEL {0}");
+    Core::Localization()->SetActiveLanguage("English");
+    EXPECT_EQ(label->DisplayedText(), "LEVEL 9");
+}
+
 }  // namespace
 }  // namespace Vantorel::UI
