@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/foundation/text_utility.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/delivery/delivery_ui.hpp"
 #include "game/delivery/train_coins_manager.hpp"
@@ -97,11 +98,9 @@ bool At(const std::vector<uint8_t>& values, int step) {
     return step >= 0 && static_cast<size_t>(step) < values.size() && values[static_cast<size_t>(step)];
 }
 
-std::string Upper(std::string text) {
-    for (auto& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
+/// In capitals by the rules of the text's letters (Cyrillic and accented ones too), not byte by byte.
+std::string Upper(std::string_view text) {
+    return Vantorel::TextUtility::ToCase(text, Vantorel::TextCaseFormat::UpperCase);
 }
 
 TrainContainer* MainTrain() {

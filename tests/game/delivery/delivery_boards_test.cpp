@@ -2,18 +2,25 @@
 // tip, and the railcar a tip waits for.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
+#include "engine/device/device.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_displays.hpp"
 #include "game/delivery/train_chest.hpp"
@@ -169,6 +176,34 @@ TEST_F(DeliveryBoardsTest, SkippingTheDetachStepsRestartsTheClockAndKeepsTheirFl
     tutorial.ShowBoard();
     tutorial.Skip();  // Only the detach steps can be skipped.
     EXPECT_EQ(Engine::Time::Scale(), 0);
+}
+
+// The tip's title is written in capitals whatever the language: letters beyond ASCII are capitals too.
+TEST_F(DeliveryBoardsTest, TheTipsTitleIsInCapitalsInEveryLanguage) {
+    const auto root = std::filesystem::temp_directory_path() / ("vantorel-tip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Core");
+    std::ofstream(root / "Core/config.json")
+        << R"({"servicesFacade":{"remoteConfigHandlerTypeName":""},"localization":{"defaultLanguage":"English",)"
+        << R"("languages":[{"name":"English"},{"name":"Russian"},{"name":"Spanish"}],"languageTranslationsCollection":{)"
+        << R"("english":{"tutorial_label":"Tip"},"russian":{"tutorial_label":"Подсказка"},)"
+        << R"("spanish":{"tutorial_label":"Atención"}}}})";
+    Engine::Device::SetSystemLanguage("English");
+    Engine::Resources::SetRoot(root);
+    Engine::Resources::ClearCache();
+    Core::ResetForTesting();
+    ASSERT_TRUE(Core::IsInitialized());
+    auto& tutorial = SceneObject::Create("Tutorial").AddComponent<TrainGameTutorial>();
+    auto& title = SceneObject::Create("Title").AddComponent<Engine::Text>();
+    tutorial.tutorialLabel = Engine::Ref<Engine::Text>(&title);
+    RunFrames(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "TIP"}, {"Russian", "ПОДСКАЗКА"}, {"Spanish", "ATENCIÓN"}};
+    for (const auto& [language, shown] : cases) {
+        Core::Localization()->SetActiveLanguage(language);
+        tutorial.ApplyTutorialValues(0);
+        EXPECT_EQ(title.GetText(), shown) << language;
+    }
+    std::filesystem::remove_all(root);
 }
 
 // A railcar bought on the board opened over a tip must not start the clock under the tip.
