@@ -194,7 +194,7 @@ void Measure(std::u32string_view text, const TextSettings& settings, int fontSiz
                 line.first = m.placed.size();
                 for (auto& p : carried) {
                     if (IsSpace(p.ch->cp) && m.placed.size() == line.first) {
-                        continue;
+                        continue;  // A wrapped line does not start with a space; one after a line feed may.
                     }
                     p.x = pen;
                     pen += static_cast<float>(p.info.advance) / ppu;
@@ -204,9 +204,6 @@ void Measure(std::u32string_view text, const TextSettings& settings, int fontSiz
             } else {
                 close();  // A word wider than the box breaks where it must.
             }
-        }
-        if (IsSpace(ch.cp) && m.placed.size() == line.first && !m.lines.empty() && wrap) {
-            continue;  // A wrapped line does not start with a space.
         }
         m.placed.push_back({&ch, info, pen});
         pen += advance;

@@ -274,6 +274,19 @@ TEST_F(LayoutTest, WrapsAtSpacesAndBetweenIdeographs) {
     EXPECT_EQ(TextGenerator::PreferredWidth(U("one two three four five"), settings), layout.size.x);
 }
 
+TEST_F(LayoutTest, ALineAfterALineFeedKeepsItsIndentWhetherOrNotTheTextWraps) {
+    for (const auto mode : {HorizontalWrapMode::Wrap, HorizontalWrapMode::Overflow}) {
+        settings.horizontalOverflow = mode;
+        TextGenerator::Generate(U("    cd"), settings, layout);
+        ASSERT_EQ(layout.quads.size(), 2u);
+        const float indented = layout.quads[0].min.x;
+        TextGenerator::Generate(U("ab\n    cd"), settings, layout);
+        ASSERT_EQ(layout.quads.size(), 4u);
+        EXPECT_EQ(layout.lineCount, 2);
+        EXPECT_FLOAT_EQ(layout.quads[2].min.x, indented) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(LayoutTest, AlignmentPlacesTextInTheBox) {
     struct Case {
         TextAnchor anchor;
