@@ -31,7 +31,17 @@ std::u16string Normalize(std::u16string_view paragraph) {
                           static_cast<size_t>(composed.length()));
 }
 
-/// Shaping works on logical order: letters take their forms from their neighbours in reading order.
+/// The combining mark that a spacing presentation form of a vowel sign stands for (U+FE70 to U+FE7F, beside
+/// its form on a tatweel); 0 for any other character.
+char16_t MarkOfPresentationForm(char16_t unit) {
+    static constexpr char16_t kMarks[16] = {0x064B, 0x064B, 0x064C, 0,      0x064D, 0,      0x064E, 0x064E,
+                                            0x064F, 0x064F, 0x0650, 0x0650, 0x0651, 0x0651, 0x0652, 0x0652};
+    return unit >= 0xFE70 && unit <= 0xFE7F ? kMarks[unit - 0xFE70] : char16_t{0};
+}
+
+/// Shaping works on logical order: letters take their forms from their neighbours in reading order. Vowel signs
+/// and the shadda stay combining marks, which draw over their letter: the shaper would give them spacing forms of
+/// their own (alone, or on a tatweel), which stand in the word as a gap with the mark floating in it.
 std::u16string Shape(std::u16string_view paragraph) {
     std::vector<char16_t> out(paragraph.size() * 2 + 8);
     UErrorCode status = U_ZERO_ERROR;
@@ -43,7 +53,13 @@ std::u16string Shape(std::u16string_view paragraph) {
         Console::Warning("Arabic text could not be shaped: {}", u_errorName(status));
         return std::u16string(paragraph);
     }
-    return std::u16string(out.data(), static_cast<size_t>(length));
+    std::u16string shaped(out.data(), static_cast<size_t>(length));
+    for (char16_t& unit : shaped) {
+        if (const char16_t mark = MarkOfPresentationForm(unit)) {
+            unit = mark;
+        }
+    }
+    return shaped;
 }
 
 std::u16string Reorder(std::u16string_view paragraph) {

@@ -49,6 +49,22 @@ TEST(Bidi, ArabicIsShapedReorderedAndMirrored) {
     EXPECT_EQ(Bidi::ToVisual("LEVEL 3 (x) 😀"), "LEVEL 3 (x) 😀");
 }
 
+TEST(Bidi, VowelSignsStayMarksThatDrawOverTheirLetters) {
+    // In drawing order a mark comes just before its letter, as the reversed run leaves it; the letters around it
+    // keep the forms they join with, and no tatweel or spacing form is put in.
+    EXPECT_EQ(U(Bidi::ToVisual("جرّب").c_str()), U"\uFE8F\u0651\uFEAE\uFE9F");
+    EXPECT_EQ(U(Bidi::ToVisual("مُحَمَّد").c_str()), U"\uFEAA\u0651\u064E\uFEE4\u064E\uFEA4\u064F\uFEE3");
+    EXPECT_EQ(U(Bidi::ToVisual("مرحباً").c_str()), U"\u064B\uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
+    // So a word with its vowels written takes no more room than without them.
+    TextSettings settings;
+    settings.fontSize = 40;
+    for (const auto& [withMarks, without] : {std::pair{"جرّب", "جرب"}, std::pair{"مُحَمَّد", "محمد"}}) {
+        EXPECT_EQ(TextGenerator::PreferredWidth(U(Bidi::ToVisual(withMarks).c_str()), settings),
+                  TextGenerator::PreferredWidth(U(Bidi::ToVisual(without).c_str()), settings))
+            << withMarks;
+    }
+}
+
 TEST(Bidi, ReordersEachParagraphOnItsOwnAndKeepsItsSeparators) {
     EXPECT_EQ(Bidi::ToVisual("אב\nגד"), "בא\nדג");
     EXPECT_EQ(Bidi::ToVisual("אב\r\nגד\u2029הו"), "בא\r\nדג\u2029וה");
