@@ -469,6 +469,13 @@ def text(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), in
     return node(name, [rect(anchor, pos, size), f'Text: {{text: "{value}", fontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}}}', *extra], indent=indent)
 
 
+def label(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, align="MiddleCenter", wrap=False):
+    """A text that the code fills with a translation: a label shapes and orders it as its language reads, and, when
+    wrap is set, breaks it over the lines of its box as a sentence needs."""
+    controller = f'useNonLocalizedTextInput: true, nonLocalizedText: "{value}"' + (", wrapMode: Allowed" if wrap else "")
+    return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{{controller}}}}}'], indent=indent)
+
+
 def picture(name, pos, size, pic, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, extra=(), children=()):
     return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: false, preserveAspect: true}}', f"UiPicture: {{picture: {pic}, pixelWidth: 128}}", *extra], children, indent=indent)
 
@@ -477,13 +484,14 @@ def panel(name, pos, size, color="#FFFFFFF0", anchor=(0.5, 0.5), indent=0, extra
     return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: {str(raycast).lower()}}}', "UiPicture: {picture: UI/Pictures/panel, border: [28, 28, 28, 28], pixelWidth: 128}", *extra], children, indent=indent, active=active)
 
 
-def button(name, pos, size, label, calls, color=ACCENT, anchor=(0.5, 0.5), indent=0, font=30, extra=(), children=(), label_color="#FFFFFF"):
+def button(name, pos, size, caption, calls, color=ACCENT, anchor=(0.5, 0.5), indent=0, font=30, extra=(), children=(), label_color="#FFFFFF", translated=False):
+    """translated: the code writes a translation into the caption, which is then a label."""
     call_list = ", ".join(f"{{target: {{ref: {t}, component: {c}}}, method: {m}{', argument: ' + chr(34) + str(a) + chr(34) if a is not None else ''}}}" for t, c, m, a in calls)
     comps = [rect(anchor, pos, size), f'Image: {{color: "{color}"}}', "UiPicture: {picture: UI/Pictures/button, border: [28, 28, 28, 28], pixelWidth: 128}",
              f"Button: {{onClick: {{calls: [{call_list}]}}}}", "ButtonState: {useScale: true, upScale: [1, 1, 1], downScale: [0.92, 0.92, 1]}", *extra]
     kids = list(children)
-    if label:
-        kids.insert(0, text("Label", (0, 0), (size[0] - 16, size[1] - 8), label, font, label_color, indent=indent + 4))
+    if caption:
+        kids.insert(0, (label if translated else text)("Label", (0, 0), (size[0] - 16, size[1] - 8), caption, font, label_color, indent=indent + 4))
     return node(name, comps, kids, indent=indent)
 
 
@@ -599,7 +607,7 @@ def slots(game):
                     picture("Disc", (0, 0), (40, 40), "UI/Pictures/disc", ACCENT, indent=i + 12),
                     node("Count", [rect((0.5, 0.5), (0, 0), (40, 40))], [text("Value", (0, 0), (36, 36), "0", 22, indent=i + 16)], indent=i + 12)], indent=i + 8)], indent=i + 4),
             button("Buy", (130, -14), (150, 64), "BUY", [], "#45C46B", indent=i + 4, font=28),
-            panel("Locked", (0, 0), (440, 118), "#2B3A5CE0", indent=i + 4, children=[text("Text", (0, 0), (400, 100), "", 24, indent=i + 8)]),
+            panel("Locked", (0, 0), (440, 118), "#2B3A5CE0", indent=i + 4, children=[label("Text", (0, 0), (400, 100), "", 24, indent=i + 8, wrap=True)]),
         ]))
     return out
 
@@ -661,7 +669,7 @@ def boards(game):
         text("Progress", (120, 210), (180, 50), "0/0", 38, INK, indent=i + 4),
         node("Bar", [rect((0.5, 0.5), (0, 130), (400, 24)), 'Image: {color: "#D9DEE8", raycastTarget: false}'], [
             node("Fill", [full(), 'Image: {color: "#45C46B", raycastTarget: false, type: Filled, fillMethod: Horizontal, fillAmount: 0}'], indent=i + 8)], indent=i + 4),
-        text("Description", (0, 70), (420, 70), "", 24, "#7A869E", indent=i + 4),
+        label("Description", (0, 70), (420, 70), "", 24, "#7A869E", indent=i + 4, wrap=True),
         picture("Slot", (0, -50), (150, 120), "UI/Pictures/gift", ACCENT, indent=i + 4, active=True) if False else picture("Slot", (0, -50), (150, 120), "UI/Pictures/gift", ACCENT, indent=i + 4),
         button("Multiplier", (0, -190), (400, 90), None, [("Managers", "TrainResultPage", "ButtonMultiplier", None)], "#45C46B", indent=i + 4, extra=[slide("down", 1.6, True)], children=multiplier_children),
         button("Get", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
@@ -704,9 +712,9 @@ def boards(game):
     # The tip stays clear of the side buttons, which some steps ask the player to tap, and over the railcar board
     # it lies between the board's title and its first offered row, which some steps ask the player to buy.
     tutorial = board("Tutorial", [
-        text("Label", (0, 86), (240, 44), "", 34, INK, indent=i + 4),
-        text("Message", (0, 18), (350, 90), "", 26, "#4A5670", indent=i + 4),
-        button("Button", (0, -78), (190, 60), "OK", [], ACCENT, indent=i + 4),
+        label("Label", (0, 86), (240, 44), "", 34, INK, indent=i + 4),
+        label("Message", (0, 18), (350, 96), "", 26, "#4A5670", indent=i + 4, wrap=True),
+        button("Button", (0, -78), (190, 60), "OK", [], ACCENT, indent=i + 4, translated=True),
         button("Skip", (150, 88), (52, 52), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/skip", indent=i + 8)]),
         button("Close", (-150, 88), (52, 52), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/close", indent=i + 8)]),
     ], size=(380, 232), pos=(0, 152))

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/localization/localize_string.hpp"
+#include "game/screens/result_screen_texts.hpp"
 #include "game/screens/ui_picture.hpp"
 
 namespace Delivery {
@@ -43,9 +44,7 @@ void SetActive(Engine::SceneObject* object, bool active) {
 }
 
 void SetText(Engine::Text* text, const std::string& value) {
-    if (text) {
-        text->SetText(value);
-    }
+    ResultTexts::SetPlain(text, value);
 }
 
 std::string Localized(std::string_view key) {

@@ -24,6 +24,8 @@ bool SfxOn();
 /// Shows the picture at `picture` (a resource path) in `image`; nothing for an empty path or a missing image.
 void ShowPicture(Engine::Image* image, const std::string& picture);
 void SetActive(Engine::SceneObject* object, bool active);
+/// Writes `value` as it stands: a label takes it as its own text and shapes and orders it as the language reads (a
+/// translation in Arabic is joined and drawn right to left), a plain text shows it as written.
 void SetText(Engine::Text* text, const std::string& value);
 /// The translation of `key`, or the key with blanks for underscores.
 std::string Localized(std::string_view key);

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/content/content_error.hpp"
 #include "engine/content/resources.hpp"
@@ -18,12 +20,16 @@
 #include "engine/scene/transform.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
+#include "framework/localization/label.hpp"
+#include "framework/localization/localized_label_controller.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_ui.hpp"
 #include "game/delivery/train_chest.hpp"
 #include "game/delivery/train_coins_manager.hpp"
 #include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
+#include "game/delivery/train_result_page.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
 #include "game/economy/rewards/spin_the_train.hpp"
 #include "game/flow/multi_project_type_config.hpp"
@@ -322,6 +328,84 @@ TEST_F(ShippedDeliveryTest, TheChestCounterAppearsWithTheFirstOpenChestAndTicksW
     RunFrames(1);
     EXPECT_EQ(progress->GetText(), "");
     EXPECT_TRUE(tick->Enabled()) << "every chest of the level is open";
+}
+
+/// Whether `shown` draws the sentence `logical` as its language reads: each of its lines is the drawing order (letters
+/// joined, right to left) of the next words of the sentence, and together they hold all of them.
+bool DrawnInOrder(const std::string& logical, const std::string& shown) {
+    using Vantorel::Localization::Internal::LocalizedLabelController;
+    std::vector<std::string> words;
+    std::istringstream in(logical);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    size_t next = 0;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        std::string run;
+        bool matched = false;
+        while (!matched && next < words.size()) {
+            run += (run.empty() ? "" : " ") + words[next++];
+            matched = LocalizedLabelController::ApplyBidiToText(run) == line;
+        }
+        if (!matched) {
+            return false;
+        }
+    }
+    return next == words.size();
+}
+
+// The boards' translated texts, the tip's title, message and button, the result page's description and a locked
+// railcar's cover, were plain texts: in Arabic their letters came out unjoined and in reverse order. Each is a label
+// that is handed the translation as its own text and draws it joined and right to left, over as many lines as it
+// takes.
+TEST_F(ShippedDeliveryTest, TheBoardsTranslationsAreDrawnJoinedAndRightToLeftInArabic) {
+    ASSERT_TRUE(Core::IsInitialized());
+    Core::Localization()->SetActiveLanguage("Arabic");
+    auto* tutorial = TrainGameTutorial::Instance();
+    auto* page = TrainResultPage::Instance();
+    auto* railcars = AddRailcarManager::Instance();
+    const auto* manager = TrainGameManager::Instance();
+    ASSERT_TRUE(tutorial && page && railcars && manager);
+
+    tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::welcome));
+    tutorial->ShowBoard();
+    page->UpdatePanel(0, 1, 2);
+    page->resultPageBoardAnim->object().SetActive(true);
+    railcars->InitButtons();
+    railcars->ShowBoard();
+    RunFrames(3);
+
+    struct Case {
+        std::string what;
+        Engine::Text* text;
+        std::string logical;
+    };
+    std::vector<Case> cases = {
+        {"the tip's title", tutorial->tutorialLabel.Get(), Delivery::Localized("tutorial_label")},
+        {"the tip's message", tutorial->tutorialMessage.Get(), Delivery::Localized("train_tutorial_welcome")},
+        {"the tip's button", tutorial->tutorialButtonText.Get(), Delivery::Localized("ok")},
+        {"the result's description", page->descriptionText.Get(),
+         Delivery::Localized(page->noAds ? "train_result_noAds" : "train_result_default")},
+    };
+    const auto& catalogue = manager->RAILCARS_USED_IN_THIS_GAME;
+    for (size_t i = 1; i < catalogue.size() && i < railcars->lockedRailcarsTxts.size(); ++i) {
+        if (!catalogue[i].hideInButtons && !manager->IsRailcarUnlocked(static_cast<int>(i))) {
+            cases.push_back({"the cover of locked slot " + std::to_string(i), railcars->lockedRailcarsTxts[i].Get(),
+                             Delivery::Localized("reach_level_sentence") + " " +
+                                 std::to_string(catalogue[i].unlockAtLevel + 1) + " " +
+                                 Delivery::Localized("to_unlock_sentence")});
+        }
+    }
+    ASSERT_GT(cases.size(), 4u) << "the first level has a locked railcar";
+    for (const auto& c : cases) {
+        ASSERT_NE(Vantorel::Localization::Internal::LocalizedLabelController::ApplyBidiToText(c.logical), c.logical)
+            << c.what << " has an Arabic translation";
+        const auto* label = dynamic_cast<const Vantorel::UI::Label*>(c.text);
+        ASSERT_NE(label, nullptr) << c.what << " is a label";
+        EXPECT_TRUE(DrawnInOrder(c.logical, label->DisplayedText()))
+            << c.what << ": " << label->DisplayedText() << " for " << c.logical;
+    }
 }
 
 /// The shipped Amberlo back at its first level, whose orders were filled on an earlier visit, with the engine alone

@@ -65,8 +65,8 @@ void CollectWrongSizes(const Node& object, std::vector<std::string>& wrong) {
 
 class LabelSizesTest : public ShippedScreensTest {};
 
-// Every layout that carries a label, in each game as that game reads it (its own files first, extensions and
-// overrides applied): a label left without `defaultFontSize` fits from the class's 32 whatever its layout says.
+// Every layout and scene that carries a label, in each game as that game reads it (its own files first, extensions
+// and overrides applied): a label left without `defaultFontSize` fits from the class's 32 whatever its layout says.
 TEST_F(LabelSizesTest, EveryLabelOfEveryGameFitsFromItsAuthoredSize) {
     Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
     const auto games = Engine::Resources::KnownVariants();
@@ -90,6 +90,17 @@ TEST_F(LabelSizesTest, EveryLabelOfEveryGameFitsFromItsAuthoredSize) {
                 const auto found = Engine::Resources::Locate(path + ".yaml");
                 if (!found || !fs::equivalent(*found, file)) {
                     continue;  // The game reads a file of its own by this name.
+                }
+                if (path.starts_with("scenes/")) {
+                    // A scene's own objects; those it makes from templates are checked in their templates' files.
+                    const Node scene = Engine::Content::ParseFile(file, path);
+                    const Node* objects = scene.Find("objects");
+                    ASSERT_TRUE(objects && objects->IsList()) << game << ": " << path;
+                    for (const Node& object : objects->items) {
+                        CollectWrongSizes(object, wrong);
+                    }
+                    ++layouts;
+                    continue;
                 }
                 const Engine::Template* layout = Engine::Resources::LoadTemplate(path);
                 ASSERT_NE(layout, nullptr) << game << ": " << path;
