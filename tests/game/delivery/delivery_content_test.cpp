@@ -408,6 +408,30 @@ TEST_F(ShippedDeliveryTest, TheBoardsTranslationsAreDrawnJoinedAndRightToLeftInA
     }
 }
 
+// A label breaks a sentence only after a blank or a Chinese comma or full stop: a Chinese tip with neither was drawn
+// on one line at two thirds of its size. Every tip's message, in every language, fits its box at three quarters of
+// its size or more.
+TEST_F(ShippedDeliveryTest, EveryTipIsDrawnAtThreeQuartersOfItsSizeOrMoreInEveryLanguage) {
+    ASSERT_TRUE(Core::IsInitialized());
+    auto* tutorial = TrainGameTutorial::Instance();
+    ASSERT_TRUE(tutorial && tutorial->tutorialMessage);
+    const auto* message = dynamic_cast<const Vantorel::UI::Label*>(tutorial->tutorialMessage.Get());
+    ASSERT_NE(message, nullptr);
+    tutorial->ShowBoard();
+    for (const char* language : {"English", "Spanish", "Russian", "Arabic", "ChineseSimplified"}) {
+        Core::Localization()->SetActiveLanguage(language);
+        for (int step = 0; step < TrainGameTutorial::kStepCount; ++step) {
+            if (tutorial->tutorialStepsMessageLocalizationKey[static_cast<size_t>(step)].empty()) {
+                continue;
+            }
+            tutorial->ApplyTutorialValues(step);
+            RunFrames(1);
+            EXPECT_GE(message->fontSize * 4, message->DefaultFontSize() * 3)
+                << language << ", step " << step << ": " << message->DisplayedText() << " at " << message->fontSize;
+        }
+    }
+}
+
 /// The shipped Amberlo back at its first level, whose orders were filled on an earlier visit, with the engine alone
 /// and an empty wallet: the way back for a train whose railcars cannot carry what the second level asks for.
 class ReplayedFirstLevelTest : public ShippedAmberloTest {
