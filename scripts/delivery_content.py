@@ -518,7 +518,8 @@ def play_menu():
             text("Name", (0, -6), (140, 28), key.upper(), 22, INK, indent=i + 8),
             text("Level", (0, -34), (140, 24), "0", 20, "#7A869E", indent=i + 8),
             panel("Price", (0, -70), (130, 40), ACCENT, indent=i + 8, children=[text("Value", (0, 0), (120, 34), "$0", 24, indent=i + 12)]),
-            node("Inactive", [full(), 'Image: {color: "#2B3A5C88", raycastTarget: false}'], indent=i + 8),
+            # The shade of a card the wallet cannot pay for takes the card's own rounded shape.
+            node("Inactive", [full(), 'Image: {color: "#2B3A5C66", raycastTarget: false}', "UiPicture: {picture: UI/Pictures/button, border: [28, 28, 28, 28], pixelWidth: 128}"], indent=i + 8),
         ]))
     cargo_panel = panel("Panel", (0, 0), (150, 86), "#FFFFFFE6", indent=i + 8, extra=[
         "CargoInfoPanel: {cargoIcon: {ref: P/Icon}, progressTxt: {ref: P/Progress}, progressFill: {ref: P/Bar/Fill}, isCompletedObject: {ref: P/Done}, missingWagonObject: {ref: P/Missing}, railcarIcons: [{ref: P/Railcar}]}".replace("P/", M + "/Cargo/Panel/")], children=[
@@ -714,7 +715,7 @@ def boards(game):
     tutorial = board("Tutorial", [
         label("Label", (0, 86), (240, 44), "", 34, INK, indent=i + 4),
         label("Message", (0, 18), (350, 96), "", 26, "#4A5670", indent=i + 4, wrap=True),
-        button("Button", (0, -78), (190, 60), "OK", [], ACCENT, indent=i + 4, translated=True),
+        button("Button", (0, -78), (300, 60), "OK", [], ACCENT, indent=i + 4, translated=True),
         button("Skip", (150, 88), (52, 52), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/skip", indent=i + 8)]),
         button("Close", (-150, 88), (52, 52), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/close", indent=i + 8)]),
     ], size=(380, 232), pos=(0, 152))

@@ -416,7 +416,9 @@ TEST_F(ShippedDeliveryTest, EveryTipIsDrawnAtThreeQuartersOfItsSizeOrMoreInEvery
     auto* tutorial = TrainGameTutorial::Instance();
     ASSERT_TRUE(tutorial && tutorial->tutorialMessage);
     const auto* message = dynamic_cast<const Vantorel::UI::Label*>(tutorial->tutorialMessage.Get());
+    const auto* button = dynamic_cast<const Vantorel::UI::Label*>(tutorial->tutorialButtonText.Get());
     ASSERT_NE(message, nullptr);
+    ASSERT_NE(button, nullptr);
     tutorial->ShowBoard();
     for (const char* language : {"English", "Spanish", "Russian", "Arabic", "ChineseSimplified"}) {
         Core::Localization()->SetActiveLanguage(language);
@@ -428,6 +430,9 @@ TEST_F(ShippedDeliveryTest, EveryTipIsDrawnAtThreeQuartersOfItsSizeOrMoreInEvery
             RunFrames(1);
             EXPECT_GE(message->fontSize * 4, message->DefaultFontSize() * 3)
                 << language << ", step " << step << ": " << message->DisplayedText() << " at " << message->fontSize;
+            // The button's caption too: "Next level" in Russian had shrunk to half its size on a narrow button.
+            EXPECT_GE(button->fontSize * 4, button->DefaultFontSize() * 3)
+                << language << ", step " << step << ": " << button->DisplayedText() << " at " << button->fontSize;
         }
     }
 }
