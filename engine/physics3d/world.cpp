@@ -948,6 +948,10 @@ public:
         btAlignedFree(m_islandManager);
         m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
     }
+    /// Bullet's world leaves the last step's sweeps ahead to the dispatcher's pool when it goes; one taken from the
+    /// heap past the pool (a scene of many touching pairs) would stay there for good.
+    ~DynamicsWorld() override { releasePredictiveContacts(); }
+
     /// The manifolds of continuous detection's sweeps ahead of this step, which belong to no pair.
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 

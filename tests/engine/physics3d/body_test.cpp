@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/console.hpp"
@@ -448,6 +453,50 @@ TEST_F(BodyTest, BulletsPassesOverTheBodiesLeaveEveryBodyAsTheyWouldOverAll) {
     };
     const std::vector<float> every = run(true);
     EXPECT_TRUE(SameToTheBit(every, run(false)));
+}
+
+// Bullet's memory blocks of a contact manifold's size or more, held while a test sets the counting hooks.
+std::unordered_set<void*> bigBlocks;
+void* CountedAlloc(size_t size) {
+    void* block = std::malloc(size);
+    if (size >= sizeof(btPersistentManifold)) {
+        bigBlocks.insert(block);
+    }
+    return block;
+}
+void CountedFree(void* block) {
+    bigBlocks.erase(block);
+    std::free(block);
+}
+
+// A scene of more touching pairs than the dispatcher's pool holds, left in the step where continuous detection has
+// swept its fast boxes ahead into the ground: the world goes with its last body, and the sweeps' manifolds taken
+// from the heap past the pool went with it to no one.
+TEST_F(BodyTest, AWorldGoneWithSweepsAheadPastThePoolLeavesNoneBehind) {
+    bigBlocks.clear();
+    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    std::vector<SceneObject*> made = {&Ground({400, 1, 400})};
+    const int count = Engine::Physics3D::World::kPooledPairs + 40;
+    for (int i = 0; i < count; ++i) {
+        made.push_back(&BoxBody("Fast" + std::to_string(i), {float(i % 20) * 3 - 30, 1.2f, float(i / 20) * 3 - 30}));
+        Body& body = *made.back()->GetComponent<Body>();
+        body.detection = Engine::CollisionDetection::Continuous;
+        body.useGravity = false;
+    }
+    RunSteps(1);
+    for (SceneObject* object : made) {
+        if (Body* body = object->GetComponent<Body>(); body && made.front() != object) {
+            body->SetVelocity({0, -120, 0});  // Two metres a step: each sweep meets the ground ahead.
+        }
+    }
+    RunSteps(1);
+    EXPECT_GT(Engine::Physics3D::World::Get().Dynamics()->getDispatcher()->getNumManifolds(),
+              Engine::Physics3D::World::kPooledPairs);
+    for (SceneObject* object : made) {
+        Engine::DestroyNow(*object);
+    }
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(bigBlocks.size(), 0u) << "manifolds of the world's kept after it went";
 }
 
 // Bullet's pass that updates the sleeping states passes by the static and kinematic bodies asleep. A row of kinematic
