@@ -1,6 +1,7 @@
 #include "game/screens/start_logo_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
@@ -18,6 +19,11 @@ namespace {
 constexpr float kMinDisplaySeconds = 0.5f;
 constexpr float kMaxDisplaySeconds = 5.0f;
 constexpr float kMaxHideSeconds = 3.0f;
+
+/// A duration within its bounds; not a number reads as the shortest.
+float ClampedDuration(float seconds, float min, float max) {
+    return std::isnan(seconds) ? min : std::clamp(seconds, min, max);
+}
 
 std::string Key(std::string_view key) {
     return std::string(key);
@@ -101,8 +107,12 @@ void StartLogoController::ShowLogo() {
         Engine::Store::SetInt(Key(ENABLED_KEY), 0);
     }
     Engine::AudioListener::SetVolume(0);
-    displayDuration = Engine::Store::GetFloat(Key(DISPLAY_DURATION_KEY), displayDuration);
-    hideAnimDuration = Engine::Store::GetFloat(Key(HIDE_DURATION_KEY), hideAnimDuration);
+    // Held to the bounds they were stored within: a spoilt store's hour-long (or not-a-number) duration kept the
+    // logo up, and the game's sound off, for good.
+    displayDuration = ClampedDuration(Engine::Store::GetFloat(Key(DISPLAY_DURATION_KEY), displayDuration),
+                                      kMinDisplaySeconds, kMaxDisplaySeconds);
+    hideAnimDuration =
+        ClampedDuration(Engine::Store::GetFloat(Key(HIDE_DURATION_KEY), hideAnimDuration), 0.0f, kMaxHideSeconds);
     SetOverlay(true, 1);
     showedCounter = 0;
     object().SetActive(true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/store.hpp"
 #include "engine/ui/canvas.hpp"
@@ -123,6 +125,32 @@ TEST_F(StartLogoTest, AHideDurationOfZeroCutsTheLogoAtOnce) {
     const int frames = FramesUntilGone(logo);
     EXPECT_EQ(frames, 25) << "0.5 s in steps of 0.02 (one already counted), then gone";
     EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1);
+}
+
+TEST_F(StartLogoTest, SpoiltStoredDurationsAreHeldToTheirBounds) {
+    // At most 5 s shown and 3 s of fade, in steps of 0.02 s: 400 frames and a few to spare.
+    const struct {
+        float display;
+        float hide;
+    } cases[] = {
+        {3600, 0.5f},
+        {0.5f, 3600},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& stored : cases) {
+        SCOPED_TRACE(testing::Message() << stored.display << " s shown, " << stored.hide << " s of fade");
+        StartLogoController::itWasCalledBefore = false;
+        Store::SetInt("_GAME_START_LOGO_ENABLED", 1);
+        Store::SetFloat("_GAME_START_LOGO_DURATION", stored.display);
+        Store::SetFloat("_GAME_START_LOGO_HIDE_DURATION", stored.hide);
+        auto& logo = Logo();
+        Core::InitializationFailed().Raise();
+        EXPECT_GT(FramesUntilGone(logo, 410), 0);
+        EXPECT_FALSE(StartLogoController::IsShowed);
+        EXPECT_FLOAT_EQ(Engine::AudioListener::Volume(), 1) << "the game's sound is back";
+        Engine::DestroyNow(logo.object());
+    }
 }
 
 class SimpleTutorialTest : public EconomyTests::EconomyTest {
