@@ -30,7 +30,11 @@ void AudioClipPlayer::StartPlaying() {
         return;
     }
     if (loop) {
-        StartRoutine(LoopSequence(), "Loop");
+        // The switch event comes for the music switch too, with effects still on: the sequence already running
+        // goes on, where a second one beside it played the entries over each other.
+        if (!loopSequence_.IsRunning()) {
+            loopSequence_ = StartRoutine(LoopSequence(), "Loop");
+        }
     } else {
         PlayRandom(-1, -1);
     }

@@ -44,6 +44,8 @@ private:
     void StartStopTimer();
     Engine::Routine LoopSequence();
     Engine::Routine StopAfter(float seconds);
+
+    Engine::RoutineHandle loopSequence_;  ///< The running loop sequence, one at a time.
 };
 
 /// A level's voice lines, scripted by the run: one as the level appears, one as the run starts, one as it ends.

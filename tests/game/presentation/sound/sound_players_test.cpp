@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/audio/audio_source.hpp"
@@ -153,6 +154,40 @@ TEST_F(SoundPlayersTest, AClipPlayerPlaysItsEntriesInTurnFromARandomOne) {
     player.lastAudio = -1;
     player.PlayRandom();
     EXPECT_EQ(player.lastAudio, -1) << "effects off: nothing plays";
+}
+
+TEST_F(SoundPlayersTest, ALoopingClipPlayerRunsOneSequenceThroughTheSwitches) {
+    SfxManager& sound = Start([this] {
+        auto& player = SceneObject::Create("Crowd").AddComponent<AudioClipPlayer>();
+        player.audioClips = {Entry(), Entry(), Entry()};
+        player.playOnStart = true;
+        player.loop = true;
+        player.intervalRange = {0.5f, 0.5f};
+    });
+    auto& player = *SceneObject::FindFirst<AudioClipPlayer>();
+    const auto playing = [&player] {
+        return std::count_if(player.audioClips.begin(), player.audioClips.end(),
+                             [](const AudioEntity& entry) { return entry.IsPlaying(); });
+    };
+    // Watches the entries for a while: never two at once, and the sequence goes on.
+    const auto watch = [&](const char* after) {
+        bool heard = false;
+        for (int i = 0; i < 60; ++i) {
+            RunSeconds(0.1);
+            ASSERT_LE(playing(), 1) << after << ": two sequences play over each other";
+            heard = heard || playing() == 1;
+        }
+        EXPECT_TRUE(heard) << after;
+    };
+    watch("start");
+    sound.SwitchMusicEnabled();
+    sound.SwitchMusicEnabled();
+    watch("music off and on, effects on throughout");
+    sound.SwitchSoundEnabled();
+    RunFrames(1);
+    EXPECT_EQ(playing(), 0) << "effects off stop the sequence";
+    sound.SwitchSoundEnabled();
+    watch("effects off and on");
 }
 
 TEST_F(SoundPlayersTest, APositionalEntryFadesOutOverFortyMetres) {
