@@ -25,6 +25,14 @@ float ClampedDuration(float seconds, float min, float max) {
     return std::isnan(seconds) ? min : std::clamp(seconds, min, max);
 }
 
+/// The logo's durations as they are stored and read back: one set of bounds for both.
+float DisplaySeconds(float seconds) {
+    return ClampedDuration(seconds, kMinDisplaySeconds, kMaxDisplaySeconds);
+}
+float HideSeconds(float seconds) {
+    return ClampedDuration(seconds, 0.0f, kMaxHideSeconds);
+}
+
 std::string Key(std::string_view key) {
     return std::string(key);
 }
@@ -97,9 +105,9 @@ void StartLogoController::UpdateRemoteValues() {
     const bool enabled = Utils::RemoteValue::GetParameter(ENABLED_KEY, false);
     Engine::Store::SetInt(Key(ENABLED_KEY), enabled ? 1 : 0);
     const float display = Utils::RemoteValue::GetParameter(DISPLAY_DURATION_KEY, displayDuration);
-    Engine::Store::SetFloat(Key(DISPLAY_DURATION_KEY), std::clamp(display, kMinDisplaySeconds, kMaxDisplaySeconds));
+    Engine::Store::SetFloat(Key(DISPLAY_DURATION_KEY), DisplaySeconds(display));
     const float hide = Utils::RemoteValue::GetParameter(HIDE_DURATION_KEY, hideAnimDuration);
-    Engine::Store::SetFloat(Key(HIDE_DURATION_KEY), std::clamp(hide, 0.0f, kMaxHideSeconds));
+    Engine::Store::SetFloat(Key(HIDE_DURATION_KEY), HideSeconds(hide));
 }
 
 void StartLogoController::ShowLogo() {
@@ -109,10 +117,8 @@ void StartLogoController::ShowLogo() {
     Engine::AudioListener::SetVolume(0);
     // Held to the bounds they were stored within: a spoilt store's hour-long (or not-a-number) duration kept the
     // logo up, and the game's sound off, for good.
-    displayDuration = ClampedDuration(Engine::Store::GetFloat(Key(DISPLAY_DURATION_KEY), displayDuration),
-                                      kMinDisplaySeconds, kMaxDisplaySeconds);
-    hideAnimDuration =
-        ClampedDuration(Engine::Store::GetFloat(Key(HIDE_DURATION_KEY), hideAnimDuration), 0.0f, kMaxHideSeconds);
+    displayDuration = DisplaySeconds(Engine::Store::GetFloat(Key(DISPLAY_DURATION_KEY), displayDuration));
+    hideAnimDuration = HideSeconds(Engine::Store::GetFloat(Key(HIDE_DURATION_KEY), hideAnimDuration));
     SetOverlay(true, 1);
     showedCounter = 0;
     object().SetActive(true);
