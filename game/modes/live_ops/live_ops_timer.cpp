@@ -64,10 +64,9 @@ int LiveOpsTimer::TimeToUnlock() const {
 std::string LiveOpsTimer::TimeToUnlockString() const { return GameManager::GetTimeString(TimeToUnlock()); }
 
 bool LiveOpsTimer::LiveOpsUnlocked() const {
-    // Reckoned in 64 bits: a stored start far in the past is long over, however far.
+    // Reckoned without wrapping, as the countdown is: a stored start far in the past is long over, however far.
     const int start = TimeStart();
-    return start == kNeverStarted ||
-           int64_t{GameManager::GetNowSeconds()} - start >= int64_t{TimeIntervalForNextLiveOps()};
+    return start == kNeverStarted || Utils::TimeUtils::SecondsLeft(start, TimeIntervalForNextLiveOps()) <= 0;
 }
 
 void LiveOpsTimer::SetUpLiveOpsTimer(bool startTimer) {
