@@ -1,15 +1,14 @@
 #include "tests/support/allocation_counter.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long long> allocations{0};
+thread_local long long allocations = 0;
 }
 
 void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
@@ -32,5 +31,5 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 long long Engine::Testing::Allocations() {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }

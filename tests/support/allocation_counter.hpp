@@ -5,7 +5,9 @@
 
 namespace Engine::Testing {
 
-/// Allocations made by this process so far.
+/// Allocations made so far by the calling thread. A frame runs on the main thread, and the content parsers and
+/// the other workers allocate beside it on real time, so a count of the whole process would give a frame what a
+/// worker did while it ran.
 long long Allocations();
 
 }  // namespace Engine::Testing

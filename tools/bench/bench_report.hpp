@@ -25,7 +25,7 @@ inline void Print(std::string_view name, double value, std::string_view unit) {
     std::fflush(stdout);
 }
 
-/// Heap allocations made by this process so far.
+/// Heap allocations made so far by the calling thread: the frame's, not the workers' beside it.
 inline long long Allocations() {
     return Engine::Testing::Allocations();
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "engine/core/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -70,6 +74,27 @@ TEST_F(RoutineAllocationTest, WaitingAndResumingAllocateNothing) {
     EXPECT_EQ(busy->frames, 60);
     EXPECT_GT(busy->resumes - resumesBefore, 60 * 10);
     EXPECT_EQ(busy->during, 0);
+}
+
+// The count is the calling thread's: what a content parser allocates on its worker while a frame runs is not the
+// frame's, and a whole-process count gave quiet frames the parsers' allocations at random.
+TEST(AllocationCounter, CountsTheCallingThreadAlone) {
+    const long long before = Engine::Testing::Allocations();
+    std::thread worker([] {
+        const long long workerBefore = Engine::Testing::Allocations();
+        std::vector<std::unique_ptr<int>> held;
+        for (int i = 0; i < 1000; ++i) {
+            held.push_back(std::make_unique<int>(i));
+        }
+        EXPECT_GE(Engine::Testing::Allocations() - workerBefore, 1000);
+    });
+    worker.join();
+    // Starting the thread allocates its state here, once; the worker's thousand are its own.
+    EXPECT_LE(Engine::Testing::Allocations() - before, 2);
+    const long long beforeMine = Engine::Testing::Allocations();
+    auto mine = std::make_unique<int>(1);
+    asm volatile("" : : "g"(mine.get()) : "memory");  // kept, not folded away
+    EXPECT_EQ(Engine::Testing::Allocations() - beforeMine, 1);
 }
 
 }  // namespace
