@@ -413,6 +413,10 @@ bool CollectAndDriveOn(Player& player, bool collected = false) {
     return false;
 }
 
+std::string MemoryHoldFigure(int runs) {
+    return fmt::format("memory_after_{}_runs_vs_20", runs);
+}
+
 int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double startMs) {
     const std::string prefix = Prefix(options);
     if (!options.draw) {
@@ -420,6 +424,7 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
     }
     std::vector<double> frameMs;
     std::vector<double> allocations;
+    double after20 = 0;
     for (int run = 1; run <= options.runs; ++run) {
         bool ended = false;
         std::vector<Player::Frame> frames;
@@ -461,6 +466,9 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
             fmt::print(stderr, "bench: {} did not drive on after run {}\n", options.variant, run);
             return 1;
         }
+        if (run == 20) {
+            after20 = MemoryMb("VmRSS");
+        }
     }
     if (options.draw) {
         PrintDrawnFrames(prefix, frameMs);
@@ -468,6 +476,9 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
     }
     PrintUndrawnFrames(prefix, frameMs, allocations);
     Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
+    if (after20 > 0 && options.runs > 20) {
+        Print(prefix + MemoryHoldFigure(options.runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
+    }
     return 0;
 }
 
@@ -477,10 +488,6 @@ constexpr const char* kUndrawnFigures[] = {"start_to_menu",           "frame_p50
                                            "reload_between_runs_p50", "reload_between_runs_max",
                                            "peak_memory"};
 constexpr const char* kDrawnFigures[] = {"run_540x960", "peak_memory"};
-
-std::string MemoryHoldFigure(int runs) {
-    return fmt::format("memory_after_{}_runs_vs_20", runs);
-}
 
 int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     const std::string prefix = Prefix(options);
@@ -649,6 +656,9 @@ std::vector<std::string> GameFigures(const GameOptions& options) {
         for (const char* figure : options.draw ? std::span<const char* const>(kDeliveryDrawnFigures)
                                                : std::span<const char* const>(kDeliveryUndrawnFigures)) {
             names.push_back(Prefix(options) + figure);
+        }
+        if (!options.draw && options.runs > 20) {
+            names.push_back(Prefix(options) + MemoryHoldFigure(options.runs));
         }
         return names;
     }
