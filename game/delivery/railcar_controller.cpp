@@ -13,6 +13,7 @@
 #include "engine/core/type.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/physics.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -211,7 +212,9 @@ float RailcarController::CalculateMeshLength() {
         return length;
     }
     if (auto* skinned = body->object().GetComponent<Engine::SkinnedMeshRenderer>()) {
-        const Engine::Bounds bounds = skinned->LocalBounds();
+        // As its blend shapes bend it now: the bounds the renderer keeps follow its weights only once it is drawn,
+        // and a car is built before any frame is.
+        const Engine::Bounds bounds = skinned->Baked().GetBounds();
         return bounds.extents.z * 2 * body->LossyScale().z;
     }
     return 0;

@@ -10,7 +10,10 @@
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/shapes.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/graphic.hpp"
@@ -188,6 +191,52 @@ TEST_F(DeliveryVehicleTest, TopSpeedFallsWithTheLoadAndRisesWithTheEngineLevel) 
     EXPECT_NEAR(train.accelerationFactor, 0.33f + 0.06f, 1e-6f);
     EXPECT_NEAR(train.brakingFactor, 1.2f, 1e-6f);
     EXPECT_NEAR(train.stopFactor, 2.2f, 1e-6f);
+}
+
+// A car is as long as its body along its forward axis: a plain body is measured with the car turned straight, so a
+// car authored at an angle measures the same, and a bent one as its blend shapes bend it when the car is built.
+TEST_F(DeliveryVehicleTest, ACarIsAsLongAsItsBodyStraightAndAsBentAsItIsBuilt) {
+    auto plain = Engine::Shapes::Box({1, 1, 4});
+    auto bent = Engine::Shapes::Box({1, 1, 4});
+    std::vector<Engine::Vec3> longer;
+    for (const auto& vertex : bent->Vertices()) {
+        longer.push_back({0, 0, vertex.z > 0 ? 2.0f : 0.0f});
+    }
+    bent->AddBlendShape({"Long", longer, {}});
+    struct Case {
+        const char* what;
+        bool skinned;
+        float yaw;     ///< The car's heading, degrees.
+        float weight;  ///< The bend, 0 to 100.
+        float scaleZ;  ///< The body's own scale along the car.
+        float length;
+    };
+    const Case cases[] = {
+        {"a plain body", false, 0, 0, 1, 4},
+        {"a plain body on a car turned across", false, 90, 0, 1, 4},
+        {"a plain body on a car turned aslant", false, 30, 0, 1, 4},
+        {"a bent body at rest", true, 0, 0, 1, 4},
+        {"a bent body at full bend", true, 0, 100, 1, 6},
+        {"a bent body half bent and drawn out", true, 0, 50, 2, 10},
+    };
+    for (const auto& c : cases) {
+        auto& car = SceneObject::Create("Car");
+        car.transform().SetRotation(Engine::Quat::Euler({0, c.yaw, 0}));
+        auto& railcar = car.AddComponent<RailcarController>();
+        auto& body = SceneObject::Create("Body", &car);
+        body.transform().SetLocalScale({1, 1, c.scaleZ});
+        if (c.skinned) {
+            auto& skinned = body.AddComponent<Engine::SkinnedMeshRenderer>();
+            skinned.SetSharedMesh(bent.get());
+            skinned.SetBlendShapeWeight(0, c.weight);
+        } else {
+            body.AddComponent<Engine::MeshRenderer>().SetSharedMesh(plain.get());
+        }
+        railcar.railwayMeshTransform = Engine::Ref<Engine::Transform>(&body.transform());
+        EXPECT_NEAR(railcar.CalculateMeshLength(), c.length, 1e-4f) << c.what;
+        EXPECT_NEAR(car.transform().EulerAngles().y, c.yaw, 1e-3f) << c.what << ": the car's heading is given back";
+        Engine::DestroyNow(car);
+    }
 }
 
 TEST_F(DeliveryVehicleTest, AVisitBrakesServesEachRailcarThenDrivesOn) {
