@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_clip.hpp"
+#include "engine/animation/animation_player.hpp"
+#include "engine/core/curve.hpp"
 #include "engine/core/store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/material.hpp"
@@ -236,6 +239,81 @@ TEST_F(DeliveryVehicleTest, ACarIsAsLongAsItsBodyStraightAndAsBentAsItIsBuilt) {
         EXPECT_NEAR(railcar.CalculateMeshLength(), c.length, 1e-4f) << c.what;
         EXPECT_NEAR(car.transform().EulerAngles().y, c.yaw, 1e-3f) << c.what << ": the car's heading is given back";
         Engine::DestroyNow(car);
+    }
+}
+
+// Cars are put on the route one behind the other by searching the route clip's time: a car's own anchors stand as
+// far apart as they are authored, and a following car's front anchor the gap behind the rear anchor of the car
+// ahead that the two lengths leave, within one forward step of the search; each body sits midway, along the route.
+TEST_F(DeliveryVehicleTest, CarsArePutOnTheRouteTheGapTheirLengthsLeaveApart) {
+    // A straight route along z, a metre a second of clip time.
+    Engine::AnimationClip clip;
+    clip.SetName("Anim");
+    clip.AddCurve("", "Transform", "localPosition.z", Engine::Curve::Linear(0, 0, 400, 400));
+    auto& route = SceneObject::Create("Route");
+    auto& marker = SceneObject::Create("Marker", &route);
+    marker.AddComponent<Engine::AnimationPlayer>().clip = Engine::Ref<Engine::AnimationClip>(&clip);
+    marker.SetActive(false);
+
+    struct Car {
+        Railcar type;
+        float length;  ///< Metres.
+        float front;   ///< Local z of the front anchor.
+        float rear;    ///< Local z of the rear anchor.
+    };
+    const Car cars[] = {
+        {Railcar::locomotive, 10, 3, -3},
+        {Railcar::hopper, 8, 2.5f, -2.5f},
+        {Railcar::flatcar, 12, 5, -4},
+        {Railcar::container_car, 9, 1, -3},
+    };
+    constexpr float kStep = 0.001f;  ///< Metres of route in one forward step of clip time.
+    for (const float space : {0.0f, 1.5f}) {
+        SCOPED_TRACE("extra space " + std::to_string(space));
+        auto& node = SceneObject::Create("Train");
+        node.SetActive(false);
+        auto& train = node.AddComponent<TrainContainer>();
+        train.railcarAnimationTemplate = Engine::Ref<SceneObject>(&marker);
+        train.initAnimationNormalizedTime = 0.5f;
+        train.useRaycast = false;
+        train.addSpacingBetweenRailcars = space > 0;
+        train.minSpaceLength = train.maxSpaceLength = space;
+        for (const auto& spec : cars) {
+            auto& carNode = SceneObject::Create("Car", &node);
+            auto& car = carNode.AddComponent<RailcarController>();
+            car.railcarType = spec.type;
+            car.lengthModificatorInMeters = spec.length;
+            for (const float z : {spec.front, spec.rear}) {
+                auto& anchor = SceneObject::Create("Anchor", &carNode);
+                anchor.transform().SetLocalPosition({0, 0, z});
+                car.railwayAnchorPoints.emplace_back(&anchor.transform());
+            }
+        }
+        node.SetActive(true);
+        ASSERT_EQ(train.railcars.size(), std::size(cars));
+        for (size_t i = 0; i < std::size(cars); ++i) {
+            SCOPED_TRACE("car " + std::to_string(i));
+            const auto& car = *train.railcars[i];
+            ASSERT_EQ(car.animationPoints.size(), 2u);
+            const Engine::Vec3 front = car.animationPoints[0]->Position();
+            const Engine::Vec3 rear = car.animationPoints[1]->Position();
+            const float own = cars[i].front - cars[i].rear;
+            EXPECT_LE(front.z - rear.z, own + 1e-3f);
+            EXPECT_GE(front.z - rear.z, own - kStep - 1e-3f);
+            EXPECT_NEAR(car.transform().Position().z, (front.z + rear.z) / 2, 1e-3f);
+            EXPECT_NEAR(car.transform().Forward().z, 1, 1e-4f) << "facing along the route";
+            if (i == 0) {
+                EXPECT_NEAR(front.z, 200, 1e-3f) << "the first car starts where the vehicle does";
+                continue;
+            }
+            const auto& ahead = cars[i - 1];
+            const float gap =
+                space + (ahead.length / 2 - std::fabs(ahead.rear)) + std::fabs(cars[i].length / 2 - cars[i].front);
+            const float behind = train.railcars[i - 1]->animationPoints[1]->Position().z - front.z;
+            EXPECT_LE(behind, gap + 1e-3f);
+            EXPECT_GE(behind, gap - kStep - 1e-3f);
+        }
+        Engine::DestroyNow(node);
     }
 }
 
