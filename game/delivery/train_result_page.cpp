@@ -218,8 +218,11 @@ Engine::Routine TrainResultPage::Open() {
                 wobble->SetEnabled(false);
             }
         }
-        if (suitcase) {
-            Delivery::SetActive(suitcase->targetSuitcaseTrans.Get(), true);
+        if (suitcase && suitcase->targetSuitcaseTrans) {
+            // Straight into its slot, without the flight: the suitcase filled over the level goes with its cash as
+            // it does where a flight ends, or it stays where the flight starts, a second suitcase over the page.
+            suitcase->Hide();
+            suitcase->targetSuitcaseTrans->SetActive(true);
         }
         ShowPanel(resultPageBoardAnim.Get());
         if (!noAds) {

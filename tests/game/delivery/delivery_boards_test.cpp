@@ -20,7 +20,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/graphic.hpp"
 #include "framework/core/core.hpp"
+#include "game/bindings/qs_plugins_binding.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
 #include "game/delivery/delivery_displays.hpp"
 #include "game/delivery/train_chest.hpp"
@@ -28,7 +30,10 @@
 #include "game/delivery/train_game_manager.hpp"
 #include "game/delivery/train_game_tutorial.hpp"
 #include "game/delivery/train_manager.hpp"
+#include "game/delivery/train_result_page.hpp"
+#include "game/delivery/train_stop_trigger.hpp"
 #include "game/delivery/train_upgrades_manager.hpp"
+#include "game/screens/gui_image_anim.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -351,6 +356,63 @@ TEST_F(DeliveryBoardsTest, AChestIsStoredOpenWithItsCoinsAndALevelLeftBeforeThem
         EXPECT_EQ(Store::GetInt(TrainCoinsManager::kCoinsKey), TrainUpgradesManager::CoinsForRailcar(0, true))
             << scene;
     }
+}
+
+// The suitcase filled at an unloading ends in its slot on the result page, alone: flown there once the page has
+// waited, or put there as the page opens in the store review state. Either way the suitcase that was filled goes,
+// cash and all, where in review it stayed where the flight starts, a second suitcase over the page's order.
+TEST_F(DeliveryBoardsTest, TheSuitcaseEndsAloneInItsSlotFlownThereOrAtOnceInReview) {
+    struct Case {
+        const char* what;
+        bool review;
+        double seconds;  ///< Real seconds after the page is asked for.
+        bool inSlot;
+        bool filledShown;  ///< The suitcase that was filled, with its cash.
+    };
+    const Case cases[] = {
+        {"while the page waits", false, 1.0, false, true},
+        {"once flown", false, 4.0, true, false},
+        {"in review, before the page opens", true, 0.2, false, true},
+        {"in review, as the page opens", true, 0.5, true, false},
+    };
+    const bool reviewBefore = QSPluginsBinding::isInReview;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSPluginsBinding::isInReview = c.review;
+        auto& pageNode = SceneObject::Create("Page");
+        auto& page = pageNode.AddComponent<TrainResultPage>();
+        auto& slot = SceneObject::Create("Slot", &pageNode);
+        slot.transform().SetPosition({0, -200, 0});
+        slot.SetActive(false);
+        auto& suitcaseNode = SceneObject::Create("Suitcase");
+        suitcaseNode.transform().SetPosition({0, 150, 0});
+        suitcaseNode.AddComponent<Engine::Image>();
+        auto& suitcase = suitcaseNode.AddComponent<TrainResultPageSuitcase>();
+        suitcase.guiImageAnim = Engine::Ref<GuiImageAnim>(&suitcaseNode.AddComponent<GuiImageAnim>());
+        suitcase.targetSuitcaseTrans = Engine::Ref<SceneObject>(&slot);
+        auto& cashNode = SceneObject::Create("Cash", &suitcaseNode);
+        cashNode.AddComponent<Engine::Image>();
+        auto& cash = cashNode.AddComponent<GuiImageAnim>();
+        suitcase.cashStates = {Engine::Ref<GuiImageAnim>(&cash)};
+        page.suitcase = Engine::Ref<TrainResultPageSuitcase>(&suitcase);
+        auto& stop = SceneObject::Create("Yard").AddComponent<TrainStopTrigger>();
+        stop.railcarsCapacity = 2;
+        RunFrames(1);
+
+        suitcase.Show();
+        suitcase.AddCoins(180);
+        page.ShowBoard(stop);
+        RunSeconds(c.seconds);
+        EXPECT_EQ(slot.ActiveSelf(), c.inSlot);
+        EXPECT_EQ(suitcase.guiImageAnim->show, c.filledShown);
+        EXPECT_EQ(cash.show, c.filledShown);
+        EXPECT_EQ(suitcase.currentCoins, 180) << "the coins stay in the suitcase until collected";
+        Engine::DestroyNow(pageNode);
+        Engine::DestroyNow(suitcaseNode);
+        Engine::DestroyNow(stop.object());
+        Engine::Time::SetScale(1);
+    }
+    QSPluginsBinding::isInReview = reviewBefore;
 }
 
 }  // namespace
