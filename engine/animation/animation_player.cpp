@@ -204,7 +204,18 @@ bool AnimationPlayer::PlayQueued(std::string_view name, QueueMode mode) {
     if (mode == QueueMode::Now || !IsPlaying()) {
         return Play(name);
     }
-    queue_.emplace_back(name);
+    queue_.push_back({std::string(name), 0});
+    return true;
+}
+
+bool AnimationPlayer::CrossFadeQueued(std::string_view name, float seconds, QueueMode mode) {
+    if (!State(name)) {
+        return false;
+    }
+    if (mode == QueueMode::Now || !IsPlaying()) {
+        return CrossFade(name, seconds);
+    }
+    queue_.push_back({std::string(name), seconds});
     return true;
 }
 
@@ -327,9 +338,9 @@ void AnimationPlayer::Advance(float dt) {
         }
     }
     if (!queue_.empty() && !IsPlaying()) {
-        const std::string next = queue_.front();
+        const Queued next = queue_.front();
         queue_.erase(queue_.begin());
-        Play(next);
+        CrossFade(next.name, next.fade);  // No fade time plays it at once.
     }
 }
 

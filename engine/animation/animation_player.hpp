@@ -69,6 +69,8 @@ public:
     bool Blend(std::string_view name, float targetWeight = 1, float seconds = 0.3f);
     /// Plays `name` after the others end.
     bool PlayQueued(std::string_view name, QueueMode mode = QueueMode::AfterOthers);
+    /// Fades `name` in over `seconds` once the others end, from the pose they left: a ride loop after a start.
+    bool CrossFadeQueued(std::string_view name, float seconds = 0.3f, QueueMode mode = QueueMode::AfterOthers);
     void Stop();
     void Stop(std::string_view name);
     /// Back to the start (or the end for a negative speed).
@@ -94,7 +96,11 @@ private:
     void Start(AnimationState& state);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
-    std::vector<std::string> queue_;
+    struct Queued {
+        std::string name;
+        float fade = 0;  ///< Seconds; 0 starts it at full weight.
+    };
+    std::vector<Queued> queue_;
     bool registered_ = false;
 };
 

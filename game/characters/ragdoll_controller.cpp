@@ -324,7 +324,7 @@ void RagdollController::PlayDrivingPoses() {
         anim->CrossFade("Start", kPoseFade);
     }
     if (kFlightLoop.HasCurrent()) {
-        anim->PlayQueued(flyWaveHands ? "FlyWaveHandsLoop" : "FlyingLoop");
+        anim->CrossFadeQueued(flyWaveHands ? "FlyWaveHandsLoop" : "FlyingLoop", kPoseFade);
         return;
     }
     if (!playRideLoopAnim) {
@@ -333,7 +333,7 @@ void RagdollController::PlayDrivingPoses() {
     const float length = anim->State("RideLoop")->Length();
     const float fade = rideLoopCrossFadeDur > 0 ? std::max(rideLoopCrossFadeDur, length) : kDefaultRideLoopFade;
     if (rideLoopQueue) {
-        anim->PlayQueued("RideLoop");
+        anim->CrossFadeQueued("RideLoop", fade);
     } else {
         anim->CrossFade("RideLoop", fade);
     }

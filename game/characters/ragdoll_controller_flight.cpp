@@ -218,7 +218,7 @@ void RagdollController::RunningStartEnd() {
         anim->CrossFade("Start", 0.2f);
     }
     if (anim && anim->State(FlightLoopName(flyWaveHands))) {
-        anim->PlayQueued(FlightLoopName(flyWaveHands));
+        anim->CrossFadeQueued(FlightLoopName(flyWaveHands), 0.5f);
     }
     onStartJumpActon.Raise();
     OnStartJumpEvent.Raise();

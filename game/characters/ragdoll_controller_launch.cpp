@@ -105,7 +105,7 @@ Engine::Routine RagdollController::JumpRagdollCoro() {
         }
         const char* loop = flyWaveHands ? "FlyWaveHandsLoop" : "FlyingLoop";
         if (anim->State(loop)) {
-            anim->PlayQueued(loop);
+            anim->CrossFadeQueued(loop, 0.5f);
         }
     }
     if (auto* points = PointsManager::Instance()) {

@@ -224,11 +224,7 @@ void RagdollAnimatedController::OnFrame() {
 void RagdollAnimatedController::QueueAnimation(float fade) {
     animInterval = LevelTime() + kAnimationChoiceGap;
     lastAnimationName = RandomName(animationsName);
-    if (animationComponent->IsPlaying()) {
-        animationComponent->PlayQueued(lastAnimationName);
-    } else {
-        animationComponent->CrossFade(lastAnimationName, fade);
-    }
+    animationComponent->CrossFadeQueued(lastAnimationName, fade);
 }
 
 void RagdollAnimatedController::CheckVisibility() {

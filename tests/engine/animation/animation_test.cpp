@@ -198,6 +198,50 @@ TEST_F(AnimationTest, StopRewindCrossFadeAndQueue) {
     EXPECT_TRUE(player.IsPlaying("Open"));
 }
 
+// A queued cross-fade waits for the running clip to end and then fades in from the pose it left, over its own time;
+// with nothing running, or queued to start now, it fades in at once.
+TEST_F(AnimationTest, AQueuedCrossFadeFadesInFromThePoseTheRunningClipLeft) {
+    auto open = DoorClip("Open");
+    auto shut = std::make_unique<AnimationClip>();
+    shut->SetName("Shut");
+    shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
+    auto& house = House();
+    auto& player = house.AddComponent<AnimationPlayer>();
+    player.AddClip(*open);
+    player.AddClip(*shut);
+
+    player.Play("Shut");
+    ASSERT_TRUE(player.CrossFadeQueued("Open", 1));
+    Run(40, 0.02);
+    EXPECT_TRUE(player.IsPlaying("Shut"));
+    EXPECT_FALSE(player.IsPlaying("Open")) << "it waits for the running clip";
+    Run(15, 0.02);  // Shut ended at 1 s.
+    ASSERT_TRUE(player.IsPlaying("Open"));
+    const float weight = player.State("Open")->weight;
+    EXPECT_NEAR(weight, player.State("Open")->Time(), 1e-4f) << "1 s of fade: the weight grows as its clip runs";
+    EXPECT_GT(weight, 0.05f);
+    EXPECT_LT(weight, 0.2f);
+    EXPECT_LT(DoorX(house), -2) << "still mostly where Shut left it, far from Open's own 0.5 or less";
+    EXPECT_GT(DoorX(house), -10);
+    Run(60, 0.02);
+    EXPECT_FLOAT_EQ(player.State("Open")->weight, 1);
+    EXPECT_NEAR(DoorX(house), player.State("Open")->Time() * 5, 1e-3f) << "the fade is over";
+
+    for (const QueueMode mode : {QueueMode::AfterOthers, QueueMode::Now}) {
+        player.Stop();
+        if (mode == QueueMode::Now) {
+            player.Play("Shut");
+        }
+        ASSERT_TRUE(player.CrossFadeQueued("Open", 0.5f, mode));
+        EXPECT_TRUE(player.IsPlaying("Open")) << "nothing to wait for, or not waiting";
+        EXPECT_FLOAT_EQ(player.State("Open")->weight, 0) << "it fades in from nothing";
+        Run(13, 0.02);
+        EXPECT_NEAR(player.State("Open")->weight, 0.52f, 1e-3f);
+        EXPECT_EQ(player.IsPlaying("Shut"), mode == QueueMode::Now) << "what ran fades out beside it";
+    }
+    EXPECT_FALSE(player.CrossFadeQueued("Close", 1)) << "a missing clip is a no-op";
+}
+
 // A blend lays a clip over the running one at a share of its own, and leaves the running one alone.
 TEST_F(AnimationTest, BlendFadesOneClipInOverTheOthersToItsWeight) {
     auto open = DoorClip("Open");

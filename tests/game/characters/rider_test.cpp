@@ -44,6 +44,37 @@ TEST_F(RiderTest, DrivingPlaysStartThenTheRideLoop) {
     EXPECT_FALSE(controller->anim->IsPlaying("Start"));
 }
 
+// The ride loop fades in over its own length when an authored fade is shorter, else over 0.66 s; queued, it fades
+// in once "Start" is over, from the pose "Start" left.
+TEST_F(RiderTest, RideLoopFadesInOverTheAuthoredTimeOrItsLength) {
+    struct Case {
+        float crossFade;
+        bool queued;
+        float fadeSeconds;
+    };
+    for (const Case c : {Case{-1, true, 0.66f}, Case{0.3f, true, 1}, Case{2.5f, true, 2.5f}, Case{0, false, 0.66f},
+                         Case{0.3f, false, 1}}) {
+        BuildWorld();
+        controller->rideLoopCrossFadeDur = c.crossFade;
+        controller->rideLoopQueue = c.queued;
+        controller->StartDriving();
+        auto& loop = *controller->anim->State("RideLoop");
+        ASSERT_FLOAT_EQ(loop.Length(), 1) << "the shipped loop";
+        int frames = 0;
+        while (!controller->anim->IsPlaying("RideLoop") && frames < 120) {
+            RunFrames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(controller->anim->IsPlaying("RideLoop")) << c.crossFade;
+        EXPECT_EQ(controller->anim->IsPlaying("Start"), !c.queued) << "queued, it waits for the end of \"Start\"";
+        const float before = loop.weight;
+        RunFrames(12);
+        EXPECT_NEAR((loop.weight - before) / (12 / 60.0f), 1 / c.fadeSeconds, 0.01f)
+            << c.crossFade << (c.queued ? " queued" : " at once");
+        EXPECT_LT(loop.weight, 1) << c.crossFade;
+    }
+}
+
 TEST_F(RiderTest, IdleCycleStartsAfterAFewStillFrames) {
     BuildWorld();
     controller->anim->Stop();
