@@ -33,6 +33,27 @@ TEST_F(FlyingRiderTest, SquashKeepsTheModelBetweenThreeQuartersAndFullHeight) {
     EXPECT_FLOAT_EQ(controller->animTrans->LocalScale().y, 1.0f);
 }
 
+TEST_F(FlyingRiderTest, FlightLoopFadesInOverHalfASecondOnceStartIsOver) {
+    for (const bool waveHands : {false, true}) {
+        BuildWorld();
+        controller->flyWaveHands = waveHands;
+        const char* loopName = waveHands ? "FlyWaveHandsLoop" : "FlyingLoop";
+        controller->StartDriving();
+        auto& loop = *controller->anim->State(loopName);
+        int frames = 0;
+        while (!controller->anim->IsPlaying(loopName) && frames < 120) {
+            RunFrames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(controller->anim->IsPlaying(loopName)) << loopName;
+        EXPECT_FALSE(controller->anim->IsPlaying("Start")) << loopName;
+        EXPECT_GT(frames, 10) << "it waits for \"Start\"";
+        const float before = loop.weight;
+        RunFrames(15);
+        EXPECT_NEAR(loop.weight - before, 0.5f, 0.01f) << loopName << ": a quarter of a second of a half-second fade";
+    }
+}
+
 TEST_F(FlyingRiderTest, PressToFlyLetGoToFallDragToRoll) {
     BuildWorld();
     GameManager::inGameplay = true;
