@@ -97,11 +97,15 @@ private:
             T task = self->currentTask_;
             if (task->IsValidTask()) {
                 task->Execute();
+                // A task that runs is given at least its own frame, even one that finished inside `Execute`.
+                do {
+                    co_await Engine::NextFrame();
+                } while (life->alive && !task->IsFinished());
             } else {
-                task->Abort();
-            }
-            while (life->alive && !task->IsFinished()) {
-                co_await Engine::NextFrame();
+                task->Abort();  // Finished at once as a rule: the next task then need not wait for a frame.
+                while (life->alive && !task->IsFinished()) {
+                    co_await Engine::NextFrame();
+                }
             }
             if (life->alive) {
                 self->currentTask_ = nullptr;

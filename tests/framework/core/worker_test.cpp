@@ -85,5 +85,34 @@ TEST_F(WorkerTest, RunsOneTaskAtATimeAndStartsAgainWhenNewWorkComes) {
     EXPECT_EQ(ran, (std::vector<std::string>{"show a", "show b"}));
 }
 
+/// Not valid: the worker aborts it instead of running it.
+class InvalidTask : public NamedTask {
+public:
+    using NamedTask::NamedTask;
+    bool IsValidTask() const override { return false; }
+};
+
+TEST_F(WorkerTest, GivesEachRunTaskItsOwnFrameAndSkipsAnInvalidOneAtOnce) {
+    Worker<TaskPtr> worker;
+    worker.Lock();
+    const auto first = std::make_shared<NamedTask>("show", "a");
+    worker.RegisterTask(first);
+    worker.RegisterTask(std::make_shared<InvalidTask>("show", "skipped"));
+    worker.RegisterTask(std::make_shared<NamedTask>("show", "b"));
+    worker.Unlock();
+    // The first task finished inside Execute, yet holds the worker until the next frame.
+    EXPECT_EQ(ran, std::vector<std::string>{"show a"});
+    EXPECT_EQ(worker.CurrentTask().get(), first.get());
+    RunFrames(1);
+    // The invalid one was aborted without a frame of its own, and the last one ran in the same frame.
+    EXPECT_EQ(ran, (std::vector<std::string>{"show a", "show b"}));
+    ASSERT_NE(worker.CurrentTask(), nullptr);
+    EXPECT_EQ(worker.CurrentTask()->target, "b");
+    EXPECT_FALSE(worker.RegisterTask(std::make_shared<NamedTask>("show", "b")));  // The same as the running one.
+    RunFrames(1);
+    EXPECT_EQ(worker.CurrentTask(), nullptr);
+    EXPECT_TRUE(worker.Tasks().empty());
+}
+
 }  // namespace
 }  // namespace Vantorel::Worker
