@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/console.hpp"
+#include "engine/core/type.hpp"
 #include "framework/foundation/logger_outputs.hpp"
 
 namespace Vantorel::FilteredLogger {
@@ -293,7 +294,9 @@ Logger::Entry Logger::ProcessConfig(const std::shared_ptr<ILoggerOutputConfig>& 
     }
     if (!duplicates.empty()) {
         const ILoggerOutputConfig& configObject = *config;
-        const std::string configName = typeid(configObject).name();
+        // The dotted full name ("Vantorel.FilteredLoggerConfigurator.LoggerConfiguratorConfigNode"), not the
+        // compiler's mangled one.
+        const std::string configName = Engine::Detail::FullNameOf(typeid(configObject));
         Log(
             [&] {
                 std::string text = "Output config '" + configName + "' contains duplicate categories:\n";

@@ -185,7 +185,21 @@ TEST(Logger, RefusesAConfigurationTwiceAndDuplicateRules) {
     auto config = std::make_shared<TestConfig>(
         kPassEverything, std::vector{Rule("A", Severity::None), Rule("A", Severity::All), Rule("A.B", Severity::All)},
         true, EngineConsoleOutput::kFullName);
+    std::vector<std::string> warned;
+    const auto subscription =
+        Engine::Console::MessageLogged().Add([&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Warning) {
+                warned.push_back(message);
+            }
+        });
     UseLogger(config);
+    Engine::Console::MessageLogged().Remove(subscription);
+    // The configuration is named by its dotted full name, and each repeated name is listed once.
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0],
+              "Output config 'Vantorel.FilteredLogger.TestConfig' contains duplicate categories:\nA\nFirst found "
+              "category will be used and duplicates will be removed. Remove duplicates from config to get rid of "
+              "this warning.");
     const int warnings = Engine::Console::Count(Engine::LogType::Warning);
     Log::AddConfig(config);
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Warning), warnings + 1);
