@@ -275,7 +275,7 @@ std::string SimpleGuid::NextGuid(std::string_view previousGuid, int maxLength) {
 }
 
 std::string SimpleGuid::NextGuidOfLength(std::string_view previousGuid, int length) {
-    if (static_cast<int>(previousGuid.size()) < length) {
+    if (previousGuid.empty() || static_cast<int>(previousGuid.size()) < length) {
         return FirstGuid(length);
     }
     return NextGuid(previousGuid, length);

@@ -111,6 +111,8 @@ TEST(SimpleGuid, CountsInBase62) {
     EXPECT_EQ(SimpleGuid::NextGuid("zz", 3), "000");
     EXPECT_EQ(SimpleGuid::NextGuidOfLength("abc", 5), "00000");
     EXPECT_EQ(SimpleGuid::NextGuidOfLength("abc", 3), "abd");
+    EXPECT_EQ(SimpleGuid::NextGuidOfLength("", 2), "00");
+    EXPECT_EQ(SimpleGuid::NextGuidOfLength("", 0), "");  // Nothing before: the first of that length.
     const auto guid = SimpleGuid::NewGuid(12);
     EXPECT_EQ(guid.size(), 12u);
     EXPECT_EQ(guid.find_first_not_of(SimpleGuid::Chars), std::string::npos);
