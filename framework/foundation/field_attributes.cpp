@@ -49,7 +49,15 @@ std::string ColoredHeaderAttribute::HexColor() const {
 }
 
 void ColoredHeaderAttribute::SetHexColor(std::string_view text) {
-    std::string_view digits = text.starts_with('#') ? text.substr(1) : text;
+    std::string_view given = text.starts_with('#') ? text.substr(1) : text;
+    // The short forms "RGB" and "RGBA" stand for each digit written twice, as in HTML.
+    std::string digits(given);
+    if (given.size() == 3 || given.size() == 4) {
+        digits.clear();
+        for (const char digit : given) {
+            digits += {digit, digit};
+        }
+    }
     unsigned value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (error != std::errc() || end != digits.data() + digits.size() || (digits.size() != 6 && digits.size() != 8)) {

@@ -32,6 +32,25 @@ TEST(FieldAttributes, TypeListsAndHeaderColours) {
     EXPECT_FLOAT_EQ(header.Color[3], 1.0f);
     header.SetHexColor("zz");
     EXPECT_EQ(header.Color, (std::array<float, 4>{0, 0, 0, 1}));
+    struct Case {
+        const char* text;
+        const char* hex;
+        float alpha;
+    };
+    // The HTML forms: long and short, with and without alpha, with and without '#'.
+    const Case cases[] = {
+        {"#0f8", "00FF88", 1.0f},
+        {"f008", "FF0000", 0x88 / 255.0f},
+        {"#00ff8880", "00FF88", 128 / 255.0f},
+        {"12345", "000000", 1.0f},
+        {"#", "000000", 1.0f},
+        {"#12g", "000000", 1.0f},
+    };
+    for (const auto& c : cases) {
+        header.SetHexColor(c.text);
+        EXPECT_EQ(header.HexColor(), c.hex) << c.text;
+        EXPECT_FLOAT_EQ(header.Color[3], c.alpha) << c.text;
+    }
 }
 
 }  // namespace
