@@ -13,8 +13,9 @@ void RaycastWheelPos::OnStart() {
 }
 
 void RaycastWheelPos::OnFrame() {
+    // Any ground counts, whatever layer it is on: a road as much as the plain ground.
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(raycastPos, raycastDir, hit, INFINITY, Engine::Layers::Mask({"Default"}))) {
+    if (Engine::Physics::Raycast(raycastPos, raycastDir, hit)) {
         hitinfo = hit;
     }
     defaultPos.y = hitinfo.point.y + distance;

@@ -6,6 +6,7 @@
 #include "engine/physics3d/collider.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/vehicles/addons/per_vehicle_objects.hpp"
+#include "game/vehicles/addons/raycast_wheel_pos.hpp"
 #include "game/vehicles/speed_limit_per_level.hpp"
 #include "game/vehicles/addons/start_boost_force.hpp"
 #include "game/vehicles/addons/wheel_collisions.hpp"
@@ -145,6 +146,20 @@ TEST_F(VehicleAddonsTest, OnlyTheFirstTapAfterTheRunStartsLaunches) {
     GameManager::Instance()->OnGameplayStart.Raise();
     tap();
     EXPECT_FALSE(launcher.Enabled()) << "launched, once";
+}
+
+TEST_F(VehicleAddonsTest, AGroundFollowerHoldsItsHeightOverWhateverGroundLiesBelow) {
+    StartWithScene("Main");
+    Engine::Layers::SetName(13, "Road");
+    auto& road = SceneObject::Create("Road");
+    road.SetLayer(13);
+    road.transform().SetPosition({0, 2.5f, 0});
+    road.AddComponent<Engine::BoxCollider>().size = {20, 1, 20};
+    auto& shadow = SceneObject::Create("Shadow");
+    shadow.transform().SetPosition({0, 10, 0});
+    shadow.AddComponent<RaycastWheelPos>().distance = 1;
+    RunSeconds(1);
+    EXPECT_NEAR(shadow.transform().Position().y, 4, 0.01f) << "a metre above the road's top, on any layer";
 }
 
 TEST_F(VehicleAddonsTest, AWheelOfThe2DCarCountsItsContacts) {
