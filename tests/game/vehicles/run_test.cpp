@@ -6,6 +6,10 @@
 #include "engine/physics3d/wheel_collider.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/level_versions/level_upgrades.hpp"
+#include "game/level/finish_target.hpp"
+#include "game/level/trigger_reset.hpp"
+#include "game/presentation/camera_move.hpp"
+#include "game/presentation/flag_marker.hpp"
 #include "tests/game/vehicles/vehicle_test.hpp"
 
 namespace VehicleTests {
@@ -179,6 +183,89 @@ TEST_F(RunTest, ASkipInTheAirEndsTheAttemptOnceWhereTheCarIs) {
     EXPECT_FALSE(car->SceneWin()) << "after a reset the target does not count the win";
     RunUntil([&] { return !GameManager::inGameplay; }, 5);
     EXPECT_FALSE(GameManager::inGameplay);
+}
+
+TEST_F(RunTest, TheSkipsFinishCameraFollowsTheGameAndTheWreck) {
+    struct Case {
+        MultiProjectTypeEnum game;
+        bool destroy;
+        bool aimsAtTheCar;
+        bool keepsFollowing;
+    };
+    auto& camera = SceneObject::Create("Camera").AddComponent<CameraMove>();
+    for (const Case c : {Case{MultiProjectTypeEnum::Marvesh, true, true, false},
+                         Case{MultiProjectTypeEnum::Cadriel, true, false, true},
+                         Case{MultiProjectTypeEnum::Cadriel, false, true, false},
+                         Case{MultiProjectTypeEnum::Sorvane, false, false, false}}) {
+        UseVariant(c.game);
+        auto& vehicle = BuildCar({0, 0.7f, 100});
+        StartRun(vehicle);
+        vehicle.Jump();
+        camera.updatePos = true;
+        camera.finishTargetCameraPos = {};
+        vehicle.SoftResetGameplay(c.destroy);
+        const auto game = static_cast<int>(c.game);
+        EXPECT_EQ(camera.cameraState, CameraMove::State::finish) << game;
+        EXPECT_EQ(camera.finishTargetCameraPos, c.aimsAtTheCar ? vehicle.transform().Position() : Vec3{})
+            << game << " " << c.destroy;
+        EXPECT_EQ(camera.updatePos, c.keepsFollowing) << game << " " << c.destroy;
+        Engine::DestroyNow(vehicle.object());
+    }
+}
+
+TEST_F(RunTest, ASkipBeforeTheTakeOffOfALaunchPadGameFirstLaunchesThroughTheRampEdge) {
+    UseVariant(MultiProjectTypeEnum::Seftavi);
+    auto& vehicle = BuildCar();
+    RunFrames(1);
+    StartRun(vehicle);
+    ASSERT_FALSE(vehicle.afterJump);
+    ASSERT_TRUE(vehicle.CanUseSoftReset()) << "this game may skip before the take-off";
+    vehicle.TrySoftResetGameplay();
+    EXPECT_TRUE(vehicle.afterJump);
+    EXPECT_EQ(counts.triggerJump, 1) << "through the level's ramp edge";
+    EXPECT_TRUE(vehicle.hasReseted) << "and then the attempt ends in the air";
+    EXPECT_FALSE(vehicle.flying);
+}
+
+TEST_F(RunTest, TheFinishFlagIsPlantedOnlyOnGroundThatMayCarryIt) {
+    struct Case {
+        const char* how;
+        bool resettingGround;
+        bool finishHitWhileCoasting;
+        bool planted;
+    };
+    auto& flag = SceneObject::Create("Flag").AddComponent<FlagMarker>();
+    for (const Case c : {Case{"at rest on the ground", false, false, true},
+                         Case{"at rest beside ground that resets", true, false, false},
+                         Case{"ended by a finish hit while coasting", false, true, false}}) {
+        SceneObject* pool = nullptr;
+        if (c.resettingGround) {
+            pool = &Block("Pool", {3.5f, 0.5f, 150}, {4, 1, 4});
+            pool->AddComponent<TriggerReset>();
+        }
+        auto& vehicle = BuildCar({0, 0.7f, 150});
+        StartRun(vehicle);
+        vehicle.afterJump = true;
+        if (c.finishHitWhileCoasting) {
+            vehicle.rigid->SetVelocity({0, 0, 15});
+            vehicle.EnableBraking();
+            RunSeconds(0.7);
+            ASSERT_FALSE(vehicle.isEnded) << "still coasting";
+            FinishTarget::IsDone = true;
+        } else {
+            vehicle.DoEndGame(true);
+        }
+        RunFrames(2);
+        FinishTarget::IsDone = false;
+        EXPECT_TRUE(vehicle.isEnded) << c.how;
+        EXPECT_TRUE(vehicle.waitForEndGameplay) << c.how << ": the end routine runs all the same";
+        EXPECT_EQ(flag.transform().Parent() != nullptr, c.planted) << c.how;
+        flag.transform().SetParent(nullptr);
+        Engine::DestroyNow(vehicle.object());
+        if (pool) {
+            Engine::DestroyNow(*pool);
+        }
+    }
 }
 
 TEST_F(RunTest, ALevelMayLetTheSkipShowTheResultBeforeTheTakeOff) {
