@@ -723,8 +723,10 @@ def boards(game):
     suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
                        children=[picture(f"Cash{n + 1}", (-40 + 40 * n, 0), (36, 36), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
     # The fleet board lies above the tip: the steps that send the player into it point at its rows from within it,
-    # where the tip would cover the first row's buttons.
-    return [railcars, result, wheel, levels, tutorial, fleet], [coins, suitcase]
+    # where the tip would cover the first row's buttons. So does the level board, which no step points into: opened
+    # from the side while a tip is up (the level-completed card waits there for its Next level), it covered the
+    # board's first levels with the tip.
+    return [railcars, result, wheel, tutorial, levels, fleet], [coins, suitcase]
 
 
 def wheel_won():

@@ -18,12 +18,14 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
 #include "framework/localization/label.hpp"
 #include "framework/localization/localized_label_controller.hpp"
 #include "game/delivery/add_railcar_manager.hpp"
+#include "game/delivery/delivery_displays.hpp"
 #include "game/delivery/delivery_ui.hpp"
 #include "game/delivery/train_chest.hpp"
 #include "game/delivery/train_coins_manager.hpp"
@@ -434,6 +436,44 @@ TEST_F(ShippedDeliveryTest, EveryTipIsDrawnAtThreeQuartersOfItsSizeOrMoreInEvery
             EXPECT_GE(button->fontSize * 4, button->DefaultFontSize() * 3)
                 << language << ", step " << step << ": " << button->DisplayedText() << " at " << button->fontSize;
         }
+    }
+}
+
+// The level board opened from the side while a tip is up, the level-completed card waiting for its Next level
+// above all: the tip lay over the board and covered its first levels, which a tap could not reach. Every level
+// and the close are the board's to tap, with the tip still up beneath it.
+TEST_F(ShippedDeliveryTest, TheLevelBoardOpenedUnderATipCanTapEveryLevel) {
+    auto* tutorial = TrainGameTutorial::Instance();
+    auto* levels = TrainChooseLevelBoard::Instance();
+    ASSERT_TRUE(tutorial && levels);
+    auto* card = levels->boardAnim ? &levels->boardAnim->object() : nullptr;
+    ASSERT_NE(card, nullptr);
+    auto* accept = Engine::SceneObject::FindNamed("ConsentAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->Press();
+    RunSeconds(1);
+    for (const int step : {static_cast<int>(TrainGameTutorial::TutorialStep::welcome), TrainGameTutorial::LevelCompletedStep(1)}) {
+        tutorial->ApplyTutorialValues(step);
+        tutorial->ShowBoard();
+        levels->ShowBoard();
+        RunSeconds(1.5);
+        ASSERT_TRUE(tutorial->tutorialBoardAnim->show) << "step " << step;
+        std::vector<const Engine::SceneObject*> buttons;
+        for (size_t i = 0; i < card->ChildCount(); ++i) {
+            if (card->Child(i).Name().rfind("Level", 0) == 0 || card->Child(i).Name() == "Close") {
+                buttons.push_back(&card->Child(i));
+            }
+        }
+        ASSERT_GE(buttons.size(), 4u) << "step " << step;
+        for (const auto* button : buttons) {
+            const auto tap = Engine::EventSystem::FindTapPoint(*button);
+            EXPECT_EQ(tap.result, Engine::TapPoint::Result::Visible)
+                << "step " << step << ": " << button->Name() << " covered by "
+                << (tap.coveredBy ? tap.coveredBy->Path() : std::string("nothing"));
+        }
+        levels->HideBoard();
+        tutorial->HideBoard(true);
+        RunSeconds(1.5);
     }
 }
 
