@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shop{"SorvaneFPV", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "SORVANE FPV",
              "tagline_flyers_fpv"},
         Shop{"Nimbrel", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "NIMBREL", "tagline_leap"},
+        Shop{"Virelle", "store_tab_flyers", "mystery_new_flyer", "car_select_speed", "VIRELLE", "tagline_flyers"},
         Shop{"Talvessa", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "TALVESSA",
              "tagline_throws"},
         Shop{"Mirobel", "store_tab_launchers", "mystery_new_launcher", "store_stat_power", "MIROBEL", "tagline_mirobel"},
