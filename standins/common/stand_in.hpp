@@ -31,7 +31,7 @@ struct Settings {
     /// Largest size of one log file, in bytes; a full file is moved aside to "<name>.1" and started afresh.
     static inline size_t maxLogBytes = 256 * 1024;
     /// Lines each log keeps in memory, the latest; the older ones are only in its files.
-    static inline size_t keptLogLines = 1000;
+    static inline size_t keptLogLines = 200;
 };
 
 /// Runs `action` after `seconds` of real time, on the main thread; 0 is the next frame.
