@@ -233,7 +233,7 @@ void ConsoleLogReplayFoldout::FillContent(IElementFactory& factory) {
             });
             // Long names in a smaller face. The 30 units the buttons would stand out to the left are not
             // taken: in a column this narrow they would be cut off.
-            button->style.fontSize = name.size() > 20 ? 11.0f : 13.0f;
+            button->style.fontSize = name.size() > 20 ? 9.0f : 11.0f;
             button->name = "LogFile_" + std::to_string(found);
             files->Add(button);
         }
