@@ -18,6 +18,10 @@ using CrossPromo::AdUnit;
 
 void CrossPromoTesterGUIFoldout::FillContent(Vantorel::TesterGUI::IElementFactory& pageFactory) {
     factory = &pageFactory;
+    section.reset();
+    if (auto* content = pageFactory.Content()) {
+        section = content->Shared();
+    }
     service = Core::GetService<CrossPromo::CrossPromoService>();
     pageFactory.AddLabel("Show ads");
     for (const AdUnit unit : {AdUnit::Rewarded, AdUnit::Interstitial, AdUnit::Banner}) {
@@ -109,7 +113,7 @@ void CrossPromoTesterGUIFoldout::Release(const CrossPromo::IAd* ad) {
 }
 
 void CrossPromoTesterGUIFoldout::InfoLine(const std::string& text) {
-    if (factory) {
+    if (!section.expired() && factory) {
         factory->AddLabel(text);
     }
     Log::Info(text);

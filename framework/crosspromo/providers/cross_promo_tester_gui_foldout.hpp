@@ -41,6 +41,9 @@ private:
     /// The ads shown through the page, kept until they are hidden or failed so that their events arrive.
     std::vector<std::shared_ptr<CrossPromo::IAd>> shownAds;
     Vantorel::TesterGUI::IElementFactory* factory = nullptr;
+    /// The section the latest filling built; the factory goes with it when the overlay hides, and an ad shown from
+    /// the page may end after that: its lines then go to the log only.
+    std::weak_ptr<Vantorel::TesterGUI::Element> section;
 };
 
 }  // namespace Vantorel::Advertisements::CrossPromoProvider

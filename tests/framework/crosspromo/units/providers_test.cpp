@@ -421,5 +421,29 @@ TEST_F(ProvidersOnRecordedViewsTest, TheTesterPageShowsEachUnitAndReportsItsEven
                                                   "[CrossPromoTesterGUI] Banner Hidden"}));
 }
 
+TEST_F(ProvidersOnRecordedViewsTest, TheTesterPageReportsAnAdThatEndsAfterTheOverlayClosed) {
+    // The overlay drops a page's factory and section when it hides; an ad shown from the page may end later.
+    Feed(AdUnit::Interstitial, {Entry("amberlo")});
+    Ads::CrossPromoProvider::CrossPromoTesterGUIFoldout page;
+    auto factory = std::make_unique<Vantorel::TesterGUI::ElementFactory>();
+    page.FillContent(*factory);
+    factory->Content()->Query<Engine::Elements::Button>().at(1)->Click();  // "Show Interstitial".
+    Settle(2);
+    const auto shows = FakeViews::CallsStartingWith("ShowInterstitial");
+    ASSERT_EQ(shows.size(), 1u);
+    const std::string uid = shows[0].substr(17, shows[0].find(' ', 17) - 17);
+    FakeViews::Send(Engine::WebViews::kInterstitialClass, uid, "shown", "true");
+    Settle(2);
+    factory.reset();
+
+    std::vector<std::string> log;
+    const auto id = Engine::Console::MessageLogged().Add(
+        [&](const std::string& text, const std::string&, Engine::LogType) { log.push_back(text); });
+    FakeViews::Send(Engine::WebViews::kInterstitialClass, uid, "hidden");
+    Settle(4);
+    Engine::Console::MessageLogged().Remove(id);
+    EXPECT_NE(std::find(log.begin(), log.end(), "[CrossPromoTesterGUI] Interstitial Hidden"), log.end());
+}
+
 }  // namespace
 }  // namespace CrossPromoTests
