@@ -23,7 +23,7 @@ void BasicAppInfoFoldout::FillContent(IElementFactory& factory) {
     factory.AddLabel("Region (ISO): " + Engine::Device::Region());
     factory.AddLabel("System language: " + Engine::Device::SystemLanguage());
     factory.AddLabel("Platform: " + Engine::Device::OperatingSystem());
-    const std::string installer;  // A desktop build is not installed by a store.
+    const std::string installer = Engine::Device::InstallerPackageName();
     if (!installer.empty()) {
         factory.AddLabel("Installer: " + installer);
     }

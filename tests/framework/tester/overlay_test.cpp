@@ -1,5 +1,5 @@
 // The overlay's settings and pieces that need no running framework: stored choices, the start-up rule, the FPS
-// graph's columns, the cleanup's delete, the recordings' names and the shipped layout.
+// graph's columns, the app-info rows, the cleanup's delete, the recordings' names and the shipped layout.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,14 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
+#include "engine/device/device.hpp"
 #include "engine/document/controls.hpp"
 #include "engine/document/ui_document.hpp"
 #include "framework/core/config.hpp"
 #include "framework/core/json.hpp"
 #include "framework/foundation/file_utility.hpp"
 #include "framework/tester/configuration.hpp"
+#include "framework/tester/element_factory.hpp"
 #include "framework/tester/fps_counter.hpp"
 #include "framework/tester/output/output_panel.hpp"
 #include "framework/tester/pages/built_in_pages.hpp"
@@ -136,6 +138,31 @@ TEST_F(OverlayTest, GraphColumnsGrowWithTheFrameTimeAndMarkersStandOneShortOfThe
     EXPECT_EQ(FpsCounter::FpsGraphDisplayer::Ms(0.025f), "25ms");
     EXPECT_EQ(FpsCounter::FpsGraphDisplayer::Fps(0.025f), "40 FPS");
     EXPECT_EQ(FpsCounter::FpsGraphDisplayer::Fps(0), "NaN");
+}
+
+TEST_F(OverlayTest, AppInfoNamesTheInstallerOnlyWhenTheDeviceReportsOne) {
+    for (const std::string installer : {"com.android.vending", ""}) {
+        Engine::Device::SetInstallerPackageName(installer);
+        BasicAppInfoFoldout page;
+        ElementFactory factory;
+        page.FillContent(factory);
+        std::vector<std::string> rows;
+        for (const auto& child : factory.Content()->HierarchyChildren()) {
+            if (auto* label = dynamic_cast<Engine::Elements::Label*>(child.get())) {
+                rows.push_back(label->Text().substr(0, label->Text().find(':') + 1));
+            }
+        }
+        std::vector<std::string> expected{"Region (ISO):", "System language:", "Platform:"};
+        if (!installer.empty()) {
+            expected.push_back("Installer:");
+        }
+        expected.push_back("Company name:");
+        EXPECT_EQ(rows, expected) << installer;
+        if (!installer.empty()) {
+            EXPECT_EQ(dynamic_cast<Engine::Elements::Label&>(*factory.Content()->HierarchyChildren().at(3)).Text(),
+                      "Installer: " + installer);
+        }
+    }
 }
 
 TEST_F(OverlayTest, ClearingThePersistentFolderStaysInsideItAndKeepsTheFolderAndTheStore) {
