@@ -3,13 +3,16 @@
 // the game sells, in its family's words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/format.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/text/text_layout.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/localization/label.hpp"
 #include "game/economy/store/car_select_button.hpp"
@@ -60,8 +63,22 @@ TEST_P(OwnLookTest, TheMenuNamesTheGameWithATaglineThatFitsIt) {
     const auto* name = Engine::SceneObject::FindNamed("PlayMenu");
     const auto* text = name ? name->Find("Title/Name") : nullptr;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetComponent<Engine::Text>()->text, GetParam().title);
+    const auto* label = text->GetComponent<Engine::Text>();
+    EXPECT_EQ(label->text, GetParam().title);
     EXPECT_EQ(KeyAt("PlayMenu", "Title/Tagline"), GetParam().tagline);
+    // The whole name is drawn, on a small screen as on a large one: a name too long for the box at the smallest
+    // size wraps, and the box, one line high, cuts off all but its first word.
+    auto settings = label->Settings();
+    const std::u32string letters(label->text.begin(), label->text.end());  // The names are plain letters.
+    for (const float scale : {0.5f, 0.75f, 1.0f, 1.5f}) {
+        settings.pixelsPerUnit = scale;
+        Engine::TextLayout layout;
+        Engine::TextGenerator::Generate(letters, settings, layout);
+        EXPECT_EQ(layout.quads.size(), static_cast<size_t>(std::count_if(letters.begin(), letters.end(), [](char32_t c) {
+                      return c != U' ';
+                  })))
+            << label->text << " loses letters at a scale of " << scale << ", size " << layout.fontSizeUsed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
