@@ -198,14 +198,7 @@ bool AnimationPlayer::Blend(std::string_view name, float targetWeight, float sec
 }
 
 bool AnimationPlayer::PlayQueued(std::string_view name, QueueMode mode) {
-    if (!State(name)) {
-        return false;
-    }
-    if (mode == QueueMode::Now || !IsPlaying()) {
-        return Play(name);
-    }
-    queue_.push_back({std::string(name), 0});
-    return true;
+    return CrossFadeQueued(name, 0, mode);  // No fade time plays it at once.
 }
 
 bool AnimationPlayer::CrossFadeQueued(std::string_view name, float seconds, QueueMode mode) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/loop.hpp"
@@ -65,6 +68,23 @@ protected:
         return house;
     }
     static float DoorX(SceneObject& house) { return house.Find("Door")->transform().LocalPosition().x; }
+
+    /// A player on `house` with the door's "Open" and a 1 s "Shut" that holds the door at x -10; the clips live as
+    /// long as the test.
+    AnimationPlayer& OpenAndShut(SceneObject& house) {
+        clips_.push_back(DoorClip("Open"));
+        auto shut = std::make_unique<AnimationClip>();
+        shut->SetName("Shut");
+        shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
+        clips_.push_back(std::move(shut));
+        auto& player = house.AddComponent<AnimationPlayer>();
+        player.AddClip(*clips_[clips_.size() - 2]);
+        player.AddClip(*clips_.back());
+        return player;
+    }
+
+private:
+    std::vector<std::unique_ptr<AnimationClip>> clips_;
 };
 
 TEST_F(AnimationTest, ClipSamplesTransformsAndRegisteredFieldsOntoAnyObject) {
@@ -155,14 +175,8 @@ TEST_F(AnimationTest, WrapModesAndSpeedsIncludingZeroAndNegative) {
 }
 
 TEST_F(AnimationTest, StopRewindCrossFadeAndQueue) {
-    auto open = DoorClip("Open");
-    auto shut = std::make_unique<AnimationClip>();
-    shut->SetName("Shut");
-    shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
     auto& house = House();
-    auto& player = house.AddComponent<AnimationPlayer>();
-    player.AddClip(*open);
-    player.AddClip(*shut);
+    auto& player = OpenAndShut(house);
 
     player.Play("Open");
     Run(25, 0.02);
@@ -201,14 +215,8 @@ TEST_F(AnimationTest, StopRewindCrossFadeAndQueue) {
 // A queued cross-fade waits for the running clip to end and then fades in from the pose it left, over its own time;
 // with nothing running, or queued to start now, it fades in at once.
 TEST_F(AnimationTest, AQueuedCrossFadeFadesInFromThePoseTheRunningClipLeft) {
-    auto open = DoorClip("Open");
-    auto shut = std::make_unique<AnimationClip>();
-    shut->SetName("Shut");
-    shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
     auto& house = House();
-    auto& player = house.AddComponent<AnimationPlayer>();
-    player.AddClip(*open);
-    player.AddClip(*shut);
+    auto& player = OpenAndShut(house);
 
     player.Play("Shut");
     ASSERT_TRUE(player.CrossFadeQueued("Open", 1));
@@ -244,14 +252,8 @@ TEST_F(AnimationTest, AQueuedCrossFadeFadesInFromThePoseTheRunningClipLeft) {
 
 // A blend lays a clip over the running one at a share of its own, and leaves the running one alone.
 TEST_F(AnimationTest, BlendFadesOneClipInOverTheOthersToItsWeight) {
-    auto open = DoorClip("Open");
-    auto shut = std::make_unique<AnimationClip>();
-    shut->SetName("Shut");
-    shut->AddCurve("Door", "Transform", "localPosition.x", Curve::Constant(0, 1, -10));
     auto& house = House();
-    auto& player = house.AddComponent<AnimationPlayer>();
-    player.AddClip(*open);
-    player.AddClip(*shut);
+    auto& player = OpenAndShut(house);
 
     player.Play("Open");
     Run(10, 0.02);
