@@ -417,6 +417,13 @@ std::string MemoryHoldFigure(int runs) {
     return fmt::format("memory_after_{}_runs_vs_20", runs);
 }
 
+/// What the memory holds after all the runs against after the twentieth (`after20`, 0 when not reached).
+void PrintMemoryHold(const std::string& prefix, int runs, double after20) {
+    if (after20 > 0 && runs > 20) {
+        Print(prefix + MemoryHoldFigure(runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
+    }
+}
+
 int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double startMs) {
     const std::string prefix = Prefix(options);
     if (!options.draw) {
@@ -476,9 +483,7 @@ int PlayDeliveryAndMeasure(const GameOptions& options, Player& player, double st
     }
     PrintUndrawnFrames(prefix, frameMs, allocations);
     Print(prefix + "peak_memory", MemoryMb("VmHWM"), "MB");
-    if (after20 > 0 && options.runs > 20) {
-        Print(prefix + MemoryHoldFigure(options.runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
-    }
+    PrintMemoryHold(prefix, options.runs, after20);
     return 0;
 }
 
@@ -638,9 +643,7 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     if (played < runs) {
         fmt::print(stderr, "bench: {} played {} of {} runs before its cool-down\n", options.variant, played, runs);
     }
-    if (after20 > 0 && runs > 20) {
-        Print(prefix + MemoryHoldFigure(runs), 100.0 * MemoryMb("VmRSS") / after20, "%");
-    }
+    PrintMemoryHold(prefix, runs, after20);
     return 0;
 }
 
