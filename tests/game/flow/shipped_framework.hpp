@@ -24,6 +24,8 @@ protected:
             config.replace(at, automatic.size(), "\"initializeCoreAutomatically\": false");
         }
         Write("Core/config.json", config);
+        // The framework keeps the configuration that an earlier test of the process read, and this one unread.
+        Core::ResetForTesting();
         Core::Initialize();
         ASSERT_TRUE(Core::IsInitialized());
     }

@@ -22,6 +22,7 @@
 #include "game/screens/settings/version_info.hpp"
 #include "game/screens/social_controller.hpp"
 #include "tests/game/flow/flow_test.hpp"
+#include "tests/game/flow/shipped_framework.hpp"
 
 namespace {
 
@@ -174,6 +175,26 @@ TEST_F(SettingsLinksTest, AnAuthoredLegalLinkOpensAndWithoutTheFrameworkNothingD
     EXPECT_EQ(SettingsPanel::PrivacyPolicyUrl(), "");
     EXPECT_TRUE(SettingsPanel::isPrivacyPolicyReady);
     SceneObject::Create("Consent").AddComponent<UsercentricsButton>().ButtonClick();  // No consent service: nothing.
+}
+
+// The shipped configuration named no legal links, so the settings' "Privacy policy" and "Terms of service" did
+// nothing when tapped. Each opens a page of its own on the web.
+class ShippedLegalLinksTest : public FlowTesting::ShippedFrameworkTest {};
+
+TEST_F(ShippedLegalLinksTest, ThePrivacyPolicyAndTheTermsOpenTheirOwnPages) {
+    StartFramework();
+    StartWithScene("Main");
+    auto& privacy = SceneObject::Create("Privacy").AddComponent<PrivacyPolicyButton>();
+    auto& terms = SceneObject::Create("Terms").AddComponent<TermsOfServiceButton>();
+    const size_t before = Opened();
+    privacy.ButtonClick();
+    ASSERT_EQ(Opened(), before + 1) << "the privacy policy opens";
+    const std::string policy = LastOpened();
+    terms.ButtonClick();
+    ASSERT_EQ(Opened(), before + 2) << "the terms of service open";
+    EXPECT_EQ(policy.rfind("https://", 0), 0u) << policy;
+    EXPECT_EQ(LastOpened().rfind("https://", 0), 0u) << LastOpened();
+    EXPECT_NE(LastOpened(), policy);
 }
 
 TEST_F(SettingsLinksTest, VersionsAreTidiedAndTheLabelShowsThemWithTheSdkVersion) {
