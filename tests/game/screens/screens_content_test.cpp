@@ -22,6 +22,9 @@
 #include "game/screens/bonus_level_result_page.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/start_logo_controller.hpp"
+#include "framework/core/core.hpp"
+#include "framework/localization/localization_service.hpp"
+#include "game/flow/multi_project_type_config.hpp"
 #include "tests/game/screens/shipped_screens_fixture.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -142,6 +145,34 @@ TEST_F(ScreensContentTest, TheMenuButtonsStopAnsweringAsSoonAsTheMenuGoes) {
     expectAnswering(false, "while the menu slides in");
     RunSeconds(2);
     expectAnswering(true, "on the menu shown again");
+}
+
+// Lunaveth's menu wrote its race level as a plain "LEVEL: 1", in English whatever the language. It is a label of
+// the level's key, handed the number.
+class RaceLevelTitleTest : public ShippedScreensTest {};
+
+TEST_F(RaceLevelTitleTest, TheMenusRaceLevelReadsInThePlayersLanguage) {
+    UseGame("Lunaveth");
+    MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    Engine::Frame::Start("Main");
+    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(Core::IsInitialized());
+    RunSeconds(2);
+    auto* menu = SceneObject::FindNamed("PlayMenu");
+    ASSERT_NE(menu, nullptr);
+    auto* title = menu->Find("Level/Label");
+    ASSERT_NE(title, nullptr);
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"English", "LEVEL: 1"}, {"Spanish", "NIVEL: 1"}, {"Russian", "УРОВЕНЬ: 1"}, {"English", "LEVEL: 1"}};
+    for (const auto& c : cases) {
+        Core::Localization()->SetActiveLanguage(c.language);
+        RunFrames(2);
+        EXPECT_EQ(title->GetComponent<Engine::Text>()->GetText(), c.shown) << c.language;
+    }
 }
 
 }  // namespace
