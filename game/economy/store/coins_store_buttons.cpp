@@ -164,6 +164,14 @@ void ButtonCoinsForRV::OnEnable() {
     RefreshButton();
 }
 
+void ButtonCoinsForRV::MarkOffersUnder(const Engine::SceneObject& root) {
+    std::vector<ButtonCoinsForRV*> offers;
+    root.FindAllInChildren(offers, true);
+    for (auto* offer : offers) {
+        offer->MarkAvailable();
+    }
+}
+
 void ButtonCoinsForRV::MarkAvailable() {
     IsAvailableOnScene = true;
 }

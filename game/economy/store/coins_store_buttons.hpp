@@ -63,6 +63,10 @@ public:
     /// Such a button was made in this process.
     static inline bool IsAvailableOnScene = false;
 
+    /// Marks the offers under `root`, hidden ones too: a tab that hides its panel as the store is made keeps its
+    /// offers from coming to life until it is first shown, yet they are on offer from the start.
+    static void MarkOffersUnder(const Engine::SceneObject& root);
+
     void RefreshButton();
     void Clicked();
 

@@ -86,6 +86,7 @@ void CoinsStorePanel::OnCreate() {
     PlaceNotification(notifParentToEnable, notifAnim, notifReparentTrans);
     PlaceNotification(gemsNotifParentToEnable, gemsNotifAnim, gemsNotifReparentTrans);
     PlaceNotification(ticketsNotifParentToEnable, ticketsNotifAnim, ticketsNotifReparentTrans);
+    ButtonCoinsForRV::MarkOffersUnder(object());
     if (auto* scroll = object().FindInChildren<Engine::ScrollRect>(true)) {
         scrollRect = *scroll;
         if (scroll->content) {
@@ -105,6 +106,14 @@ void CoinsStorePanel::OnCreate() {
 
 void CoinsStorePanel::OnStart() {
     PopupTweens::HideImmediately(guiRectAnims, guiImageAnims);
+    StartOffers();
+}
+
+void CoinsStorePanel::StartOffers() {
+    if (offersStarted) {
+        return;
+    }
+    offersStarted = true;
     if (!QSPluginsBinding::IsReady) {
         RefreshVideoRewardValue();
         RefreshNotificationDot();

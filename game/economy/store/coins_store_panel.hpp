@@ -106,6 +106,10 @@ public:
     const std::vector<DisplayAppEnumType>& CrossPromoOrder() const { return crossPromoOrder; }
     const std::vector<Engine::Ref<ButtonCoinsForCP>>& CrossPromoButtons() const { return crossPromoButtons; }
     void InitCrossPromoButtons();
+    /// The page's start, once: the offers' values and the promoted apps. In the tabbed store the page waits hidden
+    /// under the tabs until the store is first opened, so the store starts it with the scene; the menu's dot would
+    /// otherwise miss the offers until then.
+    void StartOffers();
     void RefreshCrossPromoRewardValue();
     void RefreshCrossPromoButtons();
     void UnlockCrossPromo(DisplayAppEnumType app);
@@ -134,6 +138,7 @@ private:
     static std::string UnlockKey(DisplayAppEnumType app);
 
     bool isShowed = false;
+    bool offersStarted = false;
     BoardManager::Board boardToBack = BoardManager::Board::none;
     Engine::Ref<Engine::ScrollRect> scrollRect;
     bool scrollRectPosNeedFix = true;

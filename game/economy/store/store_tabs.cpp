@@ -50,6 +50,10 @@ Engine::Routine StoreTabs::StartUp() {
     co_await Engine::EndOfFrame{};
     CoinsManager::CoinsChangedEvent.Add(*this, &StoreTabs::CoinsChanged);
     CoinsManager::GemsChangedEvent.Add(*this, &StoreTabs::GemsChanged);
+    // The currency page lies under the tabs, which stay hidden until the store opens.
+    if (auto* page = CoinsStorePanel::Instance()) {
+        page->StartOffers();
+    }
     if (!QSPluginsBinding::IsReady) {
         RefreshNotificationDot();
     }

@@ -233,6 +233,54 @@ TEST_F(CurrencyPageTest, EachOfferPaysOnceASceneAndAFailedVideoLeavesItAvailable
     EXPECT_FALSE(page.CanShowRewardVideoGems());
 }
 
+TEST_F(CurrencyPageTest, TheMenuDotCountsTheVideoOffersBeforeTheStoreIsFirstOpened) {
+    // As in the store board: the page lies under tabs that are hidden until the store opens, and its offers under
+    // a panel that the tab hides as the store is made. The page's start and the offers' own creation waited for
+    // the store's first opening, so the menu's dot counted the two free videos only once the currency tab had
+    // been looked at (5 before, 7 after).
+    Start();
+    auto& tabs = Tabs();
+    auto& menuButton = Make<ButtonOpenStoreTabs>("Menu store");
+    auto& dot = Engine::SceneObject::Create("Dot");
+    auto& count = Make<Engine::Text>("Count", &dot);
+    menuButton.notificationContent = dot;
+    menuButton.notificationCountText = count;
+    auto& hiddenTabs = Engine::SceneObject::Create("Tabs", &tabs.object());
+    auto& root = Engine::SceneObject::Create("Currency", &hiddenTabs);
+    coinsLabel = &Make<Engine::Text>("Coins", &root);
+    gemsLabel = &Make<Engine::Text>("Gems", &root);
+    auto& panel = Engine::SceneObject::Create("Panel", &root);
+    hiddenTabs.SetActive(false);
+    panel.SetActive(false);
+    Make<ButtonCoinsForRV>("Coins offer", &panel);
+    Make<ButtonGemsForRV>("Gems offer", &panel);
+    auto& page = root.AddComponent<CoinsStorePanel>();
+    page.rewardVideoCapacityTexts = {*coinsLabel};
+    page.gemsRewardVideoCapacityTexts = {*gemsLabel};
+    // The board makes its tabs, then hides them until the store is opened.
+    hiddenTabs.SetActive(true);
+    hiddenTabs.SetActive(false);
+    RunFrames(3);
+    EXPECT_EQ(page.GetAvailableCountPerGroup(), (std::array<int, 4>{2, 1, 1, 0}));
+    ASSERT_TRUE(dot.ActiveSelf());
+    EXPECT_EQ(count.GetText(), "2");
+
+    hiddenTabs.SetActive(true);
+    panel.SetActive(true);
+    RunFrames(1);
+    tabs.RefreshNotificationDot();
+    EXPECT_EQ(count.GetText(), "2") << "seeing the tab adds nothing";
+}
+
+TEST_F(CurrencyPageTest, WithoutOfferButtonsTheVideosAreNotCounted) {
+    Start();
+    auto& page = Page();
+    page.RefreshStore();
+    ASSERT_TRUE(page.CanShowRewardVideo());
+    EXPECT_EQ(page.GetAvailableCountPerGroup(), (std::array<int, 4>{0, 0, 0, 0}))
+        << "a page with no video buttons offers nothing to count";
+}
+
 TEST_F(CurrencyPageTest, ANameThatIsNoAppIsSkippedAndTheRestKeepTheirOrder) {
     Start();
     EXPECT_EQ(CoinsStorePanel::RoundRewardValue(14998), 14000);
