@@ -28,6 +28,16 @@
 
 namespace {
 
+using Vantorel::FilteredLoggerConfigurator::BuildKind;
+
+/// The game built as it ships (VANTOREL_SHIPPED) logs warnings and errors only; every other build of it is one
+/// that its developers and testers run, and keeps every line for the tester's console.
+#ifdef VANTOREL_SHIPPED
+constexpr BuildKind kBuildKind = BuildKind::Release;
+#else
+constexpr BuildKind kBuildKind = BuildKind::Development;
+#endif
+
 /// $XDG_DATA_HOME/vantorel/<variant>, or ~/.local/share/vantorel/<variant>.
 std::filesystem::path DefaultDataDir(const std::string& variant) {
     std::filesystem::path base;
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir, kBuildKind);
     StandIns::Settings::DataFolder() = dataDir;  // What the outside services would have sent lands here.
     // The promotions of our other games come from a server of our own on loopback.
     const auto crossPromoServer = App::StartCrossPromoServer(App::ContentRoot(VANTOREL_CONTENT_DIR), variant, "vantorel");

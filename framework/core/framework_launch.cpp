@@ -6,8 +6,11 @@
 
 namespace Vantorel::Initialization {
 
-void FrameworkLaunch::Prepare(const std::filesystem::path& content, const std::filesystem::path& data) {
+void FrameworkLaunch::Prepare(const std::filesystem::path& content, const std::filesystem::path& data,
+                              FilteredLoggerConfigurator::BuildKind kind) {
     using Utility::AppEnvironment;
+    // First, so that the logger, made on the first message, reads the filter of this kind from the start.
+    FilteredLoggerConfigurator::LoggerConfiguratorConfigNode::SetBuildKind(kind);
     AppEnvironment::SetDataPath(content.string());
     AppEnvironment::SetStreamingAssetsPath((content / "StreamingAssets").string());
     AppEnvironment::SetPersistentDataPath(data.string());

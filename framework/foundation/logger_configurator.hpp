@@ -44,7 +44,8 @@ public:
     std::vector<FilteredLogger::Config::CategoryConfig> customCategories;
     std::vector<CategoryGroup> groupedCategories;
 
-    /// The kind of program running: a shipped game sets Release; tools and tests keep Development.
+    /// The kind of program running, given by its launch (FrameworkLaunch::Prepare): a shipped game is Release;
+    /// the desktop programs, tools and tests are Development.
     static void SetBuildKind(BuildKind kind);
     static BuildKind CurrentBuildKind();
     const BuildFilterSettings& CurrentBuildFilterSettings() const;

@@ -518,7 +518,8 @@ int PlayAndMeasure(const GameOptions& options, Clock::time_point processStart) {
     Engine::Resources::SetRoot(App::ContentRoot(VANTOREL_CONTENT_DIR));
     Engine::Resources::SetVariant(options.variant);
     Engine::Resources::PrefetchScene("Main");  // As the game's own program does.
-    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir);
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), dataDir,
+                                                       Vantorel::FilteredLoggerConfigurator::BuildKind::Development);
     StandIns::Settings::DataFolder() = dataDir;
     Engine::Store::Open(dataDir / "settings.sqlite");
     const bool delivery = IsDeliveryGame(options.variant);

@@ -193,7 +193,9 @@ int main(int argc, char** argv) {
     // The same wiring as the game's own program.
     const Engine::Resources::ReadingAhead readingAhead;
     Engine::Resources::PrefetchScene("Main");
-    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), options.dataDir);
+    // A tool: its report and the tester's console read every line of the log.
+    Vantorel::Initialization::FrameworkLaunch::Prepare(App::ContentRoot(VANTOREL_CONTENT_DIR), options.dataDir,
+                                                       Vantorel::FilteredLoggerConfigurator::BuildKind::Development);
     StandIns::Settings::DataFolder() = options.dataDir;
     const auto crossPromoServer =
         App::StartCrossPromoServer(App::ContentRoot(VANTOREL_CONTENT_DIR), options.variant, "playtest");
