@@ -5,16 +5,17 @@
 #include "engine/core/console.hpp"
 #include "engine/core/format.hpp"
 #include "game/flow/remote_value.hpp"
-#include "tests/support/engine_test.hpp"
+#include "tests/game/flow/flow_test.hpp"
 
 namespace {
 
 using Utils::RemoteValue;
 
-class RemoteValueTest : public Engine::Testing::EngineTest {
+/// The framework stays down, so that no remote-configuration service runs.
+class RemoteValueTest : public FlowTesting::FlowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        FlowTest::SetUp();
         RemoteValue::RemoteConfigLoadingSucceeded.Add([this] { ++succeeded; });
         RemoteValue::RemoteConfigLoadingFailed.Add([this] { ++failed; });
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/store.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/bindings/event_manager.hpp"
@@ -24,6 +25,8 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         QSPluginsBinding::isInReview = false;
+        // The build is the one on the store, so the binding finds it out of review once the framework has started.
+        Engine::Store::SetString("_GAME_VERSION_ON_STORE", "1.0.0");
         QSPluginsBinding::IsReady = true;  // The analytics are sent, as once the remote values are in.
         ReviveController::ItsRevive = false;
         ReviveController::ReviveTime = 0;

@@ -32,6 +32,7 @@
 #include "game/screens/power_indicator.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/unanswered_stand_ins.hpp"
 
 namespace {
 
@@ -87,6 +88,7 @@ protected:
             Engine::Store::SetInt("lu" + std::to_string(level), 1);
             Engine::Store::SetInt("currentSelectedLevelPrefsID", level);
         }
+        Engine::Testing::StoreStandInIdentifiers();  // The run's draws are the game's own.
         Engine::Frame::Start("Main");
         RunSeconds(3);  // The first screen waits for the start logo to go.
     }
