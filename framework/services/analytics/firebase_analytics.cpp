@@ -180,7 +180,8 @@ IFirebase& FirebaseWrapper::Firebase() {
 
 ENGINE_TYPE(Vantorel::Firebase::IFirebase, Engine::NoBase, INTERFACE());
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
-            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebase, Engine::Object, INTERFACES(Vantorel::Firebase::IFirebase));
 ENGINE_TYPE(Vantorel::Firebase::FirebaseService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseService),

@@ -272,7 +272,8 @@ void AppsFlyerService::OnConversionDataFail(const std::string& error) {
 }  // namespace Vantorel::Attribution
 
 ENGINE_TYPE(Vantorel::Attribution::IAttributionService, Engine::NoBase, INTERFACE(), INTERFACES(Vantorel::ICoreService),
-            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Attribution::AppsFlyerConfigNode, Vantorel::Config::ConfigNode,
             FIELDS(devKey, startAutomatically, startRequiresCustomUserId, useAdRevenueConnector, debugMode,
                    adRevenueConnectorSandbox));

@@ -356,20 +356,26 @@ void AndroidNativePermissionsService::OnInitialize() {
 ENGINE_TYPE(Vantorel::Firebase::FirebaseCloudMessagingConfigNode, Vantorel::Config::ConfigNode,
             FIELDS(pushManual, developmentForApsEnvironment, requestPermissionOnStart));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseMessagingService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseMessagingService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({})));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseMessagingComponent, Engine::Component,
             METHODS(OnMessageReceived, OnTokenFetchSucceeded, OnTokenFetchFailed));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseCrashlyticsService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseCrashlyticsService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseCrashlyticsService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),
                        Vantorel::InitializeAfterServicesAttribute({"Vantorel.Consent.IConsentService"})));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseInAppMessagingService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseInAppMessagingService, Vantorel::CoreService,
             INTERFACES(Vantorel::Firebase::IFirebaseInAppMessagingService),
             ATTRIBUTES(Vantorel::RequiredServicesAttribute({}),

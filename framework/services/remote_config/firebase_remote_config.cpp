@@ -400,7 +400,9 @@ ENGINE_TYPE(Vantorel::Firebase::FirebaseRemoteConfigConfigNode, Vantorel::Config
             FIELDS(remoteConfigEditorMode, appId, apiKey, projectId, coreDiffKey));
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseRemoteConfig, Engine::NoBase, INTERFACE());
 ENGINE_TYPE(Vantorel::Firebase::IFirebaseRemoteConfigService, Engine::NoBase, INTERFACE(),
-            INTERFACES(Vantorel::ICoreService), ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute()));
+            INTERFACES(Vantorel::ICoreService),
+            ATTRIBUTES(Vantorel::ServiceIdentifyingTypeAttribute(),
+                       Vantorel::ServiceInitializationConfigurationAttribute(true)));
 ENGINE_TYPE(Vantorel::Firebase::AndroidFirebaseRemoteConfig, Engine::Object,
             INTERFACES(Vantorel::Firebase::IFirebaseRemoteConfig));
 ENGINE_TYPE(Vantorel::Firebase::FirebaseRemoteConfigService, Vantorel::CoreService,
