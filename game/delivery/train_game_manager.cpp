@@ -288,6 +288,7 @@ Engine::Routine TrainGameManager::StartLevel() {
                 playMenuAnims[i]->Show(i < playMenuAnimsFirstShowDelay.size() ? playMenuAnimsFirstShowDelay[i] : 0.0f);
             }
         }
+        startShowedMenuPanels = true;
     }
     StartRoutine(FixPopups());
     const bool train = MultiProject::IsCurrent(MultiProjectTypeEnum::Amberlo);
@@ -359,8 +360,12 @@ void TrainGameManager::HandleBoardShow(int boardValue) {
         Engine::Device::SetSleepTimeout(Engine::Device::kSleepNever);
         if (playMenuFirstShow) {
             playMenuFirstShow = false;
+            // The scene starts on the play menu without a switch, so this is the first switch back to it. On the
+            // first level the start routine shows the panels; once it has, nothing else would bring them back.
             if (currentLevelIndex() > 0) {
                 ShowPlayMenuPanels(true);
+            } else if (startShowedMenuPanels) {
+                ShowPlayMenuPanels(false);
             }
         } else {
             ShowPlayMenuPanels(false);

@@ -146,6 +146,9 @@ public:
     std::vector<float> additionalMaxSpeedValuePerUpgrade;  ///< Extra top speed per engine level.
     bool forceUpdateSpeedParameters = false;               ///< Not read.
     bool playMenuFirstShow = true;
+    /// The start routine has shown the first level's menu panels: a first switch back to the play menu after
+    /// that (from the settings) must show them again itself.
+    bool startShowedMenuPanels = false;
     std::vector<Engine::Ref<GuiRectAnim>> playMenuAnims;  ///< The start shows the last one first.
     std::vector<float> playMenuAnimsFirstShowDelay;       ///< Real seconds, per panel, on the first show.
     Engine::Ref<Engine::SceneObject> detectStopTriggerFix;  ///< The passing sensor put under every station.
