@@ -67,14 +67,22 @@ void GameManager::PopupTypeShowed(PopupTypeEnum type) {
 }
 
 void GameManager::PrepareRateMeOrInterstitial() {
+    // One run's end prepares twice, at the result page's button and at the reset, and a popup due then is queued
+    // once: two entries of the rate-me made it ask again after the player had answered.
+    const auto queue = [](PopupTypeEnum type) {
+        const auto& queued = PopupQueue();
+        if (std::find(queued.begin(), queued.end(), type) == queued.end()) {
+            SetPopupType(type);
+        }
+    };
     if (const auto* rateMe = RateMeController::Instance(); rateMe && rateMe->CanShowRateMe()) {
-        SetPopupType(PopupTypeEnum::RateMe);
+        queue(PopupTypeEnum::RateMe);
     }
     if (const auto* bonus = BonusLevelPopup::Instance(); bonus && bonus->CanShowPopup()) {
-        SetPopupType(PopupTypeEnum::BonusLevel);
+        queue(PopupTypeEnum::BonusLevel);
     }
     if (const auto* wheel = FortuneWheelPopup::Instance(); wheel && wheel->CanShowPopup()) {
-        SetPopupType(PopupTypeEnum::FortuneWheel);
+        queue(PopupTypeEnum::FortuneWheel);
     }
     if (PopupQueue().empty()) {
         QSPluginsBinding::showInterstitialAd = true;

@@ -95,6 +95,17 @@ TEST_F(GameManagerServicesTest, AnInterstitialOnlyWhenNoPopupIsDue) {
     EXPECT_EQ(GameManager::PopupType(), Popup::FortuneWheel) << "queued in order";
     EXPECT_FALSE(QSPluginsBinding::showInterstitialAd);
 
+    // The result page's button and the reset both prepare after one run: the popups due are queued once, so that an
+    // answered rate-me is not asked again behind the wheel.
+    manager->ClearRateMeOrInterstitial();
+    manager->PrepareRateMeOrInterstitial();
+    manager->PrepareRateMeOrInterstitial();
+    for (const auto shown : {Popup::RateMe, Popup::FortuneWheel}) {
+        EXPECT_EQ(GameManager::PopupType(), shown);
+        GameManager::PopupTypeShowed(shown);
+    }
+    EXPECT_EQ(GameManager::PopupType(), Popup::None) << "each popup once";
+
     manager->ClearRateMeOrInterstitial();
     RateMeController::forceShowRateMe = false;
     rateMe->FIRST_RATE_ME_POPUP_ATTEMPT = -1;
