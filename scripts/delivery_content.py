@@ -476,6 +476,11 @@ def label(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), i
     return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{{controller}}}}}'], indent=indent)
 
 
+def keyed_label(name, pos, size, key, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0):
+    """A caption in the player's language, read from the translations under `key`."""
+    return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: MiddleCenter, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{localizedStringKey: {key}}}}}'], indent=indent)
+
+
 def picture(name, pos, size, pic, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, extra=(), children=()):
     return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: false, preserveAspect: true}}', f"UiPicture: {{picture: {pic}, pixelWidth: 128}}", *extra], children, indent=indent)
 
@@ -721,6 +726,14 @@ def boards(game):
         button("Button", (0, -78), (300, 60), "OK", [], ACCENT, indent=i + 4, translated=True),
         button("Skip", (150, 88), (52, 52), None, [("Managers", "TrainGameTutorial", "Skip", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/skip", indent=i + 8)]),
         button("Close", (-150, 88), (52, 52), None, [], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (28, 28), "UI/Pictures/close", indent=i + 8)]),
+        # The rating request's answers, shown with its step alone under its stars: "Rate us" opens the game's review
+        # page and closes the request for good; "Later" closes it, and it is asked again on a later level.
+        node("Stars", [rect((0.5, 0.5), (0, 20), (300, 56))], [
+            picture(f"Star{n + 1}", (-120 + 60 * n, 0), (48, 48), "UI/Pictures/star", "#FFC83D", indent=i + 8) for n in range(5)], indent=i + 4, active=False),
+        button("Rate", (70, -70), (190, 64), None, [("Managers", "TrainGameTutorial", "TutorialRateMeButtonDown", "true"), ("Ads", "QSPluginsBinding", "DisplayAppReviewPage", None)],
+               "#45C46B", indent=i + 4, children=[keyed_label("Label", (0, 0), (174, 56), "screens_rate_us", 28, indent=i + 8)]).replace("- name: Rate\n", "- name: Rate\n" + " " * (i + 6) + "active: false\n", 1),
+        button("Later", (-100, -70), (130, 64), None, [("Managers", "TrainGameTutorial", "TutorialRateMeButtonDown", "false")],
+               "#7A869E", indent=i + 4, children=[keyed_label("Label", (0, 0), (114, 56), "screens_later", 24, indent=i + 8)]).replace("- name: Later\n", "- name: Later\n" + " " * (i + 6) + "active: false\n", 1),
     ], size=(380, 232), pos=(0, 152))
     coins = node("CoinBurst", [rect((0.5, 0.5), (0, 0), (10, 10))], [picture(f"Coin{n + 1}", (0, 0), (40, 40), "UI/Pictures/coin", indent=6) for n in range(8)], indent=2)
     suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
@@ -790,6 +803,7 @@ def main_scene():
     objects = ["{objects: []}"] * 25
     for step in (16, 24):
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Close}}]}}"
+    objects[16] = f"{{objects: [{{ref: {b}/Tutorial/Card/Close}}, {{ref: {b}/Tutorial/Card/Stars}}, {{ref: {b}/Tutorial/Card/Rate}}, {{ref: {b}/Tutorial/Card/Later}}]}}"
     for step in (20, 21, 22, 23):
         objects[step] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}]}}"
     objects[22] = f"{{objects: [{{ref: {b}/Tutorial/Card/Skip}}, {{ref: {b}/Fleet/Card/DecHint}}]}}"

@@ -35,7 +35,8 @@ ENGINE_TYPE(QSPluginsBinding, Engine::Component,
                    END_AD_TIME_INTERVAL, END_AD_START_TIME_INTERVAL, END_AD_DEPENDENCY, END_AD_BLOCK_BANNER,
                    interstitialIntervalDependencyAND, wasShowedInterstitial, RV_FREE_REWARD_INTERVAL, firstRVForFree,
                    m_RV_REQUIRE_EXTERNAL_FILL_BEFORE_ALLOWING_CP_FILL, showVideoCorIsRunning, backFromWaitingScreen,
-                   showStartTimeout));
+                   showStartTimeout),
+            METHODS(DisplayAppReviewPage));
 
 ENGINE_ENUM(QSPluginsBinding::BonusType, none, result_page, upgrade_engine, upgrade_boost, upgrade_bonus,
             offline_earnings, try_car, live_ops_result, live_ops_unlocked, try_level, mystery_box, unlock_level,

@@ -14,12 +14,14 @@
 #include "engine/content/content_error.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
+#include "engine/device/device.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
 #include "framework/localization/label.hpp"
@@ -474,6 +476,53 @@ TEST_F(ShippedDeliveryTest, TheLevelBoardOpenedUnderATipCanTapEveryLevel) {
         levels->HideBoard();
         tutorial->HideBoard(true);
         RunSeconds(1.5);
+    }
+}
+
+// The rating request asked "Enjoying the ride?" over an empty card whose only control was its close: there was
+// nothing to rate with and no "later". It offers both, tappable: "Rate us" opens the game's review page and ends
+// the request for good, "Later" closes it and leaves it to come again; neither shows with any other tip.
+TEST_F(ShippedDeliveryTest, TheRatingRequestRatesOrAsksAgainLater) {
+    auto* tutorial = TrainGameTutorial::Instance();
+    ASSERT_TRUE(tutorial && tutorial->tutorialBoardAnim);
+    auto* accept = Engine::SceneObject::FindNamed("ConsentAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->Press();
+    // The first level's welcome comes first, 5 s after the start; the request is asked over it.
+    RunSeconds(3);
+    ASSERT_TRUE(tutorial->tutorialBoardAnim->show) << "the welcome is up";
+    auto& card = tutorial->tutorialBoardAnim->object();
+    const int rateMe = static_cast<int>(TrainGameTutorial::TutorialStep::rate_me);
+    const std::string flag = "TutorialStep" + std::to_string(rateMe);
+    struct Case {
+        const char* button;
+        int flagAfter;  ///< 0: never asked again; 1: asked again on a later level.
+        bool reviewOpened;
+    };
+    for (const Case c : {Case{"Later", 1, false}, Case{"Rate", 0, true}}) {
+        Engine::Store::SetInt(flag, 1);
+        tutorial->ApplyTutorialValues(rateMe);
+        tutorial->ShowBoard();
+        RunSeconds(1.5);
+        auto* button = card.Find(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        const auto tap = Engine::EventSystem::FindTapPoint(*button);
+        ASSERT_EQ(tap.result, Engine::TapPoint::Result::Visible)
+            << c.button << " covered by " << (tap.coveredBy ? tap.coveredBy->Path() : std::string("nothing"));
+        const size_t links = Engine::Device::OpenedLinks().size();
+        button->GetComponent<Engine::Button>()->Press();
+        RunSeconds(1.5);
+        EXPECT_FALSE(tutorial->tutorialBoardAnim->show) << c.button;
+        EXPECT_EQ(Engine::Store::GetInt(flag, -1), c.flagAfter) << c.button;
+        EXPECT_EQ(Engine::Device::OpenedLinks().size() > links, c.reviewOpened) << c.button;
+    }
+    tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::get250));
+    tutorial->ShowBoard();
+    RunSeconds(1.5);
+    for (const char* name : {"Rate", "Later", "Stars"}) {
+        const auto* object = card.Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->ActiveInHierarchy()) << name << " shows with another tip";
     }
 }
 
