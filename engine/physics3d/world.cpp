@@ -280,6 +280,9 @@ public:
         // Room that a level's steps do not outgrow: a step allocates nothing once warm.
         fresh.reserve(256);
         cleaned.reserve(256);
+        places_.reserve(256);
+        order_.reserve(256);
+        removals_.reserve(256);
     }
 
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
@@ -358,6 +361,59 @@ public:
         btHashedOverlappingPairCache::cleanOverlappingPair(pair, dispatcher);
     }
 
+    /// A proxy's pairs cleaned as it goes, from its partners: Bullet's own walks every pair of the world for each
+    /// proxy, so a level unloaded one collider at a time cost the square of its pairs. The same pairs are cleaned
+    /// in the same order, that of the list.
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        places_.clear();
+        if (unindexed || InfoOf(proxy) == nullptr ||
+            !AddPlaces(proxy, [](const btBroadphaseProxy*) { return true; }, places_)) {
+            btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+            return;
+        }
+        SortPlaces(places_);
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        for (const int place : places_) {
+            cleanOverlappingPair(pairs[place], dispatcher);
+        }
+    }
+
+    /// A proxy's pairs removed as it is destroyed, from its partners. Bullet's own walks the list from its start
+    /// and removes each pair of the proxy it meets, the last pair taking the emptied place and being looked at
+    /// there next; so the pair removed is always the proxy's at the lowest place. The same removals are made here
+    /// in that order, worked out from the places, so that the list is left as Bullet's own would leave it.
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        const ObjectInfo* info = InfoOf(proxy);
+        if (info == nullptr || unindexed) {
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+            return;
+        }
+        order_.assign(info->partners.begin(), info->partners.end());
+        for (const PairPartner& partner : order_) {
+            if (!At(partner.place, proxy, partner.proxy)) {
+                btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+                return;
+            }
+        }
+        std::sort(order_.begin(), order_.end(),
+                  [](const PairPartner& a, const PairPartner& b) { return a.place < b.place; });
+        removals_.clear();
+        int last = getNumOverlappingPairs() - 1;
+        for (size_t head = 0, end = order_.size(); head < end; --last) {
+            const PairPartner next = order_[head++];
+            removals_.push_back(next.proxy);
+            // The last pair takes the emptied place; when it is the proxy's too, it is the next to go.
+            if (next.place != last && head < end && order_[end - 1].place == last) {
+                --end;
+                --head;
+                order_[head] = {order_[end].proxy, next.place};
+            }
+        }
+        for (btBroadphaseProxy* partner : removals_) {
+            removeOverlappingPair(proxy, partner, dispatcher);
+        }
+    }
+
     /// A proxy destroyed with its object: the pairs noted with it since the last dispatch went with it, and by the
     /// next its memory may be another proxy's.
     void ForgetProxy(const btBroadphaseProxy* proxy) {
@@ -382,6 +438,11 @@ public:
     bool unindexed = false;          ///< Some pair has a side with no object of ours: partners are no guide.
 
 private:
+    // Scratch for cleaning and removing a proxy's pairs.
+    std::vector<int> places_;
+    std::vector<PairPartner> order_;
+    std::vector<btBroadphaseProxy*> removals_;
+
     static void Add(std::vector<PairPartner>& partners, PairPartner partner) {
         if (partners.capacity() == 0) {
             partners.reserve(8);

@@ -649,6 +649,72 @@ TEST_F(ContactTest, RestingPairsLeaveWhenAColliderGoesOrMovesAndComeBackWhenItRe
     EXPECT_EQ(gateLog.events, (std::vector<std::string>{"trigger stay Prop", "trigger exit Prop"}));
 }
 
+/// The broadphase's pairs, in the list's order.
+std::vector<std::pair<const btBroadphaseProxy*, const btBroadphaseProxy*>> PairList() {
+    const btBroadphasePairArray& pairs = Engine::Physics3D::World::Get()
+                                             .Dynamics()
+                                             ->getBroadphase()
+                                             ->getOverlappingPairCache()
+                                             ->getOverlappingPairArray();
+    std::vector<std::pair<const btBroadphaseProxy*, const btBroadphaseProxy*>> list;
+    for (int i = 0; i < pairs.size(); ++i) {
+        list.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+    }
+    return list;
+}
+
+const btBroadphaseProxy* ProxyOf(const SceneObject& object) {
+    const auto& objects = Engine::Physics3D::World::Get().Dynamics()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto* info = static_cast<const Engine::Physics3D::ObjectInfo*>(objects[i]->getUserPointer());
+        const Engine::Component* owner = !info            ? nullptr
+                                         : info->collider ? static_cast<const Engine::Component*>(info->collider->owner)
+                                         : info->body     ? info->body->owner
+                                                          : nullptr;
+        if (owner && &owner->object() == &object) {
+            return objects[i]->getBroadphaseHandle();
+        }
+    }
+    return nullptr;
+}
+
+// A collider that goes takes its pairs out of the broadphase's list as Bullet's own walk of the whole list does
+// (each met from the list's start, the last pair taking the emptied place), found from its partners instead: the
+// list is left in the same order, on which the next steps' order of pairs, contacts and solving depends. A zone
+// over a pile (pairs at every place, its last ones at the list's end), a brick among the others and the ground.
+TEST_F(ContactTest, AColliderThatGoesLeavesTheOtherPairsInTheOrderBulletsOwnWalkLeavesThem) {
+    auto& ground = Ground();
+    std::vector<SceneObject*> bricks;
+    for (int i = 0; i < 24; ++i) {
+        bricks.push_back(&BoxBody("Brick" + std::to_string(i), {float(i % 6) * 1.05f - 3, 0.5f + float(i / 6), 0}));
+    }
+    auto& zone = SceneObject::Create("Zone");
+    zone.transform().SetPosition({0, 2, 0});
+    auto& zoneCollider = zone.AddComponent<BoxCollider>();
+    zoneCollider.size = {8, 6, 4};
+    zoneCollider.trigger = true;
+    RunSteps(3);
+    for (SceneObject* going : {bricks[14], &zone, bricks[3], &ground}) {
+        const btBroadphaseProxy* proxy = ProxyOf(*going);
+        ASSERT_NE(proxy, nullptr) << going->Name();
+        auto expected = PairList();
+        int removed = 0;
+        for (size_t i = 0; i < expected.size();) {
+            if (expected[i].first == proxy || expected[i].second == proxy) {
+                expected[i] = expected.back();
+                expected.pop_back();
+                ++removed;
+            } else {
+                ++i;
+            }
+        }
+        EXPECT_GT(removed, 1) << going->Name();
+        Engine::DestroyNow(*going);
+        EXPECT_EQ(PairList(), expected) << going->Name() << " gone";
+        RunSteps(1);
+    }
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetThingsPass) {
     auto& ground = Ground();
     auto& ghost = BoxBody("Ghost", {0, 1, 0});
