@@ -231,7 +231,7 @@ void SceneWorld::UnloadScene(Scene& scene) {
     }
     auto owned = std::move(*found);
     world.scenes.erase(found);
-    SceneWorld::StructureChanged();
+    SceneWorld::StructureShrank();
     Scenes::SceneUnloaded().Raise(scene);
     world.deadScenes_.push_back(std::move(owned));  // Handlers may still hold it until the frame's end.
 }

@@ -277,6 +277,12 @@ void ListSearch(SearchMemo& memo, bool (*isOfKind)(const Component&)) {
 }
 
 uint64_t SearchVersion() { return SceneWorld::SearchVersion(); }
+uint64_t GainVersion() {
+    return SceneWorld::GainVersion();
+}
+bool Remembered(const SearchMemo& memo) {
+    return SceneWorld::Remembered(memo);
+}
 
 void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
     // Searches run many times a frame, so nothing is copied. What existed when the walk began is what it sees:

@@ -94,10 +94,14 @@ void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObjec
 struct SearchMemo {
     bool (*isOfKind)(const Component&) = nullptr;  ///< Set once the search is listed.
     uint64_t version = 0;                          ///< The search version it was found at; 0 once forgotten.
+    uint64_t gainVersion = 0;                      ///< The gain version it was found at.
+    bool foundNothing = false;                     ///< Which no destruction can change.
 };
 /// Lists `memo` so that switching objects that carry its kind on or off makes it forget; once for each memo.
 void ListSearch(SearchMemo& memo, bool (*isOfKind)(const Component&));
 uint64_t SearchVersion();
+uint64_t GainVersion();
+bool Remembered(const SearchMemo& memo);
 }  // namespace Detail
 
 template <class T>
@@ -172,8 +176,7 @@ T* SceneObject::FindFirst(bool includeInactive) {
     };
     static Memo memos[2];
     Memo& memo = memos[includeInactive ? 1 : 0];
-    const uint64_t version = Detail::SearchVersion();
-    if (memo.version == version) {
+    if (Detail::Remembered(memo)) {
         return memo.found.Get();
     }
     T* found = nullptr;
@@ -184,7 +187,9 @@ T* SceneObject::FindFirst(bool includeInactive) {
     if (!includeInactive && memo.isOfKind == nullptr) {
         Detail::ListSearch(memo, &Detail::IsComponentOf<T>);
     }
-    memo.version = version;
+    memo.version = Detail::SearchVersion();
+    memo.gainVersion = Detail::GainVersion();
+    memo.foundNothing = found == nullptr;
     memo.found = found;
     return found;
 }

@@ -143,14 +143,18 @@ void SceneWorld::DeactivateTree(SceneObject& object) {
     }
 }
 
+bool SceneWorld::Remembered(const Detail::SearchMemo& memo) {
+    return memo.version != 0 &&
+           (memo.version == searchVersion_ || (memo.foundNothing && memo.gainVersion == gainVersion_));
+}
+
 void SceneWorld::ListSearch(Detail::SearchMemo& memo) {
     searches_.push_back(&memo);
 }
 
 void SceneWorld::ForgetSearches(const std::vector<SceneObject*>& switched) {
-    const bool anyRemembered = std::any_of(searches_.begin(), searches_.end(), [](const Detail::SearchMemo* memo) {
-        return memo->version == searchVersion_;
-    });
+    const bool anyRemembered = std::any_of(searches_.begin(), searches_.end(),
+                                           [](const Detail::SearchMemo* memo) { return Remembered(*memo); });
     if (!anyRemembered) {
         return;  // A scene being loaded, say: every answer is already forgotten.
     }
@@ -373,7 +377,7 @@ void SceneWorld::DestroyObjectNow(SceneObject& object) {
         return;
     }
     object.destroying_ = true;  // From here on it cannot be switched on again.
-    StructureChanged();
+    StructureShrank();
     object.destroyRequested_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
@@ -396,7 +400,7 @@ void SceneWorld::DestroyComponentNow(Component& component) {
         return;
     }
     component.destroying_ = true;
-    StructureChanged();
+    StructureShrank();
     if (component.enabledHooked_) {
         DisableComponent(component);
     }
@@ -418,7 +422,7 @@ void SceneWorld::DestroyComponentNow(Component& component) {
 }
 
 void SceneWorld::DiscardUnborn(std::unique_ptr<SceneObject> object) {
-    StructureChanged();
+    StructureShrank();
     EndLives(*object);
     deadObjects_.push_back(std::move(object));
 }

@@ -37,11 +37,24 @@ public:
     static void StructureChanged() {
         ++structureVersion_;
         ++searchVersion_;
+        ++gainVersion_;
+    }
+    /// A change that only takes away (an object or component destroyed, a scene unloaded): what a search found
+    /// nothing of before is still not there, so such an answer stands (see GainVersion).
+    static void StructureShrank() {
+        ++structureVersion_;
+        ++searchVersion_;
     }
     /// As StructureVersion, less the switching of objects on and off, which effects and screens do many times a
     /// run: a remembered search for one kind of component forgets its answer only when objects that carry that
     /// kind are switched (see ForgetSearches).
     static uint64_t SearchVersion() { return searchVersion_; }
+    /// As SearchVersion, less what only takes away: while it stands, a search that found nothing would find
+    /// nothing again. A scene's unload destroys every object of it, and the destroy hooks on the way look up
+    /// what was already gone (the game's manager): each such look walked every object left.
+    static uint64_t GainVersion() { return gainVersion_; }
+    /// Whether a remembered search's answer still holds.
+    static bool Remembered(const Detail::SearchMemo& memo);
     /// An object's own switch was flipped; what that changes in the hierarchy is told to ForgetSearches.
     static void ActiveSelfChanged() { ++structureVersion_; }
     /// Counts the components switched on or off by their own flag (an object's switch is a structure change):
@@ -157,6 +170,7 @@ public:
 private:
     static inline uint64_t structureVersion_ = 1;
     static inline uint64_t searchVersion_ = 1;
+    static inline uint64_t gainVersion_ = 1;
     static inline uint64_t switchVersion_ = 1;
     /// Which of the listed searches a class of component answers, worked out when a class is first switched.
     struct SearchKinds {

@@ -172,6 +172,45 @@ TEST_F(HierarchyTest, ASceneSearchAskedAgainSeesEveryChangeSinceTheLastAnswer) {
     EXPECT_NE(SceneObject::FindFirst<Ticker>(), nullptr);
 }
 
+TEST_F(HierarchyTest, ASearchThatFoundNothingStandsThroughDestructionAndLooksAgainAtWhatIsMadeOrSwitchedOn) {
+    // Destroying only takes away, so an absence found stands through it (a scene's unload, whose destroy hooks
+    // look up the manager already gone); what is made, added, moved or switched on is looked at again.
+    auto& off = SceneObject::Create("Off");
+    off.SetActive(false);
+    auto& hidden = off.AddComponent<Recorder>("hidden");
+    std::vector<Recorder*> seenOnDestroy;
+    AddRecorder(SceneObject::Create("Goes", car), "goes", "OnDestroy",
+                [&](Recorder&) { seenOnDestroy.push_back(SceneObject::FindFirst<Recorder>()); });
+    Engine::DestroyNow(*car->Find("Goes"));
+    EXPECT_THAT(seenOnDestroy, ElementsAre(nullptr)) << "its own object is switched off first";
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    Engine::DestroyNow(*wheel);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr) << "an object destroyed";
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(true), &hidden);
+    auto& spare = SceneObject::Create("Spare", body);
+    auto& added = spare.AddComponent<Recorder>("added");
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &added) << "a component added after a destruction";
+    Engine::DestroyNow(added);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr) << "that component destroyed";
+    Engine::DestroyNow(spare);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    off.SetActive(true);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &hidden) << "switched on after a destruction";
+    off.SetActive(false);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    Engine::DestroyNow(*body);
+    off.SetParent(car);
+    off.SetActive(true);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &hidden) << "moved and switched on after a destruction";
+    Engine::DestroyNow(off);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(true), nullptr) << "a search of every object, its answer gone";
+    auto& copy = SceneObject::Copy(*car);
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), nullptr);
+    auto& late = copy.AddComponent<Recorder>("late");
+    EXPECT_EQ(SceneObject::FindFirst<Recorder>(), &late);
+}
+
 TEST_F(HierarchyTest, SwitchingObjectsOnAndOffChangesTheAnswersOfTheSearchesForWhatTheyCarry) {
     // Switching is the one change that a remembered search hears of only through the kinds that the switched
     // objects carry, the objects below them included.
