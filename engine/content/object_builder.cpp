@@ -54,6 +54,15 @@ void AssignScalar(const Node& node, const TypeInfo& type, void* address) {
         type.SetEnumValue(address, entry->value);
         return;
     }
+    // A real is read from its text directly, as the general way reads it, without a loosely typed value made
+    // and taken apart for each: a scene's build assigns thousands (each position, rotation and scale). What is
+    // no number goes the general way to its message.
+    if (type.Kind() == TypeKind::Real) {
+        if (const std::optional<double> number = Detail::ParseReal(text)) {
+            type.SetReal(address, *number);
+            return;
+        }
+    }
     try {
         Detail::FromVariant(Variant(text), type, address);
     } catch (const std::invalid_argument& error) {
@@ -533,11 +542,14 @@ SceneObject& Builder::BuildObject(const Node& node, SceneObject* parent, bool to
         object.SetLayer(number);
     }
     BuildTransform(properties, object);
-    if (const Node* components = source.Find("components"); components && !components->IsNull()) {
+    const Node* components = source.Find("components");
+    const Node* children = node.Find("children");
+    object.Reserve(1 + (components && components->IsList() ? components->items.size() : 0),
+                   children && children->IsList() ? children->items.size() : 0);
+    if (components && !components->IsNull()) {
         BuildComponents(*components, object);
     }
     own.reset();
-    const Node* children = node.Find("children");
     if (children != nullptr && children->IsList()) {
         BuildChildren(*children, object, resolved, below);
     } else if (!below.empty()) {

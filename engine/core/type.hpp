@@ -287,6 +287,9 @@ std::string FullNameOf(const std::type_info& type);
 const TypeInfo& FindOrThrow(std::type_index type);
 Variant ToVariantResult(const TypeInfo& type, const void* value);
 void FromVariant(const Variant& value, const TypeInfo& type, void* target);  ///< Throws std::invalid_argument.
+/// The real number a text is as FromVariant reads it into a real (spaces around it and a leading '+' allowed);
+/// none when it is no number.
+std::optional<double> ParseReal(std::string_view text);
 
 template <class P>
 struct MemberOf;

@@ -187,6 +187,10 @@ void ToRef(const Variant& value, const TypeInfo& type, void* target) {
 
 }  // namespace
 
+std::optional<double> Detail::ParseReal(std::string_view text) {
+    return ParseNumber<double>(text);
+}
+
 void Detail::FromVariant(const Variant& value, const TypeInfo& type, void* target) {
     switch (type.Kind()) {
         case TypeKind::Bool:

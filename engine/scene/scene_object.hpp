@@ -73,6 +73,12 @@ public:
         return static_cast<T&>(Attach(std::move(component)));
     }
     Component& AddComponent(const TypeInfo& type);
+    /// Room for `components` components (the transform among them) and `children` children, for a builder that
+    /// knows how many it adds: a built object's lists grow once, not at every component and child.
+    void Reserve(size_t components, size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
     size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(size_t index) const { return *components_.at(index); }
 

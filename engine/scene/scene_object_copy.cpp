@@ -117,6 +117,7 @@ std::unique_ptr<SceneObject> SceneWorld::CopyTree(const SceneObject& original, C
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
     copies[&original] = copy.get();
+    copy->Reserve(original.components_.size(), original.children_.size());
     for (const auto& component : original.components_) {
         if (!component->IsAlive() || component->destroying_) {
             continue;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -614,6 +615,54 @@ TEST_F(ContentTest, ColoursTakeTheirShortForms) {
         EXPECT_FLOAT_EQ(tint.g, c.expected.g);
         EXPECT_FLOAT_EQ(tint.b, c.expected.b);
         EXPECT_FLOAT_EQ(tint.a, c.expected.a);
+    }
+}
+
+TEST_F(ContentTest, ARealNumberReadsTheSameAtEveryBuildAndWhatIsNoNumberFailsAtEveryBuild) {
+    // A real is read from its text directly, not through the general conversion: it must read what that reads
+    // (spaces around it, a sign, an exponent, past a float's range), at every build alike, and a text that is no
+    // number must fail with the general conversion's message.
+    struct Case {
+        const char* text;
+        std::optional<float> expected;  ///< None: no number.
+    };
+    const Case cases[] = {
+        {"0.1", 0.1f},
+        {"-3", -3.0f},
+        {"+2.5", 2.5f},
+        {"\" 4 \"", 4.0f},
+        {"1e-3", 0.001f},
+        {"7", 7.0f},
+        {"1e39", std::numeric_limits<float>::infinity()},
+        {"many", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"1.5.2", std::nullopt},
+    };
+    StartWithScene("Empty");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> reads;
+        for (int build = 0; build < 2; ++build) {
+            Resources::ClearCache();
+            Write("Props/Dim.yaml", std::string("components: [{Lamp: {intensity: ") + c.text + "}}]\n");
+            try {
+                reads.push_back(std::to_string(
+                    Resources::LoadTemplate("Props/Dim")->Instantiate().GetComponent<Garage::Lamp>()->intensity));
+            } catch (const Engine::ContentError& error) {
+                reads.push_back(std::string("fails: ") + error.what());
+            }
+        }
+        ASSERT_EQ(reads.size(), 2u);
+        EXPECT_EQ(reads[0], reads[1]);
+        if (c.expected) {
+            EXPECT_EQ(reads[0], std::to_string(*c.expected));
+        } else {
+            EXPECT_NE(reads[0].find(std::string("cannot convert \"") + (c.text[0] == '"' ? "" : c.text) +
+                                    "\" to float: not a number"),
+                      std::string::npos)
+                << reads[0];
+        }
     }
 }
 
