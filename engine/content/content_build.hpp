@@ -74,7 +74,9 @@ private:
         void* address;
         const TypeInfo* type;
         Node node;  ///< `{ref: path, component: Type}`, kept so that the tree it came from may go first.
-        std::vector<Scope> scopes;
+        /// The scope its path starts from, chosen where it was written (see ScopeOf); null for a scene's.
+        SceneObject* scopeRoot;
+        bool scoped;  ///< False when no scope stood around it.
     };
 
     /// An override of an entry built in place, on its way down to its object: `path` from `at` on is what is
@@ -113,7 +115,10 @@ private:
     void BuildComponents(const Node& list, SceneObject& object);
     void BuildTransform(const Properties& node, SceneObject& object);
     void ResolveReferences();
-    SceneObject& FindReferenced(const Node& path, const std::vector<Scope>& scopes) const;
+    /// The scope a reference's `path` starts from: the innermost around it written in the same file as the
+    /// reference, else the innermost; null when none stands around it.
+    const Scope* ScopeOf(const Node& path) const;
+    SceneObject& FindReferenced(const Node& path, SceneObject* scopeRoot, bool scoped) const;
     void Finish();
     /// Runs the content checks of the batch's components; the first fault fails it.
     void RunChecks();

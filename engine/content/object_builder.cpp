@@ -224,7 +224,9 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 if (node.Find("ref") == nullptr) {
                     node.Fail("a reference needs 'ref: path'");
                 }
-                builder->references_.push_back({address, &type, node, builder->scopes_});
+                // Its scope is chosen now, not the whole list of scopes kept: a scene's references are thousands.
+                const Builder::Scope* scope = builder->ScopeOf(*node.Find("ref"));
+                builder->references_.push_back({address, &type, node, scope ? scope->root : nullptr, scope != nullptr});
                 return;
             }
             const std::string& name = node.Scalar("a reference");
@@ -639,10 +641,10 @@ void Builder::BuildComponents(const Node& list, SceneObject& object) {
     }
 }
 
-SceneObject& Builder::FindReferenced(const Node& path, const std::vector<Scope>& scopes) const {
+const Builder::Scope* Builder::ScopeOf(const Node& path) const {
     // The innermost scope written in the same file as the reference.
-    const Scope* scope = scopes.empty() ? nullptr : &scopes.back();
-    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    const Scope* scope = scopes_.empty() ? nullptr : &scopes_.back();
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
         const bool same =
             std::any_of(it->files.begin(), it->files.end(), [&](const auto& file) { return *file == *path.file; });
         if (same) {
@@ -650,13 +652,17 @@ SceneObject& Builder::FindReferenced(const Node& path, const std::vector<Scope>&
             break;
         }
     }
+    return scope;
+}
+
+SceneObject& Builder::FindReferenced(const Node& path, SceneObject* scopeRoot, bool scoped) const {
     const std::string& text = path.Scalar("a path");
-    if (scope == nullptr) {
+    if (!scoped) {
         path.Fail("a reference needs an object around it");
     }
     SceneObject* found = nullptr;
-    if (scope->root != nullptr) {
-        found = text.empty() || text == "." ? scope->root : scope->root->Find(text);
+    if (scopeRoot != nullptr) {
+        found = text.empty() || text == "." ? scopeRoot : scopeRoot->Find(text);
     } else {
         const size_t slash = text.find('/');
         const std::string rootName = text.substr(0, slash);
@@ -678,7 +684,7 @@ SceneObject& Builder::FindReferenced(const Node& path, const std::vector<Scope>&
 void Builder::ResolveReferences() {
     for (const PendingRef& pending : references_) {
         const Node& ref = *pending.node.Find("ref");
-        SceneObject& object = FindReferenced(ref, pending.scopes);
+        SceneObject& object = FindReferenced(ref, pending.scopeRoot, pending.scoped);
         const TypeInfo& element = pending.type->Element();
         Object* target = nullptr;
         // A plain object handle without a component names the scene object itself (an authored call's target).
