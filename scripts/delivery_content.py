@@ -857,7 +857,9 @@ def main_scene():
                  "{setPatentToTrain: true, allowMove: true, initLocalPosition: [9, 20, -30], initLocalRotation: [34, -16, 0], FOV: 55}, "
                  "{setPatentToTrain: true, allowMove: true, initLocalPosition: [0, 30, -30], initLocalRotation: [45, 0, 0], FOV: 60}, "
                  "{setPatentToTrain: true, allowMove: false, initLocalPosition: [-14, 4, 8], initLocalRotation: [8, 120, 0], FOV: 50}]}\n"
-                 "    children:\n      - name: Main Camera\n        tag: MainCamera\n        components:\n          - Camera: {fieldOfView: 55, farClip: 500}\n")
+                 "    children:\n      - name: Main Camera\n        tag: MainCamera\n        components:\n          - Camera: {fieldOfView: 55, farClip: 500}\n"
+                 # The settings' mirror switch turns the picture left to right, as in the other games.
+                 "          - CameraMirror: {}\n")
     indented = "".join("  " + line + "\n" if line else "\n" for line in canvas.splitlines())
     text_out += indented
     write("delivery/scenes/Main.yaml", text_out)

@@ -15,6 +15,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/device/device.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -37,6 +38,7 @@
 #include "game/delivery/train_upgrades_manager.hpp"
 #include "game/economy/rewards/spin_the_train.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/presentation/cameras/camera_mirror.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "game/screens/ui_picture.hpp"
 #include "tests/game/screens/shipped_screens_fixture.hpp"
@@ -558,6 +560,36 @@ TEST_F(ReplayedFirstLevelTest, LeavingItBeforeItsStartToppedUpStillGivesTheEngin
     RunFrames(1);
     EXPECT_EQ(wallet->GetCoins(), price);
     EXPECT_EQ(Engine::Store::GetInt("train_coins", 0), price) << "stored as they come";
+}
+
+// The settings' "Mirror view" switch flipped and stored the setting, but the delivery scene's camera did not follow
+// it, so the picture stayed as it was. The switch mirrors the picture and a second tap puts it back.
+TEST_F(ShippedDeliveryTest, TheSettingsMirrorSwitchMirrorsThePicture) {
+    CameraMirrorController::ForgetCache();
+    auto* accept = Engine::SceneObject::FindNamed("ConsentAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->Press();
+    RunSeconds(1);
+    auto* camera = Engine::SceneObject::FindNamed("Rig")->Find("Main Camera");
+    ASSERT_TRUE(camera && camera->GetComponent<Engine::Camera>());
+    const auto& lens = *camera->GetComponent<Engine::Camera>();
+    const Engine::Vec3 point{1, 0, 5};
+    const float plain = lens.ProjectionMatrix().MultiplyPoint(point).x;
+    auto* gear = Engine::SceneObject::FindNamed("PlayMenu")->Find("TopBar/Settings");
+    ASSERT_NE(gear, nullptr);
+    gear->GetComponent<Engine::Button>()->Press();
+    RunSeconds(1.5);
+    auto* mirror = Engine::SceneObject::FindNamed("Boards")->Find("Settings/Panel/Mirror/Switch");
+    ASSERT_NE(mirror, nullptr);
+    for (const bool mirrored : {true, false}) {
+        const auto tap = Engine::EventSystem::FindTapPoint(*mirror);
+        ASSERT_EQ(tap.result, Engine::TapPoint::Result::Visible);
+        mirror->GetComponent<Engine::Button>()->Press();
+        RunFrames(2);
+        EXPECT_EQ(CameraMirrorController::CameraMirrorVerticalEnabled(), mirrored);
+        EXPECT_NEAR(lens.ProjectionMatrix().MultiplyPoint(point).x, mirrored ? -plain : plain, 1e-5f)
+            << (mirrored ? "mirrored" : "back");
+    }
 }
 
 }  // namespace
