@@ -67,8 +67,9 @@ void GameManager::PopupTypeShowed(PopupTypeEnum type) {
 }
 
 void GameManager::PrepareRateMeOrInterstitial() {
-    // One run's end prepares twice, at the result page's button and at the reset, and a popup due then is queued
-    // once: two entries of the rate-me made it ask again after the player had answered.
+    // One run's end may prepare more than once (the result page's collect button, then its continue after the ad
+    // that the collect showed; a reset), and a popup due then is queued once: two entries of the rate-me made it ask
+    // again after the player had answered.
     const auto queue = [](PopupTypeEnum type) {
         const auto& queued = PopupQueue();
         if (std::find(queued.begin(), queued.end(), type) == queued.end()) {
