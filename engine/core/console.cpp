@@ -60,4 +60,13 @@ void Console::SetPrintLevel(LogType lowest) {
     State().printLevel.store(static_cast<int>(lowest));
 }
 
+void Console::Reset() {
+    auto& state = State();
+    state.messageLogged.Clear();
+    for (auto& count : state.counts) {
+        count.store(0);
+    }
+    state.printLevel.store(static_cast<int>(LogType::Info));
+}
+
 }  // namespace Engine

@@ -56,6 +56,11 @@ public:
         const std::lock_guard lock(mutex_);
         return event_.Count();
     }
+    /// Removes every handler, waiting for a running raise.
+    void Clear() {
+        const std::lock_guard lock(mutex_);
+        event_.Clear();
+    }
 
 private:
     friend class Console;
@@ -95,6 +100,9 @@ public:
     static int Count(LogType type);
     /// Below this nothing is printed to standard error (messages are still raised). Info by default.
     static void SetPrintLevel(LogType lowest);
+    /// Back to the console a process starts with: no handlers, no messages counted, printing from Info up. For
+    /// tests that share one process, each of which reads the counts and listens from nothing.
+    static void Reset();
 };
 
 }  // namespace Engine

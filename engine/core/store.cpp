@@ -551,6 +551,14 @@ void Store::DeleteAll() {
     state.dirty.deleteAll = true;
 }
 
+void Store::Reset() {
+    Close();
+    auto& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.values.clear();
+    state.dirty = {};
+}
+
 void Store::Commit() {
     auto& state = State();
     const std::lock_guard lock(state.mutex);

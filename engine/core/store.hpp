@@ -38,6 +38,9 @@ public:
     static void Flush();
     /// Every key with its value as text, for reports.
     static std::vector<std::pair<std::string, std::string>> Snapshot();
+    /// Closes, then forgets every value and every change not yet written: the store a process starts with, in
+    /// memory and with nothing to write when a file opens. For tests that share one process.
+    static void Reset();
 };
 
 }  // namespace Engine

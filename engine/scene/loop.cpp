@@ -99,6 +99,14 @@ void Frame::AddSystem(FramePhase phase, std::string name, std::function<void()> 
     World().systems[static_cast<int>(phase)].push_back({std::move(name), std::move(run)});
 }
 
+void Frame::RemoveSystem(FramePhase phase, const std::string& name) {
+    auto& systems = World().systems[static_cast<int>(phase)];
+    const auto last = std::find_if(systems.rbegin(), systems.rend(), [&](const auto& s) { return s.name == name; });
+    if (last != systems.rend()) {
+        systems.erase(std::next(last).base());
+    }
+}
+
 bool Frame::AddLoadHook(LoadStage stage, std::function<void()> hook) {
     World().loadHooks[static_cast<int>(stage)].push_back(std::move(hook));
     return true;

@@ -34,6 +34,8 @@ class Frame {
 public:
     /// Adds a system's work to a phase. Systems of one phase run in the order added.
     static void AddSystem(FramePhase phase, std::string name, std::function<void()> run);
+    /// Removes the system of that name added last to that phase; the frame no longer runs it. None: nothing.
+    static void RemoveSystem(FramePhase phase, const std::string& name);
     /// Registers a load-time hook; see ENGINE_ON_LOAD.
     static bool AddLoadHook(LoadStage stage, std::function<void()> hook);
 

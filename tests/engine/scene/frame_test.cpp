@@ -33,7 +33,24 @@ ENGINE_ON_LOAD(Engine::LoadStage::BeforeFirstScene) {
     LoadStages().push_back(Engine::Scenes::Find("Level") != nullptr ? "before, but loaded" : "before the first scene");
 }
 
-class FrameTest : public Engine::Testing::EngineTest {};
+class FrameTest : public Engine::Testing::EngineTest {
+protected:
+    void TearDown() override {
+        // The frame keeps its systems for the process: the next test must not hear this one's journal.
+        for (const auto& [phase, name] : added_) {
+            Frame::RemoveSystem(phase, name);
+        }
+        EngineTest::TearDown();
+    }
+
+    void AddSystem(FramePhase phase, const char* name, std::function<void()> run) {
+        Frame::AddSystem(phase, name, std::move(run));
+        added_.emplace_back(phase, name);
+    }
+
+private:
+    std::vector<std::pair<FramePhase, std::string>> added_;
+};
 
 TEST_F(FrameTest, LoadHooksRunInTheirStagesOnce) {
     StartWithScene("Level");
@@ -45,13 +62,13 @@ TEST_F(FrameTest, LoadHooksRunInTheirStagesOnce) {
 TEST_F(FrameTest, PhasesRunInTheFramesOrder) {
     StartWithScene("Level");
     const auto note = [](const char* what) { return [what] { Journal().push_back(what); }; };
-    Frame::AddSystem(FramePhase::Commit, "commit", note("commit"));
-    Frame::AddSystem(FramePhase::Input, "input", note("input"));
-    Frame::AddSystem(FramePhase::PhysicsSolve, "solve", note("solve"));
-    Frame::AddSystem(FramePhase::PhysicsContacts, "contacts", note("contacts"));
-    Frame::AddSystem(FramePhase::Animation, "animation", note("animation"));
-    Frame::AddSystem(FramePhase::Layout, "layout", note("layout"));
-    Frame::AddSystem(FramePhase::Draw, "draw", note("draw"));
+    AddSystem(FramePhase::Commit, "commit", note("commit"));
+    AddSystem(FramePhase::Input, "input", note("input"));
+    AddSystem(FramePhase::PhysicsSolve, "solve", note("solve"));
+    AddSystem(FramePhase::PhysicsContacts, "contacts", note("contacts"));
+    AddSystem(FramePhase::Animation, "animation", note("animation"));
+    AddSystem(FramePhase::Layout, "layout", note("layout"));
+    AddSystem(FramePhase::Draw, "draw", note("draw"));
     auto& object = SceneObject::Create("Ticking");
     AddTicker(object, "T", "OnLateFrame", [](Recorder& self) {
         if (JournalCount("T.OnLateFrame") == 2) {

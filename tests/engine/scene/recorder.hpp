@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/component.hpp"
+#include "tests/support/process_reset.hpp"
 
 namespace SceneTests {
 
@@ -14,6 +15,8 @@ inline std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;
     return journal;
 }
+/// Each test's journal starts empty: what the unloads after the last test wrote down is not this test's.
+inline const bool journalResets = Engine::Testing::AfterEachTest([] { Journal().clear(); });
 
 /// Position of `entry` in the journal, or -1.
 inline int JournalIndex(const std::string& entry) {

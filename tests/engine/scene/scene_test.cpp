@@ -42,8 +42,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterScenes({"Menu", "Level1", "Level2", "Hud"});
+        loadsBefore = Scenes::LoadCount();  // The process counts the loads of every test before this one too.
         StartWithScene("Main");
     }
+
+    int loadsBefore = 0;
 };
 
 TEST_F(SceneTest, LoadWaitsForTheFramesEndAndHasRootsOneFrameLater) {
@@ -176,7 +179,7 @@ TEST_F(SceneTest, ContentSourceBuildsScenesRegisteredOnesHide) {
     EXPECT_NE(SceneObject::FindNamed("content FromContent"), nullptr);
     EXPECT_EQ(SceneObject::FindNamed("content Menu"), nullptr);
     EXPECT_NE(SceneObject::FindNamed("Menu"), nullptr);
-    EXPECT_EQ(Scenes::LoadCount(), 3);  // Main, FromContent, Menu.
+    EXPECT_EQ(Scenes::LoadCount() - loadsBefore, 3);  // Main, FromContent, Menu.
     EXPECT_EQ(builds, 1);
 }
 

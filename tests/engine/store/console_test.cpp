@@ -94,6 +94,7 @@ TEST(Errors, AnUncaughtExceptionIsLoggedWithWhereAndCounted) {
         [&](const std::string& message, const std::string&, LogType type) { logged.emplace_back(message, type); });
     Console::SetPrintLevel(LogType::Exception);
     testing::internal::CaptureStderr();
+    const auto uncaught = UncaughtCount();
 
     Guard([] { throw std::runtime_error("wheel missing"); }, [] { return std::string("OnFrame of Car on Level/Car"); });
     ReportUncaught("a task", std::make_exception_ptr(42));
@@ -103,7 +104,7 @@ TEST(Errors, AnUncaughtExceptionIsLoggedWithWhereAndCounted) {
     EXPECT_EQ(logged[0].first, "Uncaught exception in OnFrame of Car on Level/Car: wheel missing");
     EXPECT_EQ(logged[0].second, LogType::Exception);
     EXPECT_EQ(logged[1].first.rfind("Uncaught exception in a task: ", 0), 0u);
-    EXPECT_EQ(UncaughtCount(), 2u);
+    EXPECT_EQ(UncaughtCount() - uncaught, 2u);
     EXPECT_EQ(Console::Count(LogType::Exception), 2);
     EXPECT_NE(printed.find("[exception] Uncaught exception in OnFrame of Car on Level/Car: wheel missing"),
               std::string::npos);
@@ -112,6 +113,7 @@ TEST(Errors, AnUncaughtExceptionIsLoggedWithWhereAndCounted) {
 TEST(Errors, AHandlerThatThrowsOnEveryMessageDoesNotLoopForever) {
     Console::SetPrintLevel(LogType::Exception);
     testing::internal::CaptureStderr();
+    const auto uncaught = UncaughtCount();
     int calls = 0;
     Console::MessageLogged().Add([&](const std::string&, const std::string&, LogType) {
         ++calls;
@@ -122,7 +124,7 @@ TEST(Errors, AHandlerThatThrowsOnEveryMessageDoesNotLoopForever) {
     EXPECT_GE(calls, 1);
     EXPECT_LE(calls, 8);
     EXPECT_EQ(Console::Count(LogType::Info), 1);
-    EXPECT_EQ(UncaughtCount(), static_cast<uint64_t>(calls));
+    EXPECT_EQ(UncaughtCount() - uncaught, static_cast<uint64_t>(calls));
 }
 
 }  // namespace
