@@ -72,4 +72,8 @@ uint64_t UncaughtCount() {
     return uncaught.load(std::memory_order_relaxed);
 }
 
+void ResetUncaughtCount() {
+    uncaught.store(0, std::memory_order_relaxed);
+}
+
 }  // namespace Engine

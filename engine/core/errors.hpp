@@ -13,6 +13,8 @@ namespace Engine {
 void ReportUncaught(std::string_view where, std::exception_ptr error);
 /// Exceptions reported since the process started.
 uint64_t UncaughtCount();
+/// Counts from none again, as a process starts; for tests that share one process.
+void ResetUncaughtCount();
 
 /// Runs `call`; an exception that leaves it is reported under the text `describe()` gives, built only then.
 template <class Call, class Describe>

@@ -10,4 +10,17 @@ SubscriptionId NextSubscriptionId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+/// Atomic: the console's handlers are added on any thread.
+std::atomic<std::shared_ptr<LifeToken>> unownedHandlersLife;
+}  // namespace
+
+std::shared_ptr<LifeToken> UnownedHandlersLife() {
+    return unownedHandlersLife.load(std::memory_order_acquire);
+}
+
+void SetUnownedHandlersLife(std::shared_ptr<LifeToken> life) {
+    unownedHandlersLife.store(std::move(life), std::memory_order_release);
+}
+
 }  // namespace Engine::Detail

@@ -51,6 +51,11 @@ struct MethodKey {
 
 SubscriptionId NextSubscriptionId();
 
+/// The life that a handler added without an owner lives by: none (until removed) unless a test harness that runs
+/// many tests in one process has set one, so that what a test added goes with it.
+std::shared_ptr<LifeToken> UnownedHandlersLife();
+void SetUnownedHandlersLife(std::shared_ptr<LifeToken> life);
+
 }  // namespace Detail
 
 template <class... Args>
@@ -90,7 +95,7 @@ public:
     /// Adds a callable that stays until it is removed by its id.
     SubscriptionId Add(Callback callback) {
         const auto id = Detail::NextSubscriptionId();
-        Append({{}, id, nullptr, std::move(callback)});
+        Append({{}, id, Detail::UnownedHandlersLife(), std::move(callback)});
         return id;
     }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/errors.hpp"
@@ -458,6 +459,19 @@ void Scheduler::Post(std::function<void()> work) {
     auto& registry = Get();
     std::lock_guard lock(registry.postedMutex);
     registry.posted.push_back(std::move(work));
+}
+
+void Scheduler::Reset() {
+    auto& registry = Get();
+    // Moved out first: what the dropped work holds may reach the registry as it goes.
+    auto timers = std::exchange(registry.timers, {});
+    auto dueTimers = std::exchange(registry.dueTimers, {});
+    auto calls = std::exchange(registry.calls, {});
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(registry.postedMutex);
+        posted = std::exchange(registry.posted, {});
+    }
 }
 
 bool Scheduler::IsMainThread() {

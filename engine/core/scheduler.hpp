@@ -27,6 +27,11 @@ public:
     static void Post(std::function<void()> work);
     /// Whether the caller runs on the main thread, where frames, routines and tasks run.
     static bool IsMainThread();
+
+    /// Drops the timers that tasks wait on (a `Delay` never ends), the delayed calls and the work posted to the
+    /// main thread, as a process starts. Routines end with their components. For tests that share one process,
+    /// where a task of one test would otherwise wake in the next, on its clock.
+    static void Reset();
 };
 
 }  // namespace Engine

@@ -292,6 +292,32 @@ void Device::SetTargetFrameRate(int framesPerSecond) {
     }
 }
 
+void Device::Reset() {
+    auto& state = State();
+    const std::lock_guard lock(state.mutex);
+    DeviceState fresh;
+    state.model = std::move(fresh.model);
+    state.osName = std::move(fresh.osName);
+    state.apiLevel = fresh.apiLevel;
+    state.installer = std::move(fresh.installer);
+    state.memoryMb = fresh.memoryMb;
+    state.battery = fresh.battery;
+    state.haptics = fresh.haptics;
+    state.language = std::move(fresh.language);
+    state.region = std::move(fresh.region);
+    state.width = fresh.width;
+    state.height = fresh.height;
+    state.dpi = fresh.dpi;
+    state.safeArea = fresh.safeArea;
+    state.orientation = fresh.orientation;
+    state.orientationSetting = fresh.orientationSetting;
+    state.sleepTimeout = fresh.sleepTimeout;
+    state.targetFrameRate = fresh.targetFrameRate;
+    state.reachability = fresh.reachability;
+    state.recorded = std::move(fresh.recorded);
+    state.clipboard = std::move(fresh.clipboard);
+}
+
 void Device::SetTargetFrameRateHook(std::function<void(int)> hook) {
     Write(&DeviceState::frameRateHook, std::move(hook));
 }

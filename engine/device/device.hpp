@@ -138,6 +138,10 @@ public:
     /// The system clipboard's text.
     static void SetClipboard(std::string text);
     static std::string Clipboard();
+
+    /// Back to the phone a process starts with: the default phone, the desktop's language, nothing recorded, an
+    /// empty clipboard. The frame-rate hook stays. For tests that share one process.
+    static void Reset();
 };
 
 }  // namespace Engine

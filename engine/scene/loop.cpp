@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/console.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/startup_code.hpp"
 #include "engine/core/store.hpp"
@@ -46,9 +47,13 @@ void RunLoadStage(LoadStage stage) {
     }
     world.loadStageRan[index] = true;
     static constexpr const char* kStageNames[] = {"code loaded", "before the first scene", "after the first scene"};
+    // What the hooks subscribe is the program's for the whole process, whatever else the first start belongs to.
+    const auto unownedLife = Detail::UnownedHandlersLife();
+    Detail::SetUnownedHandlersLife(nullptr);
     for (const auto& hook : world.loadHooks[index]) {
         Guard(hook, [&] { return fmt::format("a load hook ({})", kStageNames[index]); });
     }
+    Detail::SetUnownedHandlersLife(unownedLife);
 }
 
 /// Components of active objects that met OnCreate, enabled or not: the application's state is not a per-frame

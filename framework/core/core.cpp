@@ -229,12 +229,30 @@ void Core::StartAfterFirstScene() {
 }
 
 void Core::ResetForTesting() {
+    // Started services stop as at quit, so that none is left working for a framework that is gone.
+    if (initializer && (initializer->IsInitialized() || initializer->IsInitializing()) && !deinitializing) {
+        ShutDown(true);
+    }
+    DestroyFrameworkObjects();
     delete initializer;
     initializer = nullptr;
     config.reset();
     Config::ConfigTools::ResetConfigCache();
-    frameworkObjects.clear();
-    shuttingDown = deinitializing = false;
+    shuttingDown = deinitializing = touching = false;
+    data = nullptr;
+    frameHost = nullptr;
+    activity = nullptr;
+    states = nullptr;
+    input = nullptr;
+    assets = nullptr;
+    adverts = nullptr;
+    audio = nullptr;
+    localization = nullptr;
+    plugins = nullptr;
+    store = nullptr;
+    ui = nullptr;
+    loggerConfigurator = nullptr;
+    remoteConfigHandler = nullptr;
 }
 
 ENGINE_ON_LOAD(Engine::LoadStage::AfterFirstScene) {

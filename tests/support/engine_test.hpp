@@ -1,7 +1,7 @@
 #pragma once
 // A fixture that gives each test a running loop on a virtual clock of 1/60 s a frame, a seeded random source and
-// a store in memory. CTest runs each test in a process of its own; run as one process, each test
-// still starts with nothing loaded.
+// a store in memory. CTest runs each test in a process of its own; run as one process, each test still starts
+// with nothing loaded (see process_reset.hpp).
 
 #include <gtest/gtest.h>
 

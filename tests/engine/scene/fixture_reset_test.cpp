@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/core/console.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/store.hpp"
+#include "engine/core/task.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -17,6 +20,16 @@
 namespace {
 
 using Engine::Scenes;
+
+/// A static event of the kind the game has many of, and what hears it or wakes after the test that set it up.
+Engine::Event<> staticEvent;
+int heardByTheFirstTestsHandler = 0;
+bool wokeAfterItsTest = false;
+
+Engine::Task<void> WakeAfter(double seconds) {
+    co_await Engine::Delay(seconds);
+    wokeAfterItsTest = true;
+}
 
 class FixtureResetTest : public Engine::Testing::EngineTest {};
 
@@ -48,16 +61,49 @@ TEST_F(FixtureResetTest, ATestLeavesAConsoleHandlerAStoredValueAndAnObjectKeptAc
     Engine::Console::Warning("left behind");
     Engine::Store::SetInt("LeftBehind", 1);
     ASSERT_EQ(heard.size(), 1u);
+    Engine::ReportUncaught("a leftover", std::make_exception_ptr(1));
     ASSERT_NE(Engine::SceneObject::FindNamed("Kept"), nullptr);
 }
 
 TEST(ProcessResetTest, TheNextFindsNoHandlerNoCountNoValueAndNothingKept) {
     EXPECT_EQ(Engine::Console::MessageLogged().Count(), 0u);
     EXPECT_EQ(Engine::Console::Count(Engine::LogType::Warning), 0);
+    EXPECT_EQ(Engine::UncaughtCount(), 0u);
     Engine::Console::Info("heard by nobody");  // The handler above would write into a vector that is gone.
     EXPECT_FALSE(Engine::Store::HasKey("LeftBehind"));
     EXPECT_TRUE(Scenes::Kept().Roots().empty());
     EXPECT_EQ(Engine::SceneObject::FindNamed("Kept"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A handler without an owner on a static event, and a task waiting on the clock: neither outlives its test.
+TEST_F(FixtureResetTest, ATestLeavesAHandlerOnAStaticEventAndATaskWaitingOnTheClock) {
+    StartWithScene("Leftover");
+    int heard = 0;
+    staticEvent.Add([&heard] { ++heard; });  // Its local is gone with the test.
+    staticEvent.Add([] { ++heardByTheFirstTestsHandler; });
+    staticEvent.Raise();
+    ASSERT_EQ(heard, 1);
+    (void)WakeAfter(0.5);
+    RunFrames(1);
+    ASSERT_FALSE(wokeAfterItsTest);
+}
+
+TEST_F(FixtureResetTest, TheNextHearsNoneOfItsHandlersAndNoTaskOfItWakes) {
+    heardByTheFirstTestsHandler = 0;
+    EXPECT_TRUE(staticEvent.Empty());
+    staticEvent.Raise();
+    EXPECT_EQ(heardByTheFirstTestsHandler, 0);
+    StartWithScene("Fresh");
+    RunSeconds(1);
+    EXPECT_FALSE(wokeAfterItsTest) << "the wait of the test before woke in this one";
+    int heard = 0;
+    staticEvent.Add([&heard] { ++heard; });
+    staticEvent.Raise();
+    EXPECT_EQ(heard, 1) << "this test's own handlers are heard";
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ inline std::vector<std::string>& Journal() {
     return journal;
 }
 /// Each test's journal starts empty: what the unloads after the last test wrote down is not this test's.
-inline const bool journalResets = Engine::Testing::AfterEachTest([] { Journal().clear(); });
+inline const bool journalResets =
+    Engine::Testing::AfterEachTest(Engine::Testing::ResetLayer::Helper, [] { Journal().clear(); });
 
 /// Position of `entry` in the journal, or -1.
 inline int JournalIndex(const std::string& entry) {

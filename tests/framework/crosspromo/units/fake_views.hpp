@@ -27,8 +27,9 @@ public:
     }
 
     static void Install() {
+        // The listeners stay: the banner's is given once a process, at its first show, and a test run after
+        // another in the same process sends its events to the one given then.
         Calls().clear();
-        Listeners().clear();
         Register(Engine::WebViews::kInterstitialClass, "ShowInterstitial");
         Register(Engine::WebViews::kRewardedClass, "ShowRewarded");
         Register(Engine::WebViews::kMoreGamesClass, "ShowMoreGames");

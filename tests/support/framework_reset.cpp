@@ -1,0 +1,48 @@
+// After every test of a framework or game binary: the framework as a fresh process has it, not started, its
+// configuration unread, its logger unmade and its own events without handlers.
+
+#include "framework/ads/level_play_utils.hpp"
+#include "framework/core/core.hpp"
+#include "framework/foundation/file_utility.hpp"
+#include "framework/foundation/log.hpp"
+#include "framework/foundation/logger_configurator.hpp"
+#include "framework/services/attribution/apps_flyer_service.hpp"
+#include "framework/services/tavisk/tavisk.hpp"
+#include "tests/support/process_reset.hpp"
+
+namespace {
+
+using namespace Vantorel;
+using FilteredLoggerConfigurator::BuildKind;
+using FilteredLoggerConfigurator::LoggerConfiguratorConfigNode;
+using Utility::AppEnvironment;
+
+struct Paths {
+    std::string data = AppEnvironment::DataPath();
+    std::string persistent = AppEnvironment::PersistentDataPath();
+    std::string temporary = AppEnvironment::TemporaryCachePath();
+    std::string streaming = AppEnvironment::StreamingAssetsPath();
+    bool batch = AppEnvironment::IsBatchMode();
+    BuildKind buildKind = LoggerConfiguratorConfigNode::CurrentBuildKind();
+};
+
+[[maybe_unused]] const bool registered = Engine::Testing::AfterEachTest(Engine::Testing::ResetLayer::Framework, [] {
+    static const Paths start;  // Taken at the first reset, before which no test has run.
+    Core::ResetForTesting();
+    for (auto* event : {&Core::WillInitialize(), &Core::InitializationSucceeded(), &Core::InitializationFailed(),
+                        &Core::WillDeinitialize(), &Core::Deinitialized()}) {
+        event->Clear();
+    }
+    Tavisk::ResetForTesting();
+    Attribution::AppsFlyerService::ResetForTesting();
+    Advertisements::LevelPlay::LevelPlayUtils::ResetForTesting();
+    Log::Replace(nullptr);
+    AppEnvironment::SetDataPath(start.data);
+    AppEnvironment::SetPersistentDataPath(start.persistent);
+    AppEnvironment::SetTemporaryCachePath(start.temporary);
+    AppEnvironment::SetStreamingAssetsPath(start.streaming);
+    AppEnvironment::SetIsBatchMode(start.batch);
+    LoggerConfiguratorConfigNode::SetBuildKind(start.buildKind);
+});
+
+}  // namespace
