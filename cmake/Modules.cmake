@@ -68,10 +68,13 @@ function(vantorel_program name)
     add_dependencies(${name} built_content)
 endfunction()
 
-# vantorel_tests(SOURCES ... LIBRARIES ...): tests/engine/scene gives the program tests_engine_scene. Each test
-# runs in a process of its own, which is what resets the game's statics.
+# vantorel_tests(SOURCES ... LIBRARIES ... [EACH_IN_ITS_OWN_PROCESS]): tests/engine/scene gives the program
+# tests_engine_scene. Each test runs in a process of its own, which is what resets the game's statics;
+# `<program>.whole` also runs them all in one process, as a maintainer does by hand, where what one test leaves
+# behind meets the next (tests/support/process_reset.hpp puts it back). EACH_IN_ITS_OWN_PROCESS leaves the whole
+# run out, for a program whose tests still meet an earlier test's leftovers.
 function(vantorel_tests)
-    cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(arg "EACH_IN_ITS_OWN_PROCESS" "" "SOURCES;LIBRARIES" ${ARGN})
     vantorel_folder_name(name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE test_support GTest::gmock ${arg_LIBRARIES})
@@ -85,4 +88,8 @@ function(vantorel_tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     add_dependencies(${name} built_content)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
+    if(NOT arg_EACH_IN_ITS_OWN_PROCESS)
+        add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600 LABELS whole)
+    endif()
 endfunction()
