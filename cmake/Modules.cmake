@@ -78,7 +78,7 @@ function(vantorel_tests)
     vantorel_folder_name(name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE test_support GTest::gmock ${arg_LIBRARIES})
-    # Run whole, the binary puts back after every test what its layers keep for the process.
+    # Run whole, the binary puts back between two tests what its layers keep for the process.
     if(game IN_LIST arg_LIBRARIES)
         target_link_libraries(${name} PRIVATE game_process_reset framework_process_reset)
     elseif(framework IN_LIST arg_LIBRARIES)

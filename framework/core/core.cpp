@@ -229,10 +229,6 @@ void Core::StartAfterFirstScene() {
 }
 
 void Core::ResetForTesting() {
-    // Started services stop as at quit, so that none is left working for a framework that is gone.
-    if (initializer && (initializer->IsInitialized() || initializer->IsInitializing()) && !deinitializing) {
-        ShutDown(true);
-    }
     DestroyFrameworkObjects();
     delete initializer;
     initializer = nullptr;

@@ -71,8 +71,7 @@ public:
 
     /// Run by the engine once the first scene has loaded: makes sure Core has been touched.
     static void StartAfterFirstScene();
-    /// Stops what runs, then forgets the start-up engine, the services and the configuration, as a fresh process
-    /// would; for tests.
+    /// Forgets the start-up engine, the services and the configuration, as a fresh process would; for tests.
     static void ResetForTesting();
 
 private:

@@ -1,4 +1,4 @@
-// After every test of a framework or game binary: the framework as a fresh process has it, not started, its
+// Between two tests of a framework or game binary: the framework as a fresh process has it, not started, its
 // configuration unread, its logger unmade and its own events without handlers.
 
 #include "framework/ads/level_play_utils.hpp"

@@ -1,4 +1,4 @@
-// After every test of a game binary, before the framework's reset: the game's process-wide run flags, popups
+// Between two tests of a game binary, before the framework's reset: the game's process-wide run flags, popups
 // and bindings as a fresh process has them.
 
 #include "game/bindings/display_app_controller.hpp"

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/resources.hpp"
@@ -84,22 +85,24 @@ void RunLayer(ResetLayer layer) {
     }
 }
 
-/// Ends every test, passed or failed, with the process as a fresh one has it. What the test (or the code it ran)
-/// added to an event without an owner lives as long as the test: a handler on a static event that counts into the
-/// test's fixture or locals is never called once they are gone.
+/// Starts every test but the first with the process as a fresh one has it; a process that runs one test (as CTest
+/// runs them) never resets. What a test (or the code it ran) added to an event without an owner lives as long as
+/// the test: a handler on a static event that counts into the test's fixture or locals is never called once they
+/// are gone, not even by what the reset sets off.
 class ProcessReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
+        if (std::exchange(testsBefore_, true)) {
+            ResetProcessState();
+        }
         testLife_ = std::make_shared<LifeToken>();
         Detail::SetUnownedHandlersLife(testLife_);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         Detail::SetUnownedHandlersLife(nullptr);
-        if (testLife_) {
-            testLife_->alive = false;
-        }
-        ResetProcessState();
+        testLife_->alive = false;
     }
 
+    bool testsBefore_ = false;
     std::shared_ptr<LifeToken> testLife_;
 };
 

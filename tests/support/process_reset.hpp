@@ -1,7 +1,7 @@
 #pragma once
 // Every test binary runs its tests one after another in one process when it is run whole, by hand or under a
-// debugger. After each test, once its fixture is gone, what the process keeps across tests goes back to where a
-// fresh process starts. The game's reset comes first, while the objects its statics name still stand; then every
+// debugger. Before each test but the first, what the process keeps across tests goes back to where a fresh process
+// starts. The game's reset comes first, while the objects its statics name still stand; then every
 // scene is unloaded and every object kept across loads destroyed, as the next test's fixture would; then the
 // framework stops and is forgotten; then the engine's own: no timer, delayed call or posted work, no console
 // handler or count, an empty store, the default phone, the content root, culture and environment the process
@@ -11,21 +11,21 @@
 
 namespace Engine::Testing {
 
-/// Whose process-wide state a reset puts back; they run in this order after every test.
+/// Whose process-wide state a reset puts back; they run in this order.
 enum class ResetLayer {
     Game,       ///< The game's switches, caches and static events; before the scenes go.
     Framework,  ///< The framework: Core, its services and configuration, the logger; once the scenes are gone.
     Helper,     ///< A test helper's own statics; after the engine's reset.
 };
 
-/// Runs `reset` after every test of the process, in the order of its layer. Returns true, so that a source may
+/// Runs `reset` between every two tests of the process, in the order of its layer. Returns true, so that a source may
 /// register at namespace scope: `const bool registered = AfterEachTest(ResetLayer::Helper, [] { ... });`.
 bool AfterEachTest(ResetLayer layer, std::function<void()> reset);
 
 /// Puts what the process keeps for the whole run back to where a fresh process starts.
 void ResetProcessState();
 
-/// Makes `ResetProcessState` run after every test; called once by the tests' main, before any test.
+/// Makes `ResetProcessState` run before every test but the first; called once by the tests' main.
 void InstallProcessReset();
 
 }  // namespace Engine::Testing
