@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/console.hpp"
+#include "engine/core/errors.hpp"
 #include "framework/ads/ad_unit_controller.hpp"
 #include "framework/ads/advertisements_service.hpp"
 #include "engine/document/controls.hpp"
@@ -140,6 +141,39 @@ TEST_F(ProvidersTest, PrepareIsReadyAtOnceOrWaitsForTheFirstAd) {
     EXPECT_EQ(states, (std::vector<std::string>{"Ready"}));
     EXPECT_NE(provider->CurrentAd(), first);
     EXPECT_EQ(provider->CurrentPlacement(), "level_end");
+}
+
+/// The framework stops while the providers wait for their first ad, the more-games one among them: the stop
+/// finishes, nothing it leaves behind (the waits' timers, their cancellation) runs into a provider that is gone,
+/// and a wait that does end says it was cancelled.
+TEST_F(ProvidersTest, StoppingTheFrameworkWhileTheProvidersWaitEndsQuietly) {
+    auto* interstitial = Provider<Ads::IInterstitialAdResult, CrossPromoInterstitialProvider>();
+    auto* moreGames = Provider<IMoreGamesAdResult, CrossPromoMoreGamesProvider>();
+    ASSERT_NE(interstitial, nullptr);
+    ASSERT_NE(moreGames, nullptr);
+    interstitial->Prepare("default");
+    moreGames->Prepare("default");
+    RunFrames(2);
+    ASSERT_TRUE(interstitial->IsWaiting());
+    ASSERT_TRUE(moreGames->IsWaiting());
+
+    std::vector<std::string> ended;
+    const auto id = Engine::Console::MessageLogged().Add(
+        [&](const std::string& text, const std::string&, Engine::LogType) {
+            if (text.find("StartWaitTask] exception") != std::string::npos) {
+                ended.push_back(text);
+            }
+        });
+    bool stopped = false;
+    Core::ShutDown(true, [&] { stopped = true; });
+    RunSeconds(2);  // Past the providers' next look at their queues.
+    Engine::Console::MessageLogged().Remove(id);
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_EQ(Engine::UncaughtCount(), 0u);
+    for (const auto& line : ended) {
+        EXPECT_NE(line.find("canceled"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ProvidersTest, AnInterstitialIsShownTappedAndClosedThroughItsController) {
