@@ -1,11 +1,12 @@
-// Between two tests of a game binary, before the framework's reset: the game's process-wide run flags, popups
-// and bindings as a fresh process has them.
+// Between two tests of a game binary, before the framework's reset: the game's process-wide run flags, popups,
+// bindings and the mirror setting's cache as a fresh process has them.
 
 #include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/presentation/cameras/camera_mirror.hpp"
 #include "game/screens/languages/languages_panel.hpp"
 #include "game/screens/start_logo_controller.hpp"
 #include "tests/support/process_reset.hpp"
@@ -21,6 +22,8 @@ namespace {
     GameManager::appStart = true;
     GameManager::triggerResetInvoked = false;
     GameManager::SetPopupType(GameManager::PopupTypeEnum::None);
+    // The mirror setting is read from the store once a process: the next test's empty store is read afresh.
+    CameraMirrorController::ForgetCache();
     DisplayAppCrossPromoConfig::ResetForTesting();
     DisplayAppCrossPromo::ResetForTesting();
     DisplayAppController::ResetForTesting();
