@@ -223,6 +223,8 @@ def track(desc):
         lines += ["  - name: AirHint", f"    position: {vec(hx, hy, 0)}", "    components:",
                   "      - BoxCollider2D: {size: [2, 30], trigger: true}",
                   "      - MiniTouchTutorial: {showUntilGameAttempts: 2, tutorialContent: {ref: AirHint/Sign}, tutorialTimeScale: 0.25}",
+                  # In the mirrored picture the sign's words turn round with it, so that they still read.
+                  "      - CameraMirrorObjectScaler: {mirrorVerticallyObjects: [{ref: AirHint/Sign/Text}]}",
                   "    children:",
                   "      - {name: Sign, position: [8, 7, -2], children: [{name: Board, components: [MeshRenderer: {shape: {box: [9, 2.2, 0.1]}, material: Levels/Materials/Dark}]}, {name: Text, position: [0, 0, -0.1], components: [TextMesh: {text: \"HOLD: NOSE UP\", fontSize: 64, fontStyle: Bold, characterSize: 0.09, anchor: MiddleCenter, color: \"#FFE27A\"}, Vantorel.Localization.LocalizedMeshLabel: {maximumWidth: 8.4, maximumHeight: 1.8, labelController: {localizedStringKey: sign_hold_nose_up}}]}]}"]
     lines += out_of_bounds(-30.0, end_x + 4, pit_y)

@@ -101,7 +101,7 @@ TEST_P(Mirror2DTest, TheSettingsSwitchMirrorsThePicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Mirror2DTest, ::testing::Values(Game{"Dravello"}, Game{"Ombrix"}),
+INSTANTIATE_TEST_SUITE_P(Shipped, Mirror2DTest, ::testing::Values(Game{"Dravello", "Sign/Text"}, Game{"Ombrix"}),
                          [](const auto& info) { return std::string(info.param.game); });
 
 using MirroredSlingshotTest = Mirror2DTest;
