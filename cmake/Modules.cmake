@@ -90,6 +90,9 @@ function(vantorel_tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
     if(NOT arg_EACH_IN_ITS_OWN_PROCESS)
         add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600 LABELS whole)
+        # The reset drops what a test left waiting (a task on a timer that is gone, a dialog never answered), and
+        # such a task's frame is kept by its own continuation: the leak check at the end of a whole run would list
+        # every one. The sanitizers' other checks still run.
+        set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600 LABELS whole ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
 endfunction()
