@@ -16,7 +16,6 @@
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
-#include "tests/support/process_reset.hpp"
 
 /// Where one throw of the rider ended.
 struct Throw {
@@ -40,14 +39,6 @@ protected:
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
         Engine::Frame::Start("Main");
         RunSeconds(3);  // The first screen waits for the start logo to go.
-    }
-
-    /// Ends the game started in this test as the next test's start would, so that the test may start one again.
-    /// Setting the content root anew frees every asset loaded, which the running scene and the game's statics
-    /// (the promotions' table) still point at: they have to go first.
-    void StartOver() {
-        EngineTest::TearDown();
-        Engine::Testing::ResetProcessState();
     }
 
     /// One run: the tap that starts it, and the tap that sends the level's punch; with `strongest` the level throws as

@@ -99,7 +99,7 @@ TEST_F(ClinicMiniGamesTest, TheToolsWaitForAMiniGameAndAChosenToolStartsItWithNo
     RunSeconds(1);
     EXPECT_FALSE(GameManager::inGameplay) << "before a throw the doctor board starts nothing";
     EXPECT_FALSE(Shown("PreRun/Tools/Tool1")) << "and offers no tool";
-    StartOver();
+    TearDown();
 
     auto* game = Open(0);
     ASSERT_NE(game, nullptr);
@@ -120,7 +120,7 @@ TEST_F(ClinicMiniGamesTest, EachLevelOpensItsOwnKindOfMiniGame) {
     for (int level = 0; level < 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level + 1));
         if (level > 0) {
-            StartOver();
+            TearDown();
         }
         auto* game = Open(level);
         ASSERT_NE(game, nullptr);
@@ -189,7 +189,7 @@ TEST_F(ClinicMiniGamesTest, EachMomentThatTheMiniGamesSoundIsHeard) {
     ASSERT_TRUE(pad.done);
     EXPECT_TRUE(Sounding(monitor.defibrilatorUseAudio)) << "the shock";
     EXPECT_TRUE(Sounding(monitor.ekgAliveAudio)) << "the beat";
-    StartOver();
+    TearDown();
 
     // Surgery: a thing taken out.
     auto* surgery = dynamic_cast<DoctorMGSurgery*>(Play(1));
@@ -201,7 +201,7 @@ TEST_F(ClinicMiniGamesTest, EachMomentThatTheMiniGamesSoundIsHeard) {
     RunFrames(2);
     ASSERT_TRUE(thing.done);
     EXPECT_TRUE(Sounding(surgery->takeThingsAudio)) << "a thing out of the belly";
-    StartOver();
+    TearDown();
 
     // A patient left waiting groans.
     auto* ointment = Play(0);
