@@ -72,9 +72,11 @@ endfunction()
 # tests_engine_scene. Each test runs in a process of its own, which is what resets the game's statics;
 # `<program>.whole` also runs them all in one process, as a maintainer does by hand, where what one test leaves
 # behind meets the next (tests/support/process_reset.hpp puts it back). EACH_IN_ITS_OWN_PROCESS leaves the whole
-# run out, for a program whose tests still meet an earlier test's leftovers.
+# run out, for a program whose tests still meet an earlier test's leftovers. WAITING_AT_EXIT turns the sanitizers'
+# leak check off for a program whose tests may end while a task still waits for an answer on its way (a stand-in's
+# answer comes the next frame): such a task's frame is kept by its own continuation and would be listed as lost.
 function(vantorel_tests)
-    cmake_parse_arguments(arg "EACH_IN_ITS_OWN_PROCESS" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(arg "EACH_IN_ITS_OWN_PROCESS;WAITING_AT_EXIT" "" "SOURCES;LIBRARIES" ${ARGN})
     vantorel_folder_name(name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE test_support GTest::gmock ${arg_LIBRARIES})
@@ -87,7 +89,12 @@ function(vantorel_tests)
     target_precompile_headers(${name} REUSE_FROM precompiled_tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     add_dependencies(${name} built_content)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
+    if(arg_WAITING_AT_EXIT)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                             PROPERTIES TIMEOUT 600 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
+    endif()
     if(NOT arg_EACH_IN_ITS_OWN_PROCESS)
         add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         # The reset drops what a test left waiting (a task on a timer that is gone, a dialog never answered), and
