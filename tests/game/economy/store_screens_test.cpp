@@ -55,6 +55,20 @@ protected:
         return tabs;
     }
 
+    /// The menu's store button with the dot and the count it shows over it, as the menu board has them.
+    struct MenuDot {
+        Engine::SceneObject& dot;
+        Engine::Text& count;
+    };
+    MenuDot MenuStoreButton() {
+        auto& button = Make<ButtonOpenStoreTabs>("Menu store");
+        auto& dot = Engine::SceneObject::Create("Dot");
+        auto& count = Make<Engine::Text>("Count", &dot);
+        button.notificationContent = dot;
+        button.notificationCountText = count;
+        return {dot, count};
+    }
+
     struct ShowHide {
         StoreTabEnum tab;
         bool shown;
@@ -148,11 +162,7 @@ TEST_F(StoreScreensTest, ADelayedSwitchBlocksInputUntilItRunsOrTheStoreCloses) {
 TEST_F(StoreScreensTest, TheMenuDotAddsUpTheTabs) {
     Start();
     auto& tabs = Tabs();
-    auto& button = Make<ButtonOpenStoreTabs>("Menu store");
-    auto& dot = Engine::SceneObject::Create("Dot");
-    auto& count = Make<Engine::Text>("Count", &dot);
-    button.notificationContent = dot;
-    button.notificationCountText = count;
+    auto [dot, count] = MenuStoreButton();
     for (const int total : {12, 0, 3}) {
         StoreTabs::NotificationDotChangedEvent.Raise(total);
         EXPECT_EQ(dot.ActiveSelf(), total != 0);
@@ -240,11 +250,7 @@ TEST_F(CurrencyPageTest, TheMenuDotCountsTheVideoOffersBeforeTheStoreIsFirstOpen
     // been looked at (5 before, 7 after).
     Start();
     auto& tabs = Tabs();
-    auto& menuButton = Make<ButtonOpenStoreTabs>("Menu store");
-    auto& dot = Engine::SceneObject::Create("Dot");
-    auto& count = Make<Engine::Text>("Count", &dot);
-    menuButton.notificationContent = dot;
-    menuButton.notificationCountText = count;
+    auto [dot, count] = MenuStoreButton();
     auto& hiddenTabs = Engine::SceneObject::Create("Tabs", &tabs.object());
     auto& root = Engine::SceneObject::Create("Currency", &hiddenTabs);
     coinsLabel = &Make<Engine::Text>("Coins", &root);
