@@ -3,6 +3,7 @@
 // their fields and references. Private to the content loader.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,9 @@ private:
         void* address;
         const TypeInfo* type;
         Node node;  ///< `{ref: path, component: Type}`, kept so that the tree it came from may go first.
-        /// The scope its path starts from, chosen where it was written (see ScopeOf); null for a scene's.
-        SceneObject* scopeRoot;
-        bool scoped;  ///< False when no scope stood around it.
+        /// The root of the scope its path starts from, chosen where it was written (see ScopeOf), null for a
+        /// scene's; none when no scope stood around it.
+        std::optional<SceneObject*> scopeRoot;
     };
 
     /// An override of an entry built in place, on its way down to its object: `path` from `at` on is what is
@@ -118,7 +119,7 @@ private:
     /// The scope a reference's `path` starts from: the innermost around it written in the same file as the
     /// reference, else the innermost; null when none stands around it.
     const Scope* ScopeOf(const Node& path) const;
-    SceneObject& FindReferenced(const Node& path, SceneObject* scopeRoot, bool scoped) const;
+    SceneObject& FindReferenced(const Node& path, std::optional<SceneObject*> scopeRoot) const;
     void Finish();
     /// Runs the content checks of the batch's components; the first fault fails it.
     void RunChecks();

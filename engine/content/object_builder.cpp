@@ -226,7 +226,8 @@ void Assign(const Node& node, const TypeInfo& type, void* address, Builder* buil
                 }
                 // Its scope is chosen now, not the whole list of scopes kept: a scene's references are thousands.
                 const Builder::Scope* scope = builder->ScopeOf(*node.Find("ref"));
-                builder->references_.push_back({address, &type, node, scope ? scope->root : nullptr, scope != nullptr});
+                builder->references_.push_back(
+                    {address, &type, node, scope ? std::optional(scope->root) : std::nullopt});
                 return;
             }
             const std::string& name = node.Scalar("a reference");
@@ -655,14 +656,14 @@ const Builder::Scope* Builder::ScopeOf(const Node& path) const {
     return scope;
 }
 
-SceneObject& Builder::FindReferenced(const Node& path, SceneObject* scopeRoot, bool scoped) const {
+SceneObject& Builder::FindReferenced(const Node& path, std::optional<SceneObject*> scopeRoot) const {
     const std::string& text = path.Scalar("a path");
-    if (!scoped) {
+    if (!scopeRoot) {
         path.Fail("a reference needs an object around it");
     }
     SceneObject* found = nullptr;
-    if (scopeRoot != nullptr) {
-        found = text.empty() || text == "." ? scopeRoot : scopeRoot->Find(text);
+    if (SceneObject* root = *scopeRoot; root != nullptr) {
+        found = text.empty() || text == "." ? root : root->Find(text);
     } else {
         const size_t slash = text.find('/');
         const std::string rootName = text.substr(0, slash);
@@ -684,7 +685,7 @@ SceneObject& Builder::FindReferenced(const Node& path, SceneObject* scopeRoot, b
 void Builder::ResolveReferences() {
     for (const PendingRef& pending : references_) {
         const Node& ref = *pending.node.Find("ref");
-        SceneObject& object = FindReferenced(ref, pending.scopeRoot, pending.scoped);
+        SceneObject& object = FindReferenced(ref, pending.scopeRoot);
         const TypeInfo& element = pending.type->Element();
         Object* target = nullptr;
         // A plain object handle without a component names the scene object itself (an authored call's target).
