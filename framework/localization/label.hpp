@@ -3,6 +3,7 @@
 // and leaves translating, parameters, letter case, right-to-left order and fitting to its controller. A label
 // enabled before the framework has started waits and is drawn as soon as it has.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     virtual void SetTextDirectly(std::string_view text, std::string_view param1, std::string_view param2) = 0;
     virtual void SetTextDirectly(std::string_view text, std::string_view param1, std::string_view param2,
                                  std::string_view param3) = 0;
+    /// Ready text that `compose` puts together from translations, put together again whenever the label is
+    /// rebuilt (a change of language above all).
+    virtual void SetTextComposed(std::function<std::string()> compose) = 0;
     virtual void SetParameter(int index, std::string_view value) = 0;
     virtual void SetParameters(const std::vector<std::string>& parameters) = 0;
     virtual void SetParameters(std::string_view param1) = 0;
@@ -92,6 +96,9 @@ public:
                          std::string_view p3) override {
         Controller().SetNonLocalizedText(text, List({p1, p2, p3}));
     }
+    void SetTextComposed(std::function<std::string()> compose) override {
+        Controller().SetComposedText(std::move(compose));
+    }
     void SetParameter(int index, std::string_view value) override {
         Controller().SetParameterValue(index, std::string(value));
     }
@@ -139,6 +146,7 @@ public:
 
     using Internal::LabelTextSetters<Label>::SetText;
     using Internal::LabelTextSetters<Label>::SetTextDirectly;
+    using Internal::LabelTextSetters<Label>::SetTextComposed;
     using Internal::LabelTextSetters<Label>::SetParameter;
     using Internal::LabelTextSetters<Label>::SetParameters;
 

@@ -95,12 +95,14 @@ void LocalizedLabelController::Unregister() {
 }
 
 void LocalizedLabelController::SetText(std::string_view key) {
+    compose_ = nullptr;
     useNonLocalizedTextInput = false;
     localizedStringKey = std::string(key);
     MarkDirty();
 }
 
 void LocalizedLabelController::SetText(std::string_view key, const std::vector<std::string>& values) {
+    compose_ = nullptr;
     useNonLocalizedTextInput = false;
     localizedStringKey = std::string(key);
     SetParameters(values);
@@ -109,18 +111,27 @@ void LocalizedLabelController::SetText(std::string_view key, const std::vector<s
 void LocalizedLabelController::SetNonLocalizedText(std::string_view text) {
     // The text it shows already: nothing to lay out again (a gauge writes its value at every step). What else
     // shapes the label (its size, font, language or parameters) marks it dirty when it changes.
-    if (useNonLocalizedTextInput && !isDirty && label && text == nonLocalizedText) {
+    if (useNonLocalizedTextInput && !compose_ && !isDirty && label && text == nonLocalizedText) {
         return;
     }
+    compose_ = nullptr;
     useNonLocalizedTextInput = true;
     nonLocalizedText = std::string(text);
     MarkDirty();
 }
 
 void LocalizedLabelController::SetNonLocalizedText(std::string_view text, const std::vector<std::string>& values) {
+    compose_ = nullptr;
     useNonLocalizedTextInput = true;
     nonLocalizedText = std::string(text);
     SetParameters(values);
+}
+
+void LocalizedLabelController::SetComposedText(std::function<std::string()> compose) {
+    compose_ = std::move(compose);
+    useNonLocalizedTextInput = true;
+    nonLocalizedText = compose_ ? compose_() : std::string();
+    MarkDirty();
 }
 
 void LocalizedLabelController::SetParameters(const std::vector<std::string>& values) {
@@ -158,6 +169,9 @@ std::string LocalizedLabelController::TranslatedString() {
     auto* service = registered_ ? service_ : nullptr;
     try {
         if (useNonLocalizedTextInput) {
+            if (compose_) {
+                nonLocalizedText = compose_();
+            }
             if (parameters.empty()) {
                 return nonLocalizedText;
             }

@@ -5,6 +5,7 @@
 // It talks to its label only through `ILocalizedLabel`, so canvas and 3D labels share it.
 
 #include <cstdint>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,6 +104,11 @@ public:
     /// Raw-text mode with `text`.
     void SetNonLocalizedText(std::string_view text);
     void SetNonLocalizedText(std::string_view text, const std::vector<std::string>& values);
+    /// Raw-text mode with a text that the caller puts together from translations (two sentences around a number,
+    /// a translation in capitals): `compose` is asked again at every rebuild, so that the text follows a change of
+    /// language as a key does. Any other text given later replaces it.
+    void SetComposedText(std::function<std::string()> compose);
+    bool HasComposedText() const { return static_cast<bool>(compose_); }
     /// Replaces parameters 0.. with `values`; later ones stay.
     void SetParameters(const std::vector<std::string>& values);
     void SetParameterValue(int index, std::string value);
@@ -178,6 +184,7 @@ private:
     std::vector<char32_t> exclusiveWordSplitChars{U' ', U'\n', U'\r', U'\f'};
     std::vector<std::string> linesSplitStrings{"\r\n", "\n", "\r"};
 
+    std::function<std::string()> compose_;
     ILocalizationService* service_ = nullptr;
     bool registered_ = false;
     bool waitingForCore_ = false;

@@ -224,6 +224,31 @@ TEST_F(LabelTest, TheTextItShowsWrittenAgainRebuildsNothing) {
     EXPECT_EQ(label->DisplayedText(), "5 M");
 }
 
+// A text that the code puts together from translations (two sentences around a number) is put together again at
+// every change of language, as a key is translated again; a text given after it stays as given.
+TEST_F(LabelTest, AComposedTextFollowsALanguageChangeUntilAnotherTextReplacesIt) {
+    Label* label = nullptr;
+    StartCanvas([&] { label = &MakeLabel("Cover", "play"); });
+    ASSERT_TRUE(Core::IsInitialized());
+    label->SetTextComposed(
+        [] { return Core::Localization()->GetString("play") + " 2 " + Core::Localization()->GetString("ok"); });
+    EXPECT_EQ(label->DisplayedText(), "PLAY 2 Ok");
+    Core::Localization()->SetActiveLanguage("Spanish");
+    RunFrames(1);
+    EXPECT_EQ(label->DisplayedText(), "JUGAR 2 Aceptar");
+
+    label->SetTextDirectly("JUGAR 2 Aceptar");
+    Core::Localization()->SetActiveLanguage("Russian");
+    RunFrames(1);
+    EXPECT_EQ(label->DisplayedText(), "JUGAR 2 Aceptar") << "ready text is not put together again";
+    label->SetTextComposed([] { return Core::Localization()->GetString("ok"); });
+    EXPECT_EQ(label->DisplayedText(), "ОК");
+    label->SetText("play");
+    Core::Localization()->SetActiveLanguage("English");
+    RunFrames(1);
+    EXPECT_EQ(label->DisplayedText(), "PLAY") << "a key replaces it too";
+}
+
 TEST_F(LabelTest, ContentReadsWhatIsShownAndWritesReadyText) {
     Label* label = nullptr;
     StartCanvas([&] { label = &MakeLabel("Count", "play"); });
