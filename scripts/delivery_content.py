@@ -476,9 +476,10 @@ def label(name, pos, size, value, font=30, color="#FFFFFF", anchor=(0.5, 0.5), i
     return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: {align}, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{{controller}}}}}'], indent=indent)
 
 
-def keyed_label(name, pos, size, key, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0):
-    """A caption in the player's language, read from the translations under `key`."""
-    return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: MiddleCenter, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{localizedStringKey: {key}}}}}'], indent=indent)
+def keyed_label(name, pos, size, key, font=30, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, parameters=()):
+    """A caption in the player's language, read from the translations under `key` (filled with `parameters`)."""
+    params = f", parameters: [{', '.join(chr(34) + str(p) + chr(34) for p in parameters)}]" if parameters else ""
+    return node(name, [rect(anchor, pos, size), f'Vantorel.UI.Label: {{fontSize: {font}, defaultFontSize: {font}, fontStyle: Bold, alignment: MiddleCenter, color: "{color}", raycastTarget: false, resizeTextForBestFit: true, resizeTextMinSize: 12, resizeTextMaxSize: {font}, labelController: {{localizedStringKey: {key}{params}}}}}'], indent=indent)
 
 
 def picture(name, pos, size, pic, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, extra=(), children=()):
@@ -489,13 +490,16 @@ def panel(name, pos, size, color="#FFFFFFF0", anchor=(0.5, 0.5), indent=0, extra
     return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: {str(raycast).lower()}}}', "UiPicture: {picture: UI/Pictures/panel, border: [28, 28, 28, 28], pixelWidth: 128}", *extra], children, indent=indent, active=active)
 
 
-def button(name, pos, size, caption, calls, color=ACCENT, anchor=(0.5, 0.5), indent=0, font=30, extra=(), children=(), label_color="#FFFFFF", translated=False):
-    """translated: the code writes a translation into the caption, which is then a label."""
+def button(name, pos, size, caption, calls, color=ACCENT, anchor=(0.5, 0.5), indent=0, font=30, extra=(), children=(), label_color="#FFFFFF", translated=False, key=None, parameters=()):
+    """translated: the code writes a translation into the caption, which is then a label; key: the caption is the
+    translation of that key (with `parameters`), in the player's language."""
     call_list = ", ".join(f"{{target: {{ref: {t}, component: {c}}}, method: {m}{', argument: ' + chr(34) + str(a) + chr(34) if a is not None else ''}}}" for t, c, m, a in calls)
     comps = [rect(anchor, pos, size), f'Image: {{color: "{color}"}}', "UiPicture: {picture: UI/Pictures/button, border: [28, 28, 28, 28], pixelWidth: 128}",
              f"Button: {{onClick: {{calls: [{call_list}]}}}}", "ButtonState: {useScale: true, upScale: [1, 1, 1], downScale: [0.92, 0.92, 1]}", *extra]
     kids = list(children)
-    if caption:
+    if key:
+        kids.insert(0, keyed_label("Label", (0, 0), (size[0] - 16, size[1] - 8), key, font, label_color, indent=indent + 4, parameters=parameters))
+    elif caption:
         kids.insert(0, (label if translated else text)("Label", (0, 0), (size[0] - 16, size[1] - 8), caption, font, label_color, indent=indent + 4))
     return node(name, comps, kids, indent=indent)
 
@@ -517,10 +521,10 @@ def play_menu():
     i = 6
     upgrades = []
     names = [("Engine", "engine", "upgrade_engine"), ("Railcar", "cart", "train_upgrade_railcar"), ("Income", "coins", "train_upgrade_income")]
-    for n, (key, pic, _) in enumerate(names):
+    for n, (key, pic, caption) in enumerate(names):
         upgrades.append(button(key, (-170 + n * 170, 0), (156, 190), None, [call(UP, "UpgradeButtonClicked", n)], "#FFFFFF", indent=i + 4, children=[
             picture("Icon", (0, 42), (64, 64), f"UI/Pictures/{pic}", INK, indent=i + 8),
-            text("Name", (0, -6), (140, 28), key.upper(), 22, INK, indent=i + 8),
+            keyed_label("Name", (0, -6), (140, 28), caption, 22, INK, indent=i + 8),
             text("Level", (0, -34), (140, 24), "0", 20, "#7A869E", indent=i + 8),
             panel("Price", (0, -70), (130, 40), ACCENT, indent=i + 8, children=[text("Value", (0, 0), (120, 34), "$0", 24, indent=i + 12)]),
             # The shade of a card the wallet cannot pay for takes the card's own rounded shape.
@@ -574,16 +578,16 @@ def play_menu():
             # Held, not clicked: the pointer's own down and up drive the throttle.
             node("Hold", [rect((0.5, 0.5), (0, 0), (220, 120)), f'Image: {{color: "{ACCENT}"}}', "UiPicture: {picture: UI/Pictures/button, border: [28, 28, 28, 28], pixelWidth: 128}",
                           "EventTrigger: {pointerDown: {calls: [{target: {ref: Delivery, component: TrainGameManager}, method: ThrottleDown}]}, pointerUp: {calls: [{target: {ref: Delivery, component: TrainGameManager}, method: ThrottleUp}]}}"],
-                 [text("Label", (0, 0), (200, 100), "HOLD", 40, indent=i + 8)], indent=i + 4),
+                 [keyed_label("Label", (0, 0), (200, 100), "train_hold", 40, indent=i + 8)], indent=i + 4),
         ], indent=i),
         node("Cruise", [rect((0.5, 0), (-150, 100), (120, 120)), slide("down")], [
-            button("Toggle", (0, 0), (120, 120), "AUTO", [("Canvas/Boards/PlayMenu/Cruise", "CruiseControlButton", "SwitchCruiseControlState", None)], "#FFFFFF", indent=i + 4, font=28, label_color=INK, children=[
+            button("Toggle", (0, 0), (120, 120), None, [("Canvas/Boards/PlayMenu/Cruise", "CruiseControlButton", "SwitchCruiseControlState", None)], "#FFFFFF", indent=i + 4, font=28, label_color=INK, key="train_auto", children=[
                 picture("On", (0, -44), (30, 30), "UI/Pictures/check", "#45C46B", indent=i + 8)]),
         ], indent=i),
         # The level's number as it starts, under its caption, between the speed dial and the side buttons.
         node("Banner", [rect((0.5, 0.5), (0, 150), (220, 120)), slide("up", 1.2)], [
             panel("Card", (0, 0), (220, 120), "#2B3A5CDD", indent=i + 4, children=[
-                text("Caption", (0, 32), (200, 36), "LEVEL", 28, "#FFFFFFCC", indent=i + 8),
+                keyed_label("Caption", (0, 32), (200, 36), "train_level", 28, "#FFFFFFCC", indent=i + 8),
                 text("Value", (0, -14), (200, 70), "1", 60, indent=i + 8)])], indent=i),
     ]
     # The cruise button's own component sits on its holder.
@@ -615,7 +619,7 @@ def slots(game):
                 node("Owned", [rect((0.5, 0.5), (-44, 30), (40, 40))], [
                     picture("Disc", (0, 0), (40, 40), "UI/Pictures/disc", ACCENT, indent=i + 12),
                     node("Count", [rect((0.5, 0.5), (0, 0), (40, 40))], [text("Value", (0, 0), (36, 36), "0", 22, indent=i + 16)], indent=i + 12)], indent=i + 8)], indent=i + 4),
-            button("Buy", (130, -14), (150, 64), "BUY", [], "#45C46B", indent=i + 4, font=28),
+            button("Buy", (130, -14), (150, 64), None, [], "#45C46B", indent=i + 4, font=28, key="train_buy"),
             panel("Locked", (0, 0), (440, 118), "#2B3A5CE0", indent=i + 4, children=[label("Text", (0, 0), (400, 100), "", 24, indent=i + 8, wrap=True)]),
         ]))
     return out
@@ -647,19 +651,19 @@ def rows():
 def boards(game):
     i = 8
     fleet = board("Fleet", [
-        text("Title", (0, 300), (440, 60), "YOUR TRAIN", 40, INK, indent=i + 4),
+        keyed_label("Title", (0, 300), (440, 60), "train_your_train", 40, INK, indent=i + 4),
         node("Rows", [rect((0.5, 0.5), (0, 0), (440, 420))], rows(), indent=i + 4),
         node("Preview", [rect((0.5, 0.5), (0, -240), (440, 50)), "HorizontalLayoutGroup: {spacing: 4, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}"], [
             picture("First", (0, 0), (60, 40), "UI/Delivery/locomotive", indent=i + 8)], indent=i + 4),
-        button("Apply", (110, -300), (200, 70), "APPLY", [("Managers", "TrainManager", "ApplyButton", None)], "#45C46B", indent=i + 4),
-        button("Cancel", (-110, -300), (200, 70), "CLOSE", [("Managers", "TrainManager", "CancelButton", None)], "#7A869E", indent=i + 4),
+        button("Apply", (110, -300), (200, 70), None, [("Managers", "TrainManager", "ApplyButton", None)], "#45C46B", indent=i + 4, key="train_apply"),
+        button("Cancel", (-110, -300), (200, 70), None, [("Managers", "TrainManager", "CancelButton", None)], "#7A869E", indent=i + 4, key="train_close"),
         # The tutorial's hint at the "-" of the first railcar type's row (the lead's row above it stays hidden).
         picture("DecHint", (150, 142), (44, 44), "UI/Pictures/arrow", ACCENT, indent=i + 4, extra=[
             "AnimatedObject: {loop: true, showOnActivation: true, animDuration: 0.8, usePosition: true, yPositionCurveAdd: {keys: [{time: 0, value: 0}, {time: 0.4, value: 12}, {time: 0.8, value: 0}]}}"]
                 ).replace("- name: DecHint\n", "- name: DecHint\n" + " " * (i + 6) + "active: false\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
     ])
     railcars = board("Railcars", [
-        text("Title", (0, 300), (440, 60), "NEW RAILCAR", 40, INK, indent=i + 4),
+        keyed_label("Title", (0, 300), (440, 60), "train_new_railcar", 40, INK, indent=i + 4),
         node("Slots", [rect((0.5, 0.5), (0, 0), (440, 520))], slots(game), indent=i + 4),
         button("Cancel", (200, 300), (64, 64), None, [("Managers", "AddRailcarManager", "ButtonCancel", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (36, 36), "UI/Pictures/close", indent=i + 8)]),
     ])
@@ -672,7 +676,7 @@ def boards(game):
         text("Caption", (150, 0), (10, 10), "", 10, indent=i + 8),
     ]
     result = board("Result", [
-        text("Title", (0, 290), (440, 60), "DELIVERED!", 44, INK, indent=i + 4),
+        keyed_label("Title", (0, 290), (440, 60), "train_delivered", 44, INK, indent=i + 4),
         picture("Cargo", (-120, 200), (110, 110), "UI/Delivery/cargo_coal", indent=i + 4),
         picture("Worker", (-20, 190), (70, 70), "UI/Pictures/rider", INK, indent=i + 4),
         text("Progress", (120, 210), (180, 50), "0/0", 38, INK, indent=i + 4),
@@ -683,7 +687,7 @@ def boards(game):
         button("Multiplier", (0, -190), (400, 90), None, [("Managers", "TrainResultPage", "ButtonMultiplier", None)], "#45C46B", indent=i + 4, extra=[slide("down", 1.6, True)], children=multiplier_children),
         button("Get", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
         button("GetInReview", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
-        button("Continue", (0, -290), (260, 70), "CONTINUE", [("Managers", "TrainResultPage", "ButtonGet", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)]),
+        button("Continue", (0, -290), (260, 70), None, [("Managers", "TrainResultPage", "ButtonGet", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], key="result_continue"),
     ], size=(500, 720))
     # The wheel reads the sector under its pointer from its turn: sector 1 is under it for the first 60 degrees of a
     # turn back, so sector s sits 60 s - 30 degrees clockwise of the pointer on the still wheel, where the game's
@@ -696,13 +700,13 @@ def boards(game):
         prizes.append(picture(f"Prize{s + 1}", (round(120 * math.sin(a)), round(120 * math.cos(a))), (90, 60), "UI/Delivery/hopper", indent=i + 8))
     sectors = highlights + prizes
     wheel = board("Wheel", [
-        text("Title", (0, 300), (440, 60), "DAILY WHEEL", 40, INK, indent=i + 4),
+        keyed_label("Title", (0, 300), (440, 60), "train_daily_wheel", 40, INK, indent=i + 4),
         node("Disc", [rect((0.5, 0.5), (0, 60), (340, 340)), 'Image: {color: "#FFFFFF", raycastTarget: false}', "UiPicture: {picture: UI/Delivery/wheel, pixelWidth: 256}"], sectors, indent=i + 4),
         picture("Pointer", (0, 240), (50, 50), "UI/Pictures/arrow", "#E5533D", indent=i + 4).replace("- name: Pointer\n", "- name: Pointer\n" + " " * (i + 6) + "rotation: [0, 0, -90]\n", 1),
         node("Prize", [rect((0.5, 0.5), (0, -190), (140, 90))], [
             picture("Rays", (0, 0), (180, 180), "UI/Pictures/glow", "#FFC83D", indent=i + 8),
             picture("Image", (0, 0), (130, 80), "UI/Delivery/hopper", indent=i + 8)], indent=i + 4),
-        button("Stop", (0, -290), (240, 80), "STOP", [("Managers", "SpinTheTrain", "StopButtonDown", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], children=[
+        button("Stop", (0, -290), (240, 80), None, [("Managers", "SpinTheTrain", "StopButtonDown", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], key="train_stop", children=[
             picture("IconOn", (90, 0), (30, 30), "UI/Pictures/check", indent=i + 8), picture("IconOff", (90, 0), (30, 30), "UI/Pictures/play", indent=i + 8)]),
         button("Exit", (210, 310), (64, 64), None, [("Managers", "SpinTheTrain", "ExitButtonDown", None)], "#7A869E", indent=i + 4, children=[picture("Icon", (0, 0), (36, 36), "UI/Pictures/close", indent=i + 8)]),
         # The win panel is a template of its own (below), since the games differ in the line under its heading; the
@@ -710,13 +714,14 @@ def boards(game):
         " " * (i + 4) + "- template: UI/Delivery/WheelWon\n" + " " * (i + 6) + "overrides:\n" + " " * (i + 8)
         + "Close/Button.onClick: {calls: [{target: {ref: Managers, component: SpinTheTrain}, method: ExitButtonDown}]}\n",
         panel("Tomorrow", (0, -60), (440, 260), "#FFFFFF", indent=i + 4, extra=[slide("right", 1.6, True)], children=[
-            text("Text", (0, 50), (400, 90), "COME BACK TOMORROW", 30, INK, indent=i + 8),
-            button("Close", (0, -70), (220, 70), "OK", [("Managers", "SpinTheTrain", "ComeBackTomorrowButtonDown", None)], ACCENT, indent=i + 8)]),
+            keyed_label("Text", (0, 50), (400, 90), "train_come_back_tomorrow", 30, INK, indent=i + 8),
+            button("Close", (0, -70), (220, 70), None, [("Managers", "SpinTheTrain", "ComeBackTomorrowButtonDown", None)], ACCENT, indent=i + 8, key="train_ok")]),
     ])
     levels = board("LevelsBoard", [
-        text("Title", (0, 300), (440, 60), "LEVELS", 40, INK, indent=i + 4),
-        *[button(f"Level{n + 1}", (0, 170 - n * 110), (300, 90), f"LEVEL {n + 1}", [("Managers", "TrainChooseLevelBoard", "LevelButtonDown", n)], "#2C8FD6", indent=i + 4) for n in range(len(LEVELS))],
-        button("Close", (0, -300), (220, 70), "CLOSE", [("Managers", "TrainChooseLevelBoard", "HideBoard", None)], "#7A869E", indent=i + 4),
+        keyed_label("Title", (0, 300), (440, 60), "screens_levels", 40, INK, indent=i + 4),
+        *[button(f"Level{n + 1}", (0, 170 - n * 110), (300, 90), None, [("Managers", "TrainChooseLevelBoard", "LevelButtonDown", n)], "#2C8FD6", indent=i + 4,
+                 key="level_number", parameters=(n + 1,)) for n in range(len(LEVELS))],
+        button("Close", (0, -300), (220, 70), None, [("Managers", "TrainChooseLevelBoard", "HideBoard", None)], "#7A869E", indent=i + 4, key="train_close"),
     ])
     # The tip stays clear of the side buttons, which some steps ask the player to tap, and over the railcar board
     # it lies between the board's title and its first offered row, which some steps ask the player to buy.
@@ -751,9 +756,9 @@ def wheel_won():
     # The panel takes the whole stopped wheel's place, leaving the prize in view below it, grown to 1.75 times its
     # size. The line's text stays in both forms: the wheel clears it each time it opens.
     won = panel("Won", (0, 62), (440, 360), "#FFFFFF", extra=[slide("left", 1.6, True)], children=[
-        text("Heading", (0, 95), (400, 56), "CONGRATULATIONS!", 38, ACCENT, indent=4),
+        keyed_label("Heading", (0, 95), (400, 56), "congratulations", 38, ACCENT, indent=4),
         text("Text", (0, 30), (400, 50), "", 28, INK, indent=4),
-        button("Close", (0, -75), (220, 70), "GREAT!", [], "#45C46B", indent=4)])
+        button("Close", (0, -75), (220, 70), None, [], "#45C46B", indent=4, key="label_great")])
     layout = "".join(line[2:] + "\n" for line in won.splitlines())
     write("delivery/UI/Delivery/WheelWonLayout.yaml", "# The daily wheel's win panel with the line under its heading that names the railcar won. Generated by\n"
           "# scripts/delivery_content.py.\n" + layout)

@@ -414,6 +414,76 @@ TEST_F(ShippedDeliveryTest, TheBoardsTranslationsAreDrawnJoinedAndRightToLeftInA
     }
 }
 
+/// Shows `object` and everything above it, as its board does when it opens.
+void ShowWithItsBoard(const Engine::SceneObject& object) {
+    for (auto* at = const_cast<Engine::SceneObject*>(&object); at; at = at->Parent()) {
+        at->SetActive(true);
+    }
+}
+
+// The delivery boards' own words, the menu's upgrade cards, HOLD, AUTO and the level's banner, and the titles and
+// buttons of the fleet, railcar, wheel, level and result boards, were plain texts in English whatever the language.
+// Each is a label of its key now: it reads in the player's language, follows every change of it, and reads in
+// English as it always did.
+TEST_F(ShippedDeliveryTest, TheBoardsOwnWordsReadInThePlayersLanguage) {
+    ASSERT_TRUE(Core::IsInitialized());
+    auto* canvas = Engine::SceneObject::FindNamed("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const std::string p = "Boards/PlayMenu/";
+    const std::string b = "Boards/";
+    const std::pair<std::string, std::string> captions[] = {
+        {p + "Upgrades/Engine/Name", "ENGINE"},
+        {p + "Upgrades/Railcar/Name", "RAILCAR"},
+        {p + "Upgrades/Income/Name", "INCOME"},
+        {p + "Throttle/Hold/Label", "HOLD"},
+        {p + "Cruise/Toggle/Label", "AUTO"},
+        {p + "Banner/Card/Caption", "LEVEL"},
+        {b + "Fleet/Card/Title", "YOUR TRAIN"},
+        {b + "Fleet/Card/Apply/Label", "APPLY"},
+        {b + "Fleet/Card/Cancel/Label", "CLOSE"},
+        {b + "Railcars/Card/Title", "NEW RAILCAR"},
+        {b + "Railcars/Card/Slots/Slot2/Buy/Label", "BUY"},
+        {b + "Result/Card/Title", "DELIVERED!"},
+        {b + "Result/Card/Continue/Label", "CONTINUE"},
+        {b + "Wheel/Card/Title", "DAILY WHEEL"},
+        {b + "Wheel/Card/Stop/Label", "STOP"},
+        {b + "Wheel/Card/Won/Heading", "CONGRATULATIONS!"},
+        {b + "Wheel/Card/Won/Close/Label", "GREAT!"},
+        {b + "Wheel/Card/Tomorrow/Text", "COME BACK TOMORROW"},
+        {b + "Wheel/Card/Tomorrow/Close/Label", "OK"},
+        {b + "LevelsBoard/Card/Title", "LEVELS"},
+        {b + "LevelsBoard/Card/Level2/Label", "LEVEL 2"},
+        {b + "LevelsBoard/Card/Close/Label", "CLOSE"},
+    };
+    std::vector<const Vantorel::UI::Label*> labels;
+    for (const auto& [path, english] : captions) {
+        auto* object = canvas->Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        ShowWithItsBoard(*object);
+        labels.push_back(dynamic_cast<const Vantorel::UI::Label*>(object->GetComponent<Engine::Text>()));
+        ASSERT_NE(labels.back(), nullptr) << path << " is a label";
+    }
+    // A board's card hides itself as it first wakes: shown once more, it stays.
+    RunFrames(1);
+    for (const auto* label : labels) {
+        ShowWithItsBoard(label->object());
+    }
+    // None of the words is written alike in these, so each must differ from its English.
+    for (const char* language : {"English", "Russian", "Arabic", "ChineseSimplified", "English"}) {
+        Core::Localization()->SetActiveLanguage(language);
+        RunFrames(2);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const auto& [path, english] = captions[i];
+            if (std::string_view(language) == "English") {
+                EXPECT_EQ(labels[i]->DisplayedText(), english) << path;
+            } else {
+                EXPECT_NE(labels[i]->DisplayedText(), english) << language << ": " << path;
+                EXPECT_FALSE(labels[i]->DisplayedText().empty()) << language << ": " << path;
+            }
+        }
+    }
+}
+
 // A label breaks a sentence only after a blank or a Chinese comma or full stop: a Chinese tip with neither was drawn
 // on one line at two thirds of its size. Every tip's message, in every language, fits its box at three quarters of
 // its size or more.
