@@ -84,7 +84,7 @@ void AddRailcarManager::InitButtons() {
         lockedRailcarsTxts[i] = Engine::Ref<Engine::Text>(lockedText ? lockedText->GetComponent<Engine::Text>() : nullptr);
         if (i >= catalogue) {
             Delivery::SetActive(locked, true);
-            Delivery::SetText(lockedRailcarsTxts[i].Get(), Delivery::Localized("locked"));
+            Delivery::SetTranslated(lockedRailcarsTxts[i].Get(), [] { return Delivery::Localized("locked"); });
             continue;
         }
         const auto& info = manager->RAILCARS_USED_IN_THIS_GAME[i];
@@ -104,9 +104,11 @@ void AddRailcarManager::InitButtons() {
             Delivery::SetActive(locked, false);
         } else {
             Delivery::SetActive(locked, true);
-            Delivery::SetText(lockedRailcarsTxts[i].Get(),
-                              Delivery::Localized("reach_level_sentence") + " " + std::to_string(info.unlockAtLevel + 1) +
-                                  " " + Delivery::Localized("to_unlock_sentence"));
+            // Put together again in the new language when the player changes it with the board built.
+            Delivery::SetTranslated(lockedRailcarsTxts[i].Get(), [level = info.unlockAtLevel + 1] {
+                return Delivery::Localized("reach_level_sentence") + " " + std::to_string(level) + " " +
+                       Delivery::Localized("to_unlock_sentence");
+            });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/localization/label.hpp"
 #include "framework/localization/localize_string.hpp"
 #include "game/screens/result_screen_texts.hpp"
 #include "game/screens/ui_picture.hpp"
@@ -45,6 +46,17 @@ void SetActive(Engine::SceneObject* object, bool active) {
 
 void SetText(Engine::Text* text, const std::string& value) {
     ResultTexts::SetPlain(text, value);
+}
+
+void SetTranslated(Engine::Text* text, std::function<std::string()> compose) {
+    if (text == nullptr || !compose) {
+        return;
+    }
+    if (auto* label = dynamic_cast<Vantorel::UI::Label*>(text)) {
+        label->SetTextComposed(std::move(compose));
+    } else {
+        text->SetText(compose());
+    }
 }
 
 std::string Localized(std::string_view key) {

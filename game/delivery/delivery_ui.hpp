@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that the delivery boards share.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ void SetActive(Engine::SceneObject* object, bool active);
 /// Writes `value` as it stands: a label takes it as its own text and shapes and orders it as the language reads (a
 /// translation in Arabic is joined and drawn right to left), a plain text shows it as written.
 void SetText(Engine::Text* text, const std::string& value);
+/// Writes what `compose` puts together from translations: a label asks it again whenever it is rebuilt, so that the
+/// words follow a change of language; a plain text shows what it gives now.
+void SetTranslated(Engine::Text* text, std::function<std::string()> compose);
 /// The translation of `key`, or the key with blanks for underscores.
 std::string Localized(std::string_view key);
 /// Game time scale; the boards stop the clock while shown.

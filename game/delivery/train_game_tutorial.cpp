@@ -246,12 +246,21 @@ void TrainGameTutorial::ApplyTutorialValues(int step) {
     if (static_cast<size_t>(step) < tutorialObjects.size()) {
         tutorialObjects[static_cast<size_t>(step)].Show(true);
     }
+    // The tip's words are translated again whenever the player changes the language under it.
     const std::string message = At(tutorialStepsMessageLocalizationKey, step, std::string());
-    Delivery::SetText(tutorialMessage.Get(), message.empty() ? std::string() : Delivery::Localized(message));
+    if (message.empty()) {
+        Delivery::SetText(tutorialMessage.Get(), std::string());
+    } else {
+        Delivery::SetTranslated(tutorialMessage.Get(), [message] { return Delivery::Localized(message); });
+    }
     const std::string caption = At(tutorialStepsButtonTxt, step, std::string());
-    Delivery::SetText(tutorialButtonText.Get(),
-                      caption.empty() || caption.front() == '$' ? caption : Delivery::Localized(caption));
-    Delivery::SetText(tutorialLabel.Get(), Upper(Delivery::Localized(At(tutorialStepsLabelTxt, step, std::string()))));
+    if (caption.empty() || caption.front() == '$') {
+        Delivery::SetText(tutorialButtonText.Get(), caption);
+    } else {
+        Delivery::SetTranslated(tutorialButtonText.Get(), [caption] { return Delivery::Localized(caption); });
+    }
+    const std::string title = At(tutorialStepsLabelTxt, step, std::string());
+    Delivery::SetTranslated(tutorialLabel.Get(), [title] { return Upper(Delivery::Localized(title)); });
     const float width = At(tutorialStepsButtonWidth, step, 0.0f);
     if (tutorialButton) {
         tutorialButton->object().SetActive(width > 0);

@@ -248,7 +248,7 @@ void TrainResultPage::UpdatePanel(int cargoType, int delivered, int capacity) {
     const bool passengers = cargoType == static_cast<int>(CargoType::passengers);
     const char* key = noAds ? (passengers ? "train_result_passengers_noAds" : "train_result_noAds")
                             : (passengers ? "train_result_passengers_default" : "train_result_default");
-    Delivery::SetText(descriptionText.Get(), Delivery::Localized(key));
+    Delivery::SetTranslated(descriptionText.Get(), [key] { return Delivery::Localized(key); });
     const auto* manager = TrainGameManager::Instance();
     const auto cargo = static_cast<CargoType>(cargoType);
     if (manager) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -481,6 +482,65 @@ TEST_F(ShippedDeliveryTest, TheBoardsOwnWordsReadInThePlayersLanguage) {
                 EXPECT_FALSE(labels[i]->DisplayedText().empty()) << language << ": " << path;
             }
         }
+    }
+}
+
+// A board's words written by the code from translations, the tip's title, message and button, the result page's
+// description and a locked railcar's cover, stayed in the language they were written in when the player changed
+// it until the board wrote them again. They follow the change as the other labels do, and come back.
+TEST_F(ShippedDeliveryTest, TheWordsABoardWroteFollowAChangeOfLanguage) {
+    ASSERT_TRUE(Core::IsInitialized());
+    Core::Localization()->SetActiveLanguage("English");
+    auto* tutorial = TrainGameTutorial::Instance();
+    auto* page = TrainResultPage::Instance();
+    auto* railcars = AddRailcarManager::Instance();
+    const auto* manager = TrainGameManager::Instance();
+    ASSERT_TRUE(tutorial && page && railcars && manager);
+    tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::welcome));
+    tutorial->ShowBoard();
+    page->UpdatePanel(0, 1, 2);
+    page->resultPageBoardAnim->object().SetActive(true);
+    railcars->InitButtons();
+    railcars->ShowBoard();
+    RunFrames(3);
+
+    std::vector<std::pair<std::string, Engine::Text*>> written = {
+        {"the tip's title", tutorial->tutorialLabel.Get()},
+        {"the tip's message", tutorial->tutorialMessage.Get()},
+        {"the tip's button", tutorial->tutorialButtonText.Get()},
+        {"the result's description", page->descriptionText.Get()},
+    };
+    const auto& catalogue = manager->RAILCARS_USED_IN_THIS_GAME;
+    for (size_t i = 1; i < railcars->lockedRailcarsTxts.size(); ++i) {
+        if (i >= catalogue.size() ||
+            (!catalogue[i].hideInButtons && !manager->IsRailcarUnlocked(static_cast<int>(i)))) {
+            written.push_back({"the cover of slot " + std::to_string(i), railcars->lockedRailcarsTxts[i].Get()});
+        }
+    }
+    ASSERT_GT(written.size(), 4u) << "the first level has a locked railcar";
+    std::vector<std::string> english;
+    for (const auto& [what, text] : written) {
+        const auto* label = dynamic_cast<const Vantorel::UI::Label*>(text);
+        ASSERT_NE(label, nullptr) << what << " is a label";
+        ASSERT_FALSE(label->DisplayedText().empty()) << what;
+        english.push_back(label->DisplayedText());
+    }
+    const std::string tipInEnglish = Delivery::Localized("train_tutorial_welcome");
+
+    Core::Localization()->SetActiveLanguage("Russian");
+    RunFrames(2);
+    ASSERT_NE(Delivery::Localized("train_tutorial_welcome"), tipInEnglish);
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_NE(written[i].second->GetText(), english[i]) << written[i].first << " in Russian";
+    }
+    std::string message = written[1].second->GetText();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    EXPECT_EQ(message, Delivery::Localized("train_tutorial_welcome"));
+
+    Core::Localization()->SetActiveLanguage("English");
+    RunFrames(2);
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i].second->GetText(), english[i]) << written[i].first << " back in English";
     }
 }
 
