@@ -24,6 +24,9 @@ class AnimationPlayer;
 class AnimationState;
 class SceneObject;
 }  // namespace Engine
+namespace Vantorel::Localization {
+class ILanguage;
+}  // namespace Vantorel::Localization
 class PlaceListIndicatorGame;
 class TransformMoveOnInput;
 
@@ -187,6 +190,9 @@ protected:
     float startTimeNormalized_ = -1;
 
 private:
+    /// The player's nick is "you" in the player's language: taken at the start and again at every change of
+    /// language, so that the standings and the name over the car read as the page around them.
+    void TakePlayersNick(const Vantorel::Localization::ILanguage* language = nullptr);
     void FaceDirection(float dt);
     void ApproachSpeed(float dt);
     void MeasureMotion(float dt);

@@ -9,7 +9,9 @@
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "framework/core/core.hpp"
 #include "framework/localization/localize_string.hpp"
+#include "framework/localization/localized_mesh_label.hpp"
 #include "game/economy/wallet/car_parameter_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_select_controller.hpp"
@@ -230,7 +232,7 @@ void BaseAnimController::OnStart() {
             }
         } else {
             playerParams = PlayerParamsClass{};
-            playerParams.nick = Utils::Localizations::LocalizeString::GetLocalize("you", "you");
+            TakePlayersNick();
             if (names) {
                 playerParams.flag = names->RegionFlag();
             }
@@ -238,6 +240,9 @@ void BaseAnimController::OnStart() {
         if (auto* label = object().FindInChildren<PlaceListIndicatorGame>(true)) {
             gamePlaceIndicator = label;
             label->Init(this);
+        }
+        if (auto* localization = Core::Localization(); localization && !itsOpponent()) {
+            localization->LanguageChanged().Add(*this, &BaseAnimController::TakePlayersNick);
         }
         if (auto* player = GameplayAnimController::Instance()) {
             player->SetAllPlaceIndex(player->AllPlaceIndex() + 1);
@@ -256,6 +261,16 @@ void BaseAnimController::LeaveRunEvents() {
 
 void BaseAnimController::OnDestroy() {
     LeaveRunEvents();
+    if (auto* localization = Core::Localization()) {
+        localization->LanguageChanged().RemoveAllOf(*this);
+    }
+}
+
+void BaseAnimController::TakePlayersNick(const Vantorel::Localization::ILanguage*) {
+    playerParams.nick = Utils::Localizations::LocalizeString::GetLocalize("you", "you");
+    if (gamePlaceIndicator && gamePlaceIndicator->nameTitle) {
+        gamePlaceIndicator->nameTitle->SetTextDirectly(playerParams.nick);
+    }
 }
 
 void BaseAnimController::SetPlayerParentShown(bool shown) {

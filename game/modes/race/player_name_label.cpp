@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/core/core.hpp"
 #include "framework/localization/label.hpp"
 #include "framework/localization/localize_string.hpp"
 #include "game/modes/car_type_controller.hpp"
@@ -53,8 +54,15 @@ void PlayerNameLabel::OnStart() {
         playerParams_.flag = names ? names->RegionFlag() : std::string{};
     }
     if (names && names->IsOpponentReady()) {
-        for (const auto& label : labels) {
-            ResultTexts::SetPlain(label.Get(), playerParams_.nick);
+        if (itsOpponent) {
+            for (const auto& label : labels) {
+                ResultTexts::SetPlain(label.Get(), playerParams_.nick);
+            }
+        } else {
+            TakePlayersNick();
+            if (auto* localization = Core::Localization()) {
+                localization->LanguageChanged().Add(*this, &PlayerNameLabel::TakePlayersNick);
+            }
         }
         auto* picture = playerParams_.flag.empty() ? nullptr : UiPicture::Load(playerParams_.flag, kFlagPixels);
         for (const auto& flag : flags) {
@@ -72,7 +80,17 @@ void PlayerNameLabel::OnStart() {
     SetEnabled(false);
 }
 
+void PlayerNameLabel::TakePlayersNick(const Vantorel::Localization::ILanguage*) {
+    playerParams_.nick = Utils::Localizations::LocalizeString::GetLocalize("you", "you");
+    for (const auto& label : labels) {
+        ResultTexts::SetPlain(label.Get(), playerParams_.nick);
+    }
+}
+
 void PlayerNameLabel::OnDestroy() {
+    if (auto* localization = Core::Localization()) {
+        localization->LanguageChanged().RemoveAllOf(*this);
+    }
     CarTypeController::CarTypeChangedEvent.RemoveAllOf(*this);
     CarTypeController::OpponentCarTypeChangedEvent.RemoveAllOf(*this);
     CarTypeController::LevelStartedEvent.RemoveAllOf(*this);

@@ -18,6 +18,10 @@ class Transform;
 class AnimatedObject;
 class CarType;
 
+namespace Vantorel::Localization {
+class ILanguage;
+}  // namespace Vantorel::Localization
+
 class PlayerNameLabel : public Engine::Component {
 public:
     bool itsOpponent = false;
@@ -37,6 +41,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The player's card reads "you" in the player's language, again after every change of language.
+    void TakePlayersNick(const Vantorel::Localization::ILanguage* language = nullptr);
     void ShowPosition(int place);
     void Follow(CarType* car);
     void PlaceContent();

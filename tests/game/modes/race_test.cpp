@@ -470,4 +470,51 @@ TEST_F(RacerNickTest, ThePlayersNickIsShapedOnTheStandingsAndTheNameCardAndStays
     }
 }
 
+// The player's nick was taken in the language of the race's start: after a change of language the first standings
+// still read "YOU", and so did the name card over the car. The racer and the card take it again at every change,
+// and the row reads it in the new language.
+TEST_F(RacerNickTest, ThePlayersNickFollowsAChangeOfLanguage) {
+    Write("Racers/names.txt", "Ada");
+    StartFramework();
+    Core::Localization()->SetActiveLanguage("English");
+    Vantorel::UI::Label* standings = nullptr;
+    Vantorel::UI::Label* card = nullptr;
+    PlaceListIndicator* row = nullptr;
+    BaseAnimController* racer = nullptr;
+    StartWithScene("Main", [&] {
+        auto& namesObject = SceneObject::Create("Names");
+        namesObject.SetActive(false);  // Its names are read as it first wakes.
+        auto& names = namesObject.AddComponent<OpponentNames>();
+        names.namesFile = "Racers/names.txt";
+        names.flagParams = {{"Default", 0, 1, {"Flags/a"}, false}};
+        namesObject.SetActive(true);
+        auto& canvas = SceneObject::Create("Canvas");
+        canvas.AddComponent<Engine::RectTransform>();
+        canvas.AddComponent<Engine::Canvas>();
+        card = &NickLabel("Card", canvas);
+        card->object().AddComponent<PlayerNameLabel>().labels = {card};
+        standings = &NickLabel("Standings", canvas);
+        row = &standings->object().AddComponent<PlaceListIndicator>();
+        row->nameTitle = standings;
+        racer = &SceneObject::Create("Racer").AddComponent<BaseAnimController>();
+    });
+    RunFrames(1);
+    ASSERT_FALSE(racer->itsOpponent());
+    const auto you = [] { return Utils::Localizations::LocalizeString::GetLocalize("you", "you"); };
+    ASSERT_EQ(racer->PlayerParams().nick, you());
+    const std::string english = you();
+    for (const char* language : {"Spanish", "Russian", "English"}) {
+        Core::Localization()->SetActiveLanguage(language);
+        RunFrames(1);
+        if (std::string_view(language) != "English") {
+            ASSERT_NE(you(), english) << language;
+        }
+        EXPECT_EQ(racer->PlayerParams().nick, you()) << language;
+        row->Init(racer);
+        RunFrames(1);
+        EXPECT_EQ(standings->DisplayedText(), you()) << language;
+        EXPECT_EQ(card->DisplayedText(), you()) << language << ": the name card";
+    }
+}
+
 }  // namespace
