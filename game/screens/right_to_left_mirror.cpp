@@ -4,6 +4,7 @@
 
 #include "engine/core/type.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
@@ -11,7 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "framework/core/core.hpp"
 
-ENGINE_TYPE(RightToLeftMirror, Engine::Component, FIELDS(mirrored));
+ENGINE_TYPE(RightToLeftMirror, Engine::Component, FIELDS(mirrored, turnPictures));
 
 namespace {
 
@@ -104,10 +105,15 @@ void RightToLeftMirror::Apply(bool rightToLeft) {
             text->alignment = OtherSide(text->alignment);
             text->SetVerticesDirty();
         }
-        if (auto* bar = child.GetComponent<Engine::Image>();
-            bar && bar->type == Engine::Image::Type::Filled && bar->fillMethod == Engine::Image::FillMethod::Horizontal) {
-            bar->fillOrigin = 1 - bar->fillOrigin;
-            bar->SetVerticesDirty();
+        auto* image = child.GetComponent<Engine::Image>();
+        if (image && image->type == Engine::Image::Type::Filled &&
+            image->fillMethod == Engine::Image::FillMethod::Horizontal) {
+            image->fillOrigin = 1 - image->fillOrigin;
+            image->SetVerticesDirty();
+        } else if (image && turnPictures) {
+            Engine::Vec3 scale = child.transform().LocalScale();
+            scale.x = -scale.x;
+            child.transform().SetLocalScale(scale);
         }
     }
 }

@@ -15,6 +15,9 @@ public:
     /// Whether the row's children stand turned round now. Stored with the row, so that a copy of a turned row
     /// knows that its children came turned; left unset in scene files.
     bool mirrored = false;
+    /// The row's pictures point along it (the arrow of "Next level"): turned round with the row, they point the way
+    /// its language reads. Pictures that show things, a flag or a coin, stay as drawn.
+    bool turnPictures = false;
 
     bool Mirrored() const { return mirrored; }
 

@@ -9,6 +9,7 @@
 #include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
@@ -172,6 +173,44 @@ TEST_F(RaceLevelTitleTest, TheMenusRaceLevelReadsInThePlayersLanguage) {
         Core::Localization()->SetActiveLanguage(c.language);
         RunFrames(2);
         EXPECT_EQ(title->GetComponent<Engine::Text>()->GetText(), c.shown) << c.language;
+    }
+}
+
+// In Arabic the result page's "Next level" kept its words on the left and its arrow on the right, pointing back
+// against the way the page reads. The button turns round with the language: the arrow stands before the words and
+// points their way, and both come back as they were in English.
+class ResultPageLanguageTest : public ShippedScreensTest {};
+
+TEST_F(ResultPageLanguageTest, NextLevelsArrowPointsTheWayThePageReads) {
+    UseGame("Marvesh");
+    MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    Engine::Frame::Start("Main");
+    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(Core::IsInitialized());
+    auto* page = SceneObject::FindNamed("ResultPage");
+    ASSERT_NE(page, nullptr);
+    auto* next = page->Find("NextLevel");
+    ASSERT_NE(next, nullptr);
+    page->SetActive(true);
+    next->SetActive(true);
+    RunFrames(1);
+    auto* words = Engine::RectTransform::Of(*next->Find("Label"));
+    auto* arrow = Engine::RectTransform::Of(*next->Find("Arrow"));
+    ASSERT_TRUE(words && arrow);
+    const auto centre = [](Engine::RectTransform* rect) { return rect->ScreenRect().x + rect->ScreenRect().width / 2; };
+    const struct {
+        const char* language;
+        bool arrowFirst;  // From the left.
+    } cases[] = {{"English", false}, {"Arabic", true}, {"English", false}};
+    for (const auto& c : cases) {
+        Core::Localization()->SetActiveLanguage(c.language);
+        RunFrames(2);
+        EXPECT_EQ(centre(arrow) < centre(words), c.arrowFirst) << c.language;
+        EXPECT_EQ(arrow->object().transform().LocalScale().x < 0, c.arrowFirst)
+            << c.language << ": the arrow points the way the words read";
+        EXPECT_GT(words->object().transform().LocalScale().x, 0) << c.language << ": the words are never turned";
     }
 }
 
