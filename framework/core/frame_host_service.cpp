@@ -9,12 +9,12 @@
 namespace Vantorel {
 
 void FrameHostRelay::OnFrame() {
-    frameUpdate.Raise();
+    events->frameUpdate.Raise();
     Utility::ThreadUtility::InvokeAwaitingCallbacks();  // Every frame, with or without subscribers.
 }
 
 void FrameHostRelay::OnLateFrame() {
-    lateFrameUpdate.Raise();
+    events->lateFrameUpdate.Raise();
 }
 
 FrameHostService::FrameHostService() {
@@ -25,6 +25,7 @@ void FrameHostService::OnInitialize() {
     auto& host = Engine::SceneObject::Create("FrameHost");
     host.KeepAcrossLoads();
     behaviour_ = &host.AddComponent<FrameHostRelay>();
+    events_ = behaviour_->events;
     Core::AddFrameworkObject(host);
 }
 
@@ -38,6 +39,13 @@ void FrameHostService::OnDeinitialize() {
     host.SetActive(false);  // Raises Disable now; the object itself goes at the frame's end.
     Engine::Destroy(host);
     behaviour_ = nullptr;
+}
+
+FrameHostEvents& FrameHostService::Events() {
+    if (!events_) {
+        throw Engine::MissingObject("The frame host's events were used before the frame host service started");
+    }
+    return *events_;
 }
 
 Engine::Routine FrameHostService::Timer(float seconds, bool realtime) {

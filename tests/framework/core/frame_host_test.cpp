@@ -15,6 +15,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/task.hpp"
 #include "engine/core/time.hpp"
+#include "framework/ads/banner_controller.hpp"
 #include "framework/core/config_tools.hpp"
 #include "framework/core/core.hpp"
 #include "framework/foundation/thread_utility.hpp"
@@ -63,6 +64,31 @@ TEST_F(FrameHostTest, RaisesFrameEventsAndStopsWithTheFramework) {
     Core::Deinitialize();
     EXPECT_EQ(disabled, 1);
     EXPECT_EQ(Core::FrameHost(), nullptr);
+}
+
+// A stop that keeps the services keeps the frame host's instance, whose host object is gone: its events are those of
+// the host that was, never raised again, and handlers can still leave them. The banner's clean-up does just that
+// when the framework has stopped and again when the banner goes.
+TEST_F(FrameHostTest, AStopThatKeepsTheServicesLeavesItsEventsToLeaveQuietly) {
+    const auto uncaught = Engine::UncaughtCount();
+    int frames = 0;
+    int disabled = 0;
+    const auto counting = host->FrameUpdate().Add([&] { ++frames; });
+    host->Disable().Add([&] { ++disabled; });
+    auto banner = std::make_unique<Advertisements::BannerController>();
+    bool stopped = false;
+    Core::ShutDown(false, [&] { stopped = true; });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(disabled, 1);
+    ASSERT_EQ(Core::FrameHost(), host);
+    RunFrames(2);
+    EXPECT_EQ(frames, 0);
+    host->FrameUpdate().Remove(counting);
+    host->ApplicationQuit().Add([&] { ADD_FAILURE() << "a stopped host raised an event"; });
+    RunFrames(1);
+    banner.reset();
+    EXPECT_EQ(Engine::UncaughtCount(), uncaught);
+    EXPECT_FALSE(Core::IsInitialized());
 }
 
 TEST_F(FrameHostTest, DelayedCallsFollowTheirClock) {
