@@ -281,11 +281,12 @@ std::vector<std::string> DisplayAppTypeIDs::DefaultIds() {
 }
 
 DisplayAppTypeIDs* DisplayAppTypeIDs::Instance() {
-    static DisplayAppTypeIDs* instance = nullptr;
-    if (instance == nullptr) {
+    // Loaded again once the engine has let the loaded one go (its cache cleared, a new content root).
+    static Engine::Ref<DisplayAppTypeIDs> instance;
+    if (!instance) {
         instance = Engine::Resources::LoadAsset<DisplayAppTypeIDs>(AssetName);
     }
-    return instance;
+    return instance.Get();
 }
 
 const std::vector<std::string>& DisplayAppTypeIDs::AppTypeIDs() {

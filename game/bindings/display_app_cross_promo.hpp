@@ -143,7 +143,8 @@ public:
     std::vector<std::shared_ptr<DisplayAppCrossPromoInfo>> usedCrossPromoSettings;  ///< The working list.
     bool isInited = false;
 
-    /// The asset, loaded and built on first use; null when the build has none.
+    /// The asset, loaded and built on first use, and again once the engine has let the loaded one go (its cache
+    /// cleared, a new content root); null when the build has none.
     static DisplayAppCrossPromoConfig* Instance();
     /// Builds the working list, once.
     void Init();
@@ -179,7 +180,8 @@ private:
     static void LookUpCurrentApp();
     static void RetryLookUp();
 
-    static inline DisplayAppCrossPromoConfig* instance_ = nullptr;
+    /// The lists below point into its working list: they go with it.
+    static inline Engine::Ref<DisplayAppCrossPromoConfig> instance_;
     static inline DisplayAppEnumType currentAppEnum_ = DisplayAppEnumType::NONE;
     static inline int currentAppState_ = kFirstLookupState;
     static inline uint64_t retryInvoke_ = 0;

@@ -33,11 +33,8 @@ using InfoTest = bool (*)(std::string_view);
 
 /// The entries other than the running game's for whose app `test` holds, in table order.
 void BuildAvailable(std::vector<const DisplayAppCrossPromoInfo*>& into, InfoTest test) {
-    if (!into.empty()) {
-        return;
-    }
-    auto* config = DisplayAppCrossPromoConfig::Instance();
-    if (config == nullptr) {
+    auto* config = DisplayAppCrossPromoConfig::Instance();  // First: a table let go takes its lists with it.
+    if (!into.empty() || config == nullptr) {
         return;
     }
     const auto own = DisplayAppCrossPromoConfig::CurrentAppSettingsEnum();
@@ -70,16 +67,20 @@ ENGINE_ON_LOAD(Engine::LoadStage::CodeLoaded) {
 }
 
 DisplayAppCrossPromoConfig* DisplayAppCrossPromoConfig::Instance() {
-    if (instance_ == nullptr) {
+    if (!instance_) {
+        // A table loaded before and let go since leaves lists that point into its entries.
+        availableIcons_.clear();
+        availableInterstitials_.clear();
+        availableRewardVideos_.clear();
         instance_ = Engine::Resources::LoadAsset<DisplayAppCrossPromoConfig>(AssetName);
-        if (instance_ == nullptr) {
+        if (!instance_) {
             // The game cannot offer any promoted app without its table; it plays on without.
             Engine::Console::Error("[DisplayAppCrossPromoConfig] No packaged table '{}'", AssetName);
             return nullptr;
         }
         instance_->Init();
     }
-    return instance_;
+    return instance_.Get();
 }
 
 void DisplayAppCrossPromoConfig::Init() {
@@ -233,7 +234,7 @@ void DisplayAppCrossPromoConfig::ResetForTesting() {
         }
     }
     retryInvoke_ = 0;
-    if (instance_ != nullptr) {
+    if (instance_) {
         instance_->isInited = false;
     }
     instance_ = nullptr;

@@ -174,6 +174,36 @@ TEST_F(DisplayAppTest, AnEntryOfAScenePanelFillsInOrIsAppended) {
     EXPECT_EQ(list.back()->AppEnumType(), App::NONE);
 }
 
+// The engine lets every loaded asset go when its cache is cleared or the content root is set anew: the table is
+// then loaded afresh, without what a scene added to the one before, and the offered apps are entries of the new
+// one, as are the app ids.
+TEST_F(DisplayAppTest, ATableTheEngineLetGoIsLoadedAgainWithTheListsThatPointIntoIt) {
+    StartGame("Marvesh");
+    DisplayAppCrossPromoInfo fresh;
+    fresh.AdsetName = "XYZ";
+    fresh.AppTypeID = "XYZ_Unknown";
+    DisplayAppCrossPromoConfig::AddAdditionalCrossPromoInfos({fresh});
+    ASSERT_EQ(DisplayAppCrossPromoConfig::Instance()->usedCrossPromoSettings.size(), 44u);
+    ASSERT_EQ(DisplayAppCrossPromoConfig::AllAvailableIconInfos().size(), 39u);
+    const auto ids = DisplayAppTypeIDs::AppTypeIDs();
+    const Engine::Ref<DisplayAppCrossPromoConfig> first = DisplayAppCrossPromoConfig::Instance();
+
+    Engine::Resources::SetRoot(Engine::Resources::Root());
+    Engine::Resources::SetVariant("Marvesh");
+    ASSERT_FALSE(first) << "the engine keeps its loaded assets through a new root; nothing to check";
+    auto* table = DisplayAppCrossPromoConfig::Instance();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(Engine::IsPresent(Engine::Ref<DisplayAppCrossPromoConfig>(table)));
+    EXPECT_EQ(table->usedCrossPromoSettings.size(), 43u);
+    const auto& icons = DisplayAppCrossPromoConfig::AllAvailableIconInfos();
+    EXPECT_EQ(icons.size(), 39u);
+    for (const auto* info : icons) {
+        EXPECT_TRUE(std::ranges::any_of(table->usedCrossPromoSettings, [&](const auto& e) { return e.get() == info; }))
+            << "an offered app outside the table";
+    }
+    EXPECT_EQ(DisplayAppTypeIDs::AppTypeIDs(), ids);
+}
+
 TEST_F(DisplayAppTest, PicksFromTwoPicturesAlternate) {
     StartGame("Marvesh");
     DisplayAppInterstitialInfo two;
