@@ -175,6 +175,16 @@ void AudioDevice::Close() {
     d.device = nullptr;
 }
 
+void AudioDevice::Reset() {
+    Close();
+    auto& d = D();
+    d.warned = false;
+    d.capturing = false;
+    d.captured.clear();
+    d.volume = 1;
+    d.paused = false;
+}
+
 bool AudioDevice::IsOpen() {
     return D().device != nullptr;
 }

@@ -15,6 +15,9 @@ public:
     /// A device whose mix only the caller hears, at `frequency` samples a second, stereo 16-bit.
     static bool OpenLoopback(int frequency = 44100);
     static void Close();
+    /// Closed, with nothing captured, the listener at full volume and unpaused, and its one warning not told yet,
+    /// as a process starts; for tests that share one process.
+    static void Reset();
     static bool IsOpen();
     /// Whether the mix reaches a speaker.
     static bool HasSpeaker();

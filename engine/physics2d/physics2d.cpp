@@ -1253,6 +1253,14 @@ void Physics2D::SetGravity(Vec2 gravity) {
     }
     World::Get().SetGravity(gravity);
 }
+void Physics2D::ResetSettings() {
+    SetGravity({0, -9.81f});
+    for (int a = 0; a < 32; ++a) {
+        for (int b = a; b < 32; ++b) {
+            IgnoreLayerCollision(a, b, false);
+        }
+    }
+}
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         Console::Error("Physics: layer {} or {} is not a layer (0 to 31)", a, b);

@@ -242,6 +242,8 @@ public:
     static void SetGravity(Vec2 gravity);
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    /// Gravity and layer pairs back to their defaults, as a fresh process has them.
+    static void ResetSettings();
     static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     /// The nearest collider along the ray; a zero direction finds nothing. Triggers are hit unless told not to.
     static bool Raycast(Vec2 origin, Vec2 direction, RaycastHit2D& hit, float distance = INFINITY,

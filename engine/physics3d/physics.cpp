@@ -100,6 +100,15 @@ void Physics::SetBounceThreshold(float metresPerSecond) {
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     World::Get().SetLayerCollision(layerA, layerB, !ignore);
 }
+void Physics::ResetSettings() {
+    SetGravity({0, -9.81f, 0});
+    SetBounceThreshold(2.0f);
+    for (int a = 0; a < 32; ++a) {
+        for (int b = a; b < 32; ++b) {
+            IgnoreLayerCollision(a, b, false);
+        }
+    }
+}
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
         return false;

@@ -21,6 +21,8 @@ public:
     /// Whether colliders on the two layers meet. All pairs do by default.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    /// Gravity, bounce threshold and layer pairs back to their defaults, as a fresh process has them.
+    static void ResetSettings();
     /// Whether two colliders meet, whatever their layers say.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);

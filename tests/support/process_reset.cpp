@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_device.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/core/console.hpp"
 #include "engine/core/errors.hpp"
@@ -22,6 +23,8 @@
 #include "engine/core/time.hpp"
 #include "engine/device/device.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics2d/physics2d.hpp"
+#include "engine/physics3d/physics.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -129,6 +132,9 @@ void ResetProcessState() {
     Scheduler::Reset();
     Time::SetScale(1);
     Random::Seed(1);
+    AudioDevice::Reset();
+    Physics::ResetSettings();
+    Physics2D::ResetSettings();
     Store::Reset();
     Device::Reset();
     Input::Reset();

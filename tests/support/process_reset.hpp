@@ -1,11 +1,12 @@
 #pragma once
-// Every test binary runs its tests one after another in one process when it is run whole, by hand or under a
-// debugger. Before each test but the first, what the process keeps across tests goes back to where a fresh process
-// starts. The game's reset comes first, while the objects its statics name still stand; then every
-// scene is unloaded and every object kept across loads destroyed, as the next test's fixture would; then the
-// framework stops and is forgotten; then the engine's own: no timer, delayed call or posted work, no console
-// handler or count, an empty store, the default phone, the content root, culture and environment the process
-// began with, and a clock at the normal rate; last what single tests' helpers keep (a journal, say).
+// Every test binary runs its tests one after another in one process when it is run whole, by hand or under a debugger.
+// Before each test but the first, what the process keeps across tests goes back to where a fresh process starts. The
+// game's reset comes first, while the objects its statics name still stand; then every scene is unloaded and every
+// object kept across loads destroyed, as the next test's fixture would; then the framework stops and is forgotten; then
+// the engine's own: no timer, delayed call or posted work, no console handler or count, physics with its default
+// gravity and layers, the sound device closed, an empty store, the default phone, the content root, culture and
+// environment the process began with, and a clock at the normal rate; last what single tests' helpers keep (a journal,
+// say).
 
 #include <functional>
 
