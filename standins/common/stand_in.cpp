@@ -14,6 +14,13 @@ std::filesystem::path& Settings::DataFolder() {
     return folder;
 }
 
+void Settings::Reset() {
+    DataFolder().clear();
+    lateSeconds = 20;
+    maxLogBytes = 256 * 1024;
+    keptLogLines = 200;
+}
+
 namespace {
 Engine::Task<void> Later(double seconds, std::function<void()> action) {
     co_await Engine::Delay(seconds);

@@ -32,6 +32,9 @@ struct Settings {
     static inline size_t maxLogBytes = 256 * 1024;
     /// Lines each log keeps in memory, the latest; the older ones are only in its files.
     static inline size_t keptLogLines = 200;
+
+    /// Every setting back to its default, the data folder empty; for tests.
+    static void Reset();
 };
 
 /// Runs `action` after `seconds` of real time, on the main thread; 0 is the next frame.
