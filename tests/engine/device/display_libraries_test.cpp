@@ -17,6 +17,7 @@
 namespace Engine {
 namespace {
 
+using Engine::Testing::InAFreshProcess;
 using Engine::Testing::Mapped;
 
 /// A mono WAV file of unsigned 8-bit samples, which the window library converts to 16 bits as it reads them.
@@ -43,33 +44,35 @@ void WriteEightBitWave(const std::filesystem::path& file, const std::vector<uint
 }
 
 TEST(DisplayLibraries, NoneIsLoadedUntilItsFirstCallWhichThenAnswersAsTheLibraryDoes) {
-    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libGLESv2", "libX11", "libpulse"}) {
-        EXPECT_FALSE(Mapped(library)) << library << " is loaded with the program";
-    }
-    EXPECT_EQ(DisplayLibraries::Opened(), 0);
+    InAFreshProcess([&] {
+        for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libGLESv2", "libX11", "libpulse"}) {
+            EXPECT_FALSE(Mapped(library)) << library << " is loaded with the program";
+        }
+        EXPECT_EQ(DisplayLibraries::Opened(), 0);
 
-    const auto file =
-        std::filesystem::temp_directory_path() / ("display-libraries-" + std::to_string(getpid()) + ".wav");
-    WriteEightBitWave(file, {0x80, 0xff, 0x00, 0x80, 0xc0});
-    const auto clip = AudioClip::Load(file);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->Frames(), 5u);
-    EXPECT_FALSE(Mapped("libSDL2-2.0")) << "a sound's header is read without the window library";
+        const auto file =
+            std::filesystem::temp_directory_path() / ("display-libraries-" + std::to_string(getpid()) + ".wav");
+        WriteEightBitWave(file, {0x80, 0xff, 0x00, 0x80, 0xc0});
+        const auto clip = AudioClip::Load(file);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Frames(), 5u);
+        EXPECT_FALSE(Mapped("libSDL2-2.0")) << "a sound's header is read without the window library";
 
-    // Its samples are read through the window library, which converts them to 16 bits.
-    const std::vector<int16_t>& samples = clip->Samples();
-    std::filesystem::remove(file);
-    ASSERT_EQ(samples.size(), 5u);
-    EXPECT_EQ(samples[0], 0);
-    EXPECT_GT(samples[1], 32000);
-    EXPECT_LT(samples[2], -32000);
-    EXPECT_EQ(samples[3], 0);
-    EXPECT_GT(samples[4], 16000);
-    EXPECT_LT(samples[4], 16500);
-    EXPECT_TRUE(Mapped("libSDL2-2.0"));
-    EXPECT_EQ(DisplayLibraries::Opened(), 1);
-    EXPECT_FALSE(Mapped("libSDL2_image"));
-    EXPECT_FALSE(Mapped("libGLESv2"));
+        // Its samples are read through the window library, which converts them to 16 bits.
+        const std::vector<int16_t>& samples = clip->Samples();
+        std::filesystem::remove(file);
+        ASSERT_EQ(samples.size(), 5u);
+        EXPECT_EQ(samples[0], 0);
+        EXPECT_GT(samples[1], 32000);
+        EXPECT_LT(samples[2], -32000);
+        EXPECT_EQ(samples[3], 0);
+        EXPECT_GT(samples[4], 16000);
+        EXPECT_LT(samples[4], 16500);
+        EXPECT_TRUE(Mapped("libSDL2-2.0"));
+        EXPECT_EQ(DisplayLibraries::Opened(), 1);
+        EXPECT_FALSE(Mapped("libSDL2_image"));
+        EXPECT_FALSE(Mapped("libGLESv2"));
+    });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/text/font.hpp"
 #include "engine/text/text_layout.hpp"
 #include "engine/text/utf.hpp"
+#include "tests/support/mapped_files.hpp"
 
 namespace Engine {
 namespace {
@@ -169,28 +170,31 @@ TEST(Fonts, AGlyphIsDrawnTheSameWhateverWasDrawnBeforeIt) {
 // The atlas is a large picture that a run without drawing never shows: only the pages its glyphs were written
 // into may be held, not the whole picture zeroed up front.
 TEST(Fonts, TheAtlasHoldsOnlyThePagesItsGlyphsWereWrittenInto) {
-    Font& font = Font::Default();
-    ASSERT_TRUE(font.RequestCharactersInTexture(U"Drive far, fly higher! 0123456789", 40));
-    const GlyphAtlas& atlas = GlyphAtlas::Get();
-    const auto coverage = atlas.Coverage();
-    ASSERT_EQ(coverage.size(), static_cast<size_t>(atlas.Size()) * atlas.Size());
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    ASSERT_EQ(reinterpret_cast<uintptr_t>(coverage.data()) % page, 0U);
-    std::vector<unsigned char> resident((coverage.size() + page - 1) / page);
-    ASSERT_EQ(mincore(const_cast<uint8_t*>(coverage.data()), coverage.size(), resident.data()), 0);
-    size_t held = 0;
-    for (const unsigned char flags : resident) {
-        held += flags & 1;
-    }
-    EXPECT_GT(held, 0U);
-    // Some twenty glyphs 40 pixels high stand on one or two shelves: a tenth of the picture at most.
-    EXPECT_LT(held, resident.size() / 10) << held << " of " << resident.size() << " pages held";
-    // Read after counting: reading a page never written maps one in.
-    bool drawn = false;
-    for (const uint8_t alpha : coverage) {
-        drawn = drawn || alpha != 0;
-    }
-    EXPECT_TRUE(drawn);
+    // The atlas is the process's: what earlier tests drew, or read, holds pages of its own.
+    Engine::Testing::InAFreshProcess([&] {
+        Font& font = Font::Default();
+        ASSERT_TRUE(font.RequestCharactersInTexture(U"Drive far, fly higher! 0123456789", 40));
+        const GlyphAtlas& atlas = GlyphAtlas::Get();
+        const auto coverage = atlas.Coverage();
+        ASSERT_EQ(coverage.size(), static_cast<size_t>(atlas.Size()) * atlas.Size());
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(coverage.data()) % page, 0U);
+        std::vector<unsigned char> resident((coverage.size() + page - 1) / page);
+        ASSERT_EQ(mincore(const_cast<uint8_t*>(coverage.data()), coverage.size(), resident.data()), 0);
+        size_t held = 0;
+        for (const unsigned char flags : resident) {
+            held += flags & 1;
+        }
+        EXPECT_GT(held, 0U);
+        // Some twenty glyphs 40 pixels high stand on one or two shelves: a tenth of the picture at most.
+        EXPECT_LT(held, resident.size() / 10) << held << " of " << resident.size() << " pages held";
+        // Read after counting: reading a page never written maps one in.
+        bool drawn = false;
+        for (const uint8_t alpha : coverage) {
+            drawn = drawn || alpha != 0;
+        }
+        EXPECT_TRUE(drawn);
+    });
 }
 
 /// Kilobytes of font files (.ttf, .ttc, .otf) resident in this process's mappings.

@@ -230,14 +230,17 @@ TEST_F(DownloadsTest, StatusCodesOfTheAnswers) {
     }
 }
 
+using Engine::Testing::InAFreshProcess;
 using Engine::Testing::Mapped;
 
 TEST_F(DownloadsTest, TheHttpClientLibraryLoadsAtTheFirstExchange) {
-    EXPECT_FALSE(Mapped("libcurl")) << "a program that stays offline maps no HTTP client";
-    const auto response = Engine::Net::Http::Perform({.url = server.Url("/file")});
-    EXPECT_TRUE(response.Ok()) << response.message;
-    EXPECT_EQ(response.body, LoopbackServer::kBody);
-    EXPECT_TRUE(Mapped("libcurl"));
+    InAFreshProcess([&] {
+        EXPECT_FALSE(Mapped("libcurl")) << "a program that stays offline maps no HTTP client";
+        const auto response = Engine::Net::Http::Perform({.url = server.Url("/file")});
+        EXPECT_TRUE(response.Ok()) << response.message;
+        EXPECT_EQ(response.body, LoopbackServer::kBody);
+        EXPECT_TRUE(Mapped("libcurl"));
+    });
 }
 
 /// A port on 127.0.0.1 that no other program can take meanwhile: bound and not listening, it refuses every
@@ -277,61 +280,66 @@ private:
 // Where nothing listens, an exchange fails as the client library's would without the library being opened; once
 // something answers, the library speaks to it and answers every exchange from then on.
 TEST_F(DownloadsTest, AnExchangeWhereNothingListensFailsWithoutOpeningTheHttpClientLibrary) {
-    using Engine::Net::Http;
-    using Engine::Net::HttpError;
-    const QuietPort refusing(false);
-    const std::string nowhere = refusing.Url("/config?a=1");
+    InAFreshProcess([&] {
+        using Engine::Net::Http;
+        using Engine::Net::HttpError;
+        const QuietPort refusing(false);
+        const std::string nowhere = refusing.Url("/config?a=1");
 
-    auto refusedOnce = [&](const char* when) {
-        const auto refused = Http::Perform({.url = nowhere, .method = "POST", .body = "{}"});
-        EXPECT_EQ(refused.error, HttpError::Connection) << when << ": " << refused.message;
-        EXPECT_EQ(refused.status, 0) << when;
-        EXPECT_FALSE(refused.Ok()) << when;
-        EXPECT_FALSE(refused.message.empty()) << when;
-        fs::create_directories(folder);
-        { std::ofstream(folder / "kept.bin") << "as it was"; }
-        const auto download = Http::Download({.url = nowhere}, folder / "kept.bin", {});
-        EXPECT_EQ(download.error, HttpError::Connection) << when;
-        std::ifstream kept(folder / "kept.bin");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "as it was") << when;
-        EXPECT_FALSE(fs::exists(folder / "kept.bin.part")) << when;
-    };
-    refusedOnce("before the library");
-    EXPECT_FALSE(Mapped("libcurl")) << "the library is opened only to find that nothing listens";
+        auto refusedOnce = [&](const char* when) {
+            const auto refused = Http::Perform({.url = nowhere, .method = "POST", .body = "{}"});
+            EXPECT_EQ(refused.error, HttpError::Connection) << when << ": " << refused.message;
+            EXPECT_EQ(refused.status, 0) << when;
+            EXPECT_FALSE(refused.Ok()) << when;
+            EXPECT_FALSE(refused.message.empty()) << when;
+            fs::create_directories(folder);
+            { std::ofstream(folder / "kept.bin") << "as it was"; }
+            const auto download = Http::Download({.url = nowhere}, folder / "kept.bin", {});
+            EXPECT_EQ(download.error, HttpError::Connection) << when;
+            std::ifstream kept(folder / "kept.bin");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "as it was") << when;
+            EXPECT_FALSE(fs::exists(folder / "kept.bin.part")) << when;
+        };
+        refusedOnce("before the library");
+        EXPECT_FALSE(Mapped("libcurl")) << "the library is opened only to find that nothing listens";
 
-    const auto answered = Http::Perform({.url = server.Url("/file")});
-    EXPECT_TRUE(answered.Ok()) << answered.message;
-    EXPECT_EQ(answered.body, LoopbackServer::kBody);
-    EXPECT_TRUE(Mapped("libcurl"));
-    refusedOnce("through the library");
+        const auto answered = Http::Perform({.url = server.Url("/file")});
+        EXPECT_TRUE(answered.Ok()) << answered.message;
+        EXPECT_EQ(answered.body, LoopbackServer::kBody);
+        EXPECT_TRUE(Mapped("libcurl"));
+        refusedOnce("through the library");
+    });
 }
 
 // A connection that is never answered gives up at the shorter of the whole exchange's time-out and the stall
 // time-out, as the library does, whether or not the library is open yet.
 TEST_F(DownloadsTest, AConnectionNeverAnsweredTimesOutAtTheShorterLimitBeforeAndThroughTheLibrary) {
-    using Engine::Net::Http;
-    using Engine::Net::HttpError;
-    const QuietPort unanswered(true);
-    struct Limits {
-        int timeoutMs;
-        int stallTimeoutMs;
-    };
-    auto timesOut = [&](const char* when) {
-        for (const Limits limits : {Limits{300, 60000}, Limits{60000, 300}}) {
-            const auto start = std::chrono::steady_clock::now();
-            const auto response = Http::Perform(
-                {.url = unanswered.Url("/"), .timeoutMs = limits.timeoutMs, .stallTimeoutMs = limits.stallTimeoutMs});
-            const auto waited = std::chrono::steady_clock::now() - start;
-            EXPECT_EQ(response.error, HttpError::Timeout) << when << ": " << response.message;
-            EXPECT_EQ(response.status, 0) << when;
-            // Far from the longer limit, however loaded the machine.
-            EXPECT_LT(waited, 20s) << when << " " << limits.timeoutMs << "/" << limits.stallTimeoutMs;
-        }
-    };
-    timesOut("before the library");
-    EXPECT_FALSE(Mapped("libcurl"));
-    ASSERT_TRUE(Http::Perform({.url = server.Url("/file")}).Ok());
-    timesOut("through the library");
+    InAFreshProcess([&] {
+        using Engine::Net::Http;
+        using Engine::Net::HttpError;
+        const QuietPort unanswered(true);
+        struct Limits {
+            int timeoutMs;
+            int stallTimeoutMs;
+        };
+        auto timesOut = [&](const char* when) {
+            for (const Limits limits : {Limits{300, 60000}, Limits{60000, 300}}) {
+                const auto start = std::chrono::steady_clock::now();
+                const auto response = Http::Perform({.url = unanswered.Url("/"),
+                                                     .timeoutMs = limits.timeoutMs,
+                                                     .stallTimeoutMs = limits.stallTimeoutMs});
+                const auto waited = std::chrono::steady_clock::now() - start;
+                EXPECT_EQ(response.error, HttpError::Timeout) << when << ": " << response.message;
+                EXPECT_EQ(response.status, 0) << when;
+                // Far from the longer limit, however loaded the machine.
+                EXPECT_LT(waited, 20s) << when << " " << limits.timeoutMs << "/" << limits.stallTimeoutMs;
+            }
+        };
+        timesOut("before the library");
+        EXPECT_FALSE(Mapped("libcurl"));
+        ASSERT_TRUE(Http::Perform({.url = server.Url("/file")}).Ok());
+        timesOut("through the library");
+    });
 }
 
 // With a proxy named for plain HTTP, the library sends every exchange through it, numeric and loopback hosts

@@ -50,23 +50,26 @@ protected:
     Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
 };
 
+using Engine::Testing::InAFreshProcess;
 using Engine::Testing::Mapped;
 
 // The HTTP server library, with the TLS library it sets up as it loads, comes with the first server started.
 TEST(ServerLibrary, TheHttpServerLibraryIsLoadedWhenAServerStartsAndNotBefore) {
-    for (const char* library : {"libcpp-httplib", "libssl", "libcrypto"}) {
-        EXPECT_FALSE(Mapped(library)) << library << " is loaded with the program";
-    }
-    Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
-    EXPECT_FALSE(Mapped("libcpp-httplib")) << "made, not started";
-    ASSERT_TRUE(server.Start()) << server.Error();
-    EXPECT_TRUE(Mapped("libcpp-httplib"));
-    const HttpResponse answer = Http::Perform({.url = server.Url() + Server::ImpressionRoute + "?game=Torvik"});
-    EXPECT_EQ(answer.status, 200) << answer.message;
-    EXPECT_EQ(answer.body, "{}");
-    EXPECT_EQ(answer.headers.at("content-type"), "application/json");
-    ASSERT_EQ(server.Calls(Server::ImpressionRoute).size(), 1u);
-    EXPECT_EQ(server.Calls(Server::ImpressionRoute)[0].Param("game"), "Torvik");
+    InAFreshProcess([&] {
+        for (const char* library : {"libcpp-httplib", "libssl", "libcrypto"}) {
+            EXPECT_FALSE(Mapped(library)) << library << " is loaded with the program";
+        }
+        Server server{VANTOREL_SOURCE_DIR "/content/common/CrossPromo/server"};
+        EXPECT_FALSE(Mapped("libcpp-httplib")) << "made, not started";
+        ASSERT_TRUE(server.Start()) << server.Error();
+        EXPECT_TRUE(Mapped("libcpp-httplib"));
+        const HttpResponse answer = Http::Perform({.url = server.Url() + Server::ImpressionRoute + "?game=Torvik"});
+        EXPECT_EQ(answer.status, 200) << answer.message;
+        EXPECT_EQ(answer.body, "{}");
+        EXPECT_EQ(answer.headers.at("content-type"), "application/json");
+        ASSERT_EQ(server.Calls(Server::ImpressionRoute).size(), 1u);
+        EXPECT_EQ(server.Calls(Server::ImpressionRoute)[0].Param("game"), "Torvik");
+    });
 }
 
 TEST_F(ServerTest, TheQueueAnswerHoldsTheUnitsAskedForWithOtherGamesOfTheCodeBase) {
