@@ -81,6 +81,7 @@ TEST(Device, TheFrameRateHookHearsEachRequest) {
     Device::SetTargetFrameRate(60);
     EXPECT_EQ(Device::TargetFrameRate(), 60);
     EXPECT_EQ(heard, (std::vector<int>{60, 60}));
+    Device::SetTargetFrameRateHook({});  // The hook outlives the reset between tests; `heard` does not.
 }
 
 TEST(Device, RequestsToThePhoneAreRecordedInOrder) {

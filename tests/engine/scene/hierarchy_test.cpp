@@ -272,6 +272,9 @@ TEST_F(HierarchyTest, LayersHaveNamesAndMasks) {
     car->SetLayer(8);
     car->SetLayer(32);  // Refused.
     EXPECT_EQ(car->Layer(), 8);
+    // The names are the process's, as the game's code names its layers once: they go back unnamed.
+    Layers::SetName(8, "");
+    Layers::SetName(9, "");
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST(Bridge, CallsReachTheStandInWithTheirValuesConverted) {
     EXPECT_EQ(counters.GetStatic<std::string>("HOST_OBJECT"), "CounterReceiver");
     counters.SetStatic("HOST_OBJECT", "Other");
     EXPECT_EQ(BridgeClass("com.example.Counter").GetStatic<std::string>("HOST_OBJECT"), "Other");
+    counters.SetStatic("HOST_OBJECT", "CounterReceiver");  // The class lives for the process, its field with it.
 
     BridgeObject constructed("com.example.Counter", 3);
     EXPECT_EQ(constructed.Call<int>("add", 0), 3);

@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(LevelPlayBannerTest, AQueuedShowRunsWhenTheBannerHasLoaded) {
+    MediationStandIn::Log().Clear();  // The SDK's record is the process's: what came before this show is not counted.
     banner.Destroy();  // No banner is held: the show has to wait for a load.
     Show();
     EXPECT_TRUE(banner.ShowAfterLoad());
@@ -37,7 +38,7 @@ TEST_F(LevelPlayBannerTest, AQueuedShowRunsWhenTheBannerHasLoaded) {
     EXPECT_EQ(banner.State(), AdState::Showing);
     EXPECT_TRUE(MediationStandIn::Get().bannerDisplayed);
     const auto loads = MediationStandIn::Log().Events();
-    EXPECT_EQ(std::count(loads.begin(), loads.end(), "loadBanner"), 2);  // The first prepare's and the queued show's.
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), "loadBanner"), 1);  // The queued show's.
 }
 
 TEST_F(LevelPlayBannerTest, ABannerHiddenWhileItLoadsStaysHidden) {

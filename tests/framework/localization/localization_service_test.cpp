@@ -168,7 +168,10 @@ TEST(LocalizationService, AnswersToItsOlderNamesAndTakesCommands) {
 /// A framework on a configuration of its own: English, Arabic and Urdu, and a data service.
 class OwnConfiguration : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override {
+        std::filesystem::remove_all(root);
+        FakeDataService::stored.clear();  // What a case stored is not the next case's.
+    }
 
     ILocalizationService& Start(const std::string& fontsConfiguration = "[]",
                                 const std::string& languages =
