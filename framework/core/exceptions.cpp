@@ -38,6 +38,12 @@ void Exceptions::Deinitialize() {
     subscription = 0;
 }
 
+void Exceptions::ResetForTesting() {
+    Deinitialize();
+    throwExceptions = false;
+    WouldThrow().Clear();
+}
+
 bool Exceptions::ThrowExceptions() {
     return throwExceptions;
 }

@@ -21,6 +21,9 @@ public:
     /// Follows the tree's "throwExceptions" (a missing one counts as "true"); without a tree, throws from now on.
     static void Initialize(const std::shared_ptr<PropertyTree>& diagnostics);
     static void Deinitialize();
+    /// Unbound and only logging, with no handler on `WouldThrow`, as a process starts; for tests that share one
+    /// process.
+    static void ResetForTesting();
     static bool ThrowExceptions();
 
     /// Throws `error` when diagnostics allow it; otherwise raises `WouldThrow` and logs it as an error.

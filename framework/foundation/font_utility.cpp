@@ -19,6 +19,11 @@ void FontUtility::SetDefaultFont(Engine::Font* font) {
     defaultFont_ = font;
 }
 
+void FontUtility::ResetForTesting() {
+    defaultFont_ = nullptr;
+    reported_.clear();
+}
+
 bool FontUtility::FontHasCharacter(const Engine::Font& font, char32_t character) {
     switch (character) {
         case 9:

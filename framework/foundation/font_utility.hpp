@@ -25,6 +25,8 @@ public:
     /// `sourceFont` when it draws every character of `text` (characters past the basic plane are not checked),
     /// else the default font, with a warning naming the first one it lacks: once for each font and character.
     static Engine::Font* ValidateText(Engine::Font* sourceFont, std::string_view text);
+    /// The default face unset and no warning told yet, as a process starts; for tests that share one process.
+    static void ResetForTesting();
 
 private:
     static void ReportMissing(const Engine::Font* sourceFont, char32_t character, std::string_view text);

@@ -3,7 +3,9 @@
 
 #include "framework/ads/level_play_utils.hpp"
 #include "framework/core/core.hpp"
+#include "framework/core/exceptions.hpp"
 #include "framework/foundation/file_utility.hpp"
+#include "framework/foundation/font_utility.hpp"
 #include "framework/foundation/log.hpp"
 #include "framework/foundation/logger_configurator.hpp"
 #include "framework/services/attribution/apps_flyer_service.hpp"
@@ -37,6 +39,8 @@ struct Paths {
     Attribution::AppsFlyerService::ResetForTesting();
     Advertisements::LevelPlay::LevelPlayUtils::ResetForTesting();
     Log::Replace(nullptr);
+    Exceptions::ResetForTesting();
+    Utility::FontUtility::ResetForTesting();
     AppEnvironment::SetDataPath(start.data);
     AppEnvironment::SetPersistentDataPath(start.persistent);
     AppEnvironment::SetTemporaryCachePath(start.temporary);
