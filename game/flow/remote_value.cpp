@@ -344,4 +344,11 @@ std::vector<float> RemoteValue::GetSplitParametersFloat(char separator, std::str
     return ParseAll<float>(GetSplitParameters(separator, keyName, defaultValue, editorDefault), ParseReal);
 }
 
+void RemoteValue::ResetForTesting() {
+    isRemoteConfigReady_ = false;
+    isRemoteConfigFetching_ = false;
+    remoteConfig_.reset();
+    askedKeys_.clear();
+}
+
 }  // namespace Utils

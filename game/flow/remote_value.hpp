@@ -77,6 +77,8 @@ public:
     /// Every key the game has asked for since the process started, fetched or not: what a test of bad remote
     /// values has to spoil.
     static const std::set<std::string, std::less<>>& AskedKeys() { return askedKeys_; }
+    /// Nothing fetched, fetching or asked for, as a process starts; for tests that share one process.
+    static void ResetForTesting();
 
 private:
     /// The stored text when loaded and present.

@@ -1,13 +1,17 @@
 // Between two tests of a game binary, before the framework's reset: the game's process-wide run flags, popups,
-// bindings and the mirror setting's cache as a fresh process has them.
+// bindings, remote values, version and the mirror setting's cache as a fresh process has them.
 
 #include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
+#include "game/characters/ragdoll_skeleton.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/remote_value.hpp"
 #include "game/presentation/cameras/camera_mirror.hpp"
 #include "game/screens/languages/languages_panel.hpp"
+#include "game/screens/settings/version_info.hpp"
+#include "game/screens/social_controller.hpp"
 #include "game/screens/start_logo_controller.hpp"
 #include "tests/support/process_reset.hpp"
 
@@ -30,6 +34,11 @@ namespace {
     DisplayAppPauseHelper::ResetForTesting();
     EventManager::ResetForTesting();
     QSPluginsBinding::ResetForTesting();
+    Utils::RemoteValue::ResetForTesting();
+    RagdollSkeleton::WasSlowMotion = false;
+    Utils::Socials::SocialController::IsReady = false;
+    Utils::Socials::SocialController::appCompanyName = std::string(Utils::Socials::SocialController::kMakerCompanyName);
+    VersionInfo::ForgetInstance();
     StartLogoController::IsShowed = false;
     StartLogoController::itWasCalledBefore = false;
     StartLogoController::itWasUpdatedValues = false;
