@@ -265,6 +265,11 @@ Engine::Routine SfxManager::TossCoins(float duration) {
     } while (remaining > 0);
 }
 
+void SfxManager::ForgetSwitchesForTesting() {
+    SfxState() = PlayerPrefsValue("sfxEnabled", 1);
+    MusicState() = PlayerPrefsValue("musicEnabled", 1);
+}
+
 bool SfxManager::SfxEnabled() {
     return SfxState().ValueInt() == 1;
 }

@@ -125,6 +125,9 @@ public:
 
     /// The scene's manager, set up on first use; null when the scene has none.
     static SfxManager* Instance();
+    /// The two switches read from the store afresh at their next use, as a process starts; for tests that share one
+    /// process, whose store is emptied between two tests.
+    static void ForgetSwitchesForTesting();
 
     void PlaySound(ClipType clip);
     /// `startTime`: seconds into the clip; `delay`: real seconds before it starts.

@@ -1,5 +1,6 @@
 // Between two tests of a game binary, before the framework's reset: the game's process-wide run flags, popups,
-// bindings, remote values, version and the mirror setting's cache as a fresh process has them.
+// bindings, remote values, version, what a run leaves in its statics and the mirror and sound settings' caches as
+// a fresh process has them.
 
 #include "game/bindings/display_app_controller.hpp"
 #include "game/bindings/display_app_cross_promo.hpp"
@@ -8,11 +9,19 @@
 #include "game/characters/ragdoll_skeleton.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/level/kinematic_rigid.hpp"
+#include "game/level/trigger_reset.hpp"
+#include "game/modes/ball/ball_controller.hpp"
+#include "game/modes/ball/ball_selection.hpp"
+#include "game/presentation/sfx_manager.hpp"
 #include "game/presentation/cameras/camera_mirror.hpp"
 #include "game/screens/languages/languages_panel.hpp"
+#include "game/screens/rate_me_controller.hpp"
 #include "game/screens/settings/version_info.hpp"
 #include "game/screens/social_controller.hpp"
 #include "game/screens/start_logo_controller.hpp"
+#include "game/vehicles/jump_triggers.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/process_reset.hpp"
 
 namespace {
@@ -36,6 +45,21 @@ namespace {
     QSPluginsBinding::ResetForTesting();
     Utils::RemoteValue::ResetForTesting();
     RagdollSkeleton::WasSlowMotion = false;
+    // What a run left: the vehicle at rest, its first hit and jumps, a reset zone fired, the props' sound gap.
+    RearWheelDrive::carStopped = false;
+    RearWheelDrive::firstHitDone = false;
+    JumpTrigger::isTriggered = false;
+    JumpTrigger::isAfterTriggered = false;
+    JumpTrigger::DelayDisableWheelForFlyingAnimation = -1;
+    TriggerReset::isReseted = false;
+    KinematicRigid::nextSoundTime = 0;
+    KinematicRigid::nextSoundTimeDelta = 0.66f;
+    RateMeController::forceShowRateMe = false;
+    BallSelection::currentIndex = 0;
+    BallSelection::lastLevelIndex = 0;
+    BallController::CurrentID = 0;
+    // The sound switches are cached from the store, which the engine's reset empties.
+    SfxManager::ForgetSwitchesForTesting();
     Utils::Socials::SocialController::IsReady = false;
     Utils::Socials::SocialController::appCompanyName = std::string(Utils::Socials::SocialController::kMakerCompanyName);
     VersionInfo::ForgetInstance();
