@@ -533,6 +533,9 @@ public:
         for (auto& thread : threads) {
             thread.join();
         }
+        // Stopped: an exchange made after the stop, on the caller's thread or on the pool started again, goes
+        // through rather than ending at its first report as the ones under way did.
+        stopAll = false;
     }
 
 private:

@@ -438,6 +438,10 @@ TEST_F(DownloadsTest, QuittingInTheMiddleOfADownloadDoesNotWaitForIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_TRUE(outcome.executed);
     EXPECT_EQ(request->StatusCode(), FileDownloaderStatusCode::WebRequestCanceled);
+    // The stop ended the exchanges under way, not those that come after it.
+    const auto after = Engine::Net::Http::Perform({.url = server.Url("/file")});
+    EXPECT_TRUE(after.Ok()) << after.message;
+    EXPECT_EQ(after.body, LoopbackServer::kBody);
 }
 
 TEST_F(DownloadsTest, AnAnswerPastTheBodyLimitFailsAsTooLargeHoweverItIsSent) {
