@@ -49,11 +49,38 @@ bool Fail(std::string message) {
     }
     return false;
 }
+Uint32 WindowFlags(const WindowOptions& options) {
+    return SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+           (options.visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
+}
+
 }  // namespace
 
 bool Graphics::Open(const WindowOptions& options) {
     auto& state = State();
     if (state.context) {
+        // Open already at another size: a window of the size asked for takes the context over, and what the
+        // context holds (textures, buffers, programs) stays. A window drawn off the screen cannot be resized.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(state.window, &width, &height);
+        if (width == options.width && height == options.height) {
+            return true;
+        }
+        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              options.width, options.height, WindowFlags(options));
+        if (!window || SDL_GL_MakeCurrent(window, state.context) != 0) {
+            if (window) {
+                SDL_DestroyWindow(window);
+            }
+            SDL_GL_MakeCurrent(state.window, state.context);
+            state.error = std::string("no window of the size asked for: ") + SDL_GetError();
+            return false;
+        }
+        SDL_DestroyWindow(state.window);
+        state.window = window;
+        Resized(options.width, options.height);
+        glViewport(0, 0, state.width, state.height);
         return true;
     }
     // Drawing needs all three libraries; one that does not load is said here, before anything is drawn.
@@ -72,10 +99,8 @@ bool Graphics::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
     state.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+                                    options.width, options.height, WindowFlags(options));
     if (!state.window) {
         return Fail(std::string("no window: ") + SDL_GetError());
     }

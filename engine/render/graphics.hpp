@@ -19,7 +19,8 @@ struct WindowOptions {
 
 class Graphics {
 public:
-    /// Opens the window and its context. False, with `Error()` saying why, when there is no display or no GL.
+    /// Opens the window and its context. False, with `Error()` saying why, when there is no display or no GL. Open
+    /// already at another size, a window of that size takes the context over, with all it holds.
     static bool Open(const WindowOptions& options);
     static void Close();
     static bool IsOpen();

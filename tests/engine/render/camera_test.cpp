@@ -104,6 +104,25 @@ TEST_F(PictureTest, SkyIsAGradientFromHorizonToTop) {
     EXPECT_GT(bottom.g, bottom.r + 40);
 }
 
+// A window asked for again at another size takes that size and keeps its context: a picture drawn after it covers
+// the whole of it, as it did at the size it had.
+TEST_F(PictureTest, AWindowOpenedAgainAtAnotherSizeTakesIt) {
+    ASSERT_TRUE(Graphics::Open({.width = 2 * kSize, .height = kSize}));
+    EXPECT_EQ(Graphics::Width(), 2 * kSize);
+    EXPECT_EQ(Graphics::Height(), kSize);
+    Screen::SetSize(2 * kSize, kSize);
+    StartWithScene("Wide", [this] { AddCamera().backgroundColor = Color::Red(); });
+    RunFrames(1);
+    int width = 0;
+    int height = 0;
+    const auto pixels = Graphics::ReadFrame(width, height);
+    ASSERT_EQ(width, 2 * kSize);
+    ASSERT_EQ(height, kSize);
+    EXPECT_GT(pixels[static_cast<size_t>(height / 2) * width + width - 1].r, 230) << "the right edge is drawn";
+    ASSERT_TRUE(Graphics::Open({.width = kSize, .height = kSize}));  // Back to the fixture's, for the next test.
+    EXPECT_EQ(Graphics::Width(), kSize);
+}
+
 // The window is cleared to black once a frame unless its first camera covers it and clears it itself. Each case
 // follows a frame that painted the whole window magenta, so that a clear left out where it was needed shows.
 TEST_F(PictureTest, TheWindowIsClearedOnlyWhereItsFirstCameraLeavesPixelsUnwritten) {
