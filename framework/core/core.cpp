@@ -228,6 +228,10 @@ void Core::StartAfterFirstScene() {
     (void)IsInitialized();
 }
 
+bool Core::IsRunningForTesting() {
+    return initializer && initializer->IsInitialized() && !deinitializing;
+}
+
 void Core::ResetForTesting() {
     DestroyFrameworkObjects();
     delete initializer;

@@ -73,6 +73,9 @@ public:
     static void StartAfterFirstScene();
     /// Forgets the start-up engine, the services and the configuration, as a fresh process would; for tests.
     static void ResetForTesting();
+    /// Whether the framework has started and is not stopping, asked without touching it (a first touch may start it);
+    /// for tests.
+    static bool IsRunningForTesting();
 
 private:
     static Vantorel::Initialization::CoreInitializer& Initializer();

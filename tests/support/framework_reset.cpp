@@ -1,5 +1,5 @@
-// Between two tests of a framework or game binary: the framework as a fresh process has it, not started, its
-// configuration unread, its logger unmade and its own events without handlers.
+// Between two tests of a framework or game binary: the framework stopped, then as a fresh process has it, not
+// started, its configuration unread, its logger unmade and its own events without handlers.
 
 #include "framework/ads/level_play_utils.hpp"
 #include "framework/core/core.hpp"
@@ -27,6 +27,15 @@ struct Paths {
     bool batch = AppEnvironment::IsBatchMode();
     BuildKind buildKind = LoggerConfiguratorConfigNode::CurrentBuildKind();
 };
+
+// A framework that still runs stops as at quit, while the scenes and the objects its services made still stand: its
+// services let go of what they hold, and handlers of its stop (a banner's clean-up, a provider's cancelled wait)
+// run against a whole framework rather than one half torn down.
+[[maybe_unused]] const bool stopped = Engine::Testing::AfterEachTest(Engine::Testing::ResetLayer::Stop, [] {
+    if (Core::IsRunningForTesting()) {
+        Core::ShutDown(true);
+    }
+});
 
 [[maybe_unused]] const bool registered = Engine::Testing::AfterEachTest(Engine::Testing::ResetLayer::Framework, [] {
     static const Paths start;  // Taken at the first reset, before which no test has run.

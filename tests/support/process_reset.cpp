@@ -35,7 +35,7 @@ namespace Engine::Testing {
 
 namespace {
 
-constexpr size_t kLayers = 3;
+constexpr size_t kLayers = 4;
 
 std::array<std::vector<std::function<void()>>, kLayers>& Resets() {
     static std::array<std::vector<std::function<void()>>, kLayers> resets;
@@ -119,6 +119,7 @@ bool AfterEachTest(ResetLayer layer, std::function<void()> reset) {
 void ResetProcessState() {
     // Handlers that the test added may hold on to its fixture, which is gone: none may hear what the resets log.
     Console::MessageLogged().Clear();
+    RunLayer(ResetLayer::Stop);
     RunLayer(ResetLayer::Game);
     for (const Scene* scene : Scenes::Loaded()) {
         Scenes::Unload(scene->Name());
