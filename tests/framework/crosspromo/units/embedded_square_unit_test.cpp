@@ -97,8 +97,13 @@ TEST_F(EmbeddedSquareTest, TapsOpenTheStoreOneAtATimeAndBringTheNextCreativeFrom
     square->SetAutoDisplayNextCreation(false);  // Only taps move it on.
     Show(*square);
     RunFrames(1);
+    // The tracking server keeps its answer back, so that the first click is surely still running at the second
+    // tap: on a busy machine the answer could otherwise arrive before the click awaits it, and the click end at once.
+    server.Hold();
     square->Click();
     square->Click();  // While the first click runs: ignored.
+    RunFrames(2);
+    server.Release();
     Settle();
     EXPECT_EQ(Tracked("click"), (std::vector<std::string>{"game=ruskell"}));
     EXPECT_EQ(StoreCalls().size(), 1u);
