@@ -187,7 +187,49 @@ void ToRef(const Variant& value, const TypeInfo& type, void* target) {
 
 }  // namespace
 
+namespace {
+
+/// A decimal of few digits written plainly ("12", "-0.375"), as the library reads it, or none for any other text.
+/// Such a number's digits and its power of ten are both exact doubles, so the one division rounds the decimal
+/// itself, as the library's conversion does: a scene's content is thousands of these, built again at every load.
+std::optional<double> ParsePlainDecimal(std::string_view text) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr size_t kMostDigits = 15;  ///< Below 2^53 whatever they are.
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    at += negative ? 1 : 0;
+    uint64_t digits = 0;
+    size_t count = 0;
+    size_t whole = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++whole) {
+        digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+    }
+    size_t decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++decimals) {
+            digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+        }
+        if (decimals == 0) {
+            return std::nullopt;
+        }
+    }
+    count = whole + decimals;
+    if (at != text.size() || whole == 0 || count > kMostDigits) {
+        return std::nullopt;
+    }
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> Detail::ParseReal(std::string_view text) {
+    if (!text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '+') {
+        if (const auto plain = ParsePlainDecimal(text)) {
+            return plain;
+        }
+    }
     return ParseNumber<double>(text);
 }
 
