@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/core/console.hpp"
 #include "engine/core/event.hpp"
@@ -167,11 +168,18 @@ void Frame::Run() {
     world.RunDestruction();
     world.FreeDead();
     Scenes::RunPending();
-    world.FreeDead();
+    // A load that replaced the scenes before leaves them, dead and off every scene, to the next frame's first
+    // FreeDead: a reload's frame builds the menu and the level and does not free the two before as well.
+    const bool replaced = std::exchange(world.replacedScenes, false);
+    if (!replaced) {
+        world.FreeDead();
+    }
 
     RunSystems(FramePhase::Commit);
     Store::Commit();
-    world.FreeDead();
+    if (!replaced) {
+        world.FreeDead();
+    }
 }
 
 void Frame::SetDrawing(bool drawing) {

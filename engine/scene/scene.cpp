@@ -252,6 +252,7 @@ void SceneWorld::RunLoad(const SceneRequest& request) {
     if (request.mode == LoadMode::Single) {
         for (Scene* loaded : Scenes::Loaded()) {
             UnloadScene(*loaded);
+            world.replacedScenes = true;
         }
     }
     scene.loaded_ = true;

@@ -108,6 +108,8 @@ public:
     void RunDestruction();
     /// Frees what was destroyed. Called only where no callback can be on the stack.
     void FreeDead();
+    /// Set by a load that replaced the scenes before (LoadMode::Single); the frame's loop takes it back.
+    bool replacedScenes = false;
 
     /// Takes `object` out of its parent's children or its scene's roots. Null when it was in neither.
     std::unique_ptr<SceneObject> Detach(SceneObject& object);

@@ -100,6 +100,55 @@ TEST_F(SceneTest, UnloadRunsBeforeALaterLoadOfTheSameName) {
     EXPECT_NE(SceneObject::FindNamed("Level1"), nullptr);
 }
 
+/// A recorder that also writes down when its memory goes.
+class FreedNote : public Recorder {
+public:
+    using Recorder::Recorder;
+    ~FreedNote() override { Journal().push_back(label + ".freed"); }
+};
+
+TEST_F(SceneTest, WhatALoadReplacesIsFreedAsTheNextFrameBeginsAndNothingFindsItMeanwhile) {
+    Scenes::Register("Freed", [](Scene&) {
+        auto& root = SceneObject::Create("Freed");
+        root.AddComponent<FreedNote>("Freed");
+        SceneObject::Create("Child", &root).AddComponent<FreedNote>("FreedChild");
+    });
+    Scenes::Load("Freed");
+    RunFrames(2);
+    const Engine::Ref<SceneObject> before(SceneObject::FindNamed("Freed"));
+    ASSERT_FALSE(before.IsAbsent());
+
+    // The load's frame ends the scene before, hooks and all, and leaves only its memory to the next frame.
+    Scenes::Load("Level1");
+    RunFrames(1);
+    EXPECT_EQ(JournalCount("Freed.OnDestroy"), 1);
+    EXPECT_EQ(JournalCount("FreedChild.OnDestroy"), 1);
+    EXPECT_EQ(JournalCount("Freed.freed"), 0);
+    EXPECT_EQ(JournalCount("FreedChild.freed"), 0);
+    EXPECT_TRUE(before.IsAbsent());
+    EXPECT_EQ(SceneObject::FindNamed("Freed"), nullptr);
+    EXPECT_EQ(SceneObject::FindNamed("Freed/Child"), nullptr);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level1"));
+
+    // Freed as the next frame begins, before the new scene starts, which meets what a fresh load meets.
+    RunFrames(1);
+    EXPECT_EQ(JournalCount("Freed.freed"), 1);
+    EXPECT_EQ(JournalCount("FreedChild.freed"), 1);
+    ASSERT_GE(JournalIndex("Level1.OnStart"), 0);
+    EXPECT_LT(JournalIndex("Freed.freed"), JournalIndex("Level1.OnStart"));
+    EXPECT_LT(JournalIndex("FreedChild.freed"), JournalIndex("Level1.OnStart"));
+    EXPECT_THAT(JournalOf("Level1"), ElementsAre("OnCreate", "OnEnable", "OnStart"));
+
+    // A frame without a load frees what it destroyed at its own end, as ever; so does one with an additive load.
+    auto& gone = SceneObject::Create("Gone");
+    gone.AddComponent<FreedNote>("Gone");
+    Engine::Destroy(gone);
+    Scenes::Load("Hud", LoadMode::Additive);
+    RunFrames(1);
+    EXPECT_EQ(JournalCount("Gone.freed"), 1);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level1", "Hud"));
+}
+
 TEST_F(SceneTest, UnloadingWhatIsGoneOrUnknownIsHarmless) {
     Scenes::Unload("Level2");
     Scenes::Unload("Nowhere");
