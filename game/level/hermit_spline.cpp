@@ -1,7 +1,12 @@
 #include "game/level/hermit_spline.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 
 #include "engine/core/console.hpp"
 #include "engine/core/type.hpp"
@@ -30,6 +35,33 @@ size_t Wrap(int index, int count) {
 }
 
 Vec3 Level(Vec3 v) { return {v.x, 0, v.z}; }
+
+/// A curve's resampling and length, which follow from its stored points and precision alone. A level built again
+/// lays the same curves, and each took some twenty thousand points of the curve at every build.
+struct Resampled {
+    std::vector<Vec3> points;
+    uint32_t precisionBits = 0;
+    std::vector<Vec3> linearPoints;
+    float length = 0;
+};
+
+/// The curves of the last levels built: a race path and a lane or two each.
+constexpr size_t kResampledKept = 16;
+
+std::mutex& ResampledGuard() {
+    static auto* guard = new std::mutex();
+    return *guard;
+}
+
+std::deque<Resampled>& ResampledCurves() {
+    static auto* curves = new std::deque<Resampled>();  // Levels may be built while the program's statics go.
+    return *curves;
+}
+
+/// The same points to the bit: a point written differently (even 0 and -0) is another curve.
+bool SamePoints(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0);
+}
 
 }  // namespace
 
@@ -91,8 +123,23 @@ HermitSpline::HermitSpline(std::vector<Vec3>& given, float precision) {
     points.push_back(given.front());
     points.insert(points.end(), given.begin(), given.end());
     points.push_back(given.back());
-    uniformSpline = UniformSpline(*this, precision);
-    length = GetLength(1 / precision);
+    const uint32_t precisionBits = std::bit_cast<uint32_t>(precision);
+    const std::lock_guard lock(ResampledGuard());
+    auto& curves = ResampledCurves();
+    const auto kept = std::find_if(curves.begin(), curves.end(), [&](const Resampled& curve) {
+        return curve.precisionBits == precisionBits && SamePoints(curve.points, points);
+    });
+    if (kept != curves.end()) {
+        uniformSpline.linearPoints = kept->linearPoints;
+        length = kept->length;
+    } else {
+        uniformSpline = UniformSpline(*this, precision);
+        length = GetLength(1 / precision);
+        if (curves.size() == kResampledKept) {
+            curves.pop_front();
+        }
+        curves.push_back({points, precisionBits, uniformSpline.linearPoints, length});
+    }
     // Way points that all coincide give no length: the progress then stands still rather than jumping to infinity.
     delta = length > 0 ? 1 / length : 0;
 }

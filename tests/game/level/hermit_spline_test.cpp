@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "game/level/hermit_spline.hpp"
@@ -170,6 +172,38 @@ TEST(HermitSplineTest, SmoothingKeepsTheEndsAndRoundsTheCornerInside) {
     EXPECT_LT(Vec3::Distance(curve[4], corner[1]), 5);
     EXPECT_EQ(HermitSpline::CubicInterpolate(0, 1, 2, 3, 0.5f), 1.5f);
     ExpectNear(HermitSpline::Interpolate({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 0.5f), {1.5f, 0, 0}, 1e-6f);
+}
+
+/// Every bit of what a curve's resampling left: its points, its length and its progress per metre.
+std::vector<uint32_t> Bits(const HermitSpline& spline) {
+    std::vector<uint32_t> bits{std::bit_cast<uint32_t>(spline.length), std::bit_cast<uint32_t>(spline.delta)};
+    for (const Vec3& p : spline.uniformSpline.linearPoints) {
+        for (const float value : {p.x, p.y, p.z}) {
+            bits.push_back(std::bit_cast<uint32_t>(value));
+        }
+    }
+    return bits;
+}
+
+TEST(HermitSplineTest, ACurveLaidAgainIsTheOneFirstLaidToTheBitAndNoOtherIsTakenForIt) {
+    const std::vector<Vec3> road{{3, 0, 7}, {5, 1, 31}, {47, 2, 88}, {91, 12, 104}, {130, 12, 170}};
+    const auto first = Bits(HermitSpline(std::vector<Vec3>(road), 1000));
+    ASSERT_GT(first.size(), 2000u);
+    EXPECT_EQ(Bits(HermitSpline(std::vector<Vec3>(road), 1000)), first);
+
+    // Another precision, or a point moved by its last bit: another curve each.
+    auto moved = road;
+    moved[2].x = std::nextafter(moved[2].x, 100.0f);
+    const auto coarser = Bits(HermitSpline(std::vector<Vec3>(road), 500));
+    EXPECT_NE(coarser, first);
+    EXPECT_NE(Bits(HermitSpline(std::vector<Vec3>(moved), 1000)), first);
+    EXPECT_EQ(Bits(HermitSpline(std::vector<Vec3>(road), 500)), coarser);
+
+    // Many curves later, the first is worked out afresh, and again the same.
+    for (int i = 0; i < 40; ++i) {
+        HermitSpline({{0, 0, 0}, {0, 0, 10.0f + static_cast<float>(i)}, {40, 0, 100}, {100, 10, 110}}, 100);
+    }
+    EXPECT_EQ(Bits(HermitSpline(std::vector<Vec3>(road), 1000)), first);
 }
 
 }  // namespace
