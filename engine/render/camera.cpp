@@ -137,6 +137,26 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return ViewportPointToRay({viewport.x, viewport.y});
 }
 
+bool Camera::PictureMirrored() const {
+    // The mirror negates the x column of the projection; the picture is turned when x and y scale with opposite
+    // signs.
+    const Mat4 projection = ProjectionMatrix();
+    return projection.m[0][0] * projection.m[1][1] < 0;
+}
+
+Vec2 Camera::ScreenToPicturePoint(Vec2 screen) const {
+    if (!PictureMirrored()) {
+        return screen;
+    }
+    const Rect pixels = PixelRect();
+    return {2 * pixels.x + pixels.width - screen.x, screen.y};
+}
+
+Vec2 Camera::MainPicturePoint(Vec2 screen) {
+    const Camera* main = Main();
+    return main ? main->ScreenToPicturePoint(screen) : screen;
+}
+
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     const Ray ray = ViewportPointToRay({viewport.x, viewport.y});
     const Vec3 forward = transform().Forward();

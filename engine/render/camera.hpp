@@ -61,6 +61,15 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
     Ray ViewportPointToRay(Vec2 viewport) const;
 
+    /// Whether its picture is turned left to right: a projection that mirrors x, as the mirror view's factor does.
+    bool PictureMirrored() const;
+    /// The point of its unturned picture that the screen shows at `screen`: the point itself, or its reflection
+    /// across the middle of the pixel rect while the picture is mirrored. A drag measured in these goes the way the
+    /// world it moves over shows it going, so that a drag to the right steers toward what the screen's right shows.
+    Vec2 ScreenToPicturePoint(Vec2 screen) const;
+    /// `ScreenToPicturePoint` of the main camera, whose picture the player steers by; the point itself without one.
+    static Vec2 MainPicturePoint(Vec2 screen);
+
     /// Draws this camera now, into its target (for a one-off picture into a render texture).
     void Render();
 

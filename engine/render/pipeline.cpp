@@ -1484,9 +1484,7 @@ void RenderWorld::DrawCamera(Camera& camera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    const Mat4 projection = camera.ProjectionMatrix();
-    const float handedness = projection.m[0][0] * projection.m[1][1];
-    const bool mirrored = handedness < 0;
+    const bool mirrored = camera.PictureMirrored();
 
     gpu.instanceData.clear();
     auto runs = MakeRuns(ordered, gpu.instanceData, beyondOf);

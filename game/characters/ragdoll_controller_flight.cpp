@@ -6,6 +6,7 @@
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/collider.hpp"
 #include "engine/physics3d/constant_force.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/transform.hpp"
@@ -41,8 +42,10 @@ bool Pressed() {
     return Input::GetMouseButton(0);
 }
 
+/// Where the pointer is across the picture, so that a drag rolls the flyer toward the side of the screen it goes to,
+/// mirrored picture or not.
 float PointerX() {
-    return Input::MousePosition().x;
+    return Engine::Camera::MainPicturePoint(Input::MousePosition()).x;
 }
 
 bool HighQualityTrails() {

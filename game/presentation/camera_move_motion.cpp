@@ -166,7 +166,8 @@ void CameraMove::DragToLook() {
         FortuneWheelPopup::IsShowed || !cam) {
         return;
     }
-    const Engine::Vec2 mouse = Engine::Input::MousePosition();
+    // Across the picture: in the mirrored one the view still turns the way the finger drags the world.
+    const Engine::Vec2 mouse = cam->ScreenToPicturePoint(Engine::Input::MousePosition());
     const Vec3 pointer = cam->ScreenToViewportPoint({mouse.x, mouse.y, 0});
     if (Engine::Input::GetMouseButtonDown(0)) {
         lastMouseViewportPos = pointer;

@@ -142,7 +142,8 @@ void CameraMoveSimple::UpdateDragOffset(float dt) {
     if (!allowed) {
         return;
     }
-    const Engine::Vec2 pointer = Engine::Input::MousePosition();
+    // Across the picture: in the mirrored one the view still turns the way the finger drags the world.
+    const Engine::Vec2 pointer = Engine::Camera::MainPicturePoint(Engine::Input::MousePosition());
     if (Engine::Input::GetMouseButtonDown(0) || fixFitstTouch) {
         fixFitstTouch = false;
         lastMouseViewportPos = {pointer.x, pointer.y, 0};

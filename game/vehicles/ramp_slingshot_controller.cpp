@@ -5,6 +5,7 @@
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/game_manager.hpp"
@@ -67,7 +68,8 @@ void RampSlingshotController::UpdateInput() {
         }
         return;
     }
-    const Engine::Vec2 pointer = Engine::Input::MousePosition();
+    // Across the picture, so that an aim to the side goes the way the mirrored picture shows it.
+    const Engine::Vec2 pointer = Engine::Camera::MainPicturePoint(Engine::Input::MousePosition());
     if (!pointerDown && Engine::Input::GetMouseButtonDown(0)) {
         // A press on the bottom row has no room to pull down in: it is no pull at all.
         if (pointer.y <= 0) {
@@ -109,7 +111,7 @@ void RampSlingshotController::UpdateSlingshot() {
         autoStretchDelta += dt * kAutoPullSpeed;
         pull = std::clamp(autoStretchDelta + mouseDownPos.y + mouseDownPosAnim - autoStretchPosY, 0.0f, max);
     } else {
-        const Engine::Vec2 pointer = Engine::Input::MousePosition();
+        const Engine::Vec2 pointer = Engine::Camera::MainPicturePoint(Engine::Input::MousePosition());
         pull = std::clamp(mouseDownPosAnim + mouseDownPos.y - pointer.y, 0.0f, max);
         if (enableAiming) {
             aim = std::clamp((mouseDownPos.x - pointer.x) * aimingMultiplier, -slingshotMaxAimAngle,

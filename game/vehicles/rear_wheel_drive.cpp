@@ -7,6 +7,7 @@
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/constant_force.hpp"
 #include "engine/physics3d/physics.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
@@ -741,7 +742,7 @@ void RearWheelDrive::GameplayStart() {
         rigid->SetDrag(dragToRestore);
     }
     if (MathMultiplierController::IsInstanceNotNull()) {
-        startMousePosX = lastMousePosX = Engine::Input::MousePosition().x;
+        startMousePosX = lastMousePosX = Engine::Camera::MainPicturePoint(Engine::Input::MousePosition()).x;
     }
     if (rigid && kZeroCenterOfMass.HasCurrent()) {
         rigid->SetCenterOfMass({});

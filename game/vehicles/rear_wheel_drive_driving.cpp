@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/constant_force.hpp"
 #include "engine/render/particle_system.hpp"
@@ -52,8 +53,10 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
+/// Where the pointer is across the picture: in the mirrored picture a drag to the right steers toward the right
+/// of what the screen shows.
 float PointerX() {
-    return Engine::Input::MousePosition().x;
+    return Engine::Camera::MainPicturePoint(Engine::Input::MousePosition()).x;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
 #include "engine/physics3d/constant_force.hpp"
+#include "engine/render/camera.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/economy/rewards/points_manager.hpp"
 #include "game/flow/game_manager.hpp"
@@ -239,7 +240,7 @@ void RearWheelDrive::LeaveTheGround() {
         suspension->dampingRatio = defaultDampingRatio;
     }
     afterJump = true;
-    startMousePosX = Engine::Input::MousePosition().x;
+    startMousePosX = Engine::Camera::MainPicturePoint(Engine::Input::MousePosition()).x;
     jumpTime = static_cast<float>(Engine::Time::RealTime());
     if (auto* helper = capsuleHelper.Get()) {
         helper->SetActive(false);

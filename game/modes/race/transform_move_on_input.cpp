@@ -8,6 +8,7 @@
 #include "engine/core/type.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/event_system.hpp"
@@ -60,8 +61,14 @@ bool PointerReleased() {
     return Engine::Input::GetMouseButtonUp(0);
 }
 
+/// The pointer across the picture: in the mirrored picture a drag to the right steers toward the right of what the
+/// screen shows, and a press on the screen's right puts the rider on the side of the road shown there.
+Engine::Vec2 PointerInPicture() {
+    return Engine::Camera::MainPicturePoint(Engine::Input::MousePosition());
+}
+
 float PointerX() {
-    return Engine::Input::MousePosition().x;
+    return PointerInPicture().x;
 }
 
 float NormalizeDegrees(float a) {
@@ -132,7 +139,7 @@ void TransformMoveOnInput::GameplayStart() {
 }
 
 Engine::Vec2 TransformMoveOnInput::MouseViewportPos() const {
-    const Engine::Vec2 pointer = Engine::Input::MousePosition();
+    const Engine::Vec2 pointer = PointerInPicture();
     const float width = static_cast<float>(std::max(1, Engine::Screen::Width()));
     const float height = static_cast<float>(std::max(1, Engine::Screen::Height()));
     float x = Clamp01(pointer.x / width);

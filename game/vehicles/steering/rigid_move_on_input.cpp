@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/body.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/flow/game_manager.hpp"
@@ -136,8 +137,9 @@ bool RigidMoveOnInput::isRotateAvailable() const {
 }
 
 Engine::Vec2 RigidMoveOnInput::MousePos() const {
-    auto pointer =
-        Engine::Input::TouchCount() > 0 ? Engine::Input::GetTouch(0).position : Engine::Input::MousePosition();
+    // Across the picture, so that in the mirrored one the vehicle still goes toward the side the finger goes to.
+    auto pointer = Engine::Camera::MainPicturePoint(
+        Engine::Input::TouchCount() > 0 ? Engine::Input::GetTouch(0).position : Engine::Input::MousePosition());
     if (useViewportOffset) {
         pointer.x = std::clamp(pointer.x, 0.0f, static_cast<float>(Engine::Screen::Width()));
         pointer.y = std::clamp(pointer.y, 0.0f, static_cast<float>(Engine::Screen::Height()));
