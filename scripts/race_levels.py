@@ -378,6 +378,8 @@ def racer_template(game, index, tuning):
             "    position: [0, 2.9, 0]\n"
             "    components:\n"
             "      - PlaceListIndicatorGame: {startScaleDist: 8, endScaleDist: 30, minMaxScaleFactor: [0.55, 1], placeIndexTitle: {ref: Label/Scale/Place}, nameTitle: {ref: Label/Scale/Nick}, icon: {ref: Label/Scale/Flag}}\n"
+            # In the mirrored picture the label turns round with it, so that the place and the name still read.
+            "      - CameraMirrorObjectScaler: {mirrorVerticallyObjects: [{ref: Label}]}\n"
             "    children:\n"
             "      - name: Scale\n"
             "        children:\n"
