@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
@@ -15,41 +18,88 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/characters/ragdoll_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
+#include "game/modes/transform_move_on_input.hpp"
 #include "game/presentation/cameras/camera_mirror.hpp"
+#include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/unanswered_stand_ins.hpp"
 
 namespace {
 
 using Engine::Vec3;
 
-/// A point of the player and a way from it whose picture tells where the player goes: the flyer and its up, which
-/// leans to the side it turns to.
+/// A point of the player and a way from it whose picture tells where the player goes; `mark` keeps what the start
+/// of the drag needs to tell it.
 struct Pose {
     Vec3 at;
     Vec3 toward;
+    Vec3 mark;
 };
 
-Pose Flyer(Vec3 /*start*/) {
+/// The flyer and its up, which leans to the side it turns to.
+Pose Flyer(const Pose& /*start*/) {
     auto* rider = RagdollController::Ins();
     if (!rider || !rider->rigid) {
         return {};
     }
-    return {rider->position(), rider->rigid->Rotation() * Vec3::Up()};
+    return {rider->position(), rider->rigid->Rotation() * Vec3::Up(), {}};
+}
+
+/// The racer and its way across the road since the drag began: the pointer moves it over the road's width.
+Pose Racer(const Pose& start) {
+    const auto racers = Engine::SceneObject::FindAll<TransformMoveOnInput>();
+    if (racers.empty()) {
+        return {};
+    }
+    const auto& racer = racers.front()->transform();
+    const Vec3 local = racer.LocalPosition();
+    const auto* road = racer.Parent();
+    const Vec3 across = road ? road->TransformVector({local.x - start.mark.x, 0, 0}) : Vec3{};
+    return {racer.Position(), across, local};
+}
+
+/// The ramp car and its way since the drag began, which a drag in the air pushes toward the side it goes to.
+Pose RampCar(const Pose& start) {
+    auto* car = Engine::SceneObject::FindFirst<RearWheelDrive>();
+    if (!car) {
+        return {};
+    }
+    const Vec3 at = car->transform().Position();
+    return {at, start.mark == Vec3{} ? Vec3{} : at - start.mark, at};
 }
 
 struct Game {
     const char* game;
-    Pose (*pose)(Vec3 start);
+    Pose (*pose)(const Pose& start);
     float steerAfter;  ///< Seconds held from the start before the drag, to where the game steers.
+    bool freshPress;   ///< Whether the drag begins with a new press, or goes on from the hold of the start.
     float drag;        ///< Share of the screen width dragged to either side.
     float watch;       ///< Seconds the drag is held before the picture is read.
 };
 
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << game.game;
+}
+
 class Mirror3DTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Game> {
 protected:
+    /// A tap on the object of that name or path ending, as the player's finger would make it; whether it was shown.
+    bool TapIfShown(std::string_view name) {
+        const auto found = Engine::EventSystem::FindByNameOrPath(name);
+        const auto tap = found.empty() ? Engine::TapPoint{} : Engine::EventSystem::FindTapPoint(*found[0]);
+        if (tap.result != Engine::TapPoint::Result::Visible) {
+            return false;
+        }
+        Engine::Input::PressAt({tap.screen.x / Engine::Screen::Width(), tap.screen.y / Engine::Screen::Height()});
+        RunFrames(2);
+        Engine::Input::Release();
+        return true;
+    }
+
     /// A run of the game, the picture mirrored or not, held from its start and then dragged by `drag` of the screen
     /// width for a while. How far to the right the screen shows the player going or leaning at the end, in pixels.
     float ShownRight(bool mirrored, float drag) {
@@ -58,8 +108,11 @@ protected:
         Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
         Engine::Resources::SetVariant(GetParam().game);
         MultiProject::MultiProjectTypeConfig::ForgetInstance();
-        // Past the first-run tutorials, whose hands stop the time while nobody holds the screen.
+        // Past the first-run tutorials, whose hands stop the time while nobody holds the screen, and past the first
+        // choice of a rider; the stand-ins' identifiers kept, so that both runs draw the same numbers.
         Engine::Store::SetInt("attemptsEndCounter", 3);
+        Engine::Store::SetInt("CanShowCharacterFirstChooseScreen", 0);
+        Engine::Testing::StoreStandInIdentifiers();
         Engine::Store::SetInt(CameraMirrorController::CameraMirrorVerticalPrefs, mirrored ? 1 : 0);
         Engine::Frame::Start("Main");
         RunSeconds(3);
@@ -68,17 +121,32 @@ protected:
             ADD_FAILURE() << "no game manager";
             return 0;
         }
-        manager->StartGameplay();
-        RunFrames(20);
+        // The run starts as the player starts it, by the menu's buttons (its play button, then the tap to play):
+        // a start from under the menu left its board over the screen, which took the hold for itself, and left the
+        // flyer's helmet camera off. The board has gone before the hold.
+        if (TapIfShown("PlayMenu/Play")) {
+            RunSeconds(1);
+        }
+        if (!TapIfShown("TapToPlay")) {
+            manager->StartGameplay();
+        }
+        RunSeconds(1);
+        EXPECT_TRUE(GameManager::inGameplay);
         Engine::Input::PressAt({0.5f, 0.3f});
         RunSeconds(GetParam().steerAfter);
-        // A fresh press where the game steers, then the drag.
-        Engine::Input::Release();
-        RunFrames(1);
-        Engine::Input::PressAt({0.5f, 0.3f});
+        if (GetParam().freshPress) {
+            Engine::Input::Release();
+            RunFrames(1);
+            Engine::Input::PressAt({0.5f, 0.3f});
+        }
         RunFrames(2);
-        const Vec3 start = GetParam().pose({}).at;
-        Engine::Input::MoveTo({0.5f + drag, 0.3f});
+        const Pose start = GetParam().pose({});
+        // The drag as a finger makes it, over a few frames: the games read its way from frame to frame.
+        constexpr int kDragFrames = 12;
+        for (int frame = 1; frame <= kDragFrames; ++frame) {
+            Engine::Input::MoveTo({0.5f + drag * static_cast<float>(frame) / kDragFrames, 0.3f});
+            RunFrames(1);
+        }
         RunSeconds(GetParam().watch);
         const Pose pose = GetParam().pose(start);
         Engine::Input::Release();
@@ -99,24 +167,38 @@ protected:
         TearDown();
         SetUp();
     }
+
+    /// How much further to the right the screen shows a drag to the right taking the player than as long a drag to
+    /// the left: what the drag does, apart from where the level's own way leads, which the mirror turns round.
+    float ShownResponse(bool mirrored) {
+        const float right = ShownRight(mirrored, GetParam().drag);
+        Again();
+        const float left = ShownRight(mirrored, -GetParam().drag);
+        Again();
+        return right - left;
+    }
 };
 
 // In the mirrored picture the games steered from the pointer's own x on the screen, so that a drag to the right
-// went to the left of the picture: the flyer banked the other way from the plain picture's.
-// The mirrored picture shows a drag to either side doing what the plain picture shows it doing.
+// went to the left of the picture: the flyer banked, the racer crossed the road and the ramp car turned the other
+// way from the plain picture's.
+// The mirrored picture shows a drag doing what the plain picture shows it doing.
 TEST_P(Mirror3DTest, ADragShowsTheSameMoveInTheMirroredPictureAsInThePlainOne) {
-    for (const float drag : {GetParam().drag, -GetParam().drag}) {
-        const float plain = ShownRight(false, drag);
-        Again();
-        const float mirrored = ShownRight(true, drag);
-        Again();
-        EXPECT_GT(std::abs(plain), 5) << "drag " << drag << ": the screen shows the move";
-        EXPECT_NEAR(mirrored, plain, 0.25f * std::abs(plain)) << "drag " << drag;
-    }
+    const float plain = ShownResponse(false);
+    const float mirrored = ShownResponse(true);
+    std::printf("%s: a drag shows %.1f px in the plain picture, %.1f px in the mirrored one\n", GetParam().game,
+                plain, mirrored);
+    EXPECT_GT(std::abs(plain), 10) << "the screen shows the drag's move";
+    EXPECT_NEAR(mirrored, plain, 0.25f * std::abs(plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Mirror3DTest,
-                         ::testing::Values(Game{"Sorvane", Flyer, 3.5f, 0.2f, 1}),
+                         ::testing::Values(Game{"Sorvane", Flyer, 3.5f, true, 0.2f, 1},
+                                           // A race: the rider crosses the road toward the finger.
+                                           Game{"Seftavi", Racer, 3, false, 0.2f, 1},
+                                           // A ramp car steered in the air: the drag after the take-off pushes it to the side.
+                                           Game{"Ostrevin", RampCar, 12, false, 0.1f, 0.6f}),
                          [](const auto& info) { return std::string(info.param.game); });
 
 }  // namespace
+
