@@ -248,7 +248,9 @@ def patient(extra=()):
 
 def stage(camera_y=0):
     return [
-        obj("Camera", (0, camera_y, CAMERA_Z), None, None, [{"Camera": {"orthographic": True, "orthographicSize": ORTHO, "nearClip": 1, "farClip": 60}}]),
+        # Mirrored like the game's other cameras when the settings' switch is on; the tool follows the finger
+        # through it to the point of the picture under it.
+        obj("Camera", (0, camera_y, CAMERA_Z), None, None, [{"Camera": {"orthographic": True, "orthographicSize": ORTHO, "nearClip": 1, "farClip": 60}}, {"CameraMirror": {}}]),
         obj("Cursor Depth", (0, 0, TOOL_Z - CAMERA_Z)),
         tg.deco("Wall", (0, 0, 6), "box", (40, 40, 1), mat("Wall"), shadows=False),
         tg.group("Bed", [tg.deco("Sheet", (0, 0, 0), "box", (7, 15, 0.8), mat("Sheet")),

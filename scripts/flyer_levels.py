@@ -129,7 +129,9 @@ def cutscene(podium_at):
             Node("Left Step", [-2.2, 0.2, 0], components=[mesh({"box": [2, 0.4, 2]}, "Nimbrel/Podium")]),
             Node("Right Step", [2.2, 0.12, 0], components=[mesh({"box": [2, 0.24, 2]}, "Nimbrel/Podium")]),
             Node("Anchor", [0, 0.7, 0])]),
-            Node("Camera", [x, y + 2.6, z - 7.5], rotation=[12, 0, 0], components=["Camera: {fieldOfView: 50, farClip: 400, depth: 1}"])])
+            # Over the follow camera after a won run, mirrored with it when the settings' switch is on.
+            Node("Camera", [x, y + 2.6, z - 7.5], rotation=[12, 0, 0],
+                 components=["Camera: {fieldOfView: 50, farClip: 400, depth: 1}", "CameraMirror: {}"])])
 
 
 def upgrades(start_min, start_max, fly_min, fly_max):

@@ -84,7 +84,8 @@ def level_file():
         {"ref": f"Balls/{b[0]}", "component": "BallController"} for b in BALLS]}}],
         "children": [ball(i, b[0], b[2], b[3], b[4], b[5], b[6]) for i, b in enumerate(BALLS)]}
     camera = {"name": "Ball Camera", "position": [3.2, 2.4, -3.5],
-              "components": [{"Camera": {"fieldOfView": 60, "farClip": 400, "depth": 2}},
+              # Mirrored with the follow camera under it when the settings' switch is on.
+              "components": [{"Camera": {"fieldOfView": 60, "farClip": 400, "depth": 2}}, {"CameraMirror": {}},
                              {"CameraController": {"usePos": True, "useRot": True,
                                                    "positionOffset": [3.2, 2.4, -5],
                                                    "positionOffsetTarget": [3.2, 2.4, -5]}}]}

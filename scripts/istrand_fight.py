@@ -284,7 +284,8 @@ def camera_rig():
     return {"name": "Fight Camera Rig", "position": [0, RING_Y, RING_Z], "rotation": [0, 90, 0],
             "components": [{"Rotate": {"rotateSpeed": [0, 24, 0], "local": False, "enabled": False}}],
             "children": [{"name": "Fight Camera", "position": [-6.6, 3.6, -2.6],
-                          "components": [{"Camera": {"fieldOfView": 55, "farClip": 400, "depth": 2}},
+                          # Mirrored with the follow camera under it when the settings' switch is on.
+                          "components": [{"Camera": {"fieldOfView": 55, "farClip": 400, "depth": 2}}, {"CameraMirror": {}},
                                          {"CameraMoveFightMode": fight_camera}]}]}
 
 

@@ -501,6 +501,8 @@ def podium(game, pts, plaza, yaw):
             "        rotation: [12, 0, 0]\n"
             "        components:\n"
             "          - Camera: {fieldOfView: 50, farClip: 400, depth: 1}\n"
+            # Over the follow camera after a won race, mirrored with it when the settings' switch is on.
+            "          - CameraMirror: {}\n"
             % ("\n".join(bales), v(at), game, game, game, game, v((at[0], at[1] + 3.0, at[2] - 9.5))))
 
 

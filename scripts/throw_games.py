@@ -520,7 +520,8 @@ def cutscene(camera_pos, camera_rot, podium_pos, step, top):
     return obj("Cutscene", None, None, None, [
         {"CutscenesController": {"camera": {"ref": "Cutscene/Camera"}, "wavingAnimation": True, "anchor": {"ref": "Cutscene/Podium/Anchor"},
                                  "duration": 3, "delay": 0.6}}], [
-        obj("Camera", camera_pos, camera_rot, None, [{"Camera": {"fieldOfView": 50, "farClip": 400, "depth": 1}}]),
+        # Over the follow camera after a won run, mirrored with it when the settings' switch is on.
+        obj("Camera", camera_pos, camera_rot, None, [{"Camera": {"fieldOfView": 50, "farClip": 400, "depth": 1}}, {"CameraMirror": {}}]),
         obj("Podium", podium_pos, None, None, None, [
             deco("Step", (0, 0.2, 0), "box", (2.2, 0.4, 2.2), step),
             deco("Top", (0, 0.45, 0), "box", (1.5, 0.1, 1.5), top),

@@ -152,9 +152,23 @@ Vec2 Camera::ScreenToPicturePoint(Vec2 screen) const {
     return {2 * pixels.x + pixels.width - screen.x, screen.y};
 }
 
+Camera* Camera::ShownCamera() {
+    if (Camera* main = Main()) {
+        return main;
+    }
+    // The one on top: a helmet's view that switches the follow camera off while it shows has the screen to itself.
+    Camera* shown = nullptr;
+    for (Camera* camera : RenderWorld::Cameras()) {
+        if (!camera->targetTexture.Get() && (shown == nullptr || camera->depth >= shown->depth)) {
+            shown = camera;
+        }
+    }
+    return shown;
+}
+
 Vec2 Camera::MainPicturePoint(Vec2 screen) {
-    const Camera* main = Main();
-    return main ? main->ScreenToPicturePoint(screen) : screen;
+    const Camera* shown = ShownCamera();
+    return shown ? shown->ScreenToPicturePoint(screen) : screen;
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {

@@ -67,7 +67,10 @@ public:
     /// across the middle of the pixel rect while the picture is mirrored. A drag measured in these goes the way the
     /// world it moves over shows it going, so that a drag to the right steers toward what the screen's right shows.
     Vec2 ScreenToPicturePoint(Vec2 screen) const;
-    /// `ScreenToPicturePoint` of the main camera, whose picture the player steers by; the point itself without one.
+    /// The camera whose picture the player steers by: the main camera, or while none is on, the one on top of the
+    /// screen; null without a camera drawing to the screen.
+    static Camera* ShownCamera();
+    /// `ScreenToPicturePoint` of `ShownCamera`; the point itself without one.
     static Vec2 MainPicturePoint(Vec2 screen);
 
     /// Draws this camera now, into its target (for a one-off picture into a render texture).

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
@@ -79,6 +80,7 @@ struct Game {
     bool freshPress;   ///< Whether the drag begins with a new press, or goes on from the hold of the start.
     float drag;        ///< Share of the screen width dragged to either side.
     float watch;       ///< Seconds the drag is held before the picture is read.
+    const char* shown = "Main Camera";  ///< The camera whose picture is read.
 };
 
 void PrintTo(const Game& game, std::ostream* out) {
@@ -150,11 +152,13 @@ protected:
         RunSeconds(GetParam().watch);
         const Pose pose = GetParam().pose(start);
         Engine::Input::Release();
-        const auto* camera = Engine::Camera::Main();
+        // The picture on the screen: the main camera's, or that of the helmet's camera which takes over from it.
+        const auto* camera = Engine::Camera::ShownCamera();
         if (!camera) {
-            ADD_FAILURE() << "no main camera";
+            ADD_FAILURE() << "no camera shows the world";
             return 0;
         }
+        EXPECT_EQ(camera->object().Name(), GetParam().shown);
         EXPECT_EQ(camera->PictureMirrored(), mirrored);
         // The way across the view, taken beside the player at its depth, where the screen shows it.
         const Vec3 forward = camera->transform().Forward();
@@ -194,6 +198,9 @@ TEST_P(Mirror3DTest, ADragShowsTheSameMoveInTheMirroredPictureAsInThePlainOne) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Mirror3DTest,
                          ::testing::Values(Game{"Sorvane", Flyer, 3.5f, true, 0.2f, 1},
+                                           // The flight seen from the helmet, whose camera switches the follow
+                                           // camera off and draws over it.
+                                           Game{"SorvaneFPV", Flyer, 2.5f, false, 0.2f, 1, "Lens"},
                                            // A race: the rider crosses the road toward the finger.
                                            Game{"Seftavi", Racer, 3, false, 0.2f, 1},
                                            // A ramp car steered in the air: the drag after the take-off pushes it to the side.
@@ -202,3 +209,76 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Mirror3DTest,
 
 }  // namespace
 
+namespace {
+
+/// A shipped scene or template and how many cameras that draw the world it holds.
+struct Shipped {
+    const char* game;
+    const char* content;  ///< A template to set up alone, or null for the game's scene "Main".
+    int cameras;
+};
+
+void PrintTo(const Shipped& shipped, std::ostream* out) {
+    *out << shipped.game << " " << (shipped.content ? shipped.content : "Main");
+}
+
+class MirroredCamerasTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Shipped> {};
+
+// Lunaveth's camera, SorvaneFPV's helmet camera, the cutscene cameras of the races, the flyers and the throw games,
+// Istrand's ball and fight cameras and the clinic's showed the plain picture with the mirror on: Lunaveth's switch did
+// nothing, and the cameras drawn over the follow camera turned the mirrored picture back while they showed.
+// Every camera that draws the world shows the picture mirrored while the setting is on, and plain after a flip.
+TEST_P(MirroredCamerasTest, EveryCameraOfTheWorldFollowsTheMirrorSetting) {
+    CameraMirrorController::ForgetCache();
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+    Engine::Resources::SetVariant(GetParam().game);
+    MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    Engine::Store::SetInt(CameraMirrorController::CameraMirrorVerticalPrefs, 1);
+    if (const char* content = GetParam().content) {
+        StartWithScene("Shipped", [content] { Engine::Resources::LoadTemplate(content)->Instantiate(); });
+    } else {
+        Engine::Frame::Start("Main");
+    }
+    RunFrames(2);
+    // The cameras that wait off until their moment (the helmet's, the cutscene's) as they show when it comes.
+    std::vector<Engine::Camera*> cameras;
+    for (auto* camera : Engine::SceneObject::FindAll<Engine::Camera>(true)) {
+        if (!camera->targetTexture.Get()) {
+            for (auto* node = &camera->transform(); node; node = node->Parent()) {
+                node->object().SetActive(true);
+            }
+            camera->SetEnabled(true);
+            cameras.push_back(camera);
+        }
+    }
+    RunFrames(1);
+    EXPECT_EQ(static_cast<int>(cameras.size()), GetParam().cameras);
+    for (const auto* camera : cameras) {
+        EXPECT_TRUE(camera->PictureMirrored()) << camera->object().Path();
+    }
+    CameraMirrorController::FlipMirrorCameraInVertically();
+    RunFrames(1);
+    for (const auto* camera : cameras) {
+        EXPECT_FALSE(camera->PictureMirrored()) << camera->object().Path() << " after the flip";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MirroredCamerasTest,
+                         ::testing::Values(Shipped{"Lunaveth", nullptr, 1}, Shipped{"SorvaneFPV", "Cars/Wingsuit", 1},
+                                           Shipped{"Lorquin", "Levels/SeaCliffs", 1},
+                                           Shipped{"Nimbrel", "Levels/Headland", 1},
+                                           Shipped{"Bralvin", "Levels/Docks", 1},
+                                           Shipped{"Talvessa", "Levels/Quarry", 1},
+                                           Shipped{"Talvessa", "Levels/Rooftops", 1},
+                                           Shipped{"Istrand", "Levels/Kickoff", 2},
+                                           Shipped{"Istrand", "Levels/Arena", 2},
+                                           Shipped{"Pemvaro", "Levels/Clinic", 4}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.game) +
+                                                (info.param.content ? info.param.content : "Main");
+                             std::erase(name, '/');
+                             return name;
+                         });
+
+}  // namespace
