@@ -381,6 +381,8 @@ def write_level():
     finish = f"""  - name: Finish
     components:
       - ChunkFinish: {{platforms: [{', '.join('{ref: Track/Finish/Platform' + str(i) + '}' for i in range(5))}], flagAnims: [{', '.join('{ref: Track/Finish/Flag' + str(i) + ', component: AnimatedObject}' for i in range(5))}]}}
+      # In the mirrored picture the platforms' multipliers turn round with it, so that they still read.
+      - CameraMirrorObjectScaler: {{mirrorVerticallyObjects: [{', '.join('{ref: Track/Finish/Platform' + str(i) + '/Label}' for i in range(5))}]}}
     children:
       - name: Ground
         position: [30, {-GROUND / 2:g}, 0.2]
@@ -412,6 +414,8 @@ children:
   - name: Coins
     components:
       - CoinsPerfect: {{coinsContent: {{ref: Coins/Content}}, coinsContentShift: [0, 2.9, -0.6], coinsForVictory: 500, coinsForVictoryPerLevel: 150, coinsPerPerfect: [0, 50, 100, 150, 200, 250, 300], texts: [{{ref: Coins/Content/Text, component: TextMesh}}], anims: [{{ref: Coins/Content, component: AnimatedObject}}], particles: [{{ref: Coins/Content/Sparkle, component: ParticleSystem}}]}}
+      # In the mirrored picture the count turns round with it, so that it still reads.
+      - CameraMirrorObjectScaler: {{mirrorVerticallyObjects: [{{ref: Coins/Content/Text}}]}}
     children:
       - name: Content
         components:

@@ -151,9 +151,11 @@ def gate_row(name, z, y, tilt, glass, label_colour="#FFFFFF"):
 
 def math_gates(name, rows, plus, minus):
     """The level's gate rows under their controller, and the running value at the top of the screen while driving."""
+    # In the mirrored picture the gates' signs turn round with it, so that their values still read.
+    signs = ", ".join("{ref: %s/Row %d/Gate %d/Sign}" % (name, i + 1, gate) for i in range(len(rows)) for gate in (0, 1))
     return [
         Node(name, components=["MathMultiplierController: {matPositive: %s, matNegative: %s, minMaxPosDiffX: 2.5}"
-                               % (plus, minus)],
+                               % (plus, minus), "CameraMirrorObjectScaler: {mirrorVerticallyObjects: [%s]}" % signs],
              children=[gate_row("Row %d" % (i + 1), z, y, tilt, plus) for i, (z, y, tilt) in enumerate(rows)]),
         Node("Gate Value Canvas", components=[
             "RectTransform: {}", "Canvas: {}",

@@ -16,6 +16,8 @@
 #include "engine/physics3d/body.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/sdk/billboard_ads.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -277,6 +279,100 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MirroredCamerasTest,
                          [](const auto& info) {
                              std::string name = std::string(info.param.game) +
                                                 (info.param.content ? info.param.content : "Main");
+                             std::erase(name, '/');
+                             return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+/// A shipped template and how many words or pictures in its world must read: its texts and its ad surfaces.
+struct Words {
+    const char* game;
+    const char* content;
+    int count;
+};
+
+void PrintTo(const Words& words, std::ostream* out) {
+    *out << words.game << " " << words.content;
+}
+
+class MirroredWordsTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Words> {
+protected:
+    void Again() {
+        TearDown();
+        SetUp();
+    }
+
+    /// The texts and ad surfaces of the scene, shown or waiting for their moment.
+    static std::vector<Engine::SceneObject*> Readable() {
+        std::vector<Engine::SceneObject*> found;
+        for (auto* text : Engine::SceneObject::FindAll<Engine::TextMesh>(true)) {
+            found.push_back(&text->object());
+        }
+        for (auto* ad : Engine::SceneObject::FindAll<Engine::BillboardPlacement>(true)) {
+            found.push_back(&ad->object());
+        }
+        return found;
+    }
+
+    /// Whether the object reads the right way round in the camera's picture: its left to right is turned exactly
+    /// while the picture is, so that the two turns undo each other. The turns of its own scale and its parents' count
+    /// (a parent tweened from nothing, as a count that pops up, has not turned it).
+    static bool ReadsFromLeftToRight(const Engine::SceneObject& object, const Engine::Camera& camera) {
+        bool turned = false;
+        for (const auto* node = &object.transform(); node; node = node->Parent()) {
+            turned = turned != (node->LocalScale().x < 0);
+        }
+        return turned == camera.PictureMirrored();
+    }
+};
+
+// Ruskell's gate values, Lunaveth's perfect-switch coins and finish multipliers and the billboard's ad read
+// backwards in the mirrored picture, as the racers' labels and the caterpillar's numbers did.
+// In the plain picture and in the mirrored one, every word and ad of the world reads from left to right.
+TEST_P(MirroredWordsTest, TheWorldsWordsReadFromLeftToRightInBothPictures) {
+    for (const bool mirrored : {false, true}) {
+        CameraMirrorController::ForgetCache();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(GetParam().game);
+        Engine::Store::SetInt(CameraMirrorController::CameraMirrorVerticalPrefs, mirrored ? 1 : 0);
+        Engine::Camera* camera = nullptr;
+        StartWithScene("Shipped", [&camera] {
+            auto& view = Engine::SceneObject::Create("View");
+            camera = &view.AddComponent<Engine::Camera>();
+            view.AddComponent<CameraMirror>();
+            Engine::Resources::LoadTemplate(GetParam().content)->Instantiate();
+        });
+        RunFrames(1);
+        ASSERT_EQ(camera->PictureMirrored(), mirrored);
+        // Those that wait hidden for their moment (an ad that has come, the promotion, a count) as they show.
+        const auto readable = Readable();
+        for (auto* object : readable) {
+            for (auto* node = &object->transform(); node; node = node->Parent()) {
+                node->object().SetActive(true);
+            }
+        }
+        RunFrames(1);
+        EXPECT_EQ(static_cast<int>(readable.size()), GetParam().count);
+        for (const auto* object : readable) {
+            EXPECT_TRUE(ReadsFromLeftToRight(*object, *camera))
+                << object->Path() << (mirrored ? " in the mirrored picture" : " in the plain picture");
+        }
+        Again();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MirroredWordsTest,
+                         ::testing::Values(Words{"Ruskell", "Levels/GateYard", 6},
+                                           Words{"Lunaveth", "Levels/RaceTrack", 6},
+                                           Words{"Marvesh", "Billboards/Billboard", 2},
+                                           Words{"Lorquin", "Racers/LorquinOpponent1", 2},
+                                           Words{"Marvesh", "Levels/BonusLevel", 4},
+                                           Words{"Dravello", "Levels/Meadow", 1}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.game) + info.param.content;
                              std::erase(name, '/');
                              return name;
                          });
