@@ -646,14 +646,17 @@ void CarParameterManager::HandleBoardShow(int shown) {
         if (QSPluginsBinding::isInReview) {
             showPlayMenuWithOnlyUpgradeButtonsAtAttemptsEnd = 0;
         }
-        if (hideUpgradesButtonsOnEveryNewLevel && GameManager::AttemptsPerLevel() == 0) {
+        // The upgrade lesson before the third run asks for the engine and boost cards and keeps everything else out
+        // of reach: a level just reached holds nothing back from it, or the player could neither buy nor start.
+        const bool newLevel = GameManager::AttemptsPerLevel() == 0 && !GameTutorial::IsThirdTutorialEnabled;
+        if (hideUpgradesButtonsOnEveryNewLevel && newLevel) {
             if (menuUp) {
                 boards->HideControlls();
                 if (!kNoPreRunOnNewLevelVariants.HasCurrent()) {
                     startPreRun();
                 }
             }
-        } else if (IsVariant(MultiProjectTypeEnum::Brennick) && GameManager::AttemptsPerLevel() == 0) {
+        } else if (IsVariant(MultiProjectTypeEnum::Brennick) && newLevel) {
             if (menuUp) {
                 boards->HideControlls();
                 // The hidden controls hold the play button: without the pre-run's tap to play, a new level (and a

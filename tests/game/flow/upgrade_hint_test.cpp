@@ -76,7 +76,10 @@ protected:
     }
 };
 
-// On Quillon's menu, whose upgrade cards stand lower than the other games', the covers reached over their tops.
+// On Quillon's menu, whose upgrade cards stand lower than the other games', the covers reached over their tops. On a
+// level the player had just reached, Corvanth's and Brennick's menus held their upgrade cards back, as they do on the
+// first run of every level, while the hint's arrows pointed at where they stand and its covers kept every other
+// button out of reach: nothing could be bought, and the run, which waits for both, never started.
 // The engine and boost cards are shown and can be tapped, and the covers leave clear exactly their rectangles.
 TEST_P(UpgradeHintTest, TheCoversLeaveClearTheTwoUpgradeCardsAndNothingElse) {
     ASSERT_TRUE(GameTutorial::IsThirdTutorialEnabled);
@@ -147,7 +150,8 @@ TEST_P(UpgradeHintTest, TheHintsBannerCoversNeitherTheGamesNameNorTheCards) {
 
 INSTANTIATE_TEST_SUITE_P(
     RampGames, UpgradeHintTest,
-    ::testing::Values(Game{"Marvesh", 2}, Game{"Corvanth", 2}, Game{"Quillon", 2},
+    ::testing::Values(Game{"Marvesh", 2}, Game{"Corvanth", 2}, Game{"Corvanth", 0}, Game{"Brennick", 0},
+                      Game{"Quillon", 2},
                       Game{"Ruskell", 2}, Game{"Dravello", 2, false}, Game{"Ostrevin", 2}, Game{"Feldrin", 2},
                       Game{"Ulvarin", 2}, Game{"Wexlian", 2}, Game{"Cadriel", 2}, Game{"Brennick", 2},
                       Game{"Kaspern", 2}, Game{"Gastellan", 2}, Game{"Krosswen", 2}, Game{"Torvik", 2},
