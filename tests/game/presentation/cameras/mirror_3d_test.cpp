@@ -29,6 +29,7 @@
 #include "game/presentation/cameras/camera_mirror.hpp"
 #include "game/vehicles/rear_wheel_drive.hpp"
 #include "tests/support/engine_test.hpp"
+#include "tests/support/process_reset.hpp"
 #include "tests/support/unanswered_stand_ins.hpp"
 
 namespace {
@@ -168,9 +169,11 @@ protected:
         return camera->WorldToScreenPoint(pose.at + across).x - camera->WorldToScreenPoint(pose.at).x;
     }
 
-    /// From a fresh start, as a new process would make it.
+    /// From a fresh start, as a new process would make it: the game's statics, the framework and the store go back
+    /// as between two tests, or the next start would meet what the last one left (events whose listeners are gone).
     void Again() {
         TearDown();
+        Engine::Testing::ResetProcessState();
         SetUp();
     }
 
@@ -300,8 +303,10 @@ void PrintTo(const Words& words, std::ostream* out) {
 
 class MirroredWordsTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<Words> {
 protected:
+    /// From a fresh start, as between two tests.
     void Again() {
         TearDown();
+        Engine::Testing::ResetProcessState();
         SetUp();
     }
 
