@@ -46,7 +46,8 @@ TEST_F(FlowContentTest, TheTutorialOverlayStartsTheHandOnAFirstRun) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(GameTutorial::IsHandTutorialEnabled);
     EXPECT_EQ(tutorial->handTutorialAnims.size(), 1u);
-    EXPECT_EQ(tutorial->thirdTutorialBlockInputs.size(), 3u);
+    // Above, below, beside, between and past the engine and boost cards.
+    EXPECT_EQ(tutorial->thirdTutorialBlockInputs.size(), 5u);
     for (const auto& cover : tutorial->thirdTutorialBlockInputs) {
         EXPECT_FALSE(cover->ActiveSelf()) << "no covers outside the third tutorial";
     }
