@@ -119,7 +119,13 @@ void TrainCamera::HandleTouches(const CameraSettings& preset, float dt) {
     }
     const int touches = Engine::Input::TouchCount();
     if (touches == 1 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Moved) {
-        const Engine::Vec2 delta = Engine::Input::GetTouch(0).deltaPosition;
+        // Across the picture: in the mirrored one the view still turns the way the finger drags the world.
+        const auto touch = Engine::Input::GetTouch(0);
+        Engine::Vec2 delta = touch.deltaPosition;
+        if (const auto* camera = mainCamera.Get()) {
+            delta = camera->ScreenToPicturePoint(touch.position) -
+                    camera->ScreenToPicturePoint(touch.position - touch.deltaPosition);
+        }
         const float x = std::clamp(delta.y * swipeSpeed, -1.5f, 1.5f);
         const float y = std::clamp(-delta.x * swipeSpeed, -1.5f, 1.5f);
         transform().Rotate({x, y, 0});

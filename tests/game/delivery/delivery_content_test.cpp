@@ -14,6 +14,7 @@
 
 #include "engine/content/content_error.hpp"
 #include "engine/content/resources.hpp"
+#include "engine/input/input.hpp"
 #include "engine/core/store.hpp"
 #include "engine/device/device.hpp"
 #include "engine/render/camera.hpp"
@@ -721,5 +722,43 @@ TEST_F(ShippedDeliveryTest, TheSettingsMirrorSwitchMirrorsThePicture) {
             << (mirrored ? "mirrored" : "back");
     }
 }
+
+/// The shipped Amberlo's menu, the picture plain or mirrored by the settings' switch.
+class DeliveryDragTest : public ShippedDeliveryTest, public ::testing::WithParamInterface<bool> {};
+
+// In the mirrored picture a sideways drag turned the view against the finger: the rig turned by the finger's own
+// way across the screen, which the mirror had turned round.
+// A drag to the right takes the world under the finger to the right, in the plain picture and in the mirrored one.
+TEST_P(DeliveryDragTest, ADragTurnsTheViewWithTheFinger) {
+    const bool mirrored = GetParam();
+    CameraMirrorController::ForgetCache();
+    auto* accept = Engine::SceneObject::FindNamed("ConsentAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->Press();
+    RunSeconds(1);
+    if (mirrored) {
+        CameraMirrorController::FlipMirrorCameraInVertically();
+    }
+    RunFrames(2);
+    auto* camera = Engine::SceneObject::FindNamed("Rig")->Find("Main Camera");
+    ASSERT_TRUE(camera && camera->GetComponent<Engine::Camera>());
+    const auto& lens = *camera->GetComponent<Engine::Camera>();
+    ASSERT_EQ(lens.PictureMirrored(), mirrored);
+    // A point of the world ahead of the lens, and where the screen shows it before and after the drag.
+    const Engine::Vec3 ahead = lens.transform().Position() + lens.transform().Forward() * 30;
+    const float before = lens.WorldToScreenPoint(ahead).x;
+    Engine::Input::PressAt({0.4f, 0.55f});
+    RunFrames(2);
+    for (int frame = 1; frame <= 10; ++frame) {
+        Engine::Input::MoveTo({0.4f + 0.02f * static_cast<float>(frame), 0.55f});
+        RunFrames(1);
+    }
+    Engine::Input::Release();
+    RunFrames(1);
+    EXPECT_GT(lens.WorldToScreenPoint(ahead).x - before, 5) << "the world goes the way the finger does";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DeliveryDragTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Mirrored" : "Plain"); });
 
 }  // namespace
