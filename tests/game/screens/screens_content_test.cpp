@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/economy/rewards/multiplier_indicator.hpp"
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
@@ -146,6 +147,43 @@ TEST_F(ScreensContentTest, TheMenuButtonsStopAnsweringAsSoonAsTheMenuGoes) {
     expectAnswering(false, "while the menu slides in");
     RunSeconds(2);
     expectAnswering(true, "on the menu shown again");
+}
+
+// Lunaveth's coin video offers the multiplier of the slot that the needle stands over: its bar's five slots are of
+// one width, and the index curve it shipped with was the one for the default sweep, whose slots are not, so near the
+// bar's ends the needle stood over "x2" while the button offered x3.
+TEST_F(ScreensContentTest, TheRaceResultPagesNeedleOffersTheSlotItStandsOver) {
+    UseGame("Lunaveth");
+    auto& board = Show("UI/Boards/ResultPage");
+    auto* bar = board.Find("CoinsVideo/Bar");
+    ASSERT_NE(bar, nullptr);
+    auto* indicator = bar->GetComponent<MultiplierIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    std::vector<const Engine::RectTransform*> slots;
+    for (int i = 0; i < static_cast<int>(indicator->multiplierValues.size()); ++i) {
+        const auto* slot = bar->Find("Slot" + std::to_string(i));
+        ASSERT_NE(slot, nullptr) << i;
+        slots.push_back(Engine::RectTransform::Of(*slot));
+    }
+    int checked = 0;
+    std::vector<std::string> wrong;
+    for (int step = 0; step <= 400; ++step) {
+        const float position = step / 400.0f;
+        const float needle = indicator->indicatorMoveCurve.Evaluate(position);
+        for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+            const float middle = slots[i]->anchoredPosition.x;
+            const float half = slots[i]->sizeDelta.x / 2;
+            if (needle > middle - half && needle < middle + half) {
+                ++checked;
+                if (indicator->SlotAt(position) != i) {
+                    wrong.push_back("slot " + std::to_string(indicator->SlotAt(position)) + " with the needle at " +
+                                    std::to_string(needle) + " over slot " + std::to_string(i));
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 300) << "the needle sweeps over every slot";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " positions, the first: " << (wrong.empty() ? "" : wrong.front());
 }
 
 // Lunaveth's menu wrote its race level as a plain "LEVEL: 1", in English whatever the language. It is a label of
