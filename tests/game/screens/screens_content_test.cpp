@@ -19,6 +19,7 @@
 #include "game/economy/wallet/coins_manager.hpp"
 #include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
+#include "game/modes/match_race_result_screen.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/bonus_level_result_page.hpp"
@@ -249,6 +250,40 @@ TEST_F(ResultPageLanguageTest, NextLevelsArrowPointsTheWayThePageReads) {
         EXPECT_EQ(arrow->object().transform().LocalScale().x < 0, c.arrowFirst)
             << c.language << ": the arrow points the way the words read";
         EXPECT_GT(words->object().transform().LocalScale().x, 0) << c.language << ": the words are never turned";
+    }
+}
+
+// The race's result page confirmed a coin video with a plain "EARNED: 1,950", in English whatever the language. It
+// is the earned key's label, handed the amount.
+TEST_F(RaceLevelTitleTest, TheResultPagesEarnedCoinsReadInThePlayersLanguage) {
+    UseGame("Lunaveth");
+    MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    Engine::Frame::Start("Main");
+    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(Core::IsInitialized());
+    RunSeconds(2);
+    auto* page = MatchRaceResultScreen::Instance();
+    ASSERT_NE(page, nullptr);
+    auto* earned = page->object().Find("Earned/Label");
+    ASSERT_NE(earned, nullptr);
+    page->AddEarnedCoins(650);
+    ASSERT_TRUE(page->coinsVideoAdRewardAnim);
+    page->coinsVideoAdRewardAnim->ShowImmediately();
+    const struct {
+        const char* language;
+        int multiplier;
+        const char* shown;
+    } cases[] = {{"English", 3, "EARNED: 1,950"},
+                 {"Spanish", 3, "GANADO: 1,950"},
+                 {"Russian", 5, "ПОЛУЧЕНО: 3,250"},
+                 {"English", 2, "EARNED: 1,300"}};
+    for (const auto& c : cases) {
+        Core::Localization()->SetActiveLanguage(c.language);
+        page->SetCoinsVideoMultiplier(c.multiplier);
+        RunFrames(2);
+        EXPECT_EQ(earned->GetComponent<Engine::Text>()->GetText(), c.shown) << c.language;
     }
 }
 
