@@ -47,13 +47,14 @@ RAIL_X = 4.15
 RAIL_RISE = 0.85
 PILLAR_X = 3.4
 THICKNESS = 1.0  # Of every track piece; its centre lies half of it under the surface.
+TRACK_DIGITS = 4
 
 
-def fmt(v):
+def fmt(v, digits=2):
     if isinstance(v, float):
-        return ("%.2f" % v).rstrip("0").rstrip(".")
+        return ("%.*f" % (digits, v)).rstrip("0").rstrip(".")
     if isinstance(v, (list, tuple)):
-        return "[" + ", ".join(fmt(x) for x in v) + "]"
+        return "[" + ", ".join(fmt(x, digits) for x in v) + "]"
     return str(v)
 
 
@@ -67,22 +68,28 @@ def child(level, name):
 
 
 def lip_end(level):
-    """Where the shared level's last track piece ends: the centre line's end, as (y, z)."""
+    """Where the top of the shared level's last track piece ends, as (y, z)."""
     last = child(level, "Track")["children"][-1]
     _, y, z = last["position"]
     angle = math.radians(last.get("rotation", [0])[0])
     length = last["components"][0]["MeshRenderer"]["shape"]["box"][2]
-    return y - length / 2 * math.sin(angle), z + length / 2 * math.cos(angle)
+    return (y - length / 2 * math.sin(angle) + THICKNESS / 2 * math.cos(angle),
+            z + length / 2 * math.cos(angle) + THICKNESS / 2 * math.sin(angle))
 
 
 def lay(pieces, end):
-    """The pieces' centres (y, z), laid back up the hill from the end of the last one."""
+    """The pieces' centres (y, z), laid back up the hill from the end of the last one's top.
+
+    Each piece starts where the top of the one before it ends. Were they joined at their centres instead, the tops
+    would part at every crest by half the thickness times the bend (8 cm at 9 degrees), and a wheel's cast into that
+    notch meets the next piece's end face, nearly upright, which throws the bike off the track at speed.
+    """
     centres = []
     y, z = end
     for angle, length in reversed(pieces):
         a = math.radians(angle)
-        cy, cz = y + length / 2 * math.sin(a), z - length / 2 * math.cos(a)
-        centres.append((cy, cz))
+        top_y, top_z = y + length / 2 * math.sin(a), z - length / 2 * math.cos(a)
+        centres.append((top_y - THICKNESS / 2 * math.cos(a), top_z - THICKNESS / 2 * math.sin(a)))
         y, z = y + length * math.sin(a), z - length * math.cos(a)
     return list(reversed(centres))
 
@@ -109,15 +116,16 @@ def write(name, hill):
     lines = ["# " + hill["about"], "# Written by scripts/torvik_levels.py: change the profile there.",
              "extends: " + hill["extends"], "name: World", "overrides:"]
 
-    def put(path, value):
-        lines.append("  %s: %s" % (path, fmt(value)))
+    def put(path, value, digits=2):
+        lines.append("  %s: %s" % (path, fmt(value, digits)))
 
     for index, ((angle, length), (y, z)) in enumerate(zip(pieces, centres), start=1):
+        # The track's pieces to the tenth of a millimetre, so that their tops meet where they are laid to.
         track = "Track/Track %d" % index
-        put(track + "/position", [0, y, z])
+        put(track + "/position", [0, y, z], TRACK_DIGITS)
         put(track + "/rotation", [angle, 0, 0])
-        put(track + "/MeshRenderer.shape", "{box: [8, 1, %s]}" % fmt(length))
-        put(track + "/BoxCollider.size", [8, 1, length])
+        put(track + "/MeshRenderer.shape", "{box: [8, 1, %s]}" % fmt(length, TRACK_DIGITS))
+        put(track + "/BoxCollider.size", [8, 1, length], TRACK_DIGITS)
         for side, x in (("L", -RAIL_X), ("R", RAIL_X)):
             rail = "Rails/Rail %s%d" % (side, index)
             put(rail + "/position", [x, y + RAIL_RISE, z])

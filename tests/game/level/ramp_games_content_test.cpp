@@ -8,6 +8,8 @@
 
 #include "engine/content/resources.hpp"
 #include "engine/content/template.hpp"
+#include "engine/physics3d/collider.hpp"
+#include "engine/physics3d/physics_types.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/scene/scene.hpp"
@@ -250,5 +252,79 @@ INSTANTIATE_TEST_SUITE_P(Games, IslandSeaTest,
                                            Game{"Gastellan", false, false}, Game{"Krosswen", false, false},
                                            Game{"Kaspern", false, false}, Game{"Wexlian", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A bike's wheel casts down along the bike, and where two pieces of a track meet it must meet the top of one of
+// them. Torvik's hills joined their pieces at the centres of their thickness, so at every crest the tops parted by a
+// notch of some centimetres, and a cast into it met the next piece's end face, nearly upright: on its second pass,
+// engine and boost bought, the bike hit the notch after the table top at over 80 MPH and was thrown up off the side
+// of the track. Casts straight down and along either piece's down, a millimetre apart across every seam, must each
+// meet a piece's top.
+class TrackSeamsTest : public Engine::Testing::EngineTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant(GetParam());
+        if (Engine::Layers::NameToLayer("Car") == -1) {
+            Engine::Layers::SetName(8, "Car");
+        }
+    }
+};
+
+TEST_P(TrackSeamsTest, ACastDownAtEverySeamOfTheTrackMeetsTheTopOfAPiece) {
+    // The hills laid by their own script; the ridge of the third slot runs on the shared track.
+    for (const char* slot : {"Level1", "Level2"}) {
+        StartWithScene("Empty", [] {});
+        Engine::Scenes::Load(slot);
+        RunFrames(2);
+        auto* track = SceneObject::FindNamed("Track");
+        ASSERT_NE(track, nullptr) << slot;
+        ASSERT_GE(track->ChildCount(), 2u) << slot;
+        int casts = 0;
+        std::vector<std::string> wrong;
+        for (size_t i = 0; i + 1 < track->ChildCount(); ++i) {
+            SceneObject* pieces[] = {&track->Child(i), &track->Child(i + 1)};
+            Engine::BoxCollider* boxes[2];
+            for (int k = 0; k < 2; ++k) {
+                boxes[k] = pieces[k]->GetComponent<Engine::BoxCollider>();
+                ASSERT_NE(boxes[k], nullptr) << slot << " " << pieces[k]->Name();
+            }
+            const auto& before = boxes[0]->transform();
+            const Engine::Vec3 seam = before.TransformPoint({0, boxes[0]->size.y / 2, boxes[0]->size.z / 2});
+            const Engine::Vec3 downs[] = {{0, -1, 0}, -pieces[0]->transform().Up(), -pieces[1]->transform().Up()};
+            // Half a millimetre off the seam's own edge, where a cast may name either face.
+            for (int step = -150; step < 150; ++step) {
+                const Engine::Vec3 over = seam + Engine::Vec3{0, 0, (step + 0.5f) * 0.001f};
+                for (const auto& down : downs) {
+                    const Engine::Ray ray{over - down * 2.0f, down};
+                    Engine::RaycastHit best;
+                    bool any = false;
+                    for (auto* box : boxes) {
+                        Engine::RaycastHit hit;
+                        if (box->Raycast(ray, hit, 4.0f) && (!any || hit.distance < best.distance)) {
+                            best = hit;
+                            any = true;
+                        }
+                    }
+                    ++casts;
+                    const bool onTop = any && std::max(Engine::Vec3::Dot(best.normal, pieces[0]->transform().Up()),
+                                                       Engine::Vec3::Dot(best.normal, pieces[1]->transform().Up())) >
+                                                  0.9998f;  // 1 degree
+                    if (!onTop) {
+                        wrong.push_back(pieces[0]->Name() + " / " + pieces[1]->Name() + " at z " +
+                                        std::to_string(over.z) + (any ? ", normal y " + std::to_string(best.normal.y)
+                                                                      : ", nothing"));
+                    }
+                }
+            }
+        }
+        EXPECT_GT(casts, 900) << slot;
+        EXPECT_TRUE(wrong.empty()) << GetParam() << " " << slot << ": " << wrong.size()
+                                   << " casts meet no top, the first: " << (wrong.empty() ? "" : wrong.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, TrackSeamsTest, ::testing::Values("Torvik", "TorvikChinese"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
