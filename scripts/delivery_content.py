@@ -840,7 +840,7 @@ def main_scene():
     }
     boards_list, extras = boards("Amberlo")
     canvas = node("Canvas", [full().replace("RectTransform: {anchorMin: [0, 0], anchorMax: [1, 1], anchoredPosition: [0, 0], sizeDelta: [0, 0]}", "RectTransform: {}"), "Canvas: {}",
-                             "CanvasScaler: {uiScaleMode: ScaleWithScreenSize, referenceResolution: [540, 960], matchWidthOrHeight: 0}",
+                             "CanvasScaler: {uiScaleMode: ScaleWithScreenSize, referenceResolution: [540, 960], screenMatchMode: Expand}",
                              # The boards by their number: the play menu, the languages (8) and the settings (13); the
                              # delivery game's own boards are panels above the play menu.
                              f"BoardManager: {{boards: [{{ref: {p}, component: BoardAnim}}, {', '.join(['null'] * 7)}, {{ref: {b}/Languages, component: BoardAnim}}, "

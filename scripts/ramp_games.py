@@ -159,7 +159,7 @@ def math_gates(name, rows, plus, minus):
              children=[gate_row("Row %d" % (i + 1), z, y, tilt, plus) for i, (z, y, tilt) in enumerate(rows)]),
         Node("Gate Value Canvas", components=[
             "RectTransform: {}", "Canvas: {}",
-            "CanvasScaler: {uiScaleMode: ScaleWithScreenSize, referenceResolution: [540, 960], matchWidthOrHeight: 0}"],
+            "CanvasScaler: {uiScaleMode: ScaleWithScreenSize, referenceResolution: [540, 960], screenMatchMode: Expand}"],
             children=[Node("GatePanel", components=[
                 "RectTransform: {anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0]}",
                 "GuiRectAnim: {myDirection: up, speed: 2}", "CommonBoardElement: {showOnBoards: [gamePlay]}"],

@@ -11,7 +11,9 @@ namespace Engine {
 
 ENGINE_TYPE(Canvas, Component, FIELDS(sortingOrder, pixelPerfect, worldCamera));
 ENGINE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
-ENGINE_TYPE(CanvasScaler, Component, FIELDS(uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor));
+ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
+ENGINE_TYPE(CanvasScaler, Component,
+            FIELDS(uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor));
 ENGINE_TYPE(CanvasGroup, Component, FIELDS(alpha, interactable, blocksRaycasts, ignoreParentGroups));
 ENGINE_TYPE(SafeArea, Component);
 
@@ -48,6 +50,14 @@ void CanvasGroup::OnDisable() {
 float CanvasScaler::FactorFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return scaleFactor;
+    }
+    const float byWidth = screen.x / referenceResolution.x;
+    const float byHeight = screen.y / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(byWidth, byHeight);
+    }
+    if (screenMatchMode == ScreenMatchMode::Shrink) {
+        return std::max(byWidth, byHeight);
     }
     // Blends the two ratios in log space, so that a half-way match treats doubling either side alike.
     const float logWidth = std::log2(screen.x / referenceResolution.x);

@@ -51,11 +51,18 @@ private:
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-/// Sets its canvas's scale from the screen: with a reference resolution, matching width (0) to height (1).
+/// How a screen of another shape than the reference resolution is met: by blending the width and height ratios
+/// (`matchWidthOrHeight`), by the smaller of them, so that the canvas covers at least the reference in both
+/// directions and grows along the longer one (`Expand`), or by the larger, so that it fits inside it (`Shrink`).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+/// Sets its canvas's scale from the screen: with a reference resolution, matching width (0) to height (1), or
+/// expanding or shrinking the canvas to the screen's shape.
 class CanvasScaler : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1;  ///< For ConstantPixelSize.
 

@@ -57,6 +57,32 @@ TEST_F(UiTest, ScalerMatchesWidthOrHeightForOtherShapes) {
     }
 }
 
+TEST_F(UiTest, ScalerThatExpandsKeepsTheReferenceWithinEveryScreenShape) {
+    // A tall phone's layout of 540 x 960 units: a tablet widens it, a longer phone lengthens it, and neither
+    // takes a unit off the other side; shrinking does the opposite.
+    CanvasScaler scaler;
+    scaler.referenceResolution = {540, 960};
+    scaler.matchWidthOrHeight = 0;
+    struct Case {
+        Vec2 screen;
+        ScreenMatchMode mode;
+        Vec2 canvas;
+    };
+    for (const Case c : {Case{{540, 960}, ScreenMatchMode::Expand, {540, 960}},
+                         Case{{1080, 1920}, ScreenMatchMode::Expand, {540, 960}},
+                         Case{{768, 1024}, ScreenMatchMode::Expand, {720, 960}},
+                         Case{{1200, 1600}, ScreenMatchMode::Expand, {720, 960}},
+                         Case{{540, 1170}, ScreenMatchMode::Expand, {540, 1170}},
+                         Case{{768, 1024}, ScreenMatchMode::Shrink, {540, 720}},
+                         Case{{540, 1170}, ScreenMatchMode::Shrink, {443.0769f, 960}},
+                         Case{{768, 1024}, ScreenMatchMode::MatchWidthOrHeight, {540, 720}}}) {
+        scaler.screenMatchMode = c.mode;
+        const float factor = scaler.FactorFor(c.screen);
+        EXPECT_NEAR(c.screen.x / factor, c.canvas.x, 1e-2) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(c.screen.y / factor, c.canvas.y, 1e-2) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(UiTest, SafeAreaKeepsChildrenOffTheNotchAndFollowsResize) {
     Screen::SetSafeArea({0, 40, 540, 860});  // A notch of 60 px at the top, a bar of 40 at the bottom.
     StartCanvas([this] {
