@@ -287,4 +287,38 @@ TEST_F(RaceLevelTitleTest, TheResultPagesEarnedCoinsReadInThePlayersLanguage) {
     }
 }
 
+// The race's result page offers, after a win that leaves the next type locked, a video that counts the win's share
+// of the unlock bar once more. Its button read "FILL THE BAR", which a second half of the bar does on the second
+// level; from the fourth level a win adds a quarter, later a tenth, and the bar the video left stood at half. The
+// button says what the video adds, in every language.
+TEST_F(RaceLevelTitleTest, TheUnlockVideoSaysWhatItAdds) {
+    UseGame("Lunaveth");
+    MultiProject::MultiProjectTypeConfig::ForgetInstance();
+    Engine::Frame::Start("Main");
+    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(Core::IsInitialized());
+    RunSeconds(2);
+    auto* page = MatchRaceResultScreen::Instance();
+    ASSERT_NE(page, nullptr);
+    auto* label = page->object().Find("UnlockVideo/Label");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(page->videoButtonAnim);
+    page->videoButtonAnim->ShowImmediately();
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"English", "DOUBLE THIS WIN"},
+                 {"Spanish", "VICTORIA DOBLE"},
+                 {"Russian", "ДВОЙНАЯ ПОБЕДА"},
+                 {"ChineseSimplified", "胜利计两次"},
+                 {"English", "DOUBLE THIS WIN"}};
+    for (const auto& c : cases) {
+        Core::Localization()->SetActiveLanguage(c.language);
+        RunFrames(2);
+        EXPECT_EQ(label->GetComponent<Engine::Text>()->GetText(), c.shown) << c.language;
+    }
+}
+
 }  // namespace
