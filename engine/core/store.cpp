@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <limits>
@@ -301,6 +302,7 @@ struct StoreState {
     std::mutex mutex;
     Values values;
     Batch dirty;  ///< Written since the last commit (or, with no file open, since the start).
+    std::atomic<uint64_t> generation{0};  ///< See Store::Generation.
 
     std::unique_ptr<Database> database;
     std::filesystem::path file;
@@ -475,6 +477,7 @@ void Store::Open(const std::filesystem::path& file) {
         }
     }
     state.values = std::move(values);
+    ++state.generation;
     state.file = file;
     state.database = std::move(database);
     if (state.database) {
@@ -541,6 +544,7 @@ bool Store::HasKey(std::string_view key) {
 
 void Store::DeleteKey(std::string_view key) {
     Change(key, std::nullopt);
+    ++State().generation;
 }
 
 void Store::DeleteAll() {
@@ -549,6 +553,11 @@ void Store::DeleteAll() {
     state.values.clear();
     state.dirty.changes.clear();
     state.dirty.deleteAll = true;
+    ++state.generation;
+}
+
+uint64_t Store::Generation() {
+    return State().generation.load();
 }
 
 void Store::Reset() {
@@ -557,6 +566,7 @@ void Store::Reset() {
     const std::lock_guard lock(state.mutex);
     state.values.clear();
     state.dirty = {};
+    ++state.generation;
 }
 
 void Store::Commit() {

@@ -32,6 +32,10 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    /// Changes whenever values may change other than by a write of a key: a key deleted, every key deleted, a file
+    /// opened, the store reset. What caches a stored value reads it again once this has moved.
+    static uint64_t Generation();
+
     /// Hands what this frame wrote to the writer thread as one transaction. Driven by the loop.
     static void Commit();
     /// Commits and waits until it is on disk (or has failed).

@@ -25,7 +25,18 @@ PlayerPrefsValue::PlayerPrefsValue(std::string prefsName, std::string defaultVal
 PlayerPrefsValue::PlayerPrefsValue(std::string prefsName, const char* defaultValue)
     : PlayerPrefsValue(std::move(prefsName), std::string(defaultValue ? defaultValue : "")) {}
 
+void PlayerPrefsValue::Refresh() {
+    const uint64_t generation = Engine::Store::Generation();
+    if (generation != storeGeneration_) {
+        storeGeneration_ = generation;
+        intValue_ = -1;
+        floatValue_ = -1;
+        stringValue_.clear();
+    }
+}
+
 int PlayerPrefsValue::ValueInt() {
+    Refresh();
     if (intValue_ == -1) {
         intValue_ = Engine::Store::GetInt(PrefsName, DefaultIntValue);
     }
@@ -48,6 +59,7 @@ void PlayerPrefsValue::SetBool(bool value) {
 }
 
 float PlayerPrefsValue::ValueFloat() {
+    Refresh();
     if (std::fabs(floatValue_ - -1.0f) <= kTiny) {
         floatValue_ = Engine::Store::GetFloat(PrefsName, DefaultFloatValue);
     }
@@ -62,6 +74,7 @@ void PlayerPrefsValue::SetFloat(float value) {
 }
 
 const std::string& PlayerPrefsValue::ValueString() {
+    Refresh();
     if (stringValue_.empty()) {
         stringValue_ = Engine::Store::GetString(PrefsName, DefaultStringValue);
     }

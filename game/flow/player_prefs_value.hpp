@@ -7,8 +7,10 @@
 //     soundOn.SetBool(false);  // written once; setting false again writes nothing
 //
 // The caches use sentinels for "not read yet": -1 for numbers, empty for text. A stored -1 or empty text is
-// therefore read from the store again on each access.
+// therefore read from the store again on each access. A store emptied or opened on another file (the tester's
+// "Clear Player Prefs", a key deleted) leaves no cache: the value is read again after it.
 
+#include <cstdint>
 #include <string>
 
 class PlayerPrefsValue {
@@ -42,6 +44,10 @@ public:
     const std::string& GetString(std::string defaultValue);
 
 private:
+    /// Forgets the caches when the store has changed other than by writes since they were read.
+    void Refresh();
+
+    uint64_t storeGeneration_ = 0;
     int intValue_ = -1;
     float floatValue_ = -1;
     std::string stringValue_;

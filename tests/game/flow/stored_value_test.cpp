@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/core/store.hpp"
 #include "game/flow/player_prefs_value.hpp"
 #include "tests/support/engine_test.hpp"
@@ -54,6 +56,42 @@ TEST_F(StoredValueTest, TheStoreIsReadOnceUnlessItHoldsTheSentinel) {
     EXPECT_EQ(level.ValueInt(), -1);
     Store::SetInt("level", 3);
     EXPECT_EQ(level.ValueInt(), 3);
+}
+
+// The tester's "Clear Player Prefs" empties the store in a running game, whose switches live in statics: they read
+// the defaults again, and the player's next choice is written even where it equals what the cache held before.
+TEST_F(StoredValueTest, AStoreEmptiedOrDeletedFromLeavesNoStaleCache) {
+    struct Case {
+        const char* name;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"every key deleted", [] { Store::DeleteAll(); }},
+        {"the key deleted", [] { Store::DeleteKey("sfxEnabled"); }},
+        {"the store reset", [] { Store::Reset(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        Store::DeleteAll();
+        PlayerPrefsValue sound("sfxEnabled", true);
+        PlayerPrefsValue volume("volume", 1.0f);
+        PlayerPrefsValue car("car", "Sedan");
+        sound.SetBool(false);
+        volume.SetFloat(0.5f);
+        car.SetString("Van");
+        change();
+        EXPECT_TRUE(sound.ValueBool()) << "the default again";
+        sound.SetBool(false);
+        EXPECT_EQ(Store::GetInt("sfxEnabled", 7), 0) << "the choice is stored";
+        if (std::string_view(name) != "the key deleted") {
+            EXPECT_EQ(volume.ValueFloat(), 1.0f);
+            EXPECT_EQ(car.ValueString(), "Sedan");
+            volume.SetFloat(0.5f);
+            car.SetString("Van");
+            EXPECT_EQ(Store::GetFloat("volume"), 0.5f);
+            EXPECT_EQ(Store::GetString("car"), "Van");
+        }
+    }
 }
 
 TEST_F(StoredValueTest, GettersReplaceTheDefault) {
