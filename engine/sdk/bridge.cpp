@@ -20,6 +20,7 @@ struct ClassEntry {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<ClassEntry>, std::less<>> classes;
+    std::map<std::string, BridgeClassDefinition, std::less<>> starting;  ///< See Bridge::KeepStartingClasses.
 };
 
 Registry& Classes() {
@@ -152,6 +153,30 @@ void Bridge::SetStatic(std::string_view className, std::string_view field, Varia
     });
     if (!set) {
         throw BridgeError(fmt::format("No static field {} in phone class {}", field, className));
+    }
+}
+
+void Bridge::KeepStartingClasses() {
+    auto& registry = Classes();
+    const std::lock_guard lock(registry.mutex);
+    registry.starting.clear();
+    for (const auto& [name, entry] : registry.classes) {
+        registry.starting.emplace(name, entry->definition);
+    }
+}
+
+void Bridge::Reset() {
+    std::vector<BridgeClassDefinition> starting;
+    {
+        auto& registry = Classes();
+        const std::lock_guard lock(registry.mutex);
+        registry.classes.clear();
+        for (const auto& [name, definition] : registry.starting) {
+            starting.push_back(definition);
+        }
+    }
+    for (auto& definition : starting) {
+        Register(std::move(definition));
     }
 }
 

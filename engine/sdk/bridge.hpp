@@ -195,6 +195,11 @@ public:
     /// that it can initialise a static (see ENGINE_BRIDGE_CLASS).
     static bool Register(BridgeClassDefinition definition);
     static bool HasClass(std::string_view name);
+    /// Takes the classes registered so far (the program's own stand-ins) as the ones `Reset` puts back.
+    static void KeepStartingClasses();
+    /// The classes kept by `KeepStartingClasses`, their static fields as registered; what was registered since, in
+    /// their place or beside them, goes. For tests that share one process and register stand-ins of their own.
+    static void Reset();
 
     /// Delivers `message` to `methodName` on the components of the active scene object named `objectName`. Only
     /// methods registered with METHODS(...) that take one text are called; any other name is refused and logged.

@@ -28,6 +28,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/sdk/bridge.hpp"
 
 extern char** environ;
 
@@ -40,6 +41,11 @@ constexpr size_t kLayers = 4;
 std::array<std::vector<std::function<void()>>, kLayers>& Resets() {
     static std::array<std::vector<std::function<void()>>, kLayers> resets;
     return resets;
+}
+
+std::vector<std::function<void()>>& FirstTakes() {
+    static std::vector<std::function<void()>> takes;
+    return takes;
 }
 
 std::map<std::string, std::string> Environment() {
@@ -96,6 +102,10 @@ class ProcessReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         if (std::exchange(testsBefore_, true)) {
             ResetProcessState();
+        } else {
+            for (const auto& take : FirstTakes()) {
+                take();
+            }
         }
         testLife_ = std::make_shared<LifeToken>();
         Detail::SetUnownedHandlersLife(testLife_);
@@ -113,6 +123,11 @@ class ProcessReset : public ::testing::EmptyTestEventListener {
 
 bool AfterEachTest(ResetLayer layer, std::function<void()> reset) {
     Resets()[static_cast<size_t>(layer)].push_back(std::move(reset));
+    return true;
+}
+
+bool BeforeTheFirstTest(std::function<void()> take) {
+    FirstTakes().push_back(std::move(take));
     return true;
 }
 
@@ -138,6 +153,7 @@ void ResetProcessState() {
     Physics2D::ResetSettings();
     Store::Reset();
     Device::Reset();
+    Bridge::Reset();
     Input::Reset();
     Frame::SetPaused(false);
     Frame::SetFocused(true);
@@ -156,6 +172,7 @@ void ResetProcessState() {
 
 void InstallProcessReset() {
     Begun() = {Environment(), Resources::Root(), &Culture::Current()};
+    Bridge::KeepStartingClasses();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessReset);
 }
 

@@ -24,6 +24,10 @@ enum class ResetLayer {
 /// register at namespace scope: `const bool registered = AfterEachTest(ResetLayer::Helper, [] { ... });`.
 bool AfterEachTest(ResetLayer layer, std::function<void()> reset);
 
+/// Runs `take` once, as the first test starts, after the test environments have set the process up: what a reset
+/// puts back to as the whole run began (the stand-ins' settings an environment chose, say) is taken there.
+bool BeforeTheFirstTest(std::function<void()> take);
+
 /// Puts what the process keeps for the whole run back to where a fresh process starts.
 void ResetProcessState();
 
