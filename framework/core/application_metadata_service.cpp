@@ -11,6 +11,7 @@ namespace {
 
 const Engine::Culture* culture = nullptr;
 std::string region;
+bool localeRead = false;  // Set by Initialize, which the program's start runs before anything asks.
 std::string applicationIdentifier = "com.vantorel.game";
 
 std::string Lower(std::string text) {
@@ -21,14 +22,21 @@ std::string Lower(std::string text) {
 }  // namespace
 
 const Engine::Culture& SystemLocaleProvider::CultureInfo() {
+    if (!localeRead) {
+        Initialize();
+    }
     return culture ? *culture : Engine::Culture::Invariant();
 }
 
 const std::string& SystemLocaleProvider::RegionInfo() {
+    if (!localeRead) {
+        Initialize();
+    }
     return region;
 }
 
 void SystemLocaleProvider::Initialize() {
+    localeRead = true;
     // The desktop's locale stands in for the phone's: its language and region, when the engine knows them.
     const Engine::Culture& system = Engine::Culture::System();
     if (!system.IsInvariant()) {
@@ -38,6 +46,12 @@ void SystemLocaleProvider::Initialize() {
     if (!country.empty()) {
         region = country;
     }
+}
+
+void SystemLocaleProvider::ForgetForTesting() {
+    culture = nullptr;
+    region.clear();
+    localeRead = false;
 }
 
 void ApplicationMetadataService::SetApplicationIdentifier(std::string identifier) {

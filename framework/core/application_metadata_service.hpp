@@ -45,6 +45,9 @@ public:
     /// Two letters, upper case; empty when unknown.
     static const std::string& RegionInfo();
     static void Initialize();
+    /// Forgets what was read, so that the next question reads the device again; for tests that share one process,
+    /// whose start reads it only once.
+    static void ForgetForTesting();
 };
 
 class ApplicationMetadataService : public CoreService, public IApplicationMetadataService {

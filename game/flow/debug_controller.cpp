@@ -42,6 +42,13 @@ void DebugController::Init() {
     }
 }
 
+void DebugController::ResetForTesting() {
+    debugValues_ = kStartValues;
+    isDebugEnabled_ = false;
+    DebugValueChangedEvent.Clear();
+    DebugStateChangedEvent.Clear();
+}
+
 namespace Orvant::Debug {
 
 void DebugValueChecker::OnCreate() {

@@ -29,12 +29,15 @@ public:
     static void ChangeDebugState(bool enabled);
     /// Turns the state off and tells every listener the state and each switch, changed or not.
     static void Init();
+    /// The switches and the state as a process starts with them, and their events without handlers.
+    static void ResetForTesting();
 
     static inline Engine::Event<DebugValueType, bool> DebugValueChangedEvent;
     static inline Engine::Event<bool> DebugStateChangedEvent;
 
 private:
-    static inline std::array<bool, 3> debugValues_ = {false, true, false};
+    static constexpr std::array<bool, 3> kStartValues = {false, true, false};
+    static inline std::array<bool, 3> debugValues_ = kStartValues;
     static inline bool isDebugEnabled_ = false;
 };
 

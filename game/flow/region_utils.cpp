@@ -51,6 +51,10 @@ bool RegionUtils::IsChineseRegion() {
     return OneOf(ActiveLanguageName(), ChineseLanguageNames);
 }
 
+void RegionUtils::ForgetRegionForTesting() {
+    usedRegion.clear();
+}
+
 std::string RegionUtils::ConvertISO3ToISO2(std::string_view iso3) {
     // The facade's device-region mechanism keeps the one table of country codes.
     return Vantorel::TaviskSdk::DeviceRegionMechanism::ConvertISO3ToISO2(std::string(iso3));

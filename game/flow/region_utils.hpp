@@ -24,6 +24,9 @@ public:
     static bool IsChineseRegion();
     /// "DEU" → "DE" in any letter case; a code not in the table gives "US".
     static std::string ConvertISO3ToISO2(std::string_view iso3);
+
+    /// Forgets the region kept for the process, for tests that share one.
+    static void ForgetRegionForTesting();
 };
 
 }  // namespace Utils

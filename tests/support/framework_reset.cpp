@@ -2,8 +2,13 @@
 // started, its configuration unread, its logger unmade and its own events without handlers.
 
 #include "framework/ads/level_play_utils.hpp"
+#include "framework/core/application_metadata_service.hpp"
 #include "framework/core/core.hpp"
 #include "framework/core/exceptions.hpp"
+#include "framework/crosspromo/units/banner_ad.hpp"
+#include "framework/crosspromo/units/cross_promo_banner_controller.hpp"
+#include "framework/crosspromo/waterfall/crosspromo_waterfall_source.hpp"
+#include "framework/crosspromo/waterfall/more_games_waterfall_source.hpp"
 #include "framework/foundation/file_utility.hpp"
 #include "framework/foundation/font_utility.hpp"
 #include "framework/foundation/log.hpp"
@@ -49,6 +54,14 @@ struct Paths {
     Advertisements::LevelPlay::LevelPlayUtils::ResetForTesting();
     Log::Replace(nullptr);
     Exceptions::ResetForTesting();
+    // The device's locale is read once at the process's start; the next test's phone is read afresh.
+    Metadata::SystemLocaleProvider::ForgetForTesting();
+    // The cross-promotion answers are asked for once a process; the next test's server is asked again.
+    CrossPromo::WaterfallSource::CrossPromoWaterfallSource::ForgetAnswerForTesting();
+    CrossPromo::WaterfallSource::MoreGamesWaterfallSource::ForgetAnswerForTesting();
+    // The banner view is initialized and handed its listener once a process; the engine's reset brings a fresh view.
+    CrossPromo::BannerController::ForgetViewForTesting();
+    CrossPromo::Banner::ForgetCallbackHandlerForTesting();
     Utility::FontUtility::ResetForTesting();
     AppEnvironment::SetDataPath(start.data);
     AppEnvironment::SetPersistentDataPath(start.persistent);

@@ -7,7 +7,10 @@
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/characters/ragdoll_skeleton.hpp"
+#include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/region_utils.hpp"
+#include "game/flow/vibration.hpp"
 #include "game/flow/remote_value.hpp"
 #include "game/level/kinematic_rigid.hpp"
 #include "game/level/trigger_reset.hpp"
@@ -44,6 +47,11 @@ namespace {
     EventManager::ResetForTesting();
     QSPluginsBinding::ResetForTesting();
     Utils::RemoteValue::ResetForTesting();
+    // The region is kept once the device names one; the debug switches and the vibration's spacing are the process's.
+    Utils::RegionUtils::ForgetRegionForTesting();
+    DebugController::ResetForTesting();
+    Vibration::allowNextSlightVibeTime = 0;
+    VibrationController::vibrationEnabled = false;
     RagdollSkeleton::WasSlowMotion = false;
     // What a run left: the vehicle at rest, its first hit and jumps, a reset zone fired, the props' sound gap.
     RearWheelDrive::carStopped = false;

@@ -49,6 +49,9 @@ public:
 
     /// The one listener of the process, registered at the first show; none before.
     static const std::shared_ptr<Engine::BridgeProxy>& CallbackHandler() { return callbackHandler; }
+    /// Forgets the listener, so that the next show registers one again; for tests that share one process and give
+    /// each a fresh view.
+    static void ForgetCallbackHandlerForTesting() { callbackHandler.reset(); }
 
 private:
     static Engine::Task<void> RunClick(Engine::Ref<Banner> ad, DisplayedAdInfo info);

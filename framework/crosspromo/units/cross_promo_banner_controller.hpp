@@ -30,6 +30,8 @@ public:
     const std::map<std::string, std::shared_ptr<Banner>>& Banners() const { return banners; }
     /// Whether an address names an ".mp4" video: the extension of its last segment, compared exactly.
     static bool IsMp4(const std::string& address);
+    /// Forgets that the view was initialized, for tests that share one process and give each a fresh view.
+    static void ForgetViewForTesting() { viewInitialized = false; }
 
 private:
     void Dispatch(const std::string& adId, const std::string& eventId, const std::string& data);

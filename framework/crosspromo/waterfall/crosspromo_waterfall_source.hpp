@@ -67,6 +67,10 @@ public:
     /// item whose tracking lists are broken.
     std::optional<WaterfallEntry> ConvertToWaterfallEntry(const QueueItem* item, AdUnit unit);
 
+    /// Forgets the answer kept for the process, so that the next query asks the server again; for tests that share
+    /// one process.
+    static void ForgetAnswerForTesting() { cachedWaterfallsResponse.reset(); }
+
 private:
     /// The first queue answer that parsed, kept for the rest of the process: every later query processes it again.
     static inline std::optional<std::string> cachedWaterfallsResponse;

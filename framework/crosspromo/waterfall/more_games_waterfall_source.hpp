@@ -31,6 +31,10 @@ public:
     /// Parses an answer and delivers it; what the fetch does with a text.
     void OnContentFetched(const std::string& content);
 
+    /// Forgets the answer kept for the process, so that the next query asks the server again; for tests that share
+    /// one process.
+    static void ForgetAnswerForTesting() { cachedWaterfallsResponse.reset(); }
+
 private:
     /// The first more-games answer that parsed, kept for the rest of the process; apart from the queue answer's.
     static inline std::optional<std::string> cachedWaterfallsResponse;

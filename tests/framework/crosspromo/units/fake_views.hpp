@@ -27,8 +27,8 @@ public:
     }
 
     static void Install() {
-        // The listeners stay: the banner's is given once a process, at its first show, and a test run after
-        // another in the same process sends its events to the one given then.
+        // The listeners stay until a view is given another: the banner's is given at its first show of a process,
+        // which the reset between two tests of one process begins again.
         Calls().clear();
         Register(Engine::WebViews::kInterstitialClass, "ShowInterstitial");
         Register(Engine::WebViews::kRewardedClass, "ShowRewarded");
