@@ -42,6 +42,13 @@ void AndroidFirebase::Initialize() {
 
 void AndroidFirebase::Deinitialize() {
     initialized_ = false;
+    // The consent service goes with the framework: the one of a framework started again is subscribed to afresh.
+    if (consentSubscribed_) {
+        if (auto* consent = ConsentService()) {
+            consent->ConsentChanged().Remove(*this, &AndroidFirebase::OnConsentChanged);
+        }
+        consentSubscribed_ = false;
+    }
     instance_.Dispose();
 }
 

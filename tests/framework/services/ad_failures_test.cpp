@@ -117,6 +117,31 @@ TEST_F(AdRoadTest, EveryOutsideServiceIsToldOfADeclinedConsent) {
     EXPECT_EQ(told + 1, events.end());
 }
 
+// The tester's Core Reinit starts a new framework, with a new consent service, beside the one analytics backend of
+// the process: a consent changed after it still reaches analytics.
+TEST_F(AdRoadTest, AfterTheFrameworkStartsAgainAChangedConsentStillReachesAnalytics) {
+    Start();
+    RunSeconds(2);
+    ASSERT_EQ(Recorders::analyticsConsent, true);
+    bool again = false;
+    Core::Deinitialize([&] {
+        Core::Initialize();
+        again = true;
+    });
+    for (int second = 0; second < 10 && !(again && Core::IsInitialized()); ++second) {
+        RunSeconds(1);
+    }
+    ASSERT_TRUE(Core::IsInitialized());
+    // The new framework's consent is asked for again, and answered from what the player chose before.
+    Recorders::analyticsConsent.reset();
+    Vantorel::Tavisk::StartTavisk();
+    RunSeconds(2);
+    auto* consent = Core::GetService<Vantorel::Consent::IConsentService>();
+    ASSERT_NE(consent, nullptr);
+    ASSERT_EQ(consent->GetConsentStatus("42vRvlulK96R-F"), Vantorel::Consent::ConsentStatus::Granted);
+    EXPECT_EQ(Recorders::analyticsConsent, true);
+}
+
 TEST_F(AdRoadTest, AFailedConsentPlatformStillEndsTheQuestion) {
     StandIns::ConsentDialog::garbled = true;
     Start();
