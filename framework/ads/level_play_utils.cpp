@@ -25,6 +25,9 @@ void LevelPlayUtils::ResetForTesting() {
     auto& state = State();
     LevelPlaySdk::ImpressionDataReady().Remove(state.impressionSubscription);
     LevelPlaySdk::SdkInitializationCompleted().Remove(state.completedSubscription);
+    // Zero is no subscription: a start after this one subscribes and calls init again.
+    state.impressionSubscription = {};
+    state.completedSubscription = {};
     state.ironSourceInitialized = state.consentKnown = state.attributionKnown = state.initStarted = false;
     state.consentSubscribed = false;
     state.deferredOnInitialized.clear();
