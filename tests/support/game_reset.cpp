@@ -7,12 +7,18 @@
 #include "game/bindings/event_manager.hpp"
 #include "game/bindings/qs_plugins_binding.hpp"
 #include "game/characters/ragdoll_skeleton.hpp"
+#include "game/economy/store/coins_store_buttons.hpp"
+#include "game/economy/wallet/coins_manager.hpp"
 #include "game/flow/debug_controller.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/region_utils.hpp"
 #include "game/flow/vibration.hpp"
 #include "game/flow/remote_value.hpp"
+#include "game/level/bonus_level_coin.hpp"
+#include "game/level/finish_target.hpp"
+#include "game/level/finish_trigger.hpp"
 #include "game/level/kinematic_rigid.hpp"
+#include "game/level/shredder_target.hpp"
 #include "game/level/trigger_reset.hpp"
 #include "game/modes/ball/ball_controller.hpp"
 #include "game/modes/ball/ball_selection.hpp"
@@ -60,6 +66,18 @@ namespace {
     JumpTrigger::isAfterTriggered = false;
     JumpTrigger::DelayDisableWheelForFlyingAnimation = -1;
     TriggerReset::isReseted = false;
+    // A shortage greys the store's buttons until the game starts again; an offer button seen stays seen.
+    CoinsManager::SetAllowToOpenCoinsStore(true);
+    CoinsManager::SetAllowToOpenGemsStore(true);
+    CoinsManager::SetAllowToOpenTicketsStore(true);
+    ButtonCoinsForRV::IsAvailableOnScene = false;
+    ButtonGemsForRV::IsAvailableOnScene = false;
+    FinishTarget::IsDone = false;
+    FinishTarget::IsShredding = false;
+    FinishTrigger::IsDone = false;
+    ShredderTarget::IsDone = false;
+    ShredderTarget::IsShredding = false;
+    BonusLevelCoin::totalCoinsReward = 0;
     KinematicRigid::nextSoundTime = 0;
     KinematicRigid::nextSoundTimeDelta = 0.66f;
     RateMeController::forceShowRateMe = false;
