@@ -189,17 +189,24 @@ TEST_F(ScreensContentTest, TheRaceResultPagesNeedleOffersTheSlotItStandsOver) {
 
 // Lunaveth's menu wrote its race level as a plain "LEVEL: 1", in English whatever the language. It is a label of
 // the level's key, handed the number.
-class RaceLevelTitleTest : public ShippedScreensTest {};
+class RaceLevelTitleTest : public ShippedScreensTest {
+protected:
+    /// Lunaveth started as the program starts it, its framework up and its menu shown.
+    void StartLunaveth() {
+        UseGame("Lunaveth");
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_TRUE(Core::IsInitialized());
+        RunSeconds(2);
+    }
+};
 
 TEST_F(RaceLevelTitleTest, TheMenusRaceLevelReadsInThePlayersLanguage) {
-    UseGame("Lunaveth");
-    MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    Engine::Frame::Start("Main");
-    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(Core::IsInitialized());
-    RunSeconds(2);
+    StartLunaveth();
+    ASSERT_FALSE(HasFatalFailure());
     auto* menu = SceneObject::FindNamed("PlayMenu");
     ASSERT_NE(menu, nullptr);
     auto* title = menu->Find("Level/Label");
@@ -256,14 +263,8 @@ TEST_F(ResultPageLanguageTest, NextLevelsArrowPointsTheWayThePageReads) {
 // The race's result page confirmed a coin video with a plain "EARNED: 1,950", in English whatever the language. It
 // is the earned key's label, handed the amount.
 TEST_F(RaceLevelTitleTest, TheResultPagesEarnedCoinsReadInThePlayersLanguage) {
-    UseGame("Lunaveth");
-    MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    Engine::Frame::Start("Main");
-    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(Core::IsInitialized());
-    RunSeconds(2);
+    StartLunaveth();
+    ASSERT_FALSE(HasFatalFailure());
     auto* page = MatchRaceResultScreen::Instance();
     ASSERT_NE(page, nullptr);
     auto* earned = page->object().Find("Earned/Label");
@@ -292,14 +293,8 @@ TEST_F(RaceLevelTitleTest, TheResultPagesEarnedCoinsReadInThePlayersLanguage) {
 // level; from the fourth level a win adds a quarter, later a tenth, and the bar the video left stood at half. The
 // button says what the video adds, in every language.
 TEST_F(RaceLevelTitleTest, TheUnlockVideoSaysWhatItAdds) {
-    UseGame("Lunaveth");
-    MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    Engine::Frame::Start("Main");
-    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(Core::IsInitialized());
-    RunSeconds(2);
+    StartLunaveth();
+    ASSERT_FALSE(HasFatalFailure());
     auto* page = MatchRaceResultScreen::Instance();
     ASSERT_NE(page, nullptr);
     auto* label = page->object().Find("UnlockVideo/Label");
