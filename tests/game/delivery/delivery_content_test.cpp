@@ -205,6 +205,22 @@ protected:
         RunSeconds(3);
     }
 
+    /// The boards that write translations of their own, each shown with its words written: the tip's welcome, the
+    /// result page's panel and the railcar board with its locked covers.
+    void ShowTheBoardsThatWriteTranslations() {
+        auto* tutorial = TrainGameTutorial::Instance();
+        auto* page = TrainResultPage::Instance();
+        auto* railcars = AddRailcarManager::Instance();
+        ASSERT_TRUE(tutorial && page && railcars && TrainGameManager::Instance());
+        tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::welcome));
+        tutorial->ShowBoard();
+        page->UpdatePanel(0, 1, 2);
+        page->resultPageBoardAnim->object().SetActive(true);
+        railcars->InitButtons();
+        railcars->ShowBoard();
+        RunFrames(3);
+    }
+
     static const Engine::Texture* TextureOf(const Engine::SceneObject& object) {
         const auto* image = object.GetComponent<Engine::Image>();
         return image ? image->sprite.texture : nullptr;
@@ -370,19 +386,12 @@ bool DrawnInOrder(const std::string& logical, const std::string& shown) {
 TEST_F(ShippedDeliveryTest, TheBoardsTranslationsAreDrawnJoinedAndRightToLeftInArabic) {
     ASSERT_TRUE(Core::IsInitialized());
     Core::Localization()->SetActiveLanguage("Arabic");
+    ShowTheBoardsThatWriteTranslations();
+    ASSERT_FALSE(HasFatalFailure());
     auto* tutorial = TrainGameTutorial::Instance();
     auto* page = TrainResultPage::Instance();
     auto* railcars = AddRailcarManager::Instance();
     const auto* manager = TrainGameManager::Instance();
-    ASSERT_TRUE(tutorial && page && railcars && manager);
-
-    tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::welcome));
-    tutorial->ShowBoard();
-    page->UpdatePanel(0, 1, 2);
-    page->resultPageBoardAnim->object().SetActive(true);
-    railcars->InitButtons();
-    railcars->ShowBoard();
-    RunFrames(3);
 
     struct Case {
         std::string what;
@@ -492,18 +501,12 @@ TEST_F(ShippedDeliveryTest, TheBoardsOwnWordsReadInThePlayersLanguage) {
 TEST_F(ShippedDeliveryTest, TheWordsABoardWroteFollowAChangeOfLanguage) {
     ASSERT_TRUE(Core::IsInitialized());
     Core::Localization()->SetActiveLanguage("English");
+    ShowTheBoardsThatWriteTranslations();
+    ASSERT_FALSE(HasFatalFailure());
     auto* tutorial = TrainGameTutorial::Instance();
     auto* page = TrainResultPage::Instance();
     auto* railcars = AddRailcarManager::Instance();
     const auto* manager = TrainGameManager::Instance();
-    ASSERT_TRUE(tutorial && page && railcars && manager);
-    tutorial->ApplyTutorialValues(static_cast<int>(TrainGameTutorial::TutorialStep::welcome));
-    tutorial->ShowBoard();
-    page->UpdatePanel(0, 1, 2);
-    page->resultPageBoardAnim->object().SetActive(true);
-    railcars->InitButtons();
-    railcars->ShowBoard();
-    RunFrames(3);
 
     std::vector<std::pair<std::string, Engine::Text*>> written = {
         {"the tip's title", tutorial->tutorialLabel.Get()},
