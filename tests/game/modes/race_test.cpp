@@ -423,6 +423,35 @@ protected:
         label.SetUseNonLocalizedTextInput(true);
         return label;
     }
+
+    /// The opponents' names, and on a canvas the two labels that show the player's nick, the standings' row and the
+    /// name card over the car, with the racer that lends the nick: asleep unless `racing`, so that it never starts.
+    void StartWithNickLabels(bool racing) {
+        StartWithScene("Main", [this, racing] {
+            auto& namesObject = SceneObject::Create("Names");
+            namesObject.SetActive(false);  // Its names are read as it first wakes.
+            auto& names = namesObject.AddComponent<OpponentNames>();
+            names.namesFile = "Racers/names.txt";
+            names.flagParams = {{"Default", 0, 1, {"Flags/a"}, false}};
+            namesObject.SetActive(true);
+            auto& canvas = SceneObject::Create("Canvas");
+            canvas.AddComponent<Engine::RectTransform>();
+            canvas.AddComponent<Engine::Canvas>();
+            standings = &NickLabel("Standings", canvas);
+            row = &standings->object().AddComponent<PlaceListIndicator>();
+            row->nameTitle = standings;
+            card = &NickLabel("Card", canvas);
+            card->object().AddComponent<PlayerNameLabel>().labels = {card};
+            auto& racerObject = SceneObject::Create("Racer");
+            racerObject.SetActive(racing);
+            racer = &racerObject.AddComponent<BaseAnimController>();
+        });
+    }
+
+    Vantorel::UI::Label* standings = nullptr;
+    Vantorel::UI::Label* card = nullptr;
+    PlaceListIndicator* row = nullptr;
+    BaseAnimController* racer = nullptr;
 };
 
 TEST_F(RacerNickTest, ThePlayersNickIsShapedOnTheStandingsAndTheNameCardAndStaysThroughARebuild) {
@@ -434,32 +463,8 @@ TEST_F(RacerNickTest, ThePlayersNickIsShapedOnTheStandingsAndTheNameCardAndStays
     const std::string drawn = Vantorel::Localization::Internal::LocalizedLabelController::ApplyBidiToText(you);
     ASSERT_NE(drawn, you) << "Arabic letters are joined and turned for drawing";
 
-    Vantorel::UI::Label* standings = nullptr;
-    Vantorel::UI::Label* card = nullptr;
-    PlaceListIndicator* row = nullptr;
-    BaseAnimController* racer = nullptr;
-    StartWithScene("Main", [&] {
-        auto& namesObject = SceneObject::Create("Names");
-        namesObject.SetActive(false);  // Its names are read as it first wakes.
-        auto& names = namesObject.AddComponent<OpponentNames>();
-        names.namesFile = "Racers/names.txt";
-        names.flagParams = {{"Default", 0, 1, {"Flags/a"}, false}};
-        namesObject.SetActive(true);
-        auto& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<Engine::RectTransform>();
-        canvas.AddComponent<Engine::Canvas>();
-        standings = &NickLabel("Standings", canvas);
-        row = &standings->object().AddComponent<PlaceListIndicator>();
-        row->nameTitle = standings;
-        card = &NickLabel("Card", canvas);
-        auto& label = card->object().AddComponent<PlayerNameLabel>();
-        label.labels = {card};
-        // The racer of the result row only lends its card: it never races.
-        auto& racerObject = SceneObject::Create("Racer");
-        racerObject.SetActive(false);
-        racer = &racerObject.AddComponent<BaseAnimController>();
-        racer->playerParams.nick = you;
-    });
+    StartWithNickLabels(false);
+    racer->playerParams.nick = you;  // The racer of the result row only lends its card: it never races.
     RunFrames(1);
     row->Init(racer);
     RunFrames(1);
@@ -477,27 +482,7 @@ TEST_F(RacerNickTest, ThePlayersNickFollowsAChangeOfLanguage) {
     Write("Racers/names.txt", "Ada");
     StartFramework();
     Core::Localization()->SetActiveLanguage("English");
-    Vantorel::UI::Label* standings = nullptr;
-    Vantorel::UI::Label* card = nullptr;
-    PlaceListIndicator* row = nullptr;
-    BaseAnimController* racer = nullptr;
-    StartWithScene("Main", [&] {
-        auto& namesObject = SceneObject::Create("Names");
-        namesObject.SetActive(false);  // Its names are read as it first wakes.
-        auto& names = namesObject.AddComponent<OpponentNames>();
-        names.namesFile = "Racers/names.txt";
-        names.flagParams = {{"Default", 0, 1, {"Flags/a"}, false}};
-        namesObject.SetActive(true);
-        auto& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<Engine::RectTransform>();
-        canvas.AddComponent<Engine::Canvas>();
-        card = &NickLabel("Card", canvas);
-        card->object().AddComponent<PlayerNameLabel>().labels = {card};
-        standings = &NickLabel("Standings", canvas);
-        row = &standings->object().AddComponent<PlaceListIndicator>();
-        row->nameTitle = standings;
-        racer = &SceneObject::Create("Racer").AddComponent<BaseAnimController>();
-    });
+    StartWithNickLabels(true);
     RunFrames(1);
     ASSERT_FALSE(racer->itsOpponent());
     const auto you = [] { return Utils::Localizations::LocalizeString::GetLocalize("you", "you"); };
