@@ -60,8 +60,8 @@ float CanvasScaler::FactorFor(Vec2 screen) const {
         return std::max(byWidth, byHeight);
     }
     // Blends the two ratios in log space, so that a half-way match treats doubling either side alike.
-    const float logWidth = std::log2(screen.x / referenceResolution.x);
-    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    const float logWidth = std::log2(byWidth);
+    const float logHeight = std::log2(byHeight);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
