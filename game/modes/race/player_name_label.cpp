@@ -54,15 +54,12 @@ void PlayerNameLabel::OnStart() {
         playerParams_.flag = names ? names->RegionFlag() : std::string{};
     }
     if (names && names->IsOpponentReady()) {
-        if (itsOpponent) {
-            for (const auto& label : labels) {
-                ResultTexts::SetPlain(label.Get(), playerParams_.nick);
-            }
-        } else {
-            TakePlayersNick();
-            if (auto* localization = Core::Localization()) {
-                localization->LanguageChanged().Add(*this, &PlayerNameLabel::TakePlayersNick);
-            }
+        for (const auto& label : labels) {
+            ResultTexts::SetPlain(label.Get(), playerParams_.nick);
+        }
+        // The player's nick is a translation: it is taken again at every change of language.
+        if (auto* localization = Core::Localization(); localization && !itsOpponent) {
+            localization->LanguageChanged().Add(*this, &PlayerNameLabel::TakePlayersNick);
         }
         auto* picture = playerParams_.flag.empty() ? nullptr : UiPicture::Load(playerParams_.flag, kFlagPixels);
         for (const auto& flag : flags) {
