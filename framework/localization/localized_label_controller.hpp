@@ -108,7 +108,9 @@ public:
     /// a translation in capitals): `compose` is asked again at every rebuild, so that the text follows a change of
     /// language as a key does. Any other text given later replaces it.
     void SetComposedText(std::function<std::string()> compose);
-    bool HasComposedText() const { return static_cast<bool>(compose_); }
+    /// Whether the label shows a composed text: only raw-text mode asks `compose`, so a label switched back to its
+    /// key (a value written into its pattern) shows the key's translation, whatever composer it still holds.
+    bool HasComposedText() const { return useNonLocalizedTextInput && static_cast<bool>(compose_); }
     /// Replaces parameters 0.. with `values`; later ones stay.
     void SetParameters(const std::vector<std::string>& values);
     void SetParameterValue(int index, std::string value);

@@ -249,6 +249,25 @@ TEST_F(LabelTest, AComposedTextFollowsALanguageChangeUntilAnotherTextReplacesIt)
     EXPECT_EQ(label->DisplayedText(), "PLAY") << "a key replaces it too";
 }
 
+// A value written into a label's translated pattern takes the label back from raw text to its key: a composed text
+// it showed before is then no longer what it shows, nor what it says it holds, in any language.
+TEST_F(LabelTest, AValueWrittenIntoTheKeyEndsAComposedText) {
+    Label* label = nullptr;
+    StartCanvas([&] { label = &MakeLabel("Distance", "level_number"); });
+    ASSERT_TRUE(Core::IsInitialized());
+    label->SetTextComposed([] { return Core::Localization()->GetString("ok"); });
+    ASSERT_EQ(label->DisplayedText(), "Ok");
+    ASSERT_TRUE(label->labelController.HasComposedText());
+
+    Utils::Localizations::SetTextParameter::SetValueTxt(label, 363);
+    EXPECT_EQ(label->DisplayedText(), "LEVEL 363");
+    EXPECT_FALSE(label->labelController.HasComposedText()) << "the label shows its key with the value";
+    Core::Localization()->SetActiveLanguage("Spanish");
+    RunFrames(1);
+    EXPECT_EQ(label->DisplayedText(), "NIVEL 363");
+    EXPECT_FALSE(label->labelController.HasComposedText());
+}
+
 TEST_F(LabelTest, ContentReadsWhatIsShownAndWritesReadyText) {
     Label* label = nullptr;
     StartCanvas([&] { label = &MakeLabel("Count", "play"); });
