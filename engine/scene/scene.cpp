@@ -75,6 +75,10 @@ void Scenes::ForgetRegistered() {
     World().registeredScenes.clear();
 }
 
+void Scenes::ForgetReplaced() {
+    World().replacedScenes = false;
+}
+
 SceneWorld::BuildResult SceneWorld::BuildScene(std::string_view name, Scene& scene) {
     auto& world = World();
     const auto registered = world.registeredScenes.find(std::string(name));

@@ -69,6 +69,9 @@ public:
     static void Register(std::string name, SceneBuilder builder);
     /// Forgets every scene registered by code: the source's scenes of those names are found again.
     static void ForgetRegistered();
+    /// Forgets that a load replaced the scenes since the last frame, which would leave what the next frame destroys
+    /// to the frame after it: for a reset between tests that share one process, after its unloads have run.
+    static void ForgetReplaced();
     static bool Exists(std::string_view name);
 
     static SceneLoad Load(std::string name, LoadMode mode = LoadMode::Single);

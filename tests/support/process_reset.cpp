@@ -144,6 +144,9 @@ void ResetProcessState() {
     }
     Scenes::RunPending();
     Scenes::ForgetRegistered();
+    // A load that the test left queued has just replaced its scenes, outside a frame: the next test's first frame
+    // frees what it destroys at its end, as a fresh process's does.
+    Scenes::ForgetReplaced();
     RunLayer(ResetLayer::Framework);
     Scheduler::Reset();
     Time::SetScale(1);

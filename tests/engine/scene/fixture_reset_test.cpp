@@ -15,6 +15,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "tests/engine/scene/recorder.hpp"
 #include "tests/support/engine_test.hpp"
 
 namespace {
@@ -78,6 +79,34 @@ TEST(ProcessResetTest, TheNextFindsNoHandlerNoCountNoValueAndNothingKept) {
 }  // namespace
 
 namespace {
+
+/// Writes down when its memory goes.
+class FreedNote : public SceneTests::Recorder {
+public:
+    using Recorder::Recorder;
+    ~FreedNote() override { SceneTests::Journal().push_back(label + ".freed"); }
+};
+
+// A load that replaces the scenes leaves what it destroyed to the next frame's first freeing. One left queued at a
+// test's end runs in the reset, outside any frame: the next test's first frame still frees what it unloads at its
+// own end, as in a fresh process.
+TEST_F(FixtureResetTest, ATestLeavesALoadThatReplacesItsSceneQueued) {
+    StartWithScene("Leftover");
+    Scenes::Register("Queued", [](Engine::Scene&) { Engine::SceneObject::Create("Queued"); });
+    RunFrames(1);
+    Scenes::Load("Queued");
+    ASSERT_TRUE(Scenes::HasPending());
+}
+
+TEST_F(FixtureResetTest, TheNextFreesWhatItsFirstFrameUnloadsAtThatFramesEnd) {
+    StartWithScene("Fresh", [] { Engine::SceneObject::Create("Unloaded").AddComponent<FreedNote>("Unloaded"); });
+    Scenes::Unload("Fresh");
+    RunFrames(1);
+    EXPECT_TRUE(Scenes::Loaded().empty());
+    EXPECT_EQ(SceneTests::JournalCount("Unloaded.OnDestroy"), 1);
+    EXPECT_EQ(SceneTests::JournalCount("Unloaded.freed"), 1)
+        << "freed a frame late, as if this frame's own load had replaced the scenes";
+}
 
 // A handler without an owner on a static event, and a task waiting on the clock: neither outlives its test.
 TEST_F(FixtureResetTest, ATestLeavesAHandlerOnAStaticEventAndATaskWaitingOnTheClock) {
