@@ -238,6 +238,14 @@ def banner(name, z, y, width, pole, cloth, height=6):
 # than flying over it.
 MUD_TARGET = 300
 
+# Where the target of Kaspern's third level stands, at the far end of the shared third hill's long island. The level
+# was the pine trail's first hill under the rain, with the first level's target, nearer than the gorge's: from the
+# upgrades the first two levels pay for (engine 9, boost 8) on, a run held to its end flew the bike over it into the
+# sea, and only letting go within a second of the right moment won it. From the high start a run held to its end
+# reaches this target with engine 13 to 17, comes down short of it with less, and flies over the island with 19 or
+# more; a player who never watches a video comes to it with 12 and buys on.
+RIDGE_TARGET = 636
+
 
 GAMES = {
     "Ruskell": {
@@ -298,11 +306,12 @@ GAMES = {
             ("Gorge", "Levels/Level2", "over the mountain gorge at golden hour onto the far meadow",
              {"skyTop": "#5A6EA8", "skyHorizon": "#F6CC7A", "skyBottom": "#8A9A6A", "fogColor": "#EED6A0",
               "fogStart": 50, "fogEnd": 300, "ambientLight": "#7A7060"}, "gorge", None),
+            # The third level asks more than the gorge: the pine trail from the high start, down the long meadow.
+            ("PineTrailRain", "Levels/Level3", "the pine trail from the high start under a grey rain sky, down the "
+                                               "long meadow to the far target",
+             {"skyTop": "#5E6A72", "skyHorizon": "#A8B4B0", "skyBottom": "#5E6E5E", "fogColor": "#9AA6A2",
+              "fogStart": 40, "fogEnd": 240, "ambientLight": "#5E6662"}, "ridge", RIDGE_TARGET),
         ],
-        # The third slot: the first level under another sky.
-        "again": ("PineTrailRain", "the pine trail under a grey rain sky",
-                  {"skyTop": "#5E6A72", "skyHorizon": "#A8B4B0", "skyBottom": "#5E6E5E", "fogColor": "#9AA6A2",
-                   "fogStart": 40, "fogEnd": 240, "ambientLight": "#5E6662"}),
     },
     "Brennick": {
         "about": "Brennick: the monster trucks of the night stadium, crushing car stacks under a wide view, the "
@@ -426,6 +435,16 @@ def level_children(variant, kind):
             stack("Stone Cairn", 0, 222, 3, 2, [0.9, 0.9, 0.9], [p("Stone"), p("Moss")], mass=18),
             scenery("pine", 120, 420, 9, [p("Log"), p("Pine"), p("PineDark")]),
         ]
+    if kind == "ridge":
+        # The trail's log piles and cairn stand before the target as on the first level, pines along the long
+        # meadow.
+        return [
+            banner("Start Banner", 4, 30.6, 9, p("Log"), p("Suit"), height=9.5),
+            stack("Log Pile L", -3.5, RIDGE_TARGET - 80, 1, 3, [3.0, 0.7, 0.7], [p("Log"), p("LogEnd")], mass=25),
+            stack("Log Pile R", 3.5, RIDGE_TARGET - 54, 1, 3, [3.0, 0.7, 0.7], [p("Log"), p("LogEnd")], mass=25),
+            stack("Stone Cairn", 0, RIDGE_TARGET - 28, 3, 2, [0.9, 0.9, 0.9], [p("Stone"), p("Moss")], mass=18),
+            scenery("pine", 150, 640, 17, [p("Log"), p("Pine"), p("PineDark")]),
+        ]
     if kind == "gorge":
         return [
             banner("Start Banner", 4, 24.6, 9, p("Log"), p("Suit"), height=9.5),
@@ -474,6 +493,14 @@ def level_children(variant, kind):
     raise ValueError(kind)
 
 
+# The ground of a level whose shared hill is dressed otherwise: the third hill's snow and ice become the trail's
+# meadow and its sandy landing strip.
+GROUND = {
+    "ridge": {"Island 1/MeshRenderer.material": "Levels/Materials/Hill",
+              "Landing Strip/MeshRenderer.material": "Levels/Materials/Sand"},
+}
+
+
 def write_level(variant, name, extends, about, look, kind, target):
     lines = ["# %s's level %s: %s." % (variant, name, about), "# Written by scripts/ramp_games.py.",
              "extends: " + extends, "name: World", "overrides:"]
@@ -482,6 +509,8 @@ def write_level(variant, name, extends, about, look, kind, target):
     # The shared meadow props make way for the game's own.
     lines.append("  Props/active: false")
     lines.append("  Scenery/active: false")
+    for key, value in GROUND.get(kind, {}).items():
+        lines.append("  %s: %s" % (key, value))
     if target:
         # The target stands where this game's vehicles reach it after a few upgrades.
         lines += ["  Target/position: [0, 9.2, %s]" % fmt(target), "  Target Approach/position: [0, 7, %s]" % fmt(target - 10)]
