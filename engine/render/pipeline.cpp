@@ -774,9 +774,24 @@ struct Run {
     const Material* material;
     bool receiveShadows;
     bool beyondTexels;  ///< Wholly where a texel of the shadow map is smaller than a pixel (see `BeyondTexelsDepth`).
+    bool turned;        ///< Its items are turned inside out, mirrored by their scale (see `Turned`).
     size_t first;
     size_t count;
 };
+
+/// Whether a model matrix mirrors what it places (an odd number of negative scales): its triangles then wind the
+/// other way round on the screen, and the faces that face the eye are the ones that seem to face away.
+bool Turned(const Mat4& model) {
+    const Vec3 x{model.m[0][0], model.m[0][1], model.m[0][2]};
+    const Vec3 y{model.m[1][0], model.m[1][1], model.m[1][2]};
+    const Vec3 z{model.m[2][0], model.m[2][1], model.m[2][2]};
+    return Vec3::Dot(Vec3::Cross(x, y), z) < 0;
+}
+
+/// The winding of the faces that face the eye, for a run seen through a picture that is or is not mirrored.
+GLenum FrontWinding(bool mirroredPicture, bool turnedRun) {
+    return mirroredPicture != turnedRun ? GL_CCW : GL_CW;
+}
 
 /// `beyond` says of an item whether it lies wholly beyond the texels.
 template <class Beyond>
@@ -785,11 +800,14 @@ std::vector<Run> MakeRuns(const std::vector<const DrawItem*>& items, std::vector
     std::vector<Run> runs;
     for (const DrawItem* item : items) {
         const bool beyondTexels = beyond(item);
+        const bool turned = Turned(item->model);
         if (!runs.empty() && runs.back().mesh == item->mesh && runs.back().material == item->material &&
-            runs.back().receiveShadows == item->receiveShadows && runs.back().beyondTexels == beyondTexels) {
+            runs.back().receiveShadows == item->receiveShadows && runs.back().beyondTexels == beyondTexels &&
+            runs.back().turned == turned) {
             ++runs.back().count;
         } else {
-            runs.push_back({item->mesh, item->material, item->receiveShadows, beyondTexels, instances.size() / 20, 1});
+            runs.push_back(
+                {item->mesh, item->material, item->receiveShadows, beyondTexels, turned, instances.size() / 20, 1});
         }
         AppendInstance(instances, *item);
     }
@@ -853,8 +871,10 @@ bool DrawShadowMap(const ShadowView& shadow, const std::vector<DrawItem>& items,
     auto runs = MakeRuns(casters, gpu.instanceData, [](const DrawItem*) { return false; });
     UploadInstances(gpu.instanceData);
     for (const auto& run : runs) {
+        glFrontFace(FrontWinding(false, run.turned));
         DrawRun(run);
     }
+    glFrontFace(GL_CW);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
@@ -922,8 +942,7 @@ void SetCameraUniforms(Program& p) {
 /// Sets what a material asks of the pipeline and the shader; false when its shader cannot be built.
 /// `beyondTexels`: the run lies wholly where a texel of the map is smaller than a pixel, so that a soft shadow takes
 /// one filtered lookup there (see `BeyondTexelsDepth`).
-bool ApplyMaterial(const Material& material, bool receiveShadows, bool beyondTexels, const ShadowView& shadow,
-                   bool mirrored) {
+bool ApplyMaterial(const Material& material, bool receiveShadows, bool beyondTexels, const ShadowView& shadow) {
     Features features;
     Texture* texture = material.MainTexture();
     glActiveTexture(GL_TEXTURE0);
@@ -987,7 +1006,6 @@ bool ApplyMaterial(const Material& material, bool receiveShadows, bool beyondTex
     } else {
         glDisable(GL_CULL_FACE);
     }
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
     return true;
 }
 
@@ -1527,13 +1545,14 @@ void RenderWorld::DrawCamera(Camera& camera) {
         const Run& run = runs[i];
         if (run.material != applied || run.material->Version() != appliedVersion ||
             run.receiveShadows != appliedShadows || run.beyondTexels != appliedBeyond) {
-            drawable = ApplyMaterial(*run.material, run.receiveShadows, run.beyondTexels, shadow, mirrored);
+            drawable = ApplyMaterial(*run.material, run.receiveShadows, run.beyondTexels, shadow);
             applied = run.material;
             appliedVersion = run.material->Version();
             appliedShadows = run.receiveShadows;
             appliedBeyond = run.beyondTexels;
         }
         if (drawable) {
+            glFrontFace(FrontWinding(mirrored, run.turned));
             DrawRun(run);
         }
     }

@@ -415,6 +415,31 @@ TEST_F(PictureTest, MirroredProjectionSwapsLeftAndRight) {
     EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 0, 0}));
 }
 
+// A mesh mirrored by a negative scale (the billboard's promotion, turned round in the mirrored picture) winds its
+// triangles the other way: its faces toward the eye were culled and the far ones, facing away from the sun behind
+// the eye, were drawn in their place, dark. It lights as its unmirrored twin does, in either picture.
+TEST_F(PictureTest, AMeshMirroredByItsScaleShowsTheFacesTowardTheEye) {
+    StartWithScene("Turned", [this] {
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        auto& sun = SceneObject::Create("Sun");
+        sun.AddComponent<Light>().shadows = LightShadows::None;  // Shining along +z, as the camera looks.
+        AddBox("Plain", {-1.5f, 0, 6}, Color::White(), Vec3::One(), true);
+        AddBox("Turned", {1.5f, 0, 6}, Color::White(), Vec3::One(), true).object().transform().SetLocalScale({-1, 1, 1});
+        AddCamera();
+    });
+    Camera& camera = *Camera::Main();
+    for (const bool mirrored : {false, true}) {
+        camera.ResetProjectionMatrix();
+        if (mirrored) {
+            camera.SetProjectionMatrix(camera.ProjectionMatrix() * Mat4::Scale({-1, 1, 1}));
+        }
+        RunFrames(1);
+        SCOPED_TRACE(mirrored ? "mirrored picture" : "plain picture");
+        EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), {255, 255, 255}));
+        EXPECT_TRUE(Near(Pixel(3 * kSize / 4, kSize / 2), {255, 255, 255}));
+    }
+}
+
 TEST_F(PictureTest, CameraRendersOnceIntoTextureAndWritesPng) {
     StartWithScene("Target", [this] { AddBox("Box", {0, 0, 5}, Color::Green(), {8, 8, 1}); });
     RunFrames(1);
