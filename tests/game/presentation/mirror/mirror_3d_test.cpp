@@ -369,6 +369,49 @@ TEST_P(MirroredWordsTest, TheWorldsWordsReadFromLeftToRightInBothPictures) {
     }
 }
 
+// The billboard's promoted game turned its icon and its title each in place, so that in the mirrored picture both
+// read but the title stood left of the icon. Its face reads as the plain one does: icon on the left, title and play
+// button on the right, each the right way round.
+TEST_F(MirroredWordsTest, TheBillboardsPromotedGameKeepsItsIconLeftOfItsTitleInBothPictures) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored picture" : "plain picture");
+        CameraMirrorController::ForgetCache();
+        Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
+        Engine::Resources::SetVariant("Marvesh");
+        Engine::Store::SetInt(CameraMirrorController::CameraMirrorVerticalPrefs, mirrored ? 1 : 0);
+        Engine::Camera* camera = nullptr;
+        Engine::SceneObject* board = nullptr;
+        StartWithScene("Shipped", [&camera, &board] {
+            auto& view = Engine::SceneObject::Create("View");
+            view.transform().SetPosition({0, 0, -10});
+            camera = &view.AddComponent<Engine::Camera>();
+            view.AddComponent<CameraMirror>();
+            board = &Engine::Resources::LoadTemplate("Billboards/Billboard")->Instantiate();
+        });
+        RunFrames(1);
+        ASSERT_EQ(camera->PictureMirrored(), mirrored);
+        auto* face = board->Find("Content/Panel/Promo/Face");
+        ASSERT_NE(face, nullptr);
+        // The promotion as it shows, once the board has a game to offer.
+        for (auto* node = &face->transform(); node; node = node->Parent()) {
+            node->object().SetActive(true);
+        }
+        RunFrames(1);
+        const auto screenX = [&](const char* part) {
+            const auto* object = face->Find(part);
+            EXPECT_NE(object, nullptr) << part;
+            return object ? camera->WorldToScreenPoint(object->transform().Position()).x : 0.0f;
+        };
+        EXPECT_LT(screenX("Icon"), screenX("Title"));
+        EXPECT_LT(screenX("Icon"), screenX("Get"));
+        EXPECT_NEAR(screenX("Title"), screenX("Get"), 1.0f) << "the play button stays under the title";
+        for (const char* part : {"Icon", "Title", "Get/Play"}) {
+            EXPECT_TRUE(ReadsFromLeftToRight(*face->Find(part), *camera)) << part;
+        }
+        Again();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, MirroredWordsTest,
                          ::testing::Values(Words{"Ruskell", "Levels/GateYard", 6},
                                            Words{"Lunaveth", "Levels/RaceTrack", 6},
