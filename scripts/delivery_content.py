@@ -451,14 +451,17 @@ def full():
     return "RectTransform: {anchorMin: [0, 0], anchorMax: [1, 1], anchoredPosition: [0, 0], sizeDelta: [0, 0]}"
 
 
-def node(name, comps, children=(), indent=0, active=True, turn=None):
-    """A scene object; turn is its rotation about the screen's normal, degrees counter-clockwise."""
+def node(name, comps, children=(), indent=0, active=True, turn=None, scale=None):
+    """A scene object; turn is its rotation about the screen's normal, degrees counter-clockwise; scale shrinks or
+    grows it with all it holds, about its middle."""
     pad = " " * indent
     out = f"{pad}- name: {name}\n"
     if not active:
         out += f"{pad}  active: false\n"
     if turn is not None:
         out += f"{pad}  rotation: [0, 0, {turn}]\n"
+    if scale is not None:
+        out += f"{pad}  scale: [{scale}, {scale}, 1]\n"
     out += f"{pad}  components:\n" + "".join(f"{pad}    - {c}\n" for c in comps)
     if children:
         out += f"{pad}  children:\n" + "".join(children)
@@ -486,8 +489,8 @@ def picture(name, pos, size, pic, color="#FFFFFF", anchor=(0.5, 0.5), indent=0, 
     return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: false, preserveAspect: true}}', f"UiPicture: {{picture: {pic}, pixelWidth: 128}}", *extra], children, indent=indent)
 
 
-def panel(name, pos, size, color="#FFFFFFF0", anchor=(0.5, 0.5), indent=0, extra=(), children=(), raycast=False, active=True):
-    return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: {str(raycast).lower()}}}', "UiPicture: {picture: UI/Pictures/panel, border: [28, 28, 28, 28], pixelWidth: 128}", *extra], children, indent=indent, active=active)
+def panel(name, pos, size, color="#FFFFFFF0", anchor=(0.5, 0.5), indent=0, extra=(), children=(), raycast=False, active=True, scale=None):
+    return node(name, [rect(anchor, pos, size), f'Image: {{color: "{color}", raycastTarget: {str(raycast).lower()}}}', "UiPicture: {picture: UI/Pictures/panel, border: [28, 28, 28, 28], pixelWidth: 128}", *extra], children, indent=indent, active=active, scale=scale)
 
 
 def button(name, pos, size, caption, calls, color=ACCENT, anchor=(0.5, 0.5), indent=0, font=30, extra=(), children=(), label_color="#FFFFFF", translated=False, key=None, parameters=()):
@@ -530,15 +533,17 @@ def play_menu():
             # The shade of a card the wallet cannot pay for takes the card's own rounded shape.
             node("Inactive", [full(), 'Image: {color: "#2B3A5C66", raycastTarget: false}', "UiPicture: {picture: UI/Pictures/button, border: [28, 28, 28, 28], pixelWidth: 128}"], indent=i + 8),
         ]))
-    cargo_panel = panel("Panel", (0, 0), (150, 86), "#FFFFFFE6", indent=i + 8, extra=[
+    # The orders' panels stand side by side in the middle, clear of the more-games button, the cross-promotion square
+    # and the fleet's button: spread over the row's width, two of them lay under all three.
+    cargo_panel = panel("Panel", (0, 0), (136, 86), "#FFFFFFE6", indent=i + 8, extra=[
         "CargoInfoPanel: {cargoIcon: {ref: P/Icon}, progressTxt: {ref: P/Progress}, progressFill: {ref: P/Bar/Fill}, isCompletedObject: {ref: P/Done}, missingWagonObject: {ref: P/Missing}, railcarIcons: [{ref: P/Railcar}]}".replace("P/", M + "/Cargo/Panel/")], children=[
-        picture("Icon", (-44, 12), (54, 54), "UI/Delivery/cargo_coal", indent=i + 12),
+        picture("Icon", (-40, 12), (54, 54), "UI/Delivery/cargo_coal", indent=i + 12),
         picture("Railcar", (30, 16), (70, 40), "UI/Delivery/hopper", indent=i + 12),
-        text("Progress", (26, -22), (90, 30), "0 / 0", 22, INK, indent=i + 12),
-        node("Bar", [rect((0.5, 0), (0, 8), (130, 10)), 'Image: {color: "#D9DEE8", raycastTarget: false}'], [
+        text("Progress", (24, -22), (84, 30), "0 / 0", 22, INK, indent=i + 12),
+        node("Bar", [rect((0.5, 0), (0, 8), (124, 10)), 'Image: {color: "#D9DEE8", raycastTarget: false}'], [
             node("Fill", [full(), 'Image: {color: "#45C46B", raycastTarget: false, type: Filled, fillMethod: Horizontal, fillAmount: 0}'], indent=i + 16)], indent=i + 12),
-        picture("Done", (58, 30), (34, 34), "UI/Pictures/check", "#45C46B", indent=i + 12),
-        picture("Missing", (58, 30), (34, 34), "UI/Pictures/lock", "#E5533D", indent=i + 12),
+        picture("Done", (50, 30), (34, 34), "UI/Pictures/check", "#45C46B", indent=i + 12),
+        picture("Missing", (50, 30), (34, 34), "UI/Pictures/lock", "#E5533D", indent=i + 12),
     ])
     children = [
         node("TopBar", [rect((0, 1), (0, -56), (0, 96)).replace("anchorMax: [0, 1]", "anchorMax: [1, 1]"), slide("up")], [
@@ -558,7 +563,7 @@ def play_menu():
                 picture("Done", (25, 0), (40, 40), "UI/Pictures/check", "#45C46B", indent=i + 8),
             ]),
         ], indent=i),
-        node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 8, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false}", slide("up")], [cargo_panel], indent=i),
+        node("Cargo", [rect((0.5, 1), (0, -170), (520, 90)), "HorizontalLayoutGroup: {spacing: 6, childAlignment: MiddleCenter, childControlWidth: false, childControlHeight: false, childForceExpandWidth: false}", slide("up")], [cargo_panel], indent=i),
         node("Upgrades", [rect((0.5, 0), (0, 300), (520, 200)), "CanvasGroup: {}", slide("down")], upgrades, indent=i),
         node("Side", [rect((1, 0.5), (-60, 120), (100, 400)), slide("right")], [
             button("Fleet", (0, 150), (92, 92), None, [("Managers", "TrainManager", "ShowBoard", None)], "#FFFFFF", indent=i + 4, children=[picture("Icon", (0, 0), (60, 60), "UI/Pictures/cart", INK, indent=i + 8)]),
@@ -584,8 +589,9 @@ def play_menu():
             button("Toggle", (0, 0), (120, 120), None, [("Canvas/Boards/PlayMenu/Cruise", "CruiseControlButton", "SwitchCruiseControlState", None)], "#FFFFFF", indent=i + 4, font=28, label_color=INK, key="train_auto", children=[
                 picture("On", (0, -44), (30, 30), "UI/Pictures/check", "#45C46B", indent=i + 8)]),
         ], indent=i),
-        # The level's number as it starts, under its caption, between the speed dial and the side buttons.
-        node("Banner", [rect((0.5, 0.5), (0, 150), (220, 120)), slide("up", 1.2)], [
+        # The level's number as it starts, under its caption, between the speed dial and the side buttons; a tip that
+        # opens with the level covers it whole, where it stands.
+        node("Banner", [rect((0.5, 0.5), (0, card_place(TIP_HEIGHT)), (220, 120)), slide("up", 1.2)], [
             panel("Card", (0, 0), (220, 120), "#2B3A5CDD", indent=i + 4, children=[
                 keyed_label("Caption", (0, 32), (200, 36), "train_level", 28, "#FFFFFFCC", indent=i + 8),
                 text("Value", (0, -14), (200, 70), "1", 60, indent=i + 8)])], indent=i),
@@ -596,10 +602,28 @@ def play_menu():
     return out.replace("  - name: Cruise\n        components:\n", "  - name: Cruise\n        components:\n          - CruiseControlButton: {enabledIndicator: {ref: Canvas/Boards/PlayMenu/Cruise/Toggle/On}}\n", 1)
 
 
+# The boards' cards lie between the row of the maker's other games under the top bar (the more-games button under the
+# settings, the cross-promotion square under the coins) and the banner along the foot of the screen: on the tall
+# phone, 540 by 960 units, that leaves 630 units, where the cards were drawn for 700 and stood under both. A card is
+# drawn at CARD_SCALE of its size, its middle CARD_DROP units below the screen's, and the tip that lies over one of
+# them keeps its place on it.
+CARD_SCALE = 0.88
+CARD_DROP = 80
+# The tip's middle over the screen's, as authored, where it lies between the railcar board's title and its first
+# offered row.
+TIP_HEIGHT = 152
+
+
+def card_place(y):
+    """Where a card authored at height y over the screen's middle stands."""
+    return round(y * CARD_SCALE) - CARD_DROP
+
+
 def board(name, children, extra=(), indent=4, size=(500, 700), pos=(0, 0)):
     """A board above the play menu: a dimmer and a card that slides in from the top."""
     i = indent
-    card = panel("Card", pos, size, "#FFFFFF", indent=i + 4, extra=[slide("up", 1.4, True)], children=children, raycast=True)
+    card = panel("Card", (pos[0], card_place(pos[1])), size, "#FFFFFF", indent=i + 4, extra=[slide("up", 1.4, True)], children=children, raycast=True,
+                 scale=CARD_SCALE)
     return node(name, [full(), *extra], [card], indent=i)
 
 
@@ -688,7 +712,7 @@ def boards(game):
         button("Get", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
         button("GetInReview", (0, -290), (260, 70), "$0", [("Managers", "TrainResultPage", "ButtonGet", None)], "#7A869E", indent=i + 4, extra=[slide("down", 1.6, True)]),
         button("Continue", (0, -290), (260, 70), None, [("Managers", "TrainResultPage", "ButtonGet", None)], ACCENT, indent=i + 4, extra=[slide("down", 1.6, True)], key="result_continue"),
-    ], size=(500, 720))
+    ], size=(500, 700))
     # The wheel reads the sector under its pointer from its turn: sector 1 is under it for the first 60 degrees of a
     # turn back, so sector s sits 60 s - 30 degrees clockwise of the pointer on the still wheel, where the game's
     # disc picture has its wedge. A sector's highlight is that wedge, lit under the prize it holds.
@@ -739,10 +763,12 @@ def boards(game):
                "#45C46B", indent=i + 4, children=[keyed_label("Label", (0, 0), (174, 56), "screens_rate_us", 28, indent=i + 8)]).replace("- name: Rate\n", "- name: Rate\n" + " " * (i + 6) + "active: false\n", 1),
         button("Later", (-100, -70), (130, 64), None, [("Managers", "TrainGameTutorial", "TutorialRateMeButtonDown", "false")],
                "#7A869E", indent=i + 4, children=[keyed_label("Label", (0, 0), (114, 56), "screens_later", 24, indent=i + 8)]).replace("- name: Later\n", "- name: Later\n" + " " * (i + 6) + "active: false\n", 1),
-    ], size=(380, 232), pos=(0, 152))
+    ], size=(380, 232), pos=(0, TIP_HEIGHT))
     coins = node("CoinBurst", [rect((0.5, 0.5), (0, 0), (10, 10))], [picture(f"Coin{n + 1}", (0, 0), (40, 40), "UI/Pictures/coin", indent=6) for n in range(8)], indent=2)
-    suitcase = picture("Suitcase", (0, 150), (150, 120), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
-                       children=[picture(f"Cash{n + 1}", (-40 + 40 * n, 0), (36, 36), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
+    # The suitcase flies into the result card's slot and gives way to the slot's own picture there, so it is drawn at
+    # the card's size.
+    suitcase = picture("Suitcase", (0, 150), (round(150 * CARD_SCALE), round(120 * CARD_SCALE)), "UI/Pictures/gift", ACCENT, indent=2, extra=["GuiImageAnim: {speed: 3}", "TrainResultPageSuitcase: {targetSuitcaseTrans: {ref: Canvas/Boards/Result/Card/Slot}, guiImageAnim: {ref: Canvas/Suitcase}, cashStates: [{ref: Canvas/Suitcase/Cash1}, {ref: Canvas/Suitcase/Cash2}, {ref: Canvas/Suitcase/Cash3}]}"],
+                       children=[picture(f"Cash{n + 1}", (round((-40 + 40 * n) * CARD_SCALE), 0), (round(36 * CARD_SCALE), round(36 * CARD_SCALE)), "UI/Pictures/coins", indent=6, extra=["GuiImageAnim: {speed: 3, hideImmediatelyOnCreate: true}"]) for n in range(3)])
     # The fleet board lies above the tip: the steps that send the player into it point at its rows from within it,
     # where the tip would cover the first row's buttons. So does the level board, which no step points into: opened
     # from the side while a tip is up (the level-completed card waits there for its Next level), it covered the
