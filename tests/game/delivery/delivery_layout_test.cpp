@@ -136,6 +136,8 @@ TEST_P(DeliveryLayoutTest, NoCardOrOrderReachesUnderThePromotionsAndTheTipKeepsI
         EXPECT_TRUE(Apart(Box("Tutorial/Card"), Box("Railcars/Card/Title"), 0)) << at;
         EXPECT_TRUE(Apart(Box("Tutorial/Card"), Box("Railcars/Card/Slots/Slot2"), 0)) << at;
         EXPECT_TRUE(Inside(Box("PlayMenu/Banner"), Box("Tutorial/Card"))) << at;
+        // The wheel's win panel covers the stopped wheel's pointer too.
+        EXPECT_TRUE(Inside(Box("Wheel/Card/Pointer"), Box("Wheel/Card/Won"))) << at;
     }
 }
 
