@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,44 @@ TEST_F(ScreenShapesTest, BoardsStayOnTheScreenWithTheirButtonsClearOfTheirPanels
         }
         for (const auto& [one, other] : apart) {
             EXPECT_FALSE(Box(one).Overlaps(Box(other))) << one << " and " << other << " at " << at;
+        }
+    }
+}
+
+/// Whether two rectangles keep `gap` pixels or more between them.
+bool Apart(const Rect& one, const Rect& other, float gap) {
+    return one.Max().x + gap <= other.x || other.Max().x + gap <= one.x || one.Max().y + gap <= other.y ||
+           other.Max().y + gap <= one.y;
+}
+
+// The races' result page grew its card for the standings, and its last row came down onto the reward's row, the card
+// onto the offer's coins under it. Each keeps room from the next, on every screen, in the three races that show it.
+TEST_F(ScreenShapesTest, TheRacesResultPageKeepsRoomBetweenItsStandingsRewardAndButtons) {
+    const std::pair<int, int> sizes[] = {{540, 960}, {1080, 1350}, {540, 1170}};
+    const std::vector<std::pair<std::string, std::string>> apart = {
+        {"ResultPage/Standings", "ResultPage/Card/Reward"}, {"ResultPage/Card", "ResultPage/Offer"},
+        {"ResultPage/Offer", "ResultPage/Video"},           {"ResultPage/Offer", "ResultPage/Earned"},
+        {"ResultPage/Video", "ResultPage/Get"},             {"ResultPage/Video", "ResultPage/NextLevel"},
+        {"ResultPage/Earned", "ResultPage/Get"}};
+    for (const char* game : {"Seftavi", "Fennoch", "Lorquin"}) {
+        Engine::Resources::SetVariant(game);
+        for (const auto& [width, height] : sizes) {
+            Engine::Screen::SetSize(width, height);
+            Engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
+            StartWithScene("Main", [] { Engine::Resources::LoadTemplate("UI/MainCanvas")->Instantiate(); });
+            RunFrames(2);
+            for (GuiRectAnim* anim : SceneObject::FindAll<GuiRectAnim>(true)) {
+                for (SceneObject* object = &anim->object(); object; object = object->Parent()) {
+                    object->SetActive(true);
+                }
+                anim->ShowImmediately();
+            }
+            RunFrames(2);
+            const std::string at = std::string(game) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            const float unit = std::min(static_cast<float>(width) / 540.0f, static_cast<float>(height) / 960.0f);
+            for (const auto& [one, other] : apart) {
+                EXPECT_TRUE(Apart(Box(one), Box(other), 6 * unit)) << one << " and " << other << ", " << at;
+            }
         }
     }
 }
