@@ -644,7 +644,9 @@ def slots(game):
                     picture("Disc", (0, 0), (40, 40), "UI/Pictures/disc", ACCENT, indent=i + 12),
                     node("Count", [rect((0.5, 0.5), (0, 0), (40, 40))], [text("Value", (0, 0), (36, 36), "0", 22, indent=i + 16)], indent=i + 12)], indent=i + 8)], indent=i + 4),
             button("Buy", (130, -14), (150, 64), None, [], "#45C46B", indent=i + 4, font=28, key="train_buy"),
-            panel("Locked", (0, 0), (440, 118), "#2B3A5CE0", indent=i + 4, children=[label("Text", (0, 0), (400, 100), "", 24, indent=i + 8, wrap=True)]),
+            # The cover hides the slot it locks: seen through it, the railcar's name and the buy button's caption lay
+            # faint over and beside the cover's own words.
+            panel("Locked", (0, 0), (440, 118), "#2B3A5C", indent=i + 4, children=[label("Text", (0, 0), (400, 100), "", 24, indent=i + 8, wrap=True)]),
         ]))
     return out
 

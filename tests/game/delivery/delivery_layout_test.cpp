@@ -14,7 +14,9 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/delivery/add_railcar_manager.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "game/screens/gui_rect_anim.hpp"
 #include "tests/game/screens/shipped_screens_fixture.hpp"
@@ -139,6 +141,32 @@ TEST_P(DeliveryLayoutTest, NoCardOrOrderReachesUnderThePromotionsAndTheTipKeepsI
         // The wheel's win panel covers the stopped wheel's pointer too.
         EXPECT_TRUE(Inside(Box("Wheel/Card/Pointer"), Box("Wheel/Card/Won"))) << at;
     }
+}
+
+// A locked slot of the railcar board showed its railcar's name and its buy button's caption faint through the cover,
+// over and beside the cover's own words. The cover hides the whole slot.
+TEST_P(DeliveryLayoutTest, ALockedRailcarSlotShowsItsCoverAlone) {
+    auto* board = AddRailcarManager::Instance();
+    ASSERT_NE(board, nullptr);
+    board->ShowBoard();
+    RunFrames(3);
+    int locked = 0;
+    for (size_t i = 0; i < board->buttonsParent->ChildCount(); ++i) {
+        auto& slot = board->buttonsParent->Child(i);
+        auto* cover = slot.Find("Locked");
+        ASSERT_NE(cover, nullptr);
+        if (!slot.ActiveInHierarchy() || !cover->ActiveInHierarchy()) {
+            continue;
+        }
+        ++locked;
+        EXPECT_GE(cover->GetComponent<Engine::Image>()->color.a, 0.999f) << slot.Name();
+        const Rect covered = Engine::RectTransform::Of(*cover)->ScreenRect();
+        for (const char* part : {"Name", "Picture", "Buy"}) {
+            EXPECT_TRUE(Inside(Engine::RectTransform::Of(*slot.Find(part))->ScreenRect(), covered))
+                << slot.Name() << "/" << part;
+        }
+    }
+    EXPECT_GE(locked, 1) << "the first level locks a railcar or a slot past the catalogue";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DeliveryLayoutTest,
