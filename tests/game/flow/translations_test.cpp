@@ -110,6 +110,30 @@ TEST_F(TranslationsTest, EveryKeyTheBoardsAndTheCodeNameReadsInEveryLanguage) {
     ExpectTranslated(shared);
 }
 
+// A sentence ends with its exclamation or question mark in every language, Arabic too: the label reorders a text
+// read from right to left itself, so a mark written first in an Arabic text is drawn first, on the right, where
+// the reader begins ("!اسحب" reads as a cry before the words).
+TEST_F(TranslationsTest, NoTextOpensWithTheMarkThatClosesItsSentence) {
+    StartFramework();
+    ASSERT_NE(Core::Localization(), nullptr);
+    auto keys = ContentKeys();
+    const auto code = CodeKeys();
+    keys.insert(code.begin(), code.end());
+    for (const auto& [key, file] : keys) {
+        for (const auto* language : Core::Localization()->GetAllLanguages()) {
+            std::string text;
+            if (!Core::Localization()->TryGetString(key, language, text)) {
+                continue;
+            }
+            for (const std::string mark : {"!", "?", "\xD8\x9F"}) {  // The last is the Arabic question mark.
+                EXPECT_FALSE(text.starts_with(mark))
+                    << "\"" << key << "\" (" << file << ") opens with its closing mark in " << language->Name() << ": "
+                    << text;
+            }
+        }
+    }
+}
+
 // A lost slingshot mission's page is titled by one of its controller's keys, drawn at random: each reads in every
 // language, and the title's label is handed the key, which it translates and turns for right-to-left text itself.
 TEST_F(TranslationsTest, ALostMissionsTitleIsAKeyTheLabelTranslates) {
