@@ -105,6 +105,39 @@ TEST_F(ScreensContentTest, ALevelsTileTakesTheTapOnItself) {
     }));
 }
 
+// A tile's parts share 124 units: the tick of a won level stood over the end of "LEVEL 1" (and of "المستوى 1"),
+// and a level locked again by the levels' next round, which keeps its stars, showed the first star's tip beside
+// its try. The tick keeps 4 units clear of the number's box, and the try covers every star.
+TEST_F(ScreensContentTest, ALevelsTileKeepsItsTickClearOfItsNumberAndItsStarsUnderItsTry) {
+    auto& board = Show("UI/Boards/LevelSelect");
+    auto* level = board.Find("Panel/List/Content/Level");
+    ASSERT_NE(level, nullptr);
+    // A won level shows its tick, a locked one its try: both at once lay out every part.
+    level->SetActive(true);
+    level->Find("Done")->SetActive(true);
+    level->Find("Try")->SetActive(true);
+    board.GetComponent<BoardAnim>()->Show();
+    RunSeconds(1);
+    auto box = [level](const char* path) {
+        auto* part = level->Find(path);
+        EXPECT_NE(part, nullptr) << path;
+        return part ? Engine::RectTransform::Of(*part)->ScreenRect() : Engine::Rect{};
+    };
+    const Engine::Rect title = box("Info/Title");
+    const Engine::Rect kept{title.x - 3.5f, title.y - 3.5f, title.width + 7, title.height + 7};
+    const Engine::Rect tick = box("Done");
+    EXPECT_FALSE(kept.Overlaps(tick)) << "the number's box reaches " << title.y + title.height << ", the tick "
+                                      << tick.y << ".." << tick.y + tick.height;
+    const Engine::Rect tryButton = box("Try");
+    for (const char* star : {"Info/Stars/Star0", "Info/Stars/Star1", "Info/Stars/Star2"}) {
+        const Engine::Rect s = box(star);
+        EXPECT_TRUE(s.x >= tryButton.x && s.x + s.width <= tryButton.x + tryButton.width &&
+                    s.y >= tryButton.y && s.y + s.height <= tryButton.y + tryButton.height)
+            << star << " spans " << s.x << ".." << s.x + s.width << ", the try " << tryButton.x << ".."
+            << tryButton.x + tryButton.width;
+    }
+}
+
 // The side screens' back buttons answer the back key, as a tap on them would.
 class BackKeyTest : public ScreensContentTest, public testing::WithParamInterface<const char*> {};
 
