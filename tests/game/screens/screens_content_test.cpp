@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
@@ -13,6 +15,7 @@
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/economy/rewards/multiplier_indicator.hpp"
@@ -20,6 +23,7 @@
 #include "game/level/bonus_caterpillar.hpp"
 #include "game/level/bonus_level_coin.hpp"
 #include "game/modes/match_race_result_screen.hpp"
+#include "game/modes/opponent_indicator_controller.hpp"
 #include "game/screens/board_anim.hpp"
 #include "game/screens/bonus_level_popup.hpp"
 #include "game/screens/bonus_level_result_page.hpp"
@@ -136,6 +140,37 @@ TEST_F(ScreensContentTest, ALevelsTileKeepsItsTickClearOfItsNumberAndItsStarsUnd
             << star << " spans " << s.x << ".." << s.x + s.width << ", the try " << tryButton.x << ".."
             << tryButton.x + tryButton.width;
     }
+}
+
+// The race's place over the bar, the races' one bar: the field's size stood beside "4th" as a bare "5", faint and
+// without an outline, so that over the glacier's pale sky or the canyon's orange it was hard to make out and read
+// as nothing in particular. Read left to right, the place is "4th/5", every part of it opaque and outlined.
+TEST_F(ScreensContentTest, TheRacesPlaceReadsAsItsShareOfTheFieldOverAnySky) {
+    auto& bar = Show("HUD/RaceBar");
+    auto* place = bar.Find("Place");
+    ASSERT_NE(place, nullptr);
+    place->GetComponent<ChangePlayerPlaceAnim>()->OnPositionChange(0, 4);
+    // The field's size comes from the race, which this screen alone has not got.
+    bar.Find("Place/Count")->GetComponent<Engine::Text>()->SetText("5");
+    RunFrames(1);
+    std::vector<const Engine::Text*> parts;
+    for (size_t i = 0; i < place->ChildCount(); ++i) {
+        if (const auto* text = place->Child(i).GetComponent<Engine::Text>()) {
+            parts.push_back(text);
+        }
+    }
+    std::sort(parts.begin(), parts.end(), [](const Engine::Text* a, const Engine::Text* b) {
+        return Engine::RectTransform::Of(a->object())->ScreenRect().x <
+               Engine::RectTransform::Of(b->object())->ScreenRect().x;
+    });
+    std::string read;
+    for (const auto* text : parts) {
+        read += text->GetText();
+        SCOPED_TRACE(text->object().Name());
+        EXPECT_EQ(text->color.a, 1.0f);
+        EXPECT_NE(text->object().GetComponent<Engine::Outline>(), nullptr);
+    }
+    EXPECT_EQ(read, "4th/5");
 }
 
 // The side screens' back buttons answer the back key, as a tap on them would.
