@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/content/resources.hpp"
 #include "engine/core/store.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -171,6 +174,61 @@ TEST_F(ScreensContentTest, TheRacesPlaceReadsAsItsShareOfTheFieldOverAnySky) {
         EXPECT_NE(text->object().GetComponent<Engine::Outline>(), nullptr);
     }
     EXPECT_EQ(read, "4th/5");
+}
+
+// The menu's upgrade cards are white: over Fennoch's snow and Hestrel's ice they had no edge, and their icons and
+// prices stood on the scene as if loose. Drawn over a white scene, each card of each play menu (the shared one and
+// those written from it) keeps a darker rim just outside its edge, and the scene between two cards stays white.
+TEST_F(ScreensContentTest, TheUpgradeCardsKeepAnEdgeOverSnow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(Engine::Graphics::Open({.width = 540, .height = 960})) << Engine::Graphics::Error();
+    Engine::Frame::SetDrawing(true);
+    for (const char* game : {"Marvesh", "Dravello", "Quillon", "Pemvaro", "Istrand"}) {
+        SCOPED_TRACE(game);
+        UseGame(game);
+        SceneObject* board = nullptr;
+        StartWithScene("Main", [&board] {
+            auto& canvas = SceneObject::Create("Canvas");
+            canvas.AddComponent<Engine::RectTransform>();
+            canvas.AddComponent<Engine::Canvas>();
+            SceneObject::Create("Wallet").AddComponent<CoinsManager>();
+            auto& snow = SceneObject::Create("Snow", &canvas);
+            auto& box = snow.AddComponent<Engine::RectTransform>();
+            box.anchorMin = {0, 0};
+            box.anchorMax = {1, 1};
+            snow.AddComponent<Engine::Image>().color = Engine::Color::White();
+            board = &Engine::Resources::LoadTemplate("UI/Boards/PlayMenu")->Instantiate(&canvas);
+        });
+        ASSERT_NE(board, nullptr);
+        board->GetComponent<BoardAnim>()->Show();
+        RunFrames(2);
+        // The first start's consent question dims the screen.
+        if (auto* accept = SceneObject::FindNamed("ConsentAccept")) {
+            accept->GetComponent<Engine::Button>()->Press();
+        }
+        RunSeconds(2);
+        int width = 0;
+        int height = 0;
+        const auto pixels = Engine::Graphics::ReadFrame(width, height);
+        // Screen units from the bottom left, as the layout counts them.
+        auto brightness = [&](float x, float y) {
+            const int column = std::clamp(static_cast<int>(x), 0, width - 1);
+            const int row = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+            const Engine::Color32 c = pixels.at(static_cast<size_t>(row) * width + column);
+            return (int(c.r) + int(c.g) + int(c.b)) / 3;
+        };
+        for (const char* name : {"Upgrades/Engine", "Upgrades/Boost", "Upgrades/Earnings"}) {
+            SCOPED_TRACE(name);
+            auto* card = board->Find(name);
+            ASSERT_NE(card, nullptr);
+            const Engine::Rect r = Engine::RectTransform::Of(*card)->ScreenRect();
+            const float middle = r.y + r.height / 2;
+            EXPECT_LT(brightness(r.x - 1, middle), 235) << "left of the card";
+            EXPECT_LT(brightness(r.x + r.width, middle), 235) << "right of the card";
+            EXPECT_LT(brightness(r.x + r.width / 2, r.y - 1), 235) << "under the card";
+            EXPECT_GT(brightness(r.x - 5, middle), 250) << "the scene between the cards";
+        }
+    }
 }
 
 // The side screens' back buttons answer the back key, as a tap on them would.
