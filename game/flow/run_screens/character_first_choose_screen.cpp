@@ -6,6 +6,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/type.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/localization/label.hpp"
 #include "game/economy/store/car_select_panel.hpp"
 #include "game/economy/store/characters_panel.hpp"
 #include "game/flow/game_manager.hpp"
@@ -13,7 +15,8 @@
 #include "game/screens/board_manager.hpp"
 
 ENGINE_TYPE(CharacterFirstChooseScreen, Engine::Component,
-            FIELDS(buttonsParent, buttonsScaleStart, buttonsScaleFactor, buttonsScaleSpeed),
+            FIELDS(buttonsParent, buttonsScaleStart, buttonsScaleFactor, buttonsScaleSpeed, title, vehicleTitleKey,
+                   characterTitleKey),
             Method<&CharacterFirstChooseScreen::ClosePopup>("ClosePopup"));
 
 namespace {
@@ -43,13 +46,21 @@ void CharacterFirstChooseScreen::OnDestroy() {
 }
 
 void CharacterFirstChooseScreen::ShowPopup() {
+    const std::string* key = nullptr;
     if (auto* characters = CharactersPanel::Instance()) {
         buttons_ = characters->GetInstanceOfTwoFirstButtons(buttonsParent.Get());
+        key = &characterTitleKey;
     } else if (auto* vehicles = UI::CarSelect::CarSelectPanel::Instance()) {
         buttons_ = vehicles->GetInstanceOfTwoFirstButtons(buttonsParent.Get());
+        key = &vehicleTitleKey;
     }
     if (buttons_.empty()) {
         return;
+    }
+    // A thrown stuntman or a sled's rider is no vehicle: the title names what the buttons offer.
+    if (auto* label = dynamic_cast<Vantorel::UI::Label*>(title.Get()); label && key && !key->empty()) {
+        label->SetUseNonLocalizedTextInput(false);
+        label->SetText(*key);
     }
     if (auto* boards = BoardManager::Instance()) {
         boards->ShowBoard(BoardManager::Board::characterFirstChoose);

@@ -2,6 +2,7 @@
 // Once per installation, before the first run: the player picks one of the first two characters (or vehicles)
 // while the two buttons pulse.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -9,6 +10,7 @@
 #include "game/flow/player_prefs_value.hpp"
 
 namespace Engine {
+class Text;
 class Transform;
 }
 
@@ -19,6 +21,10 @@ public:
     float buttonsScaleStart = 1;
     float buttonsScaleFactor = 0.066f;  ///< Pulse amplitude, as a share of the scale.
     float buttonsScaleSpeed = 3;        ///< Radians a smoothed second.
+    /// The board's title, which says what the two buttons offer: riders where the store sells them, else vehicles.
+    Engine::Ref<Engine::Text> title;
+    std::string vehicleTitleKey = "first_choice_title";              ///< Translation key.
+    std::string characterTitleKey = "first_choice_title_character";  ///< Translation key.
 
     /// Stored under "CanShowCharacterFirstChooseScreen"; true until the player has chosen.
     PlayerPrefsValue CanShow{"CanShowCharacterFirstChooseScreen", 1};

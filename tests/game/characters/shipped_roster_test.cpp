@@ -269,6 +269,38 @@ TEST_F(ShippedStoreTest, AGameWithoutRidersKeepsItsStoreAndOffersVehiclesFirst) 
     EXPECT_GT(Engine::RectTransform::Of(*vehicles)->Size().x, 200) << "two tabs share the bar";
 }
 
+// The first-run board's title said "PICK YOUR RIDE" over two stuntmen, and in the other languages "choose your
+// vehicle" ("ELIGE TU VEHÍCULO", "اختر مركبتك", "选择你的座驾"): it names what its two buttons offer now, riders
+// where the store sells them, else vehicles.
+struct FirstChoice {
+    const char* game;
+    const char* language;
+    const char* title;
+};
+
+class FirstChoiceTitleTest : public ShippedStoreTest, public ::testing::WithParamInterface<FirstChoice> {};
+
+TEST_P(FirstChoiceTitleTest, TheFirstChoiceTitleNamesWhatItOffers) {
+    Engine::Store::SetString("SelectedLanguage", GetParam().language);
+    Start(GetParam().game);
+    auto* board = SceneObject::FindNamed("CharacterFirstChoose");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->ActiveInHierarchy()) << "a first start offers the choice";
+    auto* title = board->Find("Panel/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<Engine::Text>()->GetText(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FirstChoiceTitleTest,
+                         ::testing::Values(FirstChoice{"Bralvin", "English", "PICK YOUR CHARACTER"},
+                                           FirstChoice{"Fennoch", "English", "PICK YOUR CHARACTER"},
+                                           FirstChoice{"Istrand", "Spanish", "ELIGE TU PERSONAJE"},
+                                           FirstChoice{"Cadriel", "English", "PICK YOUR RIDE"},
+                                           FirstChoice{"Nimbrel", "Spanish", "ELIGE TU VEHÍCULO"}),
+                         [](const auto& info) {
+                             return std::string(info.param.game) + std::string(info.param.language);
+                         });
+
 TEST_F(ShippedStoreTest, FennochsSledCarriesTheRiderChosenInTheStore) {
     Start("Fennoch");
     auto* store = StoreTabs::Instance();
