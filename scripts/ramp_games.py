@@ -246,6 +246,27 @@ MUD_TARGET = 300
 # more; a player who never watches a video comes to it with 12 and buys on.
 RIDGE_TARGET = 636
 
+# Where the target of Ruskell's third level, over the oily creek, stands. At the shared second level's far end (455 m)
+# the scrapyard cars, which come to it with engine 1 to 4, did not reach it in twenty runs of a player who never
+# watches a video: with engine 17 the best came down 11 m short. Here a run held to its end comes to rest short of it
+# up to engine 9 and rolls into it from 12 to 14, six or seven runs after the gate yard's last; with 15 or more the
+# car flies over it.
+CREEK_TARGET = 375
+
+# Where the target of Brennick's third level, the stadium at dawn, stands on the first level's long landing. With the
+# first level's target, nearer than the mud pit's, the trucks the mud pit leaves with (engine 6 to 8) won it at once
+# or rolled past it: from engine 8 on every run held to its end came to rest 100 m or more past it. Here they come to
+# rest short of it up to engine 13 and roll into it from 12 to 16, three to seven runs after the mud pit's last; with
+# 17 or more they run off the island's end.
+DAWN_TARGET = 372
+
+# Where the target of Cadriel's third level, the slate canyon at night from the shared third hill's high start,
+# stands. Under the stars on the first hill, with the first level's target, nearer than the gulch's, the buggies the
+# gulch leaves with (engine 7 to 8) flew over it and off the island's end into the sea. Here a run held to its end
+# drives into it with engine 8 or 9 on, one or two levels past what the gulch took, and still with 16; farther out,
+# the runs of the engines after 9 end short of it or fly over the island as often as not.
+NIGHT_TARGET = 600
+
 
 GAMES = {
     "Ruskell": {
@@ -272,7 +293,7 @@ GAMES = {
               "fogStart": 60, "fogEnd": 300, "ambientLight": "#7C766A"}, "gates", 232),
             ("OilCreek", "Levels/Level2", "over the oily creek at dusk onto the far yard, barrels afloat below",
              {"skyTop": "#3E3552", "skyHorizon": "#E38A4A", "skyBottom": "#5E4A3E", "fogColor": "#C78A5E",
-              "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E5A50"}, "creek", None),
+              "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E5A50"}, "creek", CREEK_TARGET),
         ],
         # The gates' glass: green for adding and multiplying, red for taking away and dividing.
         "glass": {"GatePlus": "#3AD06A88", "GateMinus": "#E0403A88"},
@@ -348,10 +369,11 @@ GAMES = {
              {"skyTop": "#2E2A3E", "skyHorizon": "#B0789A", "skyBottom": "#4A3E3A", "fogColor": "#8A6E7A",
               "fogStart": 50, "fogEnd": 280, "ambientLight": "#6E6270"}, "mud", MUD_TARGET),
         ],
-        # The third slot: the first level under another sky.
-        "again": ("StadiumDawn", "the stadium at dawn, the floodlights still on",
+        # The third slot: the first level under another sky, its target at the far end of the landing.
+        "again": ("StadiumDawn", "the stadium at dawn, the floodlights still on, the target at the far end of the "
+                                 "landing",
                   {"skyTop": "#3A4A8A", "skyHorizon": "#F2A6B0", "skyBottom": "#5A4E6A", "fogColor": "#D69AA8",
-                   "fogStart": 60, "fogEnd": 300, "ambientLight": "#7A6E80"}),
+                   "fogStart": 60, "fogEnd": 300, "ambientLight": "#7A6E80"}, DAWN_TARGET),
     },
     "Cadriel": {
         "about": "Cadriel: the slate canyon buggies, wide-view, through shield gates that keep them whole; no flag, "
@@ -383,11 +405,12 @@ GAMES = {
             ("CrystalGulch", "Levels/Level2", "over the blue gulch at violet dusk onto a field of crystals",
              {"skyTop": "#2A1E5A", "skyHorizon": "#D87AA8", "skyBottom": "#5A3A6A", "fogColor": "#B87AA8",
               "fogStart": 50, "fogEnd": 290, "ambientLight": "#6E5E80"}, "gulch", None),
+            # The third level asks more than the gulch: the canyon from the high start, down the long landing.
+            ("SlateCanyonNight", "Levels/Level3", "the slate canyon from the high start under the stars, down the "
+                                                  "long landing to the far target",
+             {"skyTop": "#0A0E22", "skyHorizon": "#4A3A5E", "skyBottom": "#2E1E26", "fogColor": "#3A2E4A",
+              "fogStart": 50, "fogEnd": 260, "ambientLight": "#5E5068"}, "night canyon", NIGHT_TARGET),
         ],
-        # The third slot: the first level under another sky.
-        "again": ("SlateCanyonNight", "the slate canyon under the stars",
-                  {"skyTop": "#0A0E22", "skyHorizon": "#4A3A5E", "skyBottom": "#2E1E26", "fogColor": "#3A2E4A",
-                   "fogStart": 50, "fogEnd": 260, "ambientLight": "#5E5068"}),
     },
 }
 
@@ -483,6 +506,14 @@ def level_children(variant, kind):
                   clips=("woodBreak1",)),
             scenery("mesa", 120, 420, 31, [p("Butte1"), p("Butte2"), p("Butte3")], near=26),
         ]
+    if kind == "night canyon":
+        # The canyon's landing gate and boulders stand before the far target, buttes along the long landing.
+        return [
+            shield_gate("Shield Gate Landing", NIGHT_TARGET - 110, 0, 12, p("Frame"), p("Shield")),
+            stack("Boulder Row", 0, NIGHT_TARGET - 60, 4, 1, [1.4, 1.4, 1.4], [p("Stone"), p("Butte2")], mass=30,
+                  clips=("woodBreak1",)),
+            scenery("mesa", 150, 640, 43, [p("Butte1"), p("Butte2"), p("Butte3")], near=26),
+        ]
     if kind == "gulch":
         return [
             shield_gate("Shield Gate Landing", 240, 0, 12, p("Frame"), p("Shield")),
@@ -494,10 +525,12 @@ def level_children(variant, kind):
 
 
 # The ground of a level whose shared hill is dressed otherwise: the third hill's snow and ice become the trail's
-# meadow and its sandy landing strip.
+# meadow and its sandy landing strip, or the canyon's slate and its pale strip.
 GROUND = {
     "ridge": {"Island 1/MeshRenderer.material": "Levels/Materials/Hill",
               "Landing Strip/MeshRenderer.material": "Levels/Materials/Sand"},
+    "night canyon": {"Island 1/MeshRenderer.material": "Levels/Materials/Hill",
+                     "Landing Strip/MeshRenderer.material": "Levels/Materials/Sand"},
 }
 
 
@@ -626,9 +659,9 @@ def write_game(variant, plan):
     first = plan["levels"][0]
     levels = list(plan["levels"])
     if "again" in plan:
-        # The third slot: the first level under another sky.
-        name, about, look = plan["again"]
-        levels.append((name, first[1], about, look, first[4], first[5]))
+        # The third slot: the first level under another sky, with a target of its own where it is given one.
+        name, about, look, *target = plan["again"]
+        levels.append((name, first[1], about, look, first[4], target[0] if target else first[5]))
     for slot, (name, extends, about, look, kind, target) in enumerate(levels, start=1):
         write_level(variant, name, extends, about, look, kind, target)
         write(variant, "scenes/Level%d.yaml" % slot, ["# %s's level %d, %s, loaded into the scene \"Main\" when it is "
