@@ -81,10 +81,14 @@ GAMES = {
                          ("spinner", 18, 200, "Ring"), ("trampoline", 262, "WingTip", "Wing"),
                          ("mesas", 140, 600, 9), ("cacti", 140, 560, 13)]},
         ],
-        "slot3": {"level": "Mesas", "about": "Ostrevin's third level: the mesas again in the red of the evening.",
+        # The third slot plays the salt flat again, its target farther out than the second level's. It was the mesas
+        # again with a target at 300 m, nearer than the salt flat's: the buggies the salt flat leaves with (engine 12)
+        # flew every run held straight past it and off the mesas' island into the sea. At 500 m the runs come down
+        # short of it with engine 13 and 14 and on it with 14 to 16, three to five runs after the salt flat's last.
+        "slot3": {"level": "SaltFlat", "about": "Ostrevin's third level: the salt flat again in the red of the evening.",
                   "look": {"skyTop": "#3A2A6A", "skyHorizon": "#FF8A4A", "skyBottom": "#C8603A",
                            "fogColor": "#E88A5A", "ambientLight": "#7A5060"},
-                  "target": 300},
+                  "target": 500},
     },
     "Feldrin": {
         "about": "the glacier, jumped in pickups with ski fins",
