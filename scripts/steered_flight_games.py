@@ -136,10 +136,15 @@ GAMES = {
                          ("snowmen", [(-5, 290), (5, 300)]),
                          ("firs", 160, 470, 8), ("flags", 170, 320)]},
         ],
-        "slot3": {"level": "Glacier", "about": "Feldrin's third level: the glacier at night under the green lights.",
+        # The third slot plays the frozen river again, its target farther out than the second level's. It was the
+        # glacier again with a target at 300 m, nearer than the river's: with the river's upgrades (engine 12 and 13)
+        # the runs held straight flew past it to the glacier's far end, and only one that came down short won it.
+        # At 410 m they come down short of it up to engine 12 and on it with 13 to 15, two to seven runs after the
+        # river's last.
+        "slot3": {"level": "FrozenRiver", "about": "Feldrin's third level: the frozen river at night under the green lights.",
                   "look": {"skyTop": "#0E1A40", "skyHorizon": "#4ACB9A", "skyBottom": "#2A3A5E",
                            "fogColor": "#3A5A7A", "ambientLight": "#5A6A88"},
-                  "target": 300},
+                  "target": 410},
     },
     "Ulvarin": {
         "about": "the jungle islands, flown in monster trucks with wings",
