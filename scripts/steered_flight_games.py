@@ -191,10 +191,14 @@ GAMES = {
                          ("blast", 262), ("crater", 60, 520),
                          ("palms", 160, 600, 10)]},
         ],
-        "slot3": {"level": "Lagoon", "about": "Ulvarin's third level: the lagoon again in the gold of the evening.",
+        # The third slot plays the volcano again, its target farther out than the second level's. It was the lagoon
+        # again with a target at 360 m, nearer than the volcano's, which the trucks the volcano leaves with (engine
+        # 12) won on the first run. At 490 m they come down short of it up to engine 14 and on it with 15 and 16,
+        # four to six runs after the volcano's last.
+        "slot3": {"level": "Volcano", "about": "Ulvarin's third level: the volcano island again in the gold of the evening.",
                   "look": {"skyTop": "#3A3A8A", "skyHorizon": "#FFB25A", "skyBottom": "#E08A5A",
                            "fogColor": "#F2B888", "ambientLight": "#7A6060"},
-                  "target": 360},
+                  "target": 490},
     },
     "Wexlian": {
         "about": "the harbour city by night, jumped in winged saloons",
@@ -239,10 +243,14 @@ GAMES = {
                          ("pad", 107, 3.8, 1.12), ("spinner", -16, 190, "NeonBlue"), ("spinner", 16, 230, "Neon"),
                          ("towers", 140, 600, 6)]},
         ],
-        "slot3": {"level": "Docks", "about": "Wexlian's third level: the docks again before dawn.",
+        # The third slot plays the neon city again, its target farther out than the second level's. It was the docks
+        # again with a target at 300 m, nearer than the city's, which the saloons the city leaves with (engine 7)
+        # won on the first run. At 500 m they come down short of it with engine 8 and 9 and on it with 12, two or
+        # three runs after the city's last.
+        "slot3": {"level": "Neon", "about": "Wexlian's third level: the neon city again before dawn.",
                   "look": {"skyTop": "#0E1A3A", "skyHorizon": "#5AA8C8", "skyBottom": "#1A2A3A",
                            "fogColor": "#3A5A7A", "ambientLight": "#5A6880"},
-                  "target": 300},
+                  "target": 500},
     },
 }
 
