@@ -169,7 +169,8 @@ void Frame::Run() {
     world.FreeDead();
     Scenes::RunPending();
     // A load that replaced the scenes before leaves them, dead and off every scene, to the next frame's first
-    // FreeDead: a reload's frame builds the menu and the level and does not free the two before as well.
+    // FreeDead, unless a later load of the frame freed their objects before it built (Scenes::RunPending): a
+    // frame that builds one scene does not free the one before as well.
     const bool replaced = std::exchange(world.replacedScenes, false);
     if (!replaced) {
         world.FreeDead();

@@ -304,6 +304,12 @@ void Scenes::RunPending() {
                 world.UnloadScene(*scene);
             }
         } else {
+            // A load that follows one which replaced the scenes before, in the same frame (the level that a menu
+            // asks for as it is created), builds where those scenes' objects were: they are freed first, so that
+            // the frame does not hold the scenes before beside the two it builds. Their scenes wait as ever.
+            if (world.replacedScenes) {
+                world.FreeDeadObjects();
+            }
             world.RunLoad(request);
         }
     }

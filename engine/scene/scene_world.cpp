@@ -427,6 +427,16 @@ void SceneWorld::DiscardUnborn(std::unique_ptr<SceneObject> object) {
     deadObjects_.push_back(std::move(object));
 }
 
+void SceneWorld::FreeDeadObjects() {
+    // Destructors may destroy more; keep going until nothing is left.
+    while (!deadObjects_.empty() || !deadComponents_.empty()) {
+        auto objects = std::move(deadObjects_);
+        auto components = std::move(deadComponents_);
+        deadObjects_.clear();
+        deadComponents_.clear();
+    }
+}
+
 void SceneWorld::FreeDead() {
     // Destructors may destroy more; keep going until nothing is left.
     while (!deadObjects_.empty() || !deadComponents_.empty() || !deadScenes_.empty()) {

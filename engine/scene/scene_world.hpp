@@ -108,6 +108,10 @@ public:
     void RunDestruction();
     /// Frees what was destroyed. Called only where no callback can be on the stack.
     void FreeDead();
+    /// Frees the objects and components that were destroyed, and leaves the scenes unloaded with them to FreeDead:
+    /// handlers of SceneUnloaded may hold one until the frame's end. Called only where no callback can be on the
+    /// stack.
+    void FreeDeadObjects();
     /// Set by a load that replaced the scenes before (LoadMode::Single); the frame's loop takes it back.
     bool replacedScenes = false;
 

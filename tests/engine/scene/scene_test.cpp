@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/console.hpp"
@@ -147,6 +148,61 @@ TEST_F(SceneTest, WhatALoadReplacesIsFreedAsTheNextFrameBeginsAndNothingFindsItM
     RunFrames(1);
     EXPECT_EQ(JournalCount("Gone.freed"), 1);
     EXPECT_THAT(LoadedNames(), ElementsAre("Level1", "Hud"));
+}
+
+TEST_F(SceneTest, ALevelThatAReloadedMenuAsksForIsBuiltOnceTheScenesBeforeAreFreedAndMeetsWhatAFreshOneMeets) {
+    // As a game's menu asks for its level as it is created: the level's load runs later in the same frame.
+    Scenes::Register("Shell", [](Scene&) {
+        SceneObject::Create("Shell").AddComponent<FreedNote>(
+            "Shell", "OnCreate", [](Recorder&) { Scenes::Load("Stage", LoadMode::Additive); });
+    });
+    Scenes::Register("Stage", [](Scene&) {
+        Journal().push_back("Stage.built");
+        auto& root = SceneObject::Create("Stage");
+        root.AddComponent<FreedNote>("Stage");
+        SceneObject::Create("Prop", &root).AddComponent<FreedNote>("Prop");
+    });
+    Scenes::Load("Shell");
+    RunFrames(2);
+    const std::vector<std::string> fresh = Journal();
+    EXPECT_THAT(fresh, ::testing::IsSupersetOf({"Stage.built", "Stage.OnStart", "Prop.OnStart"}));
+    const Engine::Ref<SceneObject> before(SceneObject::FindNamed("Stage/Prop"));
+    ASSERT_FALSE(before.IsAbsent());
+
+    // The reload's frame: the menu is built beside the scenes before, which then end; once the new menu asks for
+    // its level, what the two before held is freed, and only then is the level built.
+    Journal().clear();
+    Scenes::Load("Shell");
+    RunFrames(1);
+    EXPECT_THAT(Journal(), ElementsAre("Shell.OnDisable", "Shell.OnDestroy", "Stage.OnDisable", "Prop.OnDisable",
+                                       "Stage.OnDestroy", "Prop.OnDestroy", "Shell.OnCreate", "Shell.OnEnable",
+                                       "Shell.freed", "Stage.freed", "Prop.freed", "Stage.built", "Stage.OnCreate",
+                                       "Stage.OnEnable", "Prop.OnCreate", "Prop.OnEnable"));
+    EXPECT_TRUE(before.IsAbsent());
+    EXPECT_THAT(LoadedNames(), ElementsAre("Shell", "Stage"));
+    ASSERT_NE(SceneObject::FindNamed("Stage/Prop"), nullptr);
+    EXPECT_NE(SceneObject::FindNamed("Stage/Prop"), before.Get());
+
+    // The frame after starts them as the fresh load's did, and frees nothing more.
+    RunFrames(1);
+    EXPECT_THAT(JournalOf("Stage"), ElementsAre("OnDisable", "OnDestroy", "freed", "built", "OnCreate", "OnEnable",
+                                                "OnStart"));
+    EXPECT_EQ(JournalCount("Shell.freed"), 1);
+    EXPECT_EQ(JournalCount("Stage.freed"), 1);
+    // From its build on, the level meets what the fresh one met, in the same order.
+    const auto levelFromItsBuild = [](const std::vector<std::string>& journal) {
+        std::vector<std::string> entries;
+        const auto built = std::find(journal.begin(), journal.end(), "Stage.built");
+        for (auto it = built; it != journal.end(); ++it) {
+            if (it->starts_with("Stage.") || it->starts_with("Prop.")) {
+                entries.push_back(*it);
+            }
+        }
+        return entries;
+    };
+    EXPECT_EQ(levelFromItsBuild(Journal()), levelFromItsBuild(fresh));
+    EXPECT_THAT(levelFromItsBuild(fresh), ElementsAre("Stage.built", "Stage.OnCreate", "Stage.OnEnable", "Prop.OnCreate",
+                                                      "Prop.OnEnable", "Stage.OnStart", "Prop.OnStart"));
 }
 
 TEST_F(SceneTest, UnloadingWhatIsGoneOrUnknownIsHarmless) {
