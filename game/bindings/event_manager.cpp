@@ -32,6 +32,15 @@ using Utils::RemoteValue;
 
 namespace {
 
+/// Adds an entry to one of the records of what was sent, which keep their latest entries (see kKeptRecords).
+template <class Entry, class... Args>
+void Record(std::vector<Entry>& record, Args&&... args) {
+    record.emplace_back(std::forward<Args>(args)...);
+    if (record.size() >= 2 * EventManager::kKeptRecords) {
+        record.erase(record.begin(), record.end() - static_cast<std::ptrdiff_t>(EventManager::kKeptRecords));
+    }
+}
+
 constexpr std::array<int, 3> kFirstLevelMilestones = {30, 60, 90};
 constexpr std::array<int, 4> kLaterLevelMilestones = {20, 40, 60, 80};
 constexpr std::array<int, 5> kQuillonMilestones = {20, 40, 60, 80, 100};
@@ -192,7 +201,7 @@ void EventManager::LogGameplayEvent(EventType type) {
     if (!Ready()) {
         return;
     }
-    sentGameplayEvents.push_back(type);
+    Record(sentGameplayEvents, type);
     const std::string name = EventName(type);
     if (MultiProject::IsCurrent(MultiProjectTypeEnum::Lunaveth)) {
         Parameters parameters;
@@ -240,7 +249,7 @@ void EventManager::LogEventUpgrade(EventType eventType, int upgradeLevel) {
     if (!Ready()) {
         return;
     }
-    sentUpgrades.emplace_back(eventType, upgradeLevel);
+    Record(sentUpgrades, eventType, upgradeLevel);
     Parameters parameters;
     Put(parameters, "UPGRADE_LEVEL", upgradeLevel);
     SendEvent(EventName(eventType), parameters);
@@ -250,7 +259,7 @@ void EventManager::LogGetCoinsEvent(EventType type, int rewardValue, int multipl
     if (!Ready()) {
         return;
     }
-    sentGetCoins.emplace_back(type, rewardValue, multiplier);
+    Record(sentGetCoins, type, rewardValue, multiplier);
     Parameters parameters;
     AddLevelIDToDict(parameters);
     Put(parameters, "REWARD_VALUE", rewardValue);
@@ -263,7 +272,7 @@ void EventManager::LogCarForVideoEvent(EventType type, int carID) {
     if (!Ready()) {
         return;
     }
-    sentCarForVideo.emplace_back(type, carID);
+    Record(sentCarForVideo, type, carID);
     Parameters parameters;
     Put(parameters, "LEVEL_ID", LevelSelectController::CurrentSelectedLevelIndex() + 1);
     AddLevelAndLoop(parameters);
@@ -275,7 +284,7 @@ void EventManager::LogCarForVideoEvent(EventType type, int level, const std::str
     if (!Ready()) {
         return;
     }
-    sentCarForVideo.emplace_back(type, level);
+    Record(sentCarForVideo, type, level);
     Parameters parameters;
     Put(parameters, "LEVEL_ID", level + 1);
     Put(parameters, "CAR_ID", Value::Text(carName));
@@ -286,7 +295,7 @@ void EventManager::LogTryLevelForVideoEvent(int tryLevelID) {
     if (!Ready()) {
         return;
     }
-    sentTryLevelForVideo.push_back(tryLevelID);
+    Record(sentTryLevelForVideo, tryLevelID);
     Parameters parameters;
     Put(parameters, "LEVEL_ID", LevelSelectController::CurrentSelectedLevelIndex() + 1);
     AddLevelAndLoop(parameters);
@@ -344,7 +353,7 @@ void EventManager::LogButtonEvent(EventType type) {
     if (!Ready()) {
         return;
     }
-    sentButtonEvents.push_back(type);
+    Record(sentButtonEvents, type);
     Parameters parameters;
     AddGamesPlayed(parameters);
     AddLevelIDToDict(parameters);
@@ -382,7 +391,7 @@ void EventManager::LogCustomEvent(const std::string& name) {
     if (!Ready()) {
         return;
     }
-    sentCustomEvents.push_back(name);
+    Record(sentCustomEvents, name);
     SendEvent(name);
 }
 
@@ -402,7 +411,7 @@ void EventManager::SendEvent(const std::string& name) {
 }
 
 void EventManager::SendEvent(const std::string& name, const Parameters& parameters) {
-    sentEvents.emplace_back(name, parameters);
+    Record(sentEvents, name, parameters);
     auto* analytics = Core::GetService<Vantorel::Firebase::IFirebaseService>();
     if (!analytics) {
         return;
@@ -421,7 +430,7 @@ void EventManager::SendEvent(const std::string& name, const Parameters& paramete
 }
 
 void EventManager::SendAppsFlyerEvent(const std::string& name, const TextParameters& parameters) {
-    sentAttributionEvents.emplace_back(name, parameters);
+    Record(sentAttributionEvents, name, parameters);
     auto* attribution = Core::GetService<Vantorel::Attribution::IAttributionService>();
     if (!attribution) {
         return;

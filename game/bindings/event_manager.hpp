@@ -117,7 +117,9 @@ public:
     static void SetLevelProgressMilestoneWasSent(int levelIndex, int percent);
 
     /// What was handed to the analytics service and the attribution network in this process (also while they
-    /// are missing), oldest first.
+    /// are missing), oldest first. Each record keeps its latest entries: once it holds twice kKeptRecords, its
+    /// oldest go down to kKeptRecords, so that a long session's records do not grow with every run.
+    static constexpr size_t kKeptRecords = 200;
     static inline std::vector<std::pair<std::string, Parameters>> sentEvents;
     static inline std::vector<std::pair<std::string, TextParameters>> sentAttributionEvents;
     // The same by kind of call, as the callers know them.

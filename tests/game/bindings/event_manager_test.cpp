@@ -59,6 +59,30 @@ TEST_F(EventManagerTest, NothingIsLoggedBeforeTheRemoteValuesButSendEventIsNotHe
     EXPECT_EQ(Names(), std::vector<std::string>{"ENABLE_DOUBLE_EARNINGS"});
 }
 
+TEST_F(EventManagerTest, TheRecordsOfWhatWasSentKeepTheirLatestEntriesOverALongSession) {
+    // As a session of some hundred runs sends: every record stays under twice what it keeps, the latest last.
+    constexpr size_t kKept = EventManager::kKeptRecords;
+    std::vector<std::string> sent;
+    for (size_t i = 0; i < 5 * kKept + 3; ++i) {
+        sent.push_back("event_" + std::to_string(i));
+        EventManager::SendEvent(sent.back(), {{"run", EventManager::Value::Integer(static_cast<int>(i))}});
+        EventManager::SendAppsFlyerEvent(sent.back(), {});
+        ASSERT_LT(EventManager::sentEvents.size(), 2 * kKept);
+        ASSERT_LT(EventManager::sentAttributionEvents.size(), 2 * kKept);
+    }
+    ASSERT_GE(EventManager::sentEvents.size(), kKept);
+    const std::vector<std::string> latest(sent.end() - static_cast<std::ptrdiff_t>(Names().size()), sent.end());
+    EXPECT_EQ(Names(), latest);
+    EXPECT_EQ(EventManager::sentEvents.back().second.at(0).second.number, static_cast<int>(sent.size() - 1));
+    EXPECT_EQ(AttributionNames(), latest);
+
+    // Fewer than it keeps are all there, oldest first.
+    EventManager::ResetForTesting();
+    EventManager::SendEvent("first");
+    EventManager::SendEvent("second");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(EventManagerTest, TheFirstLevelsSendEachProgressMilestoneOnce) {
     EventManager::LogLevelProgressMilestones(0, 0.45f);
     EventManager::LogLevelProgressMilestones(0, 1.0f);
