@@ -7,7 +7,8 @@ the road that the hauler knocks loose, a parked lorry whose trailer comes off wh
 crosses the fields, a plane over every third run, lanes of tractors on the farm tracks, a crop-duster that dives
 over the landing and pulls up, and sheep grazing beside the road.
 
-    scripts/gastellan_levels.py    # writes content/variants/Gastellan/Levels/{Pastures,Quarry}.yaml
+    scripts/gastellan_levels.py    # writes content/variants/Gastellan/Levels/{Pastures,Quarry,QuarryDusk}.yaml,
+                                   # content/variants/Gastellan/scenes/Level3.yaml
                                    # and content/variants/Gastellan/Clips/*/*.yaml
 
 Needs python3 only. Run it again after changing a layout below.
@@ -20,6 +21,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from krosswen_levels import box, f  # noqa: E402  The road writer's number and box helpers.
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "variants", "Gastellan")
+
+# The quarry's wall and its dusk's, where a hauler held from the start to its end comes rolling into them with the
+# upgrades a player who never watches a video has by then: the quarry's with engine 7, four or five runs after the
+# meadow's, the dusk's with engine 12 to 16, six to twelve runs on. At 302 m the quarry's wall stood under the
+# flight of the haulers from engine 7 on, which came down past it; at 400 or 410 m the dusk's is flown over by
+# some of the stronger haulers, which then take more runs than at 430 m.
+WALL2 = 318
+WALL3 = 430
 
 # Each level: the shared level it extends, its look, the landing ground, where the wall stands (z), the road
 # objects' places (z), and the scenery's sides (x).
@@ -58,7 +67,7 @@ LEVELS = {
         "ground": "Island 1",
         "strip": "Landing Strip",
         "brake": "Landing Brake",
-        "wall": 302,
+        "wall": WALL2,
         "gate": 284,
         "turnstiles": 292,
         "lorry": (9, 276),
@@ -66,6 +75,27 @@ LEVELS = {
         "windmill": (32, 290),
         "train": 410,
         "lanes": (-36, 260, 370),
+        "duster": (-8, 40, 40),
+        "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Barrels B",
+                  "Props/Tyres A", "Props/Tyres B"],
+    },
+    "QuarryDusk": {
+        "extends": "Levels/Level3",
+        "about": "Gastellan's third farm: the quarry road again at dusk, walled farther out, where only a hauler some\n"
+                 "# engine levels past the quarry's comes rolling.",
+        "look": {"skyTop": "#3E3F86", "skyHorizon": "#FF9A6A", "skyBottom": "#B07A66", "fogColor": "#E89A7E",
+                 "ambientLight": "#6E5E66"},
+        "ground": "Island 1",
+        "strip": "Landing Strip",
+        "brake": "Landing Brake",
+        "wall": WALL3,
+        "gate": WALL3 - 18,
+        "turnstiles": WALL3 - 10,
+        "lorry": (9, WALL3 - 26),
+        "sheep": [(-11, WALL3 - 34), (-13, WALL3 - 28), (12, WALL3 - 12)],
+        "windmill": (32, WALL3 - 12),
+        "train": WALL3 + 108,
+        "lanes": (-36, WALL3 - 42, WALL3 + 68),
         "duster": (-8, 40, 40),
         "clear": ["Props/Crates A", "Props/Crates B", "Props/Crates C", "Props/Barrels A", "Props/Barrels B",
                   "Props/Tyres A", "Props/Tyres B"],
@@ -281,6 +311,10 @@ def main():
     for name, plan in LEVELS.items():
         with open(os.path.join(ROOT, "Levels", name + ".yaml"), "w") as out:
             out.write(level(name, plan))
+    # The third slot plays the quarry road again at dusk; the first two take the shared scenes' places by their own.
+    with open(os.path.join(ROOT, "scenes", "Level3.yaml"), "w") as out:
+        out.write("# Gastellan's third farm, the quarry road at dusk with its wall farther out.\n"
+                  "# Written by scripts/gastellan_levels.py.\nobjects:\n  - template: Levels/QuarryDusk\n")
     for name, desc in CLIPS.items():
         os.makedirs(os.path.dirname(os.path.join(ROOT, "Clips", name)), exist_ok=True)
         with open(os.path.join(ROOT, "Clips", name + ".yaml"), "w") as out:

@@ -39,8 +39,11 @@ protected:
     }
 };
 
+// The third slot is the quarry road again at dusk: it was the shared third hill with its plain target, which no
+// hauler held to its end reached. Each wall stands farther out than the one before it.
 TEST_F(GastellanContentTest, EachFarmRoadEndsInABrickWallPastTheLandingAmongItsLivingScenery) {
-    for (const char* slot : {"Level1", "Level2"}) {
+    float wallBefore = 0;
+    for (const char* slot : {"Level1", "Level2", "Level3"}) {
         StartWithScene("Empty", [] {});
         Engine::Scenes::Load(slot);
         RunFrames(2);
@@ -56,6 +59,8 @@ TEST_F(GastellanContentTest, EachFarmRoadEndsInABrickWallPastTheLandingAmongItsL
             EXPECT_EQ(brick->object().Parent(), &target->object()) << slot;
         }
         EXPECT_GT(bricks.front()->transform().Position().z, start->transform().Position().z + 150) << slot;
+        EXPECT_GT(target->transform().Position().z, wallBefore + 50) << slot;
+        wallBefore = target->transform().Position().z;
         EXPECT_EQ(SceneObject::FindAll<Rotate>().size(), 2u) << slot << ": the turnstiles";
         EXPECT_NE(SceneObject::FindFirst<TrailerPhysics>(), nullptr) << slot;
         EXPECT_EQ(SceneObject::FindAll<Sheep>().size(), 3u) << slot;
