@@ -319,14 +319,10 @@ class RaceLevelTitleTest : public ShippedScreensTest {
 protected:
     /// Lunaveth started as the program starts it, its framework up and its menu shown.
     void StartLunaveth() {
-        UseGame("Lunaveth");
-        MultiProject::MultiProjectTypeConfig::ForgetInstance();
-        Engine::Frame::Start("Main");
-        for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
-            RunFrames(1);
+        StartMainWithFramework("Lunaveth");
+        if (!HasFatalFailure()) {
+            RunSeconds(2);
         }
-        ASSERT_TRUE(Core::IsInitialized());
-        RunSeconds(2);
     }
 };
 
@@ -354,13 +350,8 @@ TEST_F(RaceLevelTitleTest, TheMenusRaceLevelReadsInThePlayersLanguage) {
 class ResultPageLanguageTest : public ShippedScreensTest {};
 
 TEST_F(ResultPageLanguageTest, NextLevelsArrowPointsTheWayThePageReads) {
-    UseGame("Marvesh");
-    MultiProject::MultiProjectTypeConfig::ForgetInstance();
-    Engine::Frame::Start("Main");
-    for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(Core::IsInitialized());
+    StartMainWithFramework("Marvesh");
+    ASSERT_FALSE(HasFatalFailure());
     auto* page = SceneObject::FindNamed("ResultPage");
     ASSERT_NE(page, nullptr);
     auto* next = page->Find("NextLevel");

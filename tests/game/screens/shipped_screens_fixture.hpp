@@ -8,6 +8,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/selectable.hpp"
+#include "framework/core/core.hpp"
 #include "game/flow/multi_project_type_config.hpp"
 #include "tests/support/engine_test.hpp"
 
@@ -17,6 +18,17 @@ protected:
     void UseGame(const char* game) {
         Engine::Resources::SetRoot(VANTOREL_CONTENT_ROOT);
         Engine::Resources::SetVariant(game);
+    }
+
+    /// `game`'s "Main" started as the program starts it, run until its framework is up.
+    void StartMainWithFramework(const char* game) {
+        UseGame(game);
+        MultiProject::MultiProjectTypeConfig::ForgetInstance();
+        Engine::Frame::Start("Main");
+        for (int frame = 0; frame < 120 && !Core::IsInitialized(); ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_TRUE(Core::IsInitialized());
     }
 
     void TearDown() override {
