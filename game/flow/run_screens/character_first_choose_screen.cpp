@@ -59,7 +59,6 @@ void CharacterFirstChooseScreen::ShowPopup() {
     }
     // A thrown stuntman or a sled's rider is no vehicle: the title names what the buttons offer.
     if (auto* label = dynamic_cast<Vantorel::UI::Label*>(title.Get()); label && key && !key->empty()) {
-        label->SetUseNonLocalizedTextInput(false);
         label->SetText(*key);
     }
     if (auto* boards = BoardManager::Instance()) {
